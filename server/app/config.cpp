@@ -1,0 +1,92 @@
+#include "server/app/config.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace fleet::app {
+
+namespace {
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+long long parseNumber(const std::string& text, const std::string& what, long long min,
+                      long long max) {
+    std::size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty() || value < min || value > max) {
+        throw std::invalid_argument(what + " must be a whole number from " + std::to_string(min) +
+                                    " to " + std::to_string(max));
+    }
+    return value;
+}
+
+void parseListen(const std::string& value, http::ListenerConfig& listener) {
+    const auto colon = value.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        throw std::invalid_argument("--listen takes HOST:PORT");
+    }
+    std::string host = value.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    listener.host = host;
+    listener.port = static_cast<std::uint16_t>(parseNumber(value.substr(colon + 1), "the port", 1, 65535));
+}
+}  // namespace
+
+std::string usage() {
+    return "usage: fleet-service --listen HOST:PORT --database URL [--tls-cert FILE --tls-key FILE]\n"
+           "                     [--demo-data] [--workers N] [--token-ttl-hours N]\n"
+           "  URL is sqlite:PATH or postgresql://USER@HOST:PORT/DB\n"
+           "environment: FLEET_ADMIN_EMAIL, FLEET_ADMIN_PASSWORD, FLEET_ADMIN_NAME create the first\n"
+           "  superadmin when none exists; FLEET_TOKEN_TTL_HOURS sets the sign-in lifetime.\n";
+}
+
+Config parseConfig(const std::vector<std::string>& args) {
+    Config config;
+    if (auto ttl = env("FLEET_TOKEN_TTL_HOURS"); !ttl.empty()) {
+        config.tokenLifetime = std::chrono::hours(parseNumber(ttl, "FLEET_TOKEN_TTL_HOURS", 1, 24 * 365));
+    }
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto next = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) {
+                throw std::invalid_argument(arg + " needs a value");
+            }
+            return args[++i];
+        };
+        if (arg == "--listen") {
+            parseListen(next(), config.listener);
+        } else if (arg == "--database") {
+            config.databaseUrl = next();
+        } else if (arg == "--tls-cert") {
+            config.listener.tlsCert = next();
+        } else if (arg == "--tls-key") {
+            config.listener.tlsKey = next();
+        } else if (arg == "--demo-data") {
+            config.demoData = true;
+        } else if (arg == "--workers") {
+            config.workers = static_cast<std::size_t>(parseNumber(next(), "--workers", 1, 256));
+        } else if (arg == "--token-ttl-hours") {
+            config.tokenLifetime = std::chrono::hours(parseNumber(next(), "--token-ttl-hours", 1, 24 * 365));
+        } else {
+            throw std::invalid_argument("unknown option " + arg);
+        }
+    }
+    if (config.listener.tlsCert.empty() != config.listener.tlsKey.empty()) {
+        throw std::invalid_argument("--tls-cert and --tls-key go together");
+    }
+    config.adminEmail = env("FLEET_ADMIN_EMAIL");
+    config.adminPassword = env("FLEET_ADMIN_PASSWORD");
+    config.adminName = env("FLEET_ADMIN_NAME");
+    return config;
+}
+
+}  // namespace fleet::app

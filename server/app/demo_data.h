@@ -1,0 +1,11 @@
+#pragma once
+
+#include <soci/soci.h>
+
+namespace fleet::app {
+
+// Loads the sample office once into a database (a marker row remembers it). Each business
+// area adds its own records here as it lands.
+void loadDemoData(soci::session& sql);
+
+}  // namespace fleet::app

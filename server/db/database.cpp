@@ -1,0 +1,79 @@
+#include "server/db/database.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include <soci/postgresql/soci-postgresql.h>
+#include <soci/sqlite3/soci-sqlite3.h>
+
+namespace fleet::db {
+
+DatabaseUrl DatabaseUrl::parse(const std::string& url) {
+    static const std::string kSqlite = "sqlite:";
+    if (url.rfind(kSqlite, 0) == 0) {
+        std::string path = url.substr(kSqlite.size());
+        if (path.rfind("//", 0) == 0) {
+            path = path.substr(2);
+        }
+        if (path.empty()) {
+            throw std::invalid_argument("the sqlite: database URL names no file");
+        }
+        return {Dialect::Sqlite, path};
+    }
+    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
+        return {Dialect::Postgresql, url};
+    }
+    throw std::invalid_argument("the database URL must start with sqlite: or postgresql://");
+}
+
+Dialect dialectOf(soci::session& sql) {
+    return sql.get_backend_name() == "postgresql" ? Dialect::Postgresql : Dialect::Sqlite;
+}
+
+Database::Database(DatabaseUrl url) : url_(std::move(url)) {
+    if (url_.dialect == Dialect::Sqlite) {
+        const auto parent = std::filesystem::path(url_.target).parent_path();
+        if (!parent.empty()) {
+            std::filesystem::create_directories(parent);
+        }
+    }
+}
+
+std::unique_ptr<soci::session> Database::open() const {
+    auto sql = std::make_unique<soci::session>();
+    if (url_.dialect == Dialect::Sqlite) {
+        // SOCI splits its connection string at spaces; a path with spaces goes in quotes.
+        const bool quote = url_.target.find(' ') != std::string::npos;
+        const std::string db = quote ? "\"" + url_.target + "\"" : url_.target;
+        sql->open(*soci::factory_sqlite3(), "db=" + db + " timeout=30");
+        *sql << "PRAGMA journal_mode=WAL";
+        *sql << "PRAGMA synchronous=NORMAL";
+        *sql << "PRAGMA foreign_keys=ON";
+        *sql << "PRAGMA busy_timeout=30000";
+    } else {
+        sql->open(*soci::factory_postgresql(), url_.target);
+        *sql << "SET client_min_messages TO WARNING";
+    }
+    return sql;
+}
+
+Transaction::Transaction(soci::session& sql) : sql_(sql) {
+    sql_ << (dialectOf(sql_) == Dialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+Transaction::~Transaction() {
+    if (open_) {
+        try {
+            sql_ << "ROLLBACK";
+        } catch (...) {
+            // The connection may already be gone; nothing was committed either way.
+        }
+    }
+}
+
+void Transaction::commit() {
+    sql_ << "COMMIT";
+    open_ = false;
+}
+
+}  // namespace fleet::db

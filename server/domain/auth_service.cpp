@@ -1,0 +1,143 @@
+#include "server/domain/auth_service.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "server/db/database.h"
+#include "server/domain/passwords.h"
+#include "server/http/api_error.h"
+
+namespace fleet::domain {
+
+namespace {
+const char* kBadCredentials = "Invalid email or password.";
+
+struct UserRow {
+    User user;
+    std::string passwordHash;
+};
+
+std::optional<UserRow> loadUser(soci::session& sql, const std::string& where,
+                                const std::string& value) {
+    UserRow row;
+    long long id = 0;
+    int active = 0;
+    std::string adminType;
+    soci::indicator typeInd = soci::i_null;
+    sql << "SELECT id, name, email, role, admin_type, is_active, password_hash FROM users "
+           "WHERE deleted_at IS NULL AND " + where + " = :v",
+        soci::use(value), soci::into(id), soci::into(row.user.name), soci::into(row.user.email),
+        soci::into(row.user.role), soci::into(adminType, typeInd), soci::into(active),
+        soci::into(row.passwordHash);
+    if (!sql.got_data()) {
+        return std::nullopt;
+    }
+    row.user.id = id;
+    row.user.isActive = active != 0;
+    if (typeInd == soci::i_ok && !adminType.empty()) {
+        row.user.adminType = adminType;
+    }
+    return row;
+}
+}  // namespace
+
+AuthService::AuthService(std::chrono::seconds tokenLifetime, LoginThrottle& throttle, Clock clock)
+    : tokenLifetime_(tokenLifetime), throttle_(throttle), clock_(std::move(clock)) {}
+
+std::string AuthService::normalizeEmail(const std::string& email) {
+    std::string out;
+    out.reserve(email.size());
+    auto begin = std::find_if_not(email.begin(), email.end(), ::isspace);
+    auto end = std::find_if_not(email.rbegin(), email.rend(), ::isspace).base();
+    for (auto it = begin; it < end; ++it) {
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(*it)));
+    }
+    return out;
+}
+
+SignIn AuthService::login(soci::session& sql, const std::string& emailIn,
+                          const std::string& password, const std::string& address) {
+    const std::string email = normalizeEmail(emailIn);
+    if (auto wait = throttle_.retryAfter(email, address)) {
+        const auto minutes = std::max<long long>(1, (wait->count() + 59) / 60);
+        throw http::TooManyRequests("Too many sign-in attempts. Try again in " +
+                                    std::to_string(minutes) +
+                                    (minutes == 1 ? " minute." : " minutes."));
+    }
+    auto row = loadUser(sql, "email", email);
+    // The hash is checked even for unknown e-mails so timing does not tell which exist.
+    static const std::string kDummyHash = hashPassword(randomPassword());
+    const bool ok = verifyPassword(row ? row->passwordHash : kDummyHash, password) && row;
+    if (!ok) {
+        throttle_.recordFailure(email, address);
+        throw http::ValidationError::withMessage(kBadCredentials);
+    }
+    if (!row->user.isActive) {
+        throw http::ValidationError::withMessage(
+            "This account is inactive. Please contact a superadmin.");
+    }
+    throttle_.recordSuccess(email);
+
+    SignIn result{newToken(), row->user};
+    const auto now = clock_();
+    const std::string digest = tokenDigest(result.token);
+    const std::string created = instantText(now);
+    const std::string expires = instantText(now + tokenLifetime_);
+    const long long userId = row->user.id;
+    sql << "INSERT INTO auth_tokens (user_id, token_hash, created_at, expires_at) "
+           "VALUES (:u, :h, :c, :e)",
+        soci::use(userId), soci::use(digest), soci::use(created), soci::use(expires);
+    return result;
+}
+
+void AuthService::logout(soci::session& sql, const std::string& token) {
+    const std::string digest = tokenDigest(token);
+    const std::string now = instantText(clock_());
+    sql << "UPDATE auth_tokens SET revoked_at = :n WHERE token_hash = :h AND revoked_at IS NULL",
+        soci::use(now), soci::use(digest);
+}
+
+User AuthService::authenticate(soci::session& sql, const std::string& token) {
+    const std::string digest = tokenDigest(token);
+    const std::string now = instantText(clock_());
+    long long userId = 0;
+    sql << "SELECT user_id FROM auth_tokens WHERE token_hash = :h AND revoked_at IS NULL "
+           "AND expires_at > :n",
+        soci::use(digest), soci::use(now), soci::into(userId);
+    if (!sql.got_data()) {
+        throw http::Unauthorized();
+    }
+    auto user = findUser(sql, userId);
+    if (!user || !user->isActive) {
+        throw http::Unauthorized();
+    }
+    return *user;
+}
+
+std::optional<User> AuthService::findUser(soci::session& sql, std::int64_t id) {
+    auto row = loadUser(sql, "id", std::to_string(id));
+    if (!row) {
+        return std::nullopt;
+    }
+    return row->user;
+}
+
+bool AuthService::ensureFirstSuperadmin(soci::session& sql, const std::string& emailIn,
+                                        const std::string& password, const std::string& name) {
+    long long count = 0;
+    sql << "SELECT COUNT(*) FROM users WHERE role = 'superadmin' AND deleted_at IS NULL",
+        soci::into(count);
+    if (count > 0) {
+        return false;
+    }
+    const std::string email = normalizeEmail(emailIn);
+    const std::string hash = hashPassword(password);
+    const std::string now = instantText(std::chrono::system_clock::now());
+    const std::string displayName = name.empty() ? "Superadmin" : name;
+    sql << "INSERT INTO users (name, email, password_hash, role, admin_type, is_active, "
+           "created_at, updated_at) VALUES (:n, :e, :p, 'superadmin', NULL, 1, :c, :u)",
+        soci::use(displayName), soci::use(email), soci::use(hash), soci::use(now), soci::use(now);
+    return true;
+}
+
+}  // namespace fleet::domain

@@ -1,0 +1,39 @@
+#include "server/http/error_mapper.h"
+
+#include <iostream>
+
+#include <soci/soci.h>
+
+#include "server/http/api_error.h"
+#include "server/http/worker_pool.h"
+
+namespace fleet::http {
+
+Reply replyForError(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ValidationError& e) {
+        Json errors = Json::object();
+        for (const auto& [field, messages] : e.errors()) {
+            errors[field] = messages;
+        }
+        return Reply::error(e.status(), e.message(), e.errors().empty() ? Json() : errors);
+    } catch (const ApiError& e) {
+        return Reply::error(e.status(), e.message());
+    } catch (const Json::exception& e) {
+        // A body member of the wrong JSON type reached a typed read.
+        return Reply::error(422, "The request contains a value of the wrong type.");
+    } catch (const soci::soci_error& e) {
+        WorkerPool::markSessionSuspect();
+        std::cerr << "database error: " << e.get_error_message() << '\n';
+        return Reply::error(500, "The service could not complete the request.");
+    } catch (const std::exception& e) {
+        std::cerr << "unexpected error: " << e.what() << '\n';
+        return Reply::error(500, "The service could not complete the request.");
+    } catch (...) {
+        std::cerr << "unexpected error of unknown type\n";
+        return Reply::error(500, "The service could not complete the request.");
+    }
+}
+
+}  // namespace fleet::http

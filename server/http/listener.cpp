@@ -1,0 +1,91 @@
+#include "server/http/listener.h"
+
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include <restinio/all.hpp>
+#include <restinio/tls.hpp>
+
+namespace fleet::http {
+
+namespace {
+using Router = ApiRouter::ExpressRouter;
+using PlainTraits = restinio::traits_t<restinio::asio_timer_manager_t, restinio::null_logger_t, Router>;
+using TlsTraits = restinio::tls_traits_t<restinio::asio_timer_manager_t, restinio::null_logger_t, Router>;
+
+template <typename Settings>
+void applyCommon(Settings& settings, const ListenerConfig& config,
+                 std::unique_ptr<Router> router) {
+    settings.address(config.host)
+        .port(config.port)
+        .request_handler(std::move(router))
+        // Bodies above our own limit still get a proper 413 from the router; this cap only
+        // protects memory from absurd uploads.
+        .incoming_http_msg_limits(restinio::incoming_http_msg_limits_t{}.max_body_size(
+            config.maxBodyBytes * 8))
+        .read_next_http_message_timelimit(std::chrono::seconds(60))
+        .handle_request_timeout(std::chrono::minutes(10));
+}
+
+template <typename Traits, typename Configure>
+void serve(const ListenerConfig& config, Configure configure, const std::function<void()>& onListening) {
+    using Server = restinio::http_server_t<Traits>;
+    Server server{restinio::own_io_context(), [&](auto& settings) { configure(settings); }};
+
+    asio::signal_set signals(server.io_context(), SIGINT, SIGTERM);
+    signals.async_wait([&server](const asio::error_code& ec, int) {
+        if (!ec) {
+            server.close_async([&server] { server.io_context().stop(); },
+                               [&server](std::exception_ptr) { server.io_context().stop(); });
+        }
+    });
+
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < config.networkThreads; ++i) {
+        threads.emplace_back([&server] { server.io_context().run(); });
+    }
+    try {
+        // Binds now, so a taken port fails the start instead of a later request.
+        server.open_sync();
+    } catch (...) {
+        server.io_context().stop();
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        throw;
+    }
+    if (onListening) {
+        onListening();
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+}
+}  // namespace
+
+void runListener(const ListenerConfig& config, std::unique_ptr<Router> router,
+                 const std::function<void()>& onListening) {
+    if (!config.tlsCert.empty() && !config.tlsKey.empty()) {
+        asio::ssl::context tls{asio::ssl::context::tls_server};
+        tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                        asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                        asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
+        tls.use_certificate_chain_file(config.tlsCert);
+        tls.use_private_key_file(config.tlsKey, asio::ssl::context::pem);
+        auto shared = std::make_shared<asio::ssl::context>(std::move(tls));
+        serve<TlsTraits>(
+            config,
+            [&](auto& settings) {
+                applyCommon(settings, config, std::move(router));
+                settings.tls_context(shared);
+            },
+            onListening);
+    } else {
+        serve<PlainTraits>(
+            config, [&](auto& settings) { applyCommon(settings, config, std::move(router)); },
+            onListening);
+    }
+}
+
+}  // namespace fleet::http

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "server/http/api_router.h"
+
+namespace fleet::http {
+
+struct ListenerConfig {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 8765;
+    std::string tlsCert;  // PEM files; TLS when both are set
+    std::string tlsKey;
+    std::size_t networkThreads = 2;
+    std::size_t maxBodyBytes = 1024 * 1024;
+};
+
+// Serves the router until SIGINT or SIGTERM. `onListening` runs once the socket is bound.
+void runListener(const ListenerConfig& config, std::unique_ptr<ApiRouter::ExpressRouter> router,
+                 const std::function<void()>& onListening);
+
+}  // namespace fleet::http

@@ -1,0 +1,49 @@
+#include "server/http/reply.h"
+
+namespace fleet::http {
+
+namespace {
+Json envelope(Json data, const std::string& message) {
+    Json body = Json::object();
+    body["data"] = std::move(data);
+    if (!message.empty()) {
+        body["message"] = message;
+    }
+    return body;
+}
+}  // namespace
+
+Reply Reply::ok(Json data, const std::string& message) {
+    return Reply{200, envelope(std::move(data), message), std::nullopt};
+}
+
+Reply Reply::created(Json data, const std::string& message) {
+    return Reply{201, envelope(std::move(data), message), std::nullopt};
+}
+
+Reply Reply::message(const std::string& message) {
+    return Reply{200, envelope(nullptr, message), std::nullopt};
+}
+
+Reply Reply::csv(std::string fileName, std::string bytes) {
+    Reply reply;
+    reply.file = FileBody{"text/csv; charset=utf-8", std::move(fileName), std::move(bytes)};
+    return reply;
+}
+
+Reply Reply::error(int status, const std::string& message, Json errors) {
+    Json body = Json::object();
+    body["data"] = nullptr;
+    body["message"] = message;
+    if (!errors.is_null()) {
+        body["errors"] = std::move(errors);
+    }
+    return Reply{status, std::move(body), std::nullopt};
+}
+
+Reply& Reply::withMeta(Json meta) {
+    body["meta"] = std::move(meta);
+    return *this;
+}
+
+}  // namespace fleet::http

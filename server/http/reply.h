@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "server/http/json.h"
+
+namespace fleet::http {
+
+// A file made by the service (exports): sent as is, without the envelope.
+struct FileBody {
+    std::string contentType;
+    std::string fileName;
+    std::string bytes;
+};
+
+// What a handler answers. JSON answers always carry the envelope {data, message, errors, meta}.
+struct Reply {
+    int status = 200;
+    Json body;
+    std::optional<FileBody> file;
+
+    static Reply ok(Json data, const std::string& message = {});
+    static Reply created(Json data, const std::string& message = {});
+    // data null, a message only (deletes, sign-out).
+    static Reply message(const std::string& message);
+    static Reply csv(std::string fileName, std::string bytes);
+    static Reply error(int status, const std::string& message, Json errors = nullptr);
+
+    // Adds or replaces envelope members next to `data`.
+    Reply& withMeta(Json meta);
+};
+
+}  // namespace fleet::http

@@ -1,0 +1,126 @@
+#include "server/http/request_context.h"
+
+#include <charconv>
+
+#include "server/http/api_error.h"
+
+namespace fleet::http {
+
+namespace {
+std::optional<std::int64_t> parseInt(const std::string& text) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::string> bearerFrom(std::optional<std::string> value) {
+    if (!value) {
+        return std::nullopt;
+    }
+    static const std::string kPrefix = "Bearer ";
+    if (value->size() > kPrefix.size() && value->compare(0, kPrefix.size(), kPrefix) == 0) {
+        return value->substr(kPrefix.size());
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+RequestContext::RequestContext(restinio::request_handle_t request,
+                               std::map<std::string, std::string> params, soci::session& db)
+    : request_(std::move(request)), params_(std::move(params)), db_(db) {
+    try {
+        const auto parsed = restinio::parse_query<restinio::parse_query_traits::javascript_compatible>(
+            request_->header().query());
+        for (const auto& [key, value] : parsed) {
+            query_.emplace(std::string(key), std::string(value));
+        }
+    } catch (const std::exception&) {
+        throw BadRequest("The query string is malformed.");
+    }
+}
+
+const std::string& RequestContext::param(const std::string& name) const {
+    auto it = params_.find(name);
+    if (it == params_.end()) {
+        throw NotFound();
+    }
+    return it->second;
+}
+
+std::int64_t RequestContext::idParam(const std::string& name) const {
+    auto value = parseInt(param(name));
+    if (!value || *value <= 0) {
+        throw NotFound();
+    }
+    return *value;
+}
+
+std::optional<std::string> RequestContext::query(const std::string& name) const {
+    auto it = query_.find(name);
+    if (it == query_.end() || it->second.empty()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::optional<std::int64_t> RequestContext::queryInt(const std::string& name) const {
+    auto text = query(name);
+    if (!text) {
+        return std::nullopt;
+    }
+    auto value = parseInt(*text);
+    if (!value) {
+        Validator v;
+        v.add(name, "The " + name + " must be a whole number.");
+        v.throwIfAny();
+    }
+    return value;
+}
+
+const Json& RequestContext::body() {
+    if (!body_) {
+        const auto& text = request_->body();
+        if (text.empty()) {
+            body_ = Json::object();
+        } else {
+            Json parsed = Json::parse(text, nullptr, false);
+            if (parsed.is_discarded() || !parsed.is_object()) {
+                throw BadRequest("The request body is not a valid JSON object.");
+            }
+            body_ = std::move(parsed);
+        }
+    }
+    return *body_;
+}
+
+std::optional<std::string> RequestContext::header(const std::string& name) const {
+    auto value = request_->header().opt_value_of(name);
+    if (!value) {
+        return std::nullopt;
+    }
+    return std::string(*value);
+}
+
+std::string RequestContext::clientAddress() const {
+    return request_->remote_endpoint().address().to_string();
+}
+
+const domain::User& RequestContext::user() const {
+    if (!user_) {
+        throw Unauthorized();
+    }
+    return *user_;
+}
+
+std::optional<std::string> RequestContext::bearerToken() const {
+    if (auto token = bearerFrom(header("Authorization"))) {
+        return token;
+    }
+    return bearerFrom(header("X-Auth-Token"));
+}
+
+}  // namespace fleet::http

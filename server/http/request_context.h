@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <restinio/all.hpp>
+#include <soci/soci.h>
+
+#include "server/domain/user.h"
+#include "server/http/json.h"
+
+namespace fleet::http {
+
+// Everything a handler may read about its request. Built on a worker thread, which lends it
+// that worker's database session for the duration of the call.
+class RequestContext {
+public:
+    RequestContext(restinio::request_handle_t request, std::map<std::string, std::string> params,
+                   soci::session& db);
+
+    soci::session& db() { return db_; }
+
+    // Route parameter (":id"); throws NotFound when it is missing.
+    const std::string& param(const std::string& name) const;
+    // A numeric route id; anything else cannot name a record, so it is a 404.
+    std::int64_t idParam(const std::string& name = "id") const;
+
+    // Query values; an empty value counts as absent.
+    std::optional<std::string> query(const std::string& name) const;
+    // A whole-number query value; throws a 422 naming the parameter when it is not one.
+    std::optional<std::int64_t> queryInt(const std::string& name) const;
+
+    // The JSON body, parsed once. It must be an object: anything else is a 400.
+    const Json& body();
+
+    std::optional<std::string> header(const std::string& name) const;
+    std::string clientAddress() const;
+    const restinio::request_handle_t& request() const { return request_; }
+
+    void setUser(domain::User user) { user_ = std::move(user); }
+    // The signed-in user; routes outside sign-in always have one.
+    const domain::User& user() const;
+    // The raw bearer token of this request, if any ("Authorization", else "X-Auth-Token").
+    std::optional<std::string> bearerToken() const;
+
+private:
+    restinio::request_handle_t request_;
+    std::map<std::string, std::string> params_;
+    soci::session& db_;
+    std::optional<Json> body_;
+    std::optional<domain::User> user_;
+    std::multimap<std::string, std::string> query_;
+};
+
+}  // namespace fleet::http

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <soci/soci.h>
+
+#include "server/db/database.h"
+
+namespace fleet::http {
+
+// Runs handlers off the network threads. Each worker owns one database session, so the pool
+// size is the connection count and a slow query stalls only its own worker.
+class WorkerPool {
+public:
+    using Task = std::function<void(soci::session&)>;
+
+    WorkerPool(const db::Database& database, std::size_t size);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    void post(Task task);
+    void stop();
+
+    // Called by a task on its worker thread after a database error, so the worker checks its
+    // connection before taking the next task.
+    static void markSessionSuspect();
+
+private:
+    void run(std::size_t index);
+
+    const db::Database& database_;
+    std::vector<std::unique_ptr<soci::session>> sessions_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Task> queue_;
+    bool stopping_ = false;
+};
+
+}  // namespace fleet::http

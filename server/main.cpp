@@ -1,0 +1,79 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "server/api/auth/auth_api.h"
+#include "server/api/system/system_api.h"
+#include "server/app/config.h"
+#include "server/app/demo_data.h"
+#include "server/db/database.h"
+#include "server/db/migrations.h"
+#include "server/domain/auth_service.h"
+#include "server/domain/login_throttle.h"
+#include "server/domain/passwords.h"
+#include "server/http/api_error.h"
+#include "server/http/listener.h"
+#include "server/http/worker_pool.h"
+
+using namespace fleet;
+
+namespace {
+int run(const app::Config& config) {
+    domain::initCrypto();
+    db::Database database(db::DatabaseUrl::parse(config.databaseUrl));
+    {
+        auto sql = database.open();
+        db::migrate(*sql);
+        if (!config.adminEmail.empty() && !config.adminPassword.empty()) {
+            if (domain::AuthService::ensureFirstSuperadmin(*sql, config.adminEmail,
+                                                           config.adminPassword, config.adminName)) {
+                std::cerr << "fleet-service: first superadmin " << config.adminEmail << " created\n";
+            }
+        }
+        if (config.demoData) {
+            app::loadDemoData(*sql);
+        }
+    }
+
+    http::WorkerPool pool(database, config.workers);
+    domain::LoginThrottle throttle({}, domain::systemClock());
+    domain::AuthService auth(config.tokenLifetime, throttle, domain::systemClock());
+
+    http::ApiRouter router(
+        pool,
+        [&auth](http::RequestContext& ctx) {
+            auto token = ctx.bearerToken();
+            if (!token) {
+                throw http::Unauthorized();
+            }
+            return auth.authenticate(ctx.db(), *token);
+        },
+        config.listener.maxBodyBytes);
+    api::registerSystemRoutes(router);
+    api::registerAuthRoutes(router, auth);
+
+    const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
+    http::runListener(config.listener, router.release(), [&] {
+        std::cerr << "fleet-service listening on " << scheme << "://" << config.listener.host << ':'
+                  << config.listener.port << "/api/v1" << std::endl;
+    });
+    pool.stop();
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Config config;
+    try {
+        config = app::parseConfig(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "fleet-service: " << e.what() << "\n" << app::usage();
+        return 2;
+    }
+    try {
+        return run(config);
+    } catch (const std::exception& e) {
+        std::cerr << "fleet-service: " << e.what() << '\n';
+        return 1;
+    }
+}
