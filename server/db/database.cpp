@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <libpq-fe.h>
 #include <soci/postgresql/soci-postgresql.h>
 #include <soci/sqlite3/soci-sqlite3.h>
 
@@ -24,6 +25,32 @@ DatabaseUrl DatabaseUrl::parse(const std::string& url) {
         return {Dialect::Postgresql, url};
     }
     throw std::invalid_argument("the database URL must start with sqlite: or postgresql://");
+}
+
+std::string libpqConnectString(const std::string& uri) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(uri.c_str(), &error);
+    if (!options) {
+        std::string reason = error ? error : "unreadable";
+        PQfreemem(error);
+        throw std::invalid_argument("the PostgreSQL URL is not valid: " + reason);
+    }
+    std::string out;
+    for (auto* option = options; option->keyword; ++option) {
+        if (!option->val || !*option->val) {
+            continue;
+        }
+        std::string value;
+        for (const char* c = option->val; *c; ++c) {
+            if (*c == '\\' || *c == '\'') {
+                value += '\\';
+            }
+            value += *c;
+        }
+        out += std::string(out.empty() ? "" : " ") + option->keyword + "='" + value + "'";
+    }
+    PQconninfoFree(options);
+    return out;
 }
 
 Dialect dialectOf(soci::session& sql) {
@@ -51,7 +78,8 @@ std::unique_ptr<soci::session> Database::open() const {
         *sql << "PRAGMA foreign_keys=ON";
         *sql << "PRAGMA busy_timeout=30000";
     } else {
-        sql->open(*soci::factory_postgresql(), url_.target);
+        // SOCI reads keyword=value strings; libpq turns the URL into one.
+        sql->open(*soci::factory_postgresql(), libpqConnectString(url_.target));
         *sql << "SET client_min_messages TO WARNING";
     }
     return sql;

@@ -20,6 +20,9 @@ struct DatabaseUrl {
 
 Dialect dialectOf(soci::session& sql);
 
+// A postgresql:// URL as a libpq keyword=value string (SOCI does not read URLs).
+std::string libpqConnectString(const std::string& uri);
+
 // Opens configured sessions on one database. Every worker owns one session.
 class Database {
 public:

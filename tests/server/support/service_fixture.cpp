@@ -1,0 +1,184 @@
+#include "tests/server/support/service_fixture.h"
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include <soci/postgresql/soci-postgresql.h>
+#include <soci/sqlite3/soci-sqlite3.h>
+
+#include "server/db/database.h"
+#include "server/domain/clock.h"
+#include "server/domain/passwords.h"
+
+namespace fleet::test {
+
+namespace {
+std::uint16_t freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+std::string pgUrl() {
+    const char* url = std::getenv("FLEET_TEST_PG_URL");
+    return url ? url : "";
+}
+}  // namespace
+
+TestDatabase::TestDatabase(const std::string& engine) : engine_(engine) {
+    static std::atomic<int> counter{0};
+    const std::string unique = std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    if (engine == "sqlite") {
+        folder_ = (std::filesystem::temp_directory_path() / ("fleet-test-" + unique)).string();
+        std::filesystem::create_directories(folder_);
+        url_ = "sqlite:" + folder_ + "/fleet.db";
+        return;
+    }
+    pgAdminUrl_ = pgUrl();
+    pgName_ = "fleet_t_" + unique;
+    soci::session admin(*soci::factory_postgresql(), db::libpqConnectString(pgAdminUrl_));
+    admin << "CREATE DATABASE " + pgName_;
+    url_ = pgAdminUrl_.substr(0, pgAdminUrl_.rfind('/') + 1) + pgName_;
+}
+
+TestDatabase::~TestDatabase() {
+    sql_.reset();
+    if (!folder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    if (!pgName_.empty()) {
+        try {
+            soci::session admin(*soci::factory_postgresql(), db::libpqConnectString(pgAdminUrl_));
+            admin << "DROP DATABASE IF EXISTS " + pgName_ + " WITH (FORCE)";
+        } catch (const std::exception&) {
+            // The cluster is thrown away after the run anyway.
+        }
+    }
+}
+
+soci::session& TestDatabase::sql() {
+    if (!sql_) {
+        sql_ = std::make_unique<soci::session>();
+        if (engine_ == "sqlite") {
+            sql_->open(*soci::factory_sqlite3(), "db=" + url_.substr(7) + " timeout=30");
+        } else {
+            sql_->open(*soci::factory_postgresql(), db::libpqConnectString(url_));
+        }
+    }
+    return *sql_;
+}
+
+ServiceProcess::ServiceProcess(const std::string& databaseUrl,
+                               const std::map<std::string, std::string>& env,
+                               const std::vector<std::string>& extraArgs) {
+    port_ = freePort();
+    std::vector<std::string> args = {FLEET_SERVICE_BINARY, "--listen",
+                                     "127.0.0.1:" + std::to_string(port_), "--database",
+                                     databaseUrl, "--workers", "4"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        for (const auto& [name, value] : env) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        std::vector<char*> argv;
+        for (auto& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        try {
+            if (client().get("/api/v1/health").status == 200) {
+                return;
+            }
+        } catch (const std::exception&) {
+            // not listening yet
+        }
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            throw std::runtime_error("fleet-service exited during start");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    throw std::runtime_error("fleet-service did not start in time");
+}
+
+ServiceProcess::~ServiceProcess() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+}
+
+void ServiceTest::SetUp() {
+    if (GetParam() == "postgresql" && pgUrl().empty()) {
+        GTEST_SKIP() << "FLEET_TEST_PG_URL is not set (no PostgreSQL test cluster)";
+    }
+    database_ = std::make_unique<TestDatabase>(GetParam());
+    service_ = std::make_unique<ServiceProcess>(
+        database_->url(), std::map<std::string, std::string>{{"FLEET_ADMIN_EMAIL", kAdminEmail},
+                                                             {"FLEET_ADMIN_PASSWORD", kAdminPassword},
+                                                             {"FLEET_ADMIN_NAME", "Office Owner"}});
+}
+
+void ServiceTest::TearDown() {
+    service_.reset();
+    database_.reset();
+}
+
+std::string ServiceTest::signIn(const std::string& email, const std::string& password) {
+    auto response = client().post("/api/v1/auth/login", {{"email", email}, {"password", password}});
+    EXPECT_EQ(response.status, 200) << response.body;
+    auto json = response.json();
+    if (!json.is_object() || !json["data"].is_object()) {
+        return {};
+    }
+    return json["data"]["token"].get<std::string>();
+}
+
+long long ServiceTest::addUser(const std::string& name, const std::string& email,
+                               const std::string& password, const std::string& role,
+                               const std::string& adminType, bool active) {
+    domain::initCrypto();
+    const std::string hash = domain::hashPassword(password);
+    const std::string now = domain::instantText(std::chrono::system_clock::now());
+    const int isActive = active ? 1 : 0;
+    soci::indicator typeInd = adminType.empty() ? soci::i_null : soci::i_ok;
+    long long id = 0;
+    sql() << "INSERT INTO users (name, email, password_hash, role, admin_type, is_active, "
+             "created_at, updated_at) VALUES (:n, :e, :p, :r, :t, :a, :c, :u) RETURNING id",
+        soci::use(name), soci::use(email), soci::use(hash), soci::use(role),
+        soci::use(adminType, typeInd), soci::use(isActive), soci::use(now), soci::use(now),
+        soci::into(id);
+    return id;
+}
+
+std::vector<std::string> engines() { return {"sqlite", "postgresql"}; }
+
+std::string engineName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+}  // namespace fleet::test

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <soci/soci.h>
+
+#include "tests/server/support/http_client.h"
+
+namespace fleet::test {
+
+// A database of its own for one test: a file in a temporary folder, or a fresh database in
+// the throwaway PostgreSQL cluster that test.sh starts (FLEET_TEST_PG_URL).
+class TestDatabase {
+public:
+    explicit TestDatabase(const std::string& engine);
+    ~TestDatabase();
+
+    const std::string& url() const { return url_; }
+    // A direct session, for arranging and checking rows the API does not expose yet.
+    soci::session& sql();
+
+private:
+    std::string engine_;
+    std::string url_;
+    std::string folder_;
+    std::string pgAdminUrl_;
+    std::string pgName_;
+    std::unique_ptr<soci::session> sql_;
+};
+
+// The real fleet-service binary on a free loopback port.
+class ServiceProcess {
+public:
+    ServiceProcess(const std::string& databaseUrl, const std::map<std::string, std::string>& env,
+                   const std::vector<std::string>& extraArgs = {});
+    ~ServiceProcess();
+
+    std::uint16_t port() const { return port_; }
+    HttpClient client() const { return HttpClient("127.0.0.1", port_); }
+
+private:
+    pid_t pid_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+// Parameterised over the engine ("sqlite", "postgresql"); PostgreSQL cases are skipped when no
+// cluster was started.
+class ServiceTest : public ::testing::TestWithParam<std::string> {
+protected:
+    static constexpr const char* kAdminEmail = "owner@brenmoor.test";
+    static constexpr const char* kAdminPassword = "correct horse battery";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    HttpClient client() const { return service_->client(); }
+    soci::session& sql() { return database_->sql(); }
+    // Signs in and returns the token; fails the test when sign-in fails.
+    std::string signIn(const std::string& email, const std::string& password);
+    std::string signInAsOwner() { return signIn(kAdminEmail, kAdminPassword); }
+    // Adds a user straight into the database and returns its id.
+    long long addUser(const std::string& name, const std::string& email,
+                      const std::string& password, const std::string& role,
+                      const std::string& adminType, bool active = true);
+
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<ServiceProcess> service_;
+};
+
+std::vector<std::string> engines();
+std::string engineName(const ::testing::TestParamInfo<std::string>& info);
+
+}  // namespace fleet::test
