@@ -1,0 +1,47 @@
+#include <QApplication>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/app_description.h"
+#include "shell/app_identity.h"
+#include "shell/application.h"
+
+namespace {
+
+// The one argument the program accepts is an invitation link, brenmoor://invite/accept?token=…,
+// which opens that route instead of the start screen.
+QString startLocation(const QStringList& arguments) {
+    for (const QString& argument : arguments.mid(1)) {
+        const QUrl url(argument);
+        if (url.scheme() == QLatin1String("brenmoor")) {
+            QString location = QLatin1Char('/') + url.host() + url.path();
+            if (url.hasQuery())
+                location += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
+            return location;
+        }
+    }
+    return QStringLiteral("/");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const brenmoor::AppDescription description =
+        brenmoor::describeApplicationOnStartupThread(brenmoor::ResourceTable::embedded());
+
+    QApplication app(argc, argv);
+    brenmoor::AppIdentity::apply();
+    brenmoor::Application::applyToApplication(description);
+
+    brenmoor::Application application(description, {});
+    application.start(startLocation(QApplication::arguments()));
+
+    const int status = app.exec();
+    if (status != 0) {
+        std::fprintf(stderr, "error while running the Brenmoor Logistics application\n");
+        return 101;
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include "shell/resource_table.h"
+#include "shell/theme.h"
+
+namespace brenmoor {
+
+// Everything the program needs from its resources before the first window opens, prepared off
+// the main thread: the table, the parsed theme, the fonts and the application icons.
+struct AppDescription {
+    ResourceTable resources;
+    Theme theme;
+    QList<QByteArray> fonts;   // OTF files to register with the font database
+    QList<QImage> iconImages;  // application icons, smallest first
+
+    // Builds the description from `resources`. On failure returns nothing and says why.
+    static std::optional<AppDescription> build(const ResourceTable& resources, QString* error);
+};
+
+// Builds the description on a start-up thread with an 8 MiB stack and waits for it. Failures
+// end the process with exit status 101 and a one-line report on the standard error stream.
+AppDescription describeApplicationOnStartupThread(const ResourceTable& resources);
+
+}  // namespace brenmoor
