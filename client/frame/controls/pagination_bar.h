@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QToolButton;
+
+namespace brenmoor::frame {
+
+class Look;
+
+// Previous, the page buttons and next; the current page is highlighted. Hidden while there is
+// only one page. The buttons shown follow the shared page-button rule.
+class PaginationBar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PaginationBar(const Look& look, QWidget* parent = nullptr);
+
+    void setPages(int current, int last);
+    int currentPage() const { return current_; }
+    int lastPage() const { return last_; }
+
+    // The texts of the page buttons in order ("1", "...", "4", ...), for tests and tools.
+    QStringList buttonTexts() const;
+
+signals:
+    void pageRequested(int page);
+
+private:
+    void rebuild();
+
+    QHBoxLayout* pages_;
+    QToolButton* previous_;
+    QToolButton* next_;
+    int current_ = 1;
+    int last_ = 1;
+};
+
+}  // namespace brenmoor::frame

@@ -1,0 +1,70 @@
+#include "frame/controls/record_table_model.h"
+
+#include <QJsonValue>
+
+namespace brenmoor::frame {
+
+RecordTableModel::RecordTableModel(QList<TableColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)) {}
+
+void RecordTableModel::setRecords(const QJsonArray& records) {
+    beginResetModel();
+    records_ = records;
+    endResetModel();
+}
+
+void RecordTableModel::setResult(const QVariant& result) {
+    const QJsonValue json = QJsonValue::fromVariant(result);
+    if (json.isArray()) {
+        setRecords(json.toArray());
+    } else if (json.isObject()) {
+        setRecords(json.toObject().value(QLatin1String("data")).toArray());
+    } else {
+        setRecords({});
+    }
+}
+
+QJsonObject RecordTableModel::record(int row) const {
+    if (row < 0 || row >= records_.size())
+        return {};
+    return records_.at(row).toObject();
+}
+
+int RecordTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(records_.size());
+}
+
+int RecordTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= records_.size() || index.column() >= columns_.size())
+        return {};
+    const TableColumn& column = columns_.at(index.column());
+    const QJsonObject rec = records_.at(index.row()).toObject();
+    switch (role) {
+        case Qt::DisplayRole:
+            return column.display ? column.display(rec) : QVariant();
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(column.alignment);
+        case Qt::ToolTipRole:
+            return column.toolTip ? QVariant(column.toolTip(rec)) : QVariant();
+        case Qt::UserRole:
+            return rec;
+        default:
+            return {};
+    }
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return columns_.at(section).header.toUpper();
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(columns_.at(section).alignment);
+    return {};
+}
+
+}  // namespace brenmoor::frame

@@ -1,0 +1,54 @@
+#include "frame/output/print_window.h"
+
+#include "frame/output/report_document.h"
+
+#include <QAction>
+#include <QPrinter>
+#include <QTimer>
+#include <QToolBar>
+
+namespace brenmoor::frame {
+
+PrintWindow::PrintWindow(const QString& bodyHtml, QWidget* parent, bool autoPrint)
+    : QPrintPreviewDialog(parent, Qt::Window),
+      report_(std::make_unique<ReportDocument>(bodyHtml)),
+      autoPrint_(autoPrint) {
+    setObjectName(QStringLiteral("printWindow"));
+    ReportDocument::setUpPrinter(*printer());
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Brenmoor Logistics"));
+    setModal(false);
+    resize(1200, 820);
+    connect(this, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { report_->print(p); });
+}
+
+PrintWindow::~PrintWindow() = default;
+
+PrintWindow* PrintWindow::printReport(const QString& bodyHtml, QWidget* parent) {
+    auto* window = new PrintWindow(bodyHtml, parent);
+    window->show();
+    return window;
+}
+
+void PrintWindow::showEvent(QShowEvent* event) {
+    QPrintPreviewDialog::showEvent(event);
+    if (!autoPrint_ || printOffered_)
+        return;
+    printOffered_ = true;
+    // The preview's own "Print" action opens the system print dialog; offer it once the preview
+    // has been drawn, as a browser's print window does on load.
+    QTimer::singleShot(0, this, [this]() {
+        for (QToolBar* bar : findChildren<QToolBar*>()) {
+            for (QAction* action : bar->actions()) {
+                if (action->objectName() == QLatin1String("printAction") ||
+                    action->text().remove(QLatin1Char('&')) == QLatin1String("Print")) {
+                    action->trigger();
+                    return;
+                }
+            }
+        }
+    });
+}
+
+}  // namespace brenmoor::frame
