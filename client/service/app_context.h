@@ -16,6 +16,12 @@ class Theme;
 
 // The objects that live as long as the window, handed to whoever registers routes. Screens get
 // the parts they need passed in by their factories; nothing is reached through a global.
+//
+// Application registers the routes of every subsystem present, in this order (a later one may
+// take over a path registered earlier):
+//   registerSessionRoutes(AppContext&)  service/session_routes.h  "/", "/login", "/dashboard/*"
+//   registerFrameRoutes(AppContext&)    frame/frame_routes.h      the dashboard frame
+//   registerScreenRoutes(AppContext&)   screens/screen_routes.h   screens outside the frame
 struct AppContext {
     QWidget& window;
     Router& router;

@@ -16,8 +16,7 @@ std::optional<Theme> Theme::fromSource(const QString& source, QString* error) {
     static const QRegularExpression reference(QStringLiteral(R"(@([a-z][a-z0-9-]*))"));
 
     Theme theme;
-    QString body;
-    body.reserve(source.size());
+    QStringList kept;
     for (const QString& line : source.split(QLatin1Char('\n'))) {
         const auto m = definition.match(line);
         if (m.hasMatch()) {
@@ -35,10 +34,10 @@ std::optional<Theme> Theme::fromSource(const QString& source, QString* error) {
             }
             theme.m_tokens.insert(m.captured(1), value);
         } else {
-            body += line;
-            body += QLatin1Char('\n');
+            kept << line;
         }
     }
+    const QString body = kept.join(QLatin1Char('\n'));
 
     QString out;
     out.reserve(body.size());

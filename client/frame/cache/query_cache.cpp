@@ -178,6 +178,16 @@ void QueryCache::collectGarbage() {
     }
 }
 
+void QueryCache::clear() {
+    for (auto& [text, e] : entries_) {
+        for (Query* q : e.observers) {
+            q->keyText_.clear();
+            q->key_.clear();
+        }
+    }
+    entries_.clear();
+}
+
 void QueryCache::networkRestored() {
     QStringList refetch;
     for (auto& [text, e] : entries_) {

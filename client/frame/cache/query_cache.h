@@ -57,6 +57,10 @@ public:
     // The network is back: results on screen that are stale are fetched again.
     void networkRestored();
 
+    // Forgets every result (a new document starts empty). Screens still showing a result keep
+    // their place and fetch again when next given a key.
+    void clear();
+
     bool contains(const QueryKey& key) const;
     int size() const { return int(entries_.size()); }
     qint64 now() const { return clock_->nowMs(); }

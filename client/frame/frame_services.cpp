@@ -1,0 +1,47 @@
+#include "frame/frame_services.h"
+
+#include "service/app_context.h"
+#include "service/session.h"
+#include "shell/router.h"
+
+#include <QNetworkInformation>
+
+namespace brenmoor::frame {
+
+namespace {
+const char* const kObjectName = "frameServices";
+}
+
+FrameServices::FrameServices(AppContext& app, QObject* parent, const Clock* clock,
+                             const QString& downloadDirectory)
+    : QObject(parent),
+      app_(app),
+      cache_(clock),
+      look_(app.theme, app.icons),
+      downloads_(downloadDirectory),
+      drafts_(app.storage) {
+    setObjectName(QString::fromLatin1(kObjectName));
+    // A new document starts with an empty cache, as after a reload.
+    app.router.addResetHook([this]() { cache_.clear(); });
+    if (QNetworkInformation::load(QNetworkInformation::Feature::Reachability)) {
+        connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
+                [this](QNetworkInformation::Reachability r) {
+                    if (r == QNetworkInformation::Reachability::Online)
+                        cache_.networkRestored();
+                });
+    }
+}
+
+FrameServices* FrameServices::of(const AppContext& app) {
+    return app.router.findChild<FrameServices*>(QString::fromLatin1(kObjectName),
+                                                Qt::FindDirectChildrenOnly);
+}
+
+ScreenContext FrameServices::screenContext(const Route& route) {
+    Access access;
+    if (const auto& user = app_.session.user())
+        access = Access(user->role, user->adminType.value_or(QString()));
+    return ScreenContext{app_, cache_, look_, downloads_, drafts_, access, route, &app_.window};
+}
+
+}  // namespace brenmoor::frame
