@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -34,6 +35,17 @@ std::uint16_t freePort() {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     ::close(fd);
     return ntohs(addr.sin_port);
+}
+
+bool acceptsConnections(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
 }
 
 std::string pgUrl() {
@@ -107,10 +119,12 @@ ServiceProcess::ServiceProcess(const std::string& databaseUrl,
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    // A TLS listener cannot be asked over plain HTTP; an open port is enough there.
+    const bool tls = std::find(args.begin(), args.end(), "--tls-cert") != args.end();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         try {
-            if (client().get("/api/v1/health").status == 200) {
+            if (tls ? acceptsConnections(port_) : client().get("/api/v1/health").status == 200) {
                 return;
             }
         } catch (const std::exception&) {
