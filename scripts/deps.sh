@@ -4,13 +4,13 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build ccache g++ pkg-config
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libqt6svg6-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   libxlsxwriter-dev libbrotli-dev brotli fonts-inter
   librestinio-dev libasio-dev libhttp-parser-dev libfmt-dev libssl-dev
   libsoci-dev libsqlite3-dev libpq-dev postgresql
   nlohmann-json3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils curl
+  poppler-utils curl openssl
 )
 
 missing=()
