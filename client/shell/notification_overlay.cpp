@@ -19,7 +19,8 @@ NotificationOverlay::NotificationOverlay(const Theme& theme, const IconLibrary& 
     : QWidget(parent), m_theme(theme), m_icons(icons) {
     setObjectName(QStringLiteral("notifications"));
     m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    // The margins leave room for the cards' shadows and keep them off the window's edges.
+    m_layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     m_layout->setSpacing(metrics::kSpaceSm);
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
     parent->installEventFilter(this);
@@ -71,15 +72,14 @@ void NotificationOverlay::relayout() {
     }
     m_layout->activate();
     adjustSize();
-    const QWidget* host = parentWidget();
-    move(host->width() - width() - kMargin, kMargin);
+    move(parentWidget()->width() - width(), 0);
     show();
     raise();
 }
 
 bool NotificationOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
-        move(parentWidget()->width() - width() - kMargin, kMargin);
+        move(parentWidget()->width() - width(), 0);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "shell/app_description.h"
 #include "shell/resource_table.h"
 
 namespace brenmoor::test {
@@ -32,6 +33,8 @@ private slots:
     void contentTypes();
     void embeddedTableHoldsEveryResourceFile();
     void embeddedTableHoldsTheFonts();
+    void descriptionIsBuiltFromTheTable();
+    void descriptionRefusesATableWithoutItsFiles();
 };
 
 void TestResourceTable::servingRule_data() {
@@ -143,6 +146,27 @@ void TestResourceTable::embeddedTableHoldsTheFonts() {
         QVERIFY2(font, qPrintable(name));
         QCOMPARE(*font, readFile(QStringLiteral(INTER_DIR "/") + name));
     }
+}
+
+void TestResourceTable::descriptionIsBuiltFromTheTable() {
+    // No application object exists here, as on the start-up thread.
+    QString error;
+    const auto description = brenmoor::AppDescription::build(ResourceTable::embedded(), &error);
+    QVERIFY2(description, qPrintable(error));
+    QCOMPARE(description->fonts.size(), 4);
+    QCOMPARE(description->iconImages.size(), 3);
+    QCOMPARE(description->iconImages[0].size(), QSize(32, 32));
+    QCOMPARE(description->iconImages[2].size(), QSize(256, 256));
+    QCOMPARE(description->theme.token("accent"), QStringLiteral("#EA580C"));
+    QVERIFY(description->resources.contains(QStringLiteral("/brenmoor.jpeg")));
+}
+
+void TestResourceTable::descriptionRefusesATableWithoutItsFiles() {
+    QString error;
+    const auto description =
+        brenmoor::AppDescription::build(ResourceTable(brenmoor::test::fixtureResources()), &error);
+    QVERIFY(!description);
+    QVERIFY2(error.contains(QLatin1String("/style.qss")), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestResourceTable)

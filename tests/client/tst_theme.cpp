@@ -119,8 +119,9 @@ void TestTheme::notificationsNewestOnTop() {
     QVERIFY(cards[1]->isSuccess());
     QCOMPARE(cards[0]->width(), 360);
     // Top right of the window.
-    QCOMPARE(overlay.geometry().right(), window.width() - 16 - 1);
-    QCOMPARE(overlay.y(), 16);
+    const QRect card = cards[0]->geometry().translated(overlay.pos());
+    QCOMPARE(card.right(), window.width() - 16 - 1);
+    QCOMPARE(card.top(), 16);
 
     cards[0]->close();
     QCOMPARE(overlay.cards().size(), 1);
