@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "server/api/auth/auth_api.h"
+#include "server/api/personnel/department_api.h"
+#include "server/api/personnel/staff_api.h"
 #include "server/api/system/system_api.h"
 #include "server/app/config.h"
 #include "server/app/demo_data.h"
@@ -51,6 +53,8 @@ int run(const app::Config& config) {
         config.listener.maxBodyBytes);
     api::registerSystemRoutes(router);
     api::registerAuthRoutes(router, auth);
+    api::registerStaffRoutes(router);
+    api::registerDepartmentRoutes(router);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
     http::runListener(config.listener, router.release(), [&] {

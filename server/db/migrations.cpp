@@ -52,6 +52,181 @@ const std::vector<Migration>& allMigrations() {
              " meta_key TEXT PRIMARY KEY,"
              " meta_value TEXT NOT NULL)",
          }},
+        // Personnel. Money is integer kobo; a driver's truck assignments live here too, since
+        // both the staff and the truck screens read them.
+        {10,
+         "staff, departments, status and truck-assignment history",
+         {
+             "CREATE TABLE departments ("
+             " id {id},"
+             " name TEXT NOT NULL,"
+             " description TEXT,"
+             " created_at TEXT NOT NULL,"
+             " updated_at TEXT NOT NULL)",
+             "CREATE TABLE staff ("
+             " id {id},"
+             " name TEXT NOT NULL,"
+             " phone_number TEXT NOT NULL,"
+             " address TEXT,"
+             " status TEXT NOT NULL,"
+             " employment_date TEXT NOT NULL,"
+             " base_salary BIGINT NOT NULL,"
+             " role TEXT,"
+             " department_id BIGINT REFERENCES departments (id),"
+             " staff_code TEXT, gender TEXT, date_of_birth TEXT, marital_status TEXT,"
+             " email TEXT, state_of_origin TEXT, lga TEXT, religion TEXT,"
+             " next_of_kin_name TEXT, next_of_kin_relationship TEXT, next_of_kin_phone TEXT,"
+             " bank_name TEXT, account_number TEXT, nin TEXT,"
+             " license_number TEXT, license_expiry TEXT,"
+             " created_at TEXT NOT NULL,"
+             " updated_at TEXT NOT NULL,"
+             " deleted_at TEXT,"
+             " deleted_by BIGINT REFERENCES users (id))",
+             "CREATE INDEX staff_role ON staff (role)",
+             "CREATE TABLE staff_status_history ("
+             " id {id},"
+             " staff_id BIGINT NOT NULL REFERENCES staff (id),"
+             " changed_at TEXT NOT NULL,"
+             " old_status TEXT,"
+             " new_status TEXT NOT NULL,"
+             " notes TEXT,"
+             " changed_by BIGINT REFERENCES users (id),"
+             " recorded_at TEXT NOT NULL)",
+             "CREATE INDEX staff_status_history_staff ON staff_status_history (staff_id)",
+             "CREATE TABLE truck_assignments ("
+             " id {id},"
+             " truck_id BIGINT NOT NULL,"
+             " driver_id BIGINT NOT NULL REFERENCES staff (id),"
+             " assigned_at TEXT NOT NULL,"
+             " unassigned_at TEXT,"
+             " notes TEXT,"
+             " assigned_by BIGINT REFERENCES users (id),"
+             " recorded_at TEXT NOT NULL)",
+             // One current assignment per truck and per driver, whatever the handlers do.
+             "CREATE UNIQUE INDEX truck_assignments_current_truck ON truck_assignments (truck_id)"
+             " WHERE unassigned_at IS NULL",
+             "CREATE UNIQUE INDEX truck_assignments_current_driver ON truck_assignments (driver_id)"
+             " WHERE unassigned_at IS NULL",
+         }},
+        // Fleet register and dated values. Rates and quantities are integer thousandths;
+        // prices are kobo; setting values are validated text.
+        {11,
+         "truck models, brands, products, trucks, odometer, settings, rate overrides",
+         {
+             "CREATE TABLE truck_models ("
+             " id {id},"
+             " name TEXT NOT NULL,"
+             " slug TEXT NOT NULL,"
+             " default_fuel_source TEXT NOT NULL,"
+             " is_active INTEGER NOT NULL DEFAULT 1,"
+             " created_at TEXT NOT NULL,"
+             " updated_at TEXT NOT NULL,"
+             " deleted_at TEXT,"
+             " deleted_by BIGINT REFERENCES users (id))",
+             "CREATE UNIQUE INDEX truck_models_slug ON truck_models (slug) WHERE deleted_at IS NULL",
+             "CREATE TABLE rate_overrides ("
+             " id {id},"
+             " name TEXT NOT NULL,"
+             " description TEXT,"
+             " created_at TEXT NOT NULL,"
+             " updated_at TEXT NOT NULL)",
+             "CREATE TABLE truck_brands ("
+             " id {id},"
+             " name TEXT NOT NULL,"
+             " model_id BIGINT REFERENCES truck_models (id),"
+             " fuel_source TEXT,"
+             " service_interval_km BIGINT,"
+             " is_active INTEGER NOT NULL DEFAULT 1,"
+             " rate_override_id BIGINT REFERENCES rate_overrides (id),"
+             " created_at TEXT NOT NULL,"
+             " updated_at TEXT NOT NULL,"
+             " deleted_at TEXT,"
+             " deleted_by BIGINT REFERENCES users (id))",
+             "CREATE TABLE products ("
+             " id {id},"
+             " name TEXT NOT NULL,"
+             " sku TEXT,"
+             " quantity_per_crate BIGINT NOT NULL,"
+             " product_price BIGINT NOT NULL,"
+             " crate_price BIGINT NOT NULL,"
+             " bottle_price BIGINT NOT NULL,"
+             " description TEXT,"
+             " is_active INTEGER NOT NULL DEFAULT 1,"
+             " created_at TEXT NOT NULL,"
+             " updated_at TEXT NOT NULL,"
+             " deleted_at TEXT,"
+             " deleted_by BIGINT REFERENCES users (id))",
+             "CREATE TABLE trucks ("
+             " id {id},"
+             " plate_number TEXT NOT NULL,"
+             " brand_id BIGINT NOT NULL REFERENCES truck_brands (id),"
+             " year INTEGER NOT NULL,"
+             " status TEXT NOT NULL,"
+             " fuel_source TEXT,"
+             " vehicle_license_number TEXT, model_number TEXT, engine_number TEXT,"
+             " chassis_number TEXT,"
+             " next_due_at_km BIGINT,"
+             " initial_last_service_date TEXT,"
+             " created_at TEXT NOT NULL,"
+             " updated_at TEXT NOT NULL,"
+             " deleted_at TEXT,"
+             " deleted_by BIGINT REFERENCES users (id))",
+             "CREATE INDEX trucks_brand ON trucks (brand_id)",
+             "CREATE TABLE odometer_readings ("
+             " id {id},"
+             " truck_id BIGINT NOT NULL REFERENCES trucks (id),"
+             " reading BIGINT NOT NULL,"
+             " reading_date TEXT NOT NULL,"
+             " source TEXT NOT NULL,"
+             " recorded_by BIGINT REFERENCES users (id),"
+             " recorded_at TEXT NOT NULL)",
+             "CREATE INDEX odometer_readings_truck ON odometer_readings (truck_id)",
+             "CREATE TABLE setting_history ("
+             " id {id},"
+             " setting_key TEXT NOT NULL,"
+             " value TEXT NOT NULL,"
+             " effective_from TEXT NOT NULL,"
+             " effective_until TEXT,"
+             " changed_by BIGINT REFERENCES users (id),"
+             " recorded_at TEXT NOT NULL)",
+             "CREATE INDEX setting_history_key ON setting_history (setting_key)",
+             "CREATE TABLE rate_override_history ("
+             " id {id},"
+             " override_id BIGINT NOT NULL REFERENCES rate_overrides (id),"
+             " value BIGINT NOT NULL,"
+             " effective_from TEXT NOT NULL,"
+             " effective_until TEXT,"
+             " changed_by BIGINT REFERENCES users (id),"
+             " recorded_at TEXT NOT NULL)",
+             "CREATE INDEX rate_override_history_override ON rate_override_history (override_id)",
+             // Corrections of dated entries and brand attachments, kept for the record.
+             "CREATE TABLE dated_value_audit ("
+             " id {id},"
+             " subject TEXT NOT NULL,"
+             " subject_key TEXT NOT NULL,"
+             " entry_id BIGINT,"
+             " action TEXT NOT NULL,"
+             " before_text TEXT,"
+             " after_text TEXT,"
+             " changed_by BIGINT REFERENCES users (id),"
+             " recorded_at TEXT NOT NULL)",
+             "INSERT INTO setting_history (setting_key, value, effective_from, recorded_at) VALUES"
+             " ('rate_per_km', '1200.000', '2026-01-01', '2026-01-01T00:00:00Z'),"
+             " ('brewery_fuel_price', '1100.000', '2026-01-01', '2026-01-01T00:00:00Z'),"
+             " ('yard_fuel_price', '1050.000', '2026-01-01', '2026-01-01T00:00:00Z'),"
+             " ('driver_feeding', '3000', '2026-01-01', '2026-01-01T00:00:00Z'),"
+             " ('tmate_feeding', '2000', '2026-01-01', '2026-01-01T00:00:00Z'),"
+             " ('service_interval_km', '10000', '2026-01-01', '2026-01-01T00:00:00Z'),"
+             " ('service_due_percent', '10', '2026-01-01', '2026-01-01T00:00:00Z'),"
+             " ('manual_freight_fleets', 'kt', '2026-01-01', '2026-01-01T00:00:00Z'),"
+             " ('driver_trip_allowance_basis', 'per_trip', '2026-01-01', '2026-01-01T00:00:00Z'),"
+             " ('driver_trip_allowance', '2000', '2026-01-01', '2026-01-01T00:00:00Z'),"
+             " ('paye_bands', '800000:0,2200000:15,9000000:18,13000000:21,25000000:23,*:25',"
+             "  '2026-01-01', '2026-01-01T00:00:00Z'),"
+             " ('paye_relief_pct', '0', '2026-01-01', '2026-01-01T00:00:00Z'),"
+             " ('breakage_deduction_max_pct', '33', '2026-01-01', '2026-01-01T00:00:00Z'),"
+             " ('company_address', '', '2026-01-01', '2026-01-01T00:00:00Z')",
+         }},
     };
     return kMigrations;
 }

@@ -1,0 +1,664 @@
+#include "server/api/personnel/staff_api.h"
+
+#include <map>
+#include <vector>
+
+#include "common/csv_writer.h"
+#include "common/labels.h"
+#include "server/api/personnel/form_reader.h"
+#include "server/api/personnel/row_reader.h"
+#include "server/api/personnel/sql_query.h"
+#include "server/db/database.h"
+#include "server/domain/clock.h"
+#include "server/domain/fleet/office_calendar.h"
+#include "server/domain/fleet/truck_assignments.h"
+#include "server/domain/personnel/staff_rules.h"
+#include "server/http/page.h"
+
+namespace fleet::api {
+
+namespace {
+
+using brenmoor::common::Date;
+using brenmoor::common::Money;
+
+// Texts kept as given (blank = null), in the record's order.
+const std::vector<std::string> kTextFields = {"address",
+                                              "staff_code",
+                                              "gender",
+                                              "date_of_birth",
+                                              "marital_status",
+                                              "email",
+                                              "state_of_origin",
+                                              "lga",
+                                              "religion",
+                                              "next_of_kin_name",
+                                              "next_of_kin_relationship",
+                                              "next_of_kin_phone",
+                                              "bank_name",
+                                              "account_number",
+                                              "nin",
+                                              "license_number",
+                                              "license_expiry"};
+
+const char* kSelect =
+    "SELECT s.id, s.name, s.phone_number, s.address, s.status, s.employment_date, s.base_salary,"
+    " s.role, s.department_id, d.name AS department_name, d.description AS department_description,"
+    " s.staff_code, s.gender, s.date_of_birth, s.marital_status, s.email, s.state_of_origin,"
+    " s.lga, s.religion, s.next_of_kin_name, s.next_of_kin_relationship, s.next_of_kin_phone,"
+    " s.bank_name, s.account_number, s.nin, s.license_number, s.license_expiry,"
+    " s.created_at, s.updated_at,"
+    " h.id AS h_id, h.changed_at AS h_changed_at, h.old_status AS h_old_status,"
+    " h.new_status AS h_new_status, h.notes AS h_notes,"
+    " t.id AS truck_id, t.plate_number AS truck_plate"
+    " FROM staff s"
+    " LEFT JOIN departments d ON d.id = s.department_id"
+    " LEFT JOIN staff_status_history h ON h.id ="
+    "  (SELECT MAX(h2.id) FROM staff_status_history h2 WHERE h2.staff_id = s.id)"
+    " LEFT JOIN truck_assignments ta ON ta.driver_id = s.id AND ta.unassigned_at IS NULL"
+    " LEFT JOIN trucks t ON t.id = ta.truck_id"
+    " WHERE s.deleted_at IS NULL";
+
+Json staffJson(const soci::row& row) {
+    Json staff = Json::object();
+    staff["id"] = rows::toInt(row, "id");
+    staff["name"] = rows::text(row, "name");
+    staff["phone_number"] = rows::text(row, "phone_number");
+    staff["address"] = rows::textOrNull(row, "address");
+    staff["status"] = rows::text(row, "status");
+    staff["employment_date"] = rows::text(row, "employment_date");
+    staff["base_salary"] = moneyJson(rows::toInt(row, "base_salary"));
+    staff["role"] = rows::textOrNull(row, "role");
+    staff["department_id"] = rows::intOrNull(row, "department_id");
+    if (auto id = rows::optInt(row, "department_id")) {
+        staff["department"] = {{"id", *id},
+                               {"name", rows::text(row, "department_name")},
+                               {"description", rows::textOrNull(row, "department_description")}};
+    } else {
+        staff["department"] = nullptr;
+    }
+    if (auto id = rows::optInt(row, "h_id")) {
+        staff["latest_status_history"] = {{"id", *id},
+                                          {"changed_at", rows::text(row, "h_changed_at")},
+                                          {"old_status", rows::textOrNull(row, "h_old_status")},
+                                          {"new_status", rows::text(row, "h_new_status")},
+                                          {"notes", rows::textOrNull(row, "h_notes")}};
+    } else {
+        staff["latest_status_history"] = nullptr;
+    }
+    for (const auto& field : kTextFields) {
+        if (field != "address") {
+            staff[field] = rows::textOrNull(row, field);
+        }
+    }
+    if (auto truck = rows::optInt(row, "truck_id")) {
+        staff["current_truck"] = {{"id", *truck}, {"plate_number", rows::text(row, "truck_plate")}};
+    } else {
+        staff["current_truck"] = nullptr;
+    }
+    staff["created_at"] = rows::text(row, "created_at");
+    staff["updated_at"] = rows::text(row, "updated_at");
+    return staff;
+}
+
+// The list filters of the staff screens, shared by the list, its counts and the exports.
+struct StaffFilters {
+    std::optional<std::string> search;
+    std::optional<std::string> status;
+    std::optional<std::string> role;
+    std::optional<bool> assigned;
+
+    static StaffFilters from(const http::RequestContext& ctx) {
+        StaffFilters filters;
+        http::Validator errors;
+        filters.search = ctx.query("search");
+        filters.status = ctx.query("status");
+        if (filters.status && !domain::isEmploymentStatus(*filters.status)) {
+            errors.add("status", "The selected status is invalid.");
+        }
+        filters.role = ctx.query("role");
+        if (filters.role && !domain::isStaffType(*filters.role)) {
+            errors.add("role", "The selected role is invalid.");
+        }
+        if (auto assigned = ctx.query("assigned")) {
+            if (*assigned == "1" || *assigned == "true") {
+                filters.assigned = true;
+            } else if (*assigned == "0" || *assigned == "false") {
+                filters.assigned = false;
+            } else {
+                errors.add("assigned", "The assigned filter must be 1 or 0.");
+            }
+        }
+        errors.throwIfAny();
+        return filters;
+    }
+
+    void apply(SqlQuery& query) const {
+        if (search) {
+            const std::string pattern = containsPattern(*search);
+            query.append(
+                " AND (LOWER(s.name) LIKE :q1 ESCAPE '!'"
+                " OR LOWER(s.phone_number) LIKE :q2 ESCAPE '!'"
+                " OR LOWER(COALESCE(s.staff_code, '')) LIKE :q3 ESCAPE '!'"
+                " OR LOWER(COALESCE(s.email, '')) LIKE :q4 ESCAPE '!')");
+            for (int i = 0; i < 4; ++i) {
+                query.bind(pattern);
+            }
+        }
+        if (status) {
+            query.append(" AND s.status = :status").bind(*status);
+        }
+        if (role) {
+            query.append(" AND s.role = :role").bind(*role);
+        }
+        if (assigned) {
+            query.append(*assigned ? " AND EXISTS" : " AND NOT EXISTS");
+            query.append(
+                " (SELECT 1 FROM truck_assignments a WHERE a.driver_id = s.id"
+                " AND a.unassigned_at IS NULL)");
+        }
+    }
+};
+
+std::vector<Json> findStaff(soci::session& sql, const StaffFilters& filters,
+                            std::optional<http::PageRequest> page = std::nullopt) {
+    SqlQuery query(kSelect);
+    filters.apply(query);
+    query.append(" ORDER BY LOWER(s.name), s.id");
+    if (page) {
+        query.append(" LIMIT :limit OFFSET :offset").bind(page->perPage).bind(page->offset());
+    }
+    std::vector<Json> result;
+    query.each(sql, [&](const soci::row& row) { result.push_back(staffJson(row)); });
+    return result;
+}
+
+Json loadStaff(soci::session& sql, std::int64_t id) {
+    SqlQuery query(kSelect);
+    query.append(" AND s.id = :id").bind(static_cast<long long>(id));
+    Json found;
+    query.each(sql, [&](const soci::row& row) { found = staffJson(row); });
+    if (found.is_null()) {
+        throw http::NotFound("Staff member not found.");
+    }
+    return found;
+}
+
+// The stored values a save works on.
+struct StaffValues {
+    std::string name;
+    std::string phone;
+    std::string status = "active";
+    std::string employmentDate;
+    std::int64_t salaryKobo = 0;
+    std::optional<std::string> role;
+    std::optional<long long> departmentId;
+    std::map<std::string, std::optional<std::string>> texts;
+};
+
+StaffValues storedValues(soci::session& sql, std::int64_t id) {
+    StaffValues values;
+    SqlQuery query("SELECT * FROM staff WHERE deleted_at IS NULL AND id = :id");
+    query.bind(static_cast<long long>(id));
+    bool found = false;
+    query.each(sql, [&](const soci::row& row) {
+        found = true;
+        values.name = rows::text(row, "name");
+        values.phone = rows::text(row, "phone_number");
+        values.status = rows::text(row, "status");
+        values.employmentDate = rows::text(row, "employment_date");
+        values.salaryKobo = rows::toInt(row, "base_salary");
+        values.role = rows::optText(row, "role");
+        if (auto dep = rows::optInt(row, "department_id")) {
+            values.departmentId = *dep;
+        }
+        for (const auto& field : kTextFields) {
+            values.texts[field] = rows::optText(row, field);
+        }
+    });
+    if (!found) {
+        throw http::NotFound("Staff member not found.");
+    }
+    return values;
+}
+
+struct StatusChange {
+    Date effective;
+    std::optional<std::string> notes;
+};
+
+// Reads the body over `values`: on create every form field counts, on update only those sent
+// (the bio-data form sends its fifteen fields alone).
+StatusChange readStaff(soci::session& sql, const Json& body, StaffValues& values, bool creating,
+                       std::optional<std::int64_t> selfId) {
+    FormReader form(body);
+    auto sent = [&](const std::string& field) { return creating || form.has(field); };
+
+    if (sent("role")) {
+        values.role =
+            form.oneOf("role",
+                       {"driver", "tmate", "manager", "accountant", "security", "cleaner",
+                        "artisan", "admin_support", "logistics_officer", "human_resources"},
+                       "The selected role is invalid.");
+    }
+    if (sent("name")) {
+        auto name = form.text("name");
+        if (!name || name->size() < 2) {
+            if (!form.failed("name")) {
+                form.add("name", "Name must be at least 2 characters");
+            }
+        } else {
+            values.name = *name;
+        }
+    }
+    if (sent("phone_number")) {
+        auto phone = form.text("phone_number", 40);
+        if (!phone || phone->size() < 10) {
+            if (!form.failed("phone_number")) {
+                form.add("phone_number", "Phone number is required");
+            }
+        } else {
+            values.phone = *phone;
+        }
+    }
+    if (sent("address")) {
+        auto address = form.text("address", 500);
+        // Drivers may leave the address out; everyone else needs one.
+        if (values.role != std::optional<std::string>("driver") &&
+            (!address || address->size() < 5) && !form.failed("address")) {
+            form.add("address", "Address is required");
+        }
+        values.texts["address"] = address;
+    }
+    if (sent("status") && form.filled("status")) {
+        auto status = form.oneOf("status", {"active", "on_leave", "suspended", "terminated"},
+                                 "Status must be one of: active, on_leave, suspended, terminated");
+        if (status) {
+            values.status = *status;
+        }
+    } else if (!creating && form.has("status")) {
+        form.add("status", "Status must be one of: active, on_leave, suspended, terminated");
+    }
+    std::optional<Date> changedAt = form.date("changed_at");
+    std::optional<Date> statusChangedAt = form.date("status_changed_at");
+    if (sent("employment_date")) {
+        if (auto date = form.date("employment_date")) {
+            values.employmentDate = date->to_string();
+        } else if (!form.failed("employment_date")) {
+            form.add("employment_date", "Employment date is required");
+        }
+    }
+    if (sent("base_salary")) {
+        if (auto salary = form.money("base_salary", "Salary must be a number")) {
+            if (salary->kobo() < 0) {
+                form.add("base_salary", "Salary must be positive");
+            } else {
+                values.salaryKobo = salary->kobo();
+            }
+        }
+    }
+    if (sent("department_id")) {
+        auto department = form.integer("department_id", "");
+        if (department) {
+            long long exists = 0;
+            const long long id = *department;
+            sql << "SELECT COUNT(*) FROM departments WHERE id = :id", soci::use(id),
+                soci::into(exists);
+            if (exists == 0) {
+                form.add("department_id", "The selected department does not exist.");
+            }
+        }
+        values.departmentId = department ? std::optional<long long>(*department) : std::nullopt;
+    }
+    for (const auto& field : kTextFields) {
+        if (field == "address" || !sent(field)) {
+            continue;
+        }
+        if (field == "gender") {
+            values.texts[field] =
+                form.oneOf(field, {"male", "female"}, "Gender must be male or female.");
+        } else if (field == "marital_status") {
+            values.texts[field] =
+                form.oneOf(field, {"single", "married", "divorced", "widowed"},
+                           "Marital status must be single, married, divorced or widowed.");
+        } else if (field == "date_of_birth" || field == "license_expiry") {
+            auto date = form.date(field);
+            values.texts[field] =
+                date ? std::optional<std::string>(date->to_string()) : std::nullopt;
+        } else {
+            values.texts[field] = form.text(field, field == "email" ? 254 : 255);
+        }
+    }
+    if (auto email = values.texts["email"];
+        sent("email") && email && email->find('@') == std::string::npos) {
+        form.add("email", "Email must be a valid email address.");
+    }
+    if (auto code = values.texts["staff_code"]; sent("staff_code") && code) {
+        long long taken = 0;
+        const std::string lowered = asciiLower(*code);
+        const long long self = selfId.value_or(0);
+        sql << "SELECT COUNT(*) FROM staff WHERE deleted_at IS NULL AND LOWER(staff_code) = :c "
+               "AND id <> :id",
+            soci::use(lowered), soci::use(self), soci::into(taken);
+        if (taken > 0) {
+            form.add("staff_code", "The staff code has already been taken.");
+        }
+    }
+    form.throwIfInvalid();
+
+    StatusChange change;
+    change.effective =
+        creating ? domain::statusEffectiveDate(changedAt, statusChangedAt,
+                                               *Date::parse(values.employmentDate))
+                 : domain::statusEffectiveDate(changedAt, statusChangedAt, domain::officeToday());
+    change.notes = form.text("notes", 1000);
+    if (!change.notes) {
+        change.notes = form.text("status_notes", 1000);
+    }
+    return change;
+}
+
+void recordStatus(soci::session& sql, std::int64_t staffId,
+                  const std::optional<std::string>& oldStatus, const std::string& newStatus,
+                  const StatusChange& change, std::int64_t userId) {
+    SqlQuery insert(
+        "INSERT INTO staff_status_history (staff_id, changed_at, old_status, "
+        "new_status, notes, changed_by, recorded_at) VALUES (:s, :c, :o, :n, :t, :u, :r)");
+    insert.bind(static_cast<long long>(staffId))
+        .bind(change.effective.to_string())
+        .bind(oldStatus)
+        .bind(newStatus)
+        .bind(change.notes)
+        .bind(static_cast<long long>(userId))
+        .bind(domain::instantText(std::chrono::system_clock::now()));
+    insert.run(sql);
+}
+
+void bindValues(SqlQuery& query, const StaffValues& values) {
+    query.bind(values.name)
+        .bind(values.phone)
+        .bind(values.status)
+        .bind(values.employmentDate)
+        .bind(static_cast<long long>(values.salaryKobo))
+        .bind(values.role)
+        .bind(values.departmentId);
+    for (const auto& field : kTextFields) {
+        auto it = values.texts.find(field);
+        query.bind(it == values.texts.end() ? std::nullopt : it->second);
+    }
+}
+
+std::string columnList() {
+    std::string columns =
+        "name, phone_number, status, employment_date, base_salary, role, department_id";
+    for (const auto& field : kTextFields) {
+        columns += ", " + field;
+    }
+    return columns;
+}
+
+http::Reply createStaff(http::RequestContext& ctx) {
+    auto& sql = ctx.db();
+    StaffValues values;
+    const StatusChange change = readStaff(sql, ctx.body(), values, true, std::nullopt);
+    const std::string now = domain::instantText(std::chrono::system_clock::now());
+    std::string placeholders;
+    for (std::size_t i = 0; i < 7 + kTextFields.size(); ++i) {
+        placeholders += (i ? ", :v" : ":v") + std::to_string(i);
+    }
+    SqlQuery insert("INSERT INTO staff (" + columnList() + ", created_at, updated_at) VALUES (" +
+                    placeholders + ", :c, :u) RETURNING id");
+    bindValues(insert, values);
+    insert.bind(now).bind(now);
+
+    db::Transaction tx(sql);
+    const std::int64_t id = insert.scalar(sql);
+    recordStatus(sql, id, std::nullopt, values.status, change, ctx.user().id);
+    tx.commit();
+    return http::Reply::created(loadStaff(sql, id), "Staff created successfully");
+}
+
+http::Reply updateStaff(http::RequestContext& ctx) {
+    auto& sql = ctx.db();
+    const std::int64_t id = ctx.idParam();
+    StaffValues values = storedValues(sql, id);
+    const std::string oldStatus = values.status;
+    const std::optional<std::string> oldRole = values.role;
+    const StatusChange change = readStaff(sql, ctx.body(), values, false, id);
+
+    std::string assignments;
+    {
+        std::size_t i = 0;
+        std::string columns = columnList();
+        std::size_t start = 0;
+        while (start < columns.size()) {
+            auto comma = columns.find(", ", start);
+            const std::string column = columns.substr(
+                start, comma == std::string::npos ? std::string::npos : comma - start);
+            assignments += (i ? ", " : "") + column + " = :v" + std::to_string(i);
+            ++i;
+            start = comma == std::string::npos ? columns.size() : comma + 2;
+        }
+    }
+    SqlQuery update("UPDATE staff SET " + assignments + ", updated_at = :u WHERE id = :id");
+    bindValues(update, values);
+    update.bind(domain::instantText(std::chrono::system_clock::now()))
+        .bind(static_cast<long long>(id));
+
+    db::Transaction tx(sql);
+    update.run(sql);
+    if (values.status != oldStatus) {
+        recordStatus(sql, id, oldStatus, values.status, change, ctx.user().id);
+    }
+    if (domain::endsTruckAssignment(oldRole, values.role, oldStatus, values.status)) {
+        const Date on = values.status == "terminated" && values.status != oldStatus
+                            ? change.effective
+                            : domain::officeToday();
+        domain::TruckAssignments(sql).closeForDriver(id, on);
+    }
+    tx.commit();
+    return http::Reply::ok(loadStaff(sql, id), "Staff updated successfully");
+}
+
+http::Reply deleteStaff(http::RequestContext& ctx) {
+    auto& sql = ctx.db();
+    const std::int64_t id = ctx.idParam();
+    storedValues(sql, id);  // 404 for an unknown or already deleted record
+    const std::string now = domain::instantText(std::chrono::system_clock::now());
+    const long long staffId = id;
+    const long long userId = ctx.user().id;
+    db::Transaction tx(sql);
+    sql << "UPDATE staff SET deleted_at = :d, deleted_by = :u WHERE id = :id", soci::use(now),
+        soci::use(userId), soci::use(staffId);
+    domain::TruckAssignments(sql).closeForDriver(id, domain::officeToday());
+    tx.commit();
+    return http::Reply::message("Staff deleted successfully");
+}
+
+http::Reply statusHistory(http::RequestContext& ctx) {
+    auto& sql = ctx.db();
+    const std::int64_t id = ctx.idParam();
+    storedValues(sql, id);
+    SqlQuery query(
+        "SELECT h.id, h.changed_at, h.old_status, h.new_status, h.notes, h.changed_by,"
+        " u.name AS user_name FROM staff_status_history h LEFT JOIN users u ON u.id = h.changed_by"
+        " WHERE h.staff_id = :id ORDER BY h.changed_at DESC, h.id DESC");
+    query.bind(static_cast<long long>(id));
+    Json entries = Json::array();
+    query.each(sql, [&](const soci::row& row) {
+        Json entry = {{"id", rows::toInt(row, "id")},
+                      {"changed_at", rows::text(row, "changed_at")},
+                      {"old_status", rows::textOrNull(row, "old_status")},
+                      {"new_status", rows::text(row, "new_status")},
+                      {"notes", rows::textOrNull(row, "notes")}};
+        if (auto by = rows::optInt(row, "changed_by")) {
+            entry["changed_by_user"] = {{"id", *by}, {"name", rows::text(row, "user_name")}};
+        } else {
+            entry["changed_by_user"] = nullptr;
+        }
+        entries.push_back(std::move(entry));
+    });
+    return http::Reply::ok(std::move(entries));
+}
+
+http::Reply truckHistory(http::RequestContext& ctx) {
+    auto& sql = ctx.db();
+    const std::int64_t id = ctx.idParam();
+    storedValues(sql, id);
+    SqlQuery query(
+        "SELECT a.id, a.truck_id, t.plate_number, b.name AS brand_name, m.name AS model_name,"
+        " a.assigned_at, a.unassigned_at, a.notes FROM truck_assignments a"
+        " LEFT JOIN trucks t ON t.id = a.truck_id"
+        " LEFT JOIN truck_brands b ON b.id = t.brand_id"
+        " LEFT JOIN truck_models m ON m.id = b.model_id"
+        " WHERE a.driver_id = :id ORDER BY a.assigned_at DESC, a.id DESC");
+    query.bind(static_cast<long long>(id));
+    Json entries = Json::array();
+    query.each(sql, [&](const soci::row& row) {
+        const bool current = !rows::optText(row, "unassigned_at").has_value();
+        entries.push_back({{"id", rows::toInt(row, "id")},
+                           {"truck_id", rows::toInt(row, "truck_id")},
+                           {"plate_number", rows::textOrNull(row, "plate_number")},
+                           {"truck_brand", rows::textOrNull(row, "brand_name")},
+                           {"truck_model", rows::textOrNull(row, "model_name")},
+                           {"assigned_at", rows::text(row, "assigned_at")},
+                           {"unassigned_at", rows::textOrNull(row, "unassigned_at")},
+                           {"is_current", current},
+                           {"notes", rows::textOrNull(row, "notes")}});
+    });
+    return http::Reply::ok(std::move(entries));
+}
+
+std::string textOf(const Json& value) {
+    if (value.is_null()) {
+        return {};
+    }
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+std::string exportName(const StaffFilters& filters, const std::string& suffix) {
+    return (filters.role ? *filters.role : std::string("staff")) + suffix;
+}
+
+http::Reply exportStaff(http::RequestContext& ctx) {
+    const StaffFilters filters = StaffFilters::from(ctx);
+    auto& sql = ctx.db();
+    // Salaries come from storage as kobo, not through the JSON number.
+    std::map<std::int64_t, std::int64_t> salaries;
+    {
+        SqlQuery query("SELECT s.id, s.base_salary FROM staff s WHERE s.deleted_at IS NULL");
+        filters.apply(query);
+        query.each(sql, [&](const soci::row& row) {
+            salaries[rows::toInt(row, "id")] = rows::toInt(row, "base_salary");
+        });
+    }
+    brenmoor::common::CsvWriter csv;
+    csv.add_row({"Staff Code", "Name", "Type", "Department", "Status", "Status Since", "Phone",
+                 "Email", "Employment Date", "Base Salary", "Current Truck", "Licence No",
+                 "Licence Expiry"});
+    for (const auto& staff : findStaff(sql, filters)) {
+        const auto& latest = staff["latest_status_history"];
+        csv.add_row(std::vector<std::string>{
+            textOf(staff["staff_code"]), textOf(staff["name"]),
+            staff["role"].is_null() ? "" : brenmoor::common::enum_label(textOf(staff["role"])),
+            staff["department"].is_null() ? "" : textOf(staff["department"]["name"]),
+            brenmoor::common::enum_label(textOf(staff["status"])),
+            latest.is_null() ? "" : textOf(latest["changed_at"]).substr(0, 10),
+            textOf(staff["phone_number"]), textOf(staff["email"]), textOf(staff["employment_date"]),
+            Money::from_kobo(salaries[staff["id"].get<std::int64_t>()]).to_string(),
+            staff["current_truck"].is_null() ? "" : textOf(staff["current_truck"]["plate_number"]),
+            textOf(staff["license_number"]), textOf(staff["license_expiry"])});
+    }
+    return http::Reply::csv(exportName(filters, "_export.csv"), csv.bytes());
+}
+
+http::Reply exportBiodata(http::RequestContext& ctx) {
+    const StaffFilters filters = StaffFilters::from(ctx);
+    brenmoor::common::CsvWriter csv;
+    csv.add_row({"S/N",           "Staff Code",
+                 "Name",          "Gender",
+                 "Date of Birth", "Marital Status",
+                 "Phone",         "Email",
+                 "Home Address",  "State of Origin",
+                 "LGA",           "Religion",
+                 "Department",    "Date Employed",
+                 "Next of Kin",   "Relationship",
+                 "NOK Phone",     "Bank",
+                 "Account No.",   "NIN"});
+    int number = 0;
+    for (const auto& staff : findStaff(ctx.db(), filters)) {
+        csv.add_row(std::vector<std::string>{
+            std::to_string(++number),
+            textOf(staff["staff_code"]),
+            textOf(staff["name"]),
+            brenmoor::common::capitalize_first(textOf(staff["gender"])),
+            textOf(staff["date_of_birth"]),
+            brenmoor::common::capitalize_first(textOf(staff["marital_status"])),
+            textOf(staff["phone_number"]),
+            textOf(staff["email"]),
+            textOf(staff["address"]),
+            textOf(staff["state_of_origin"]),
+            textOf(staff["lga"]),
+            textOf(staff["religion"]),
+            staff["department"].is_null() ? "" : textOf(staff["department"]["name"]),
+            textOf(staff["employment_date"]),
+            textOf(staff["next_of_kin_name"]),
+            textOf(staff["next_of_kin_relationship"]),
+            textOf(staff["next_of_kin_phone"]),
+            textOf(staff["bank_name"]),
+            textOf(staff["account_number"]),
+            textOf(staff["nin"])});
+    }
+    return http::Reply::csv(exportName(filters, "_biodata_export.csv"), csv.bytes());
+}
+
+http::Reply listStaff(http::RequestContext& ctx) {
+    const StaffFilters filters = StaffFilters::from(ctx);
+    const auto page = http::PageRequest::from(ctx, 20, 500);
+    auto& sql = ctx.db();
+
+    SqlQuery counts(
+        "SELECT COUNT(*) AS total,"
+        " COALESCE(SUM(CASE WHEN s.status = 'active' THEN 1 ELSE 0 END), 0) AS active,"
+        " COALESCE(SUM(CASE WHEN s.status = 'on_leave' THEN 1 ELSE 0 END), 0) AS on_leave,"
+        " COALESCE(SUM(CASE WHEN s.status = 'suspended' THEN 1 ELSE 0 END), 0) AS suspended,"
+        " COALESCE(SUM(CASE WHEN s.status = 'terminated' THEN 1 ELSE 0 END), 0) AS terminated"
+        " FROM staff s WHERE s.deleted_at IS NULL");
+    filters.apply(counts);
+    Json statusCounts = Json::object();
+    std::int64_t total = 0;
+    counts.each(sql, [&](const soci::row& row) {
+        total = rows::toInt(row, "total");
+        for (const char* name : {"total", "active", "on_leave", "suspended", "terminated"}) {
+            statusCounts[name] = rows::toInt(row, name);
+        }
+    });
+
+    Json data = Json::array();
+    for (auto& staff : findStaff(sql, filters, page)) {
+        data.push_back(std::move(staff));
+    }
+    Json pageJson = http::pageObject(std::move(data), total, page);
+    pageJson["status_counts"] = std::move(statusCounts);
+    return http::Reply::ok(std::move(pageJson));
+}
+
+}  // namespace
+
+void registerStaffRoutes(http::ApiRouter& router) {
+    using domain::Right;
+    // The export paths come before /staff/:id so that they are not read as ids.
+    router.get("/staff/export", Right::Read, exportStaff);
+    router.get("/staff/biodata/export", Right::Read, exportBiodata);
+    router.get("/staff", Right::Read, listStaff);
+    router.post("/staff", Right::Everyday, createStaff);
+    router.get("/staff/:id", Right::Read, [](http::RequestContext& ctx) {
+        return http::Reply::ok(loadStaff(ctx.db(), ctx.idParam()));
+    });
+    router.put("/staff/:id", Right::Everyday, updateStaff);
+    router.del("/staff/:id", Right::Delete, deleteStaff);
+    router.get("/staff/:id/status-history", Right::Read, statusHistory);
+    router.get("/staff/:id/truck-history", Right::Read, truckHistory);
+}
+
+}  // namespace fleet::api
