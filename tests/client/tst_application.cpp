@@ -10,6 +10,7 @@
 
 #include "fake_service.h"
 #include "service/app_context.h"
+#include "service/dashboard_placeholder.h"
 #include "service/service_client.h"
 #include "service/service_reply.h"
 #include "service/session.h"
@@ -197,8 +198,8 @@ void TestApplication::signInFromTheCard() {
 
     QTRY_COMPARE(app.router().currentLocation(), QStringLiteral("/dashboard"));
     QVERIFY(app.session().isAuthenticated());
-    QCOMPARE(screen()->findChild<QLabel*>("dashboardUserName")->text(),
-             QStringLiteral("Signed in as Musa Bello"));
+    QCOMPARE(app.session().user()->name, QStringLiteral("Musa Bello"));
+    QVERIFY(!app.window().findChild<QFrame*>("loginCard"));
 }
 
 void TestApplication::refusedSignInShowsTheRedBox() {
@@ -227,8 +228,11 @@ void TestApplication::refusedSignInShowsTheRedBox() {
 
 void TestApplication::unauthorizedAnswerReloadsTheSignIn() {
     storeSignedIn();
-    m_service->setHandler([](const FakeService::Request&) {
-        return FakeService::Reply{401, R"({"message":"Unauthenticated."})"};
+    // Only the save is refused; whatever else the dashboard asks for gets an empty answer.
+    m_service->setHandler([](const FakeService::Request& request) {
+        if (request.method == "PUT")
+            return FakeService::Reply{401, R"({"message":"Unauthenticated."})"};
+        return FakeService::Reply{200, R"({"data":[]})"};
     });
     Application& app = start(QStringLiteral("/dashboard"));
     QPointer<QWidget> dashboard = screen();
@@ -239,16 +243,18 @@ void TestApplication::unauthorizedAnswerReloadsTheSignIn() {
     app.context()
         .client.put("/trucks/1", QJsonObject{{"plate_number", "ABC"}})
         ->then(
-            dashboard, [](const QJsonValue&) {},
+            this, [](const QJsonValue&) {},
             [&](const ServiceError& error) {
-                // The caller's own failure handling still runs, on its screen.
+                // The caller's own failure handling still runs.
                 QCOMPARE(error.status, 401);
                 app.context().notifier.error(QStringLiteral("Failed to save truck"));
                 failed = true;
             });
     QTRY_VERIFY(failed);
-    QTRY_COMPARE(app.router().currentLocation(), QStringLiteral("/login"));
-    QCOMPARE(resets, 1);
+    // The dashboard may leave for /login by itself once the session is gone; the new document
+    // comes all the same.
+    QTRY_COMPARE(resets, 1);
+    QCOMPARE(app.router().currentLocation(), QStringLiteral("/login"));
     QTRY_VERIFY(dashboard.isNull());
     QVERIFY(!app.session().isAuthenticated());
     QVERIFY(!app.storage().item("auth-storage")->contains(QLatin1String("7|tok")));
@@ -263,16 +269,32 @@ void TestApplication::unauthorizedAnswerReloadsTheSignIn() {
 
 void TestApplication::signOutFromThePlaceholder() {
     storeSignedIn();
-    Application& app = start(QStringLiteral("/dashboard"));
-    auto* signOut = screen()->findChild<QPushButton*>("dashboardSignOut");
-    QVERIFY(signOut);
+    m_service->setHandler([](const FakeService::Request&) {
+        return FakeService::Reply{200, R"({"data":[]})"};
+    });
+    Application& app = start(QStringLiteral("/login"));
+    QTRY_COMPARE(app.router().currentLocation(), QStringLiteral("/dashboard"));
+
+    // The stand-in dashboard (the frame, when built in, takes its route).
+    auto* placeholder = new brenmoor::DashboardPlaceholder(app.context());
+    placeholder->show();
+    QCOMPARE(placeholder->findChild<QLabel*>("dashboardUserName")->text(),
+             QStringLiteral("Signed in as Musa Bello"));
+    auto* signOut = placeholder->findChild<QPushButton*>("dashboardSignOut");
     QTest::mouseClick(signOut, Qt::LeftButton);
+    QVERIFY(!signOut->isEnabled());
     QTRY_COMPARE(app.router().currentLocation(), QStringLiteral("/login"));
     QVERIFY(!app.session().isAuthenticated());
-    QCOMPARE(m_service->requests().size(), 1);
-    QCOMPARE(m_service->requests().first().target, QByteArray("/api/v1/auth/logout"));
-    QCOMPARE(m_service->requests().first().headers.value("authorization"),
-             QByteArray("Bearer 7|tok"));
+    delete placeholder;
+
+    QList<FakeService::Request> logouts;
+    for (const auto& request : m_service->requests()) {
+        if (request.target == "/api/v1/auth/logout")
+            logouts << request;
+    }
+    QCOMPARE(logouts.size(), 1);
+    QCOMPARE(logouts.first().method, QByteArray("POST"));
+    QCOMPARE(logouts.first().headers.value("authorization"), QByteArray("Bearer 7|tok"));
 }
 
 QTEST_MAIN(TestApplication)
