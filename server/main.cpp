@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "server/api/auth/auth_api.h"
+#include "server/api/fleet/fleet_routes.h"
 #include "server/api/personnel/department_api.h"
 #include "server/api/personnel/staff_api.h"
 #include "server/api/system/system_api.h"
@@ -55,6 +56,12 @@ int run(const app::Config& config) {
     api::registerAuthRoutes(router, auth);
     api::registerStaffRoutes(router);
     api::registerDepartmentRoutes(router);
+    api::registerTruckModelRoutes(router);
+    api::registerTruckBrandRoutes(router);
+    api::registerProductRoutes(router);
+    api::registerTruckRoutes(router);
+    api::registerSettingsRoutes(router);
+    api::registerRateOverrideRoutes(router);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
     http::runListener(config.listener, router.release(), [&] {

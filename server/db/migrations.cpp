@@ -175,7 +175,7 @@ const std::vector<Migration>& allMigrations() {
              "CREATE TABLE odometer_readings ("
              " id {id},"
              " truck_id BIGINT NOT NULL REFERENCES trucks (id),"
-             " reading BIGINT NOT NULL,"
+             " reading_metres BIGINT NOT NULL,"
              " reading_date TEXT NOT NULL,"
              " source TEXT NOT NULL,"
              " recorded_by BIGINT REFERENCES users (id),"
