@@ -1,0 +1,400 @@
+#include "server/api/fleet/fleet_routes.h"
+
+#include "common/csv_writer.h"
+#include "common/labels.h"
+#include "server/api/personnel/form_reader.h"
+#include "server/api/personnel/row_reader.h"
+#include "server/api/personnel/sql_query.h"
+#include "server/db/database.h"
+#include "server/domain/clock.h"
+#include "server/domain/fleet/odometer.h"
+#include "server/domain/fleet/office_calendar.h"
+#include "server/domain/fleet/rate_book.h"
+#include "server/domain/fleet/truck_assignments.h"
+#include "server/http/page.h"
+
+namespace fleet::api {
+
+namespace {
+
+using brenmoor::common::Date;
+
+const std::vector<std::string> kTextFields = {"vehicle_license_number", "model_number",
+                                              "engine_number", "chassis_number"};
+
+std::string selectTrucks() {
+    return "SELECT t.id, t.plate_number, t.brand_id, t.year, t.status, t.fuel_source,"
+           " t.vehicle_license_number, t.model_number, t.engine_number, t.chassis_number,"
+           " t.next_due_at_km, t.initial_last_service_date, t.created_at, t.updated_at,"
+           " b.name AS b_name, b.fuel_source AS b_fuel, b.service_interval_km AS b_interval,"
+           " b.is_active AS b_active, m.id AS m_id, m.name AS m_name, m.slug AS m_slug,"
+           " m.default_fuel_source AS m_fuel, m.is_active AS m_active,"
+           " s.id AS driver_id, s.name AS driver_name, " +
+           domain::Odometer::currentMetresSql() +
+           " AS odometer_metres"
+           " FROM trucks t"
+           " JOIN truck_brands b ON b.id = t.brand_id"
+           " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
+           " LEFT JOIN truck_assignments a ON a.truck_id = t.id AND a.unassigned_at IS NULL"
+           " LEFT JOIN staff s ON s.id = a.driver_id"
+           " WHERE t.deleted_at IS NULL";
+}
+
+// Whole kilometres as the screens show the odometer.
+std::int64_t wholeKm(std::int64_t metres) {
+    return (metres + 500) / 1000;
+}
+
+std::string resolvedFuelSource(const Json& truck) {
+    if (!truck["fuel_source"].is_null()) {
+        return truck["fuel_source"];
+    }
+    if (!truck["truck_brand"]["fuel_source"].is_null()) {
+        return truck["truck_brand"]["fuel_source"];
+    }
+    if (!truck["truck_model"].is_null()) {
+        return truck["truck_model"]["default_fuel_source"];
+    }
+    return "";
+}
+
+Json truckJson(const soci::row& row) {
+    Json truck = Json::object();
+    truck["id"] = rows::toInt(row, "id");
+    truck["plate_number"] = rows::text(row, "plate_number");
+    truck["brand_id"] = rows::toInt(row, "brand_id");
+    auto modelId = rows::optInt(row, "m_id");
+    truck["model_id"] = modelId.value_or(0);
+    truck["truck_brand"] = {{"id", rows::toInt(row, "brand_id")},
+                            {"name", rows::text(row, "b_name")},
+                            {"model_id", modelId ? Json(*modelId) : Json(nullptr)},
+                            {"fuel_source", rows::textOrNull(row, "b_fuel")},
+                            {"service_interval_km", rows::intOrNull(row, "b_interval")},
+                            {"is_active", rows::flag(row, "b_active")}};
+    if (modelId) {
+        truck["truck_model"] = {{"id", *modelId},
+                                {"name", rows::text(row, "m_name")},
+                                {"slug", rows::text(row, "m_slug")},
+                                {"default_fuel_source", rows::text(row, "m_fuel")},
+                                {"is_active", rows::flag(row, "m_active")}};
+    } else {
+        truck["truck_model"] = nullptr;
+    }
+    truck["year"] = rows::toInt(row, "year");
+    truck["current_odometer"] = wholeKm(rows::toInt(row, "odometer_metres"));
+    truck["status"] = rows::text(row, "status");
+    truck["fuel_source"] = rows::textOrNull(row, "fuel_source");
+    truck["resolved_fuel_source"] = resolvedFuelSource(truck);
+    for (const auto& field : kTextFields) {
+        truck[field] = rows::textOrNull(row, field);
+    }
+    truck["next_due_at_km"] = rows::intOrNull(row, "next_due_at_km");
+    truck["initial_last_service_date"] = rows::textOrNull(row, "initial_last_service_date");
+    if (auto driver = rows::optInt(row, "driver_id")) {
+        truck["current_driver_id"] = *driver;
+        truck["driver"] = {{"id", *driver}, {"name", rows::text(row, "driver_name")}};
+    } else {
+        truck["current_driver_id"] = nullptr;
+        truck["driver"] = nullptr;
+    }
+    truck["created_at"] = rows::text(row, "created_at");
+    truck["updated_at"] = rows::text(row, "updated_at");
+    return truck;
+}
+
+Json loadTruck(soci::session& sql, std::int64_t id) {
+    SqlQuery query(selectTrucks() + " AND t.id = :id");
+    query.bind(static_cast<long long>(id));
+    Json found;
+    query.each(sql, [&](const soci::row& row) { found = truckJson(row); });
+    if (found.is_null()) {
+        throw http::NotFound("Truck not found.");
+    }
+    return found;
+}
+
+void applyFilters(const http::RequestContext& ctx, SqlQuery& query) {
+    if (auto search = ctx.query("search")) {
+        const std::string pattern = containsPattern(*search);
+        query.append(
+            " AND (LOWER(t.plate_number) LIKE :q1 ESCAPE '!'"
+            " OR LOWER(b.name) LIKE :q2 ESCAPE '!'"
+            " OR LOWER(COALESCE(m.name, '')) LIKE :q3 ESCAPE '!'"
+            " OR LOWER(COALESCE(t.vehicle_license_number, '')) LIKE :q4 ESCAPE '!'"
+            " OR LOWER(COALESCE(t.engine_number, '')) LIKE :q5 ESCAPE '!'"
+            " OR LOWER(COALESCE(t.chassis_number, '')) LIKE :q6 ESCAPE '!')");
+        for (int i = 0; i < 6; ++i) {
+            query.bind(pattern);
+        }
+    }
+    if (auto model = ctx.query("model")) {
+        query.append(" AND LOWER(m.name) = :model").bind(asciiLower(*model));
+    }
+    if (auto status = ctx.query("status")) {
+        if (*status != "active" && *status != "maintenance" && *status != "out_of_service") {
+            throw http::ValidationError(http::ValidationError::FieldMessages{
+                {"status", {"The selected status is invalid."}}});
+        }
+        query.append(" AND t.status = :status").bind(*status);
+    }
+}
+
+struct TruckForm {
+    std::string plate;
+    long long brandId = 0;
+    long long year = 0;
+    std::int64_t odometerKm = 0;
+    std::string status = "active";
+    std::optional<std::string> fuelSource;
+    std::map<std::string, std::optional<std::string>> texts;
+    std::optional<long long> nextDue;
+    std::optional<std::string> lastServiceDate;
+};
+
+TruckForm readTruck(soci::session& sql, const Json& body, std::int64_t selfId) {
+    FormReader form(body);
+    TruckForm values;
+    auto plate = form.text("plate_number", 20);
+    if ((!plate || plate->size() < 3) && !form.failed("plate_number")) {
+        form.add("plate_number", "Plate number is required");
+    } else if (plate) {
+        values.plate = *plate;
+        long long taken = 0;
+        const std::string lowered = asciiLower(*plate);
+        const long long self = selfId;
+        sql << "SELECT COUNT(*) FROM trucks WHERE LOWER(plate_number) = :p AND deleted_at IS NULL "
+               "AND id <> :id",
+            soci::use(lowered), soci::use(self), soci::into(taken);
+        if (taken > 0) {
+            form.add("plate_number", "The plate number has already been taken.");
+        }
+    }
+    auto brand = form.integer("brand_id", "Model/Brand is required");
+    if (brand) {
+        long long exists = 0;
+        const long long id = *brand;
+        sql << "SELECT COUNT(*) FROM truck_brands WHERE id = :id AND deleted_at IS NULL",
+            soci::use(id), soci::into(exists);
+        if (exists == 0) {
+            form.add("brand_id", *brand == 0 ? "Model/Brand is required"
+                                             : "The selected brand does not exist.");
+        }
+        values.brandId = *brand;
+    }
+    values.fuelSource =
+        form.oneOf("fuel_source", {"brewery", "yard"}, "Fuel source must be brewery or yard");
+    const int nextYear = domain::officeToday().year() + 1;
+    if (auto year = form.integer("year", "Required")) {
+        if (*year < 1990) {
+            form.add("year", "The year must be at least 1990.");
+        } else if (*year > nextYear) {
+            form.add("year", "The year may not be greater than " + std::to_string(nextYear) + ".");
+        }
+        values.year = *year;
+    }
+    // An empty odometer is 0.
+    if (auto odometer = form.integer("current_odometer", "")) {
+        if (*odometer < 0) {
+            form.add("current_odometer", "Odometer must be positive");
+        }
+        values.odometerKm = *odometer;
+    }
+    if (form.filled("status")) {
+        values.status = form.oneOf("status", {"active", "maintenance", "out_of_service"},
+                                   "Status must be active, maintenance or out_of_service")
+                            .value_or("active");
+    }
+    for (const auto& field : kTextFields) {
+        values.texts[field] = form.text(field, 100);
+    }
+    if (auto due = form.integer("next_due_at_km", "")) {
+        if (*due < 0) {
+            form.add("next_due_at_km", "Must be at least 0");
+        }
+        values.nextDue = *due;
+    }
+    if (auto date = form.date("initial_last_service_date")) {
+        values.lastServiceDate = date->to_string();
+    }
+    form.throwIfInvalid();
+    return values;
+}
+
+void bindTruck(SqlQuery& query, const TruckForm& values) {
+    query.bind(values.plate)
+        .bind(values.brandId)
+        .bind(values.year)
+        .bind(values.status)
+        .bind(values.fuelSource);
+    for (const auto& field : kTextFields) {
+        query.bind(values.texts.at(field));
+    }
+    query.bind(values.nextDue).bind(values.lastServiceDate);
+}
+
+const char* kColumns =
+    "plate_number, brand_id, year, status, fuel_source, vehicle_license_number, model_number,"
+    " engine_number, chassis_number, next_due_at_km, initial_last_service_date";
+
+http::Reply exportTrucks(http::RequestContext& ctx) {
+    auto& sql = ctx.db();
+    const auto settings = domain::SettingsBook::load(sql);
+    const std::string defaultInterval =
+        settings.valueOn("service_interval_km", domain::officeToday()).value_or("10000");
+    SqlQuery query(selectTrucks());
+    applyFilters(ctx, query);
+    query.append(" ORDER BY LOWER(t.plate_number), t.id");
+    brenmoor::common::CsvWriter csv;
+    csv.add_row({"Plate Number", "Brand", "Model", "Fuel Source (resolved)", "Year",
+                 "Current Odometer (km)", "Status", "Driver", "VLN", "Model Number",
+                 "Engine Number", "Chassis Number", "Service Interval (km)",
+                 "Next Service Due (km)", "Last Service Date"});
+    auto text = [](const Json& value) {
+        return value.is_null()     ? std::string()
+               : value.is_string() ? value.get<std::string>()
+                                   : value.dump();
+    };
+    query.each(sql, [&](const soci::row& row) {
+        const Json truck = truckJson(row);
+        const Json& interval = truck["truck_brand"]["service_interval_km"];
+        csv.add_row(std::vector<std::string>{
+            truck["plate_number"], text(truck["truck_brand"]["name"]),
+            truck["truck_model"].is_null() ? "" : text(truck["truck_model"]["name"]),
+            brenmoor::common::capitalize_first(text(truck["resolved_fuel_source"])),
+            text(truck["year"]), text(truck["current_odometer"]),
+            brenmoor::common::enum_label(text(truck["status"])),
+            truck["driver"].is_null() ? "" : text(truck["driver"]["name"]),
+            text(truck["vehicle_license_number"]), text(truck["model_number"]),
+            text(truck["engine_number"]), text(truck["chassis_number"]),
+            interval.is_null() ? defaultInterval : text(interval), text(truck["next_due_at_km"]),
+            text(truck["initial_last_service_date"])});
+    });
+    return http::Reply::csv("trucks_export.csv", csv.bytes());
+}
+
+}  // namespace
+
+void registerTruckRoutes(http::ApiRouter& router) {
+    using domain::Right;
+    router.get("/trucks/export", Right::Read, exportTrucks);
+
+    router.get("/trucks", Right::Read, [](http::RequestContext& ctx) {
+        const auto page = http::PageRequest::from(ctx, 50, 500);
+        auto& sql = ctx.db();
+        SqlQuery count(
+            "SELECT COUNT(*) FROM trucks t JOIN truck_brands b ON b.id = t.brand_id"
+            " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
+            " WHERE t.deleted_at IS NULL");
+        applyFilters(ctx, count);
+        SqlQuery query(selectTrucks());
+        applyFilters(ctx, query);
+        query.append(" ORDER BY LOWER(t.plate_number), t.id LIMIT :l OFFSET :o")
+            .bind(page.perPage)
+            .bind(page.offset());
+        Json data = Json::array();
+        query.each(sql, [&](const soci::row& row) { data.push_back(truckJson(row)); });
+        return http::Reply::ok(http::pageObject(std::move(data), count.scalar(sql), page));
+    });
+
+    router.get("/trucks/:id", Right::Read, [](http::RequestContext& ctx) {
+        return http::Reply::ok(loadTruck(ctx.db(), ctx.idParam()));
+    });
+
+    router.post("/trucks", Right::Everyday, [](http::RequestContext& ctx) {
+        auto& sql = ctx.db();
+        const TruckForm values = readTruck(sql, ctx.body(), 0);
+        const std::string now = domain::instantText(std::chrono::system_clock::now());
+        SqlQuery insert(std::string("INSERT INTO trucks (") + kColumns +
+                        ", created_at, updated_at) VALUES (:v0, :v1, :v2, :v3, :v4, :v5, :v6,"
+                        " :v7, :v8, :v9, :v10, :c, :u) RETURNING id");
+        bindTruck(insert, values);
+        insert.bind(now).bind(now);
+        db::Transaction tx(sql);
+        const std::int64_t id = insert.scalar(sql);
+        // The initial reading, entered once; later the service keeps the odometer.
+        domain::Odometer(sql).record(id, values.odometerKm * 1000, domain::officeToday(), "create",
+                                     ctx.user().id);
+        tx.commit();
+        return http::Reply::created(loadTruck(sql, id), "Truck created successfully");
+    });
+
+    router.put("/trucks/:id", Right::Everyday, [](http::RequestContext& ctx) {
+        auto& sql = ctx.db();
+        const std::int64_t id = ctx.idParam();
+        const Json before = loadTruck(sql, id);
+        const TruckForm values = readTruck(sql, ctx.body(), id);
+        SqlQuery update(
+            "UPDATE trucks SET plate_number = :v0, brand_id = :v1, year = :v2, status = :v3,"
+            " fuel_source = :v4, vehicle_license_number = :v5, model_number = :v6,"
+            " engine_number = :v7, chassis_number = :v8, next_due_at_km = :v9,"
+            " initial_last_service_date = :v10, updated_at = :u WHERE id = :id");
+        bindTruck(update, values);
+        update.bind(domain::instantText(std::chrono::system_clock::now()))
+            .bind(static_cast<long long>(id));
+        db::Transaction tx(sql);
+        update.run(sql);
+        // The form sends the odometer back on every save: only a changed figure is a
+        // correction by the user, recorded as a reading dated today.
+        if (values.odometerKm != before["current_odometer"].get<std::int64_t>()) {
+            domain::Odometer(sql).record(id, values.odometerKm * 1000, domain::officeToday(),
+                                         "correction", ctx.user().id);
+        }
+        tx.commit();
+        return http::Reply::ok(loadTruck(sql, id), "Truck updated successfully");
+    });
+
+    router.post("/trucks/:id/assign-driver", Right::Everyday, [](http::RequestContext& ctx) {
+        auto& sql = ctx.db();
+        const std::int64_t id = ctx.idParam();
+        loadTruck(sql, id);
+        FormReader form(ctx.body());
+        const bool unassign = form.has("driver_id") && ctx.body()["driver_id"].is_null();
+        std::optional<std::int64_t> driverId;
+        if (!unassign) {
+            driverId = form.integer("driver_id", "Please select a driver");
+        }
+        if (driverId) {
+            std::string role;
+            std::string status;
+            soci::indicator roleInd = soci::i_null;
+            const long long staffId = *driverId;
+            sql << "SELECT role, status FROM staff WHERE id = :id AND deleted_at IS NULL",
+                soci::use(staffId), soci::into(role, roleInd), soci::into(status);
+            if (!sql.got_data()) {
+                form.add("driver_id", "The selected driver does not exist.");
+            } else if (roleInd != soci::i_ok || role != "driver") {
+                form.add("driver_id", "Only drivers can be assigned to a truck.");
+            } else if (status == "terminated") {
+                form.add("driver_id", "A terminated driver cannot be assigned to a truck.");
+            }
+        }
+        form.throwIfInvalid();
+        db::Transaction tx(sql);
+        domain::TruckAssignments assignments(sql);
+        if (driverId) {
+            assignments.assign(id, *driverId, domain::officeToday(), ctx.user().id);
+        } else {
+            assignments.closeForTruck(id, domain::officeToday());
+        }
+        tx.commit();
+        return http::Reply::ok(loadTruck(sql, id),
+                               driverId ? "Driver assigned successfully" : "Driver unassigned");
+    });
+
+    router.del("/trucks/:id", Right::Delete, [](http::RequestContext& ctx) {
+        auto& sql = ctx.db();
+        const std::int64_t id = ctx.idParam();
+        loadTruck(sql, id);
+        SqlQuery update("UPDATE trucks SET deleted_at = :d, deleted_by = :u WHERE id = :id");
+        update.bind(domain::instantText(std::chrono::system_clock::now()))
+            .bind(static_cast<long long>(ctx.user().id))
+            .bind(static_cast<long long>(id));
+        db::Transaction tx(sql);
+        update.run(sql);
+        domain::TruckAssignments(sql).closeForTruck(id, domain::officeToday());
+        tx.commit();
+        return http::Reply::message("Truck deleted successfully");
+    });
+}
+
+}  // namespace fleet::api

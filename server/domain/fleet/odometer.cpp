@@ -1,0 +1,36 @@
+#include "server/domain/fleet/odometer.h"
+
+#include "server/domain/clock.h"
+
+namespace fleet::domain {
+
+const std::string& Odometer::currentMetresSql() {
+    // Trip distance after the reading joins this sum once trips are recorded by the service.
+    static const std::string kSql =
+        "COALESCE((SELECT r.reading_metres FROM odometer_readings r WHERE r.truck_id = t.id"
+        " ORDER BY r.reading_date DESC, r.id DESC LIMIT 1), 0)";
+    return kSql;
+}
+
+std::int64_t Odometer::currentMetres(std::int64_t truckId) {
+    long long metres = 0;
+    const long long id = truckId;
+    sql_ << "SELECT " + currentMetresSql() + " FROM trucks t WHERE t.id = :id", soci::use(id),
+        soci::into(metres);
+    return metres;
+}
+
+void Odometer::record(std::int64_t truckId, std::int64_t metres, brenmoor::common::Date day,
+                      const std::string& source, std::int64_t userId) {
+    const long long truck = truckId;
+    const long long value = metres;
+    const long long user = userId;
+    const std::string date = day.to_string();
+    const std::string now = instantText(std::chrono::system_clock::now());
+    sql_ << "INSERT INTO odometer_readings (truck_id, reading_metres, reading_date, source, "
+            "recorded_by, recorded_at) VALUES (:t, :m, :d, :s, :u, :r)",
+        soci::use(truck), soci::use(value), soci::use(date), soci::use(source), soci::use(user),
+        soci::use(now);
+}
+
+}  // namespace fleet::domain
