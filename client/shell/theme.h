@@ -20,8 +20,9 @@ namespace brenmoor {
 // Widgets get their looks from the sheet through their objectName and these dynamic properties:
 //   "variant" on QPushButton / QToolButton: primary, secondary, danger, ghost, link
 //   "role"    on QLabel: page-title, page-subtitle, card-title, heading, subheading,
-//             field-label, field-error, hint, muted, badge, error-box, link-text
-//   "role"    on QFrame / QWidget: page, card, panel, divider, error-box, notification
+//             field-label, field-error, required, hint, muted, badge, error-box
+//   "role"    on QFrame / QWidget: page, card, panel, divider, error-box
+//             (a plain QWidget paints a "page" background only with Qt::WA_StyledBackground)
 //   "tone"    on badges and notifications: green, yellow, red, blue, orange, purple, gray,
 //             success, error
 //   "invalid" (bool) on inputs: draws the red border of a field with an error
