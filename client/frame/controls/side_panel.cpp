@@ -88,6 +88,9 @@ void SidePanel::setContent(QWidget* content) {
         content_->deleteLater();
     content_ = content;
     scroll_->setWidget(content);
+    // The scroll area paints a grey window background behind its widget unless told otherwise.
+    if (content != nullptr)
+        content->setAutoFillBackground(false);
 }
 
 void SidePanel::open() {

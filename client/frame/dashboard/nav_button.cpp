@@ -13,12 +13,12 @@ namespace {
 
 const char* objectNameOf(NavButton::Kind kind) {
     switch (kind) {
-    case NavButton::Kind::Link:
-        return "navItem";
-    case NavButton::Kind::Group:
-        return "navGroup";
-    case NavButton::Kind::Child:
-        return "navChild";
+        case NavButton::Kind::Link:
+            return "navItem";
+        case NavButton::Kind::Group:
+            return "navGroup";
+        case NavButton::Kind::Child:
+            return "navChild";
     }
     return "navItem";
 }
@@ -56,7 +56,9 @@ NavButton::NavButton(const Look& look, Kind kind, const QString& label, const QS
     paintIcons();
 }
 
-QString NavButton::label() const { return text_->text(); }
+QString NavButton::label() const {
+    return text_->text();
+}
 
 void NavButton::setActive(bool active) {
     if (active == active_)

@@ -73,9 +73,9 @@ void Sidebar::rebuild() {
     top_.clear();
     children_.clear();
     for (const NavEntry& entry : entries_) {
-        auto* button = new NavButton(look_, entry.isGroup() ? NavButton::Kind::Group
-                                                            : NavButton::Kind::Link,
-                                     entry.label, entry.icon, entry.route);
+        auto* button =
+            new NavButton(look_, entry.isGroup() ? NavButton::Kind::Group : NavButton::Kind::Link,
+                          entry.label, entry.icon, entry.route);
         list_->addWidget(button);
         top_.append(button);
         QList<NavButton*> kids;
@@ -86,7 +86,8 @@ void Sidebar::rebuild() {
             // "Overview" leads to the group's own route, then come the children.
             auto addChild = [&](const QString& label, const QString& icon, const QString& route) {
                 auto* child = new NavButton(look_, NavButton::Kind::Child, label, icon, route);
-                connect(child, &QPushButton::clicked, this, [this, route]() { emit navigate(route); });
+                connect(child, &QPushButton::clicked, this,
+                        [this, route]() { emit navigate(route); });
                 list_->addWidget(child);
                 kids.append(child);
             };

@@ -123,6 +123,11 @@ QString markReportRows(const QString& html) {
                     tables.pop_back();
             } else {
                 tables.push_back({});
+                // Qt's rich text takes a table's width from the attribute only.
+                static const QRegularExpression widthAttr(
+                    QStringLiteral(R"(\bwidth\s*=)"), QRegularExpression::CaseInsensitiveOption);
+                if (!widthAttr.match(tag).hasMatch())
+                    tag.insert(tag.size() - 1, QStringLiteral(" width=\"100%\""));
             }
         } else if (!tables.empty()) {
             TableState& t = tables.back();

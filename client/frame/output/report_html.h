@@ -26,7 +26,8 @@ QString printMoney(const QVariant& value);
 QString summaryBoxes(const QList<QPair<QString, QString>>& boxes);
 
 // Adds the classes that stand in for selectors Qt's rich text lacks: "even" on every even row
-// of a table body (counted as :nth-child counts them) and "first-cell" on each row's first cell.
+// of a table body (counted as :nth-child counts them) and "first-cell" on each row's first cell;
+// a table without a width attribute gets width="100%" (the style sheet's width is not read).
 QString markReportRows(const QString& html);
 
 // The complete print document: UTF-8, the title "Brenmoor Logistics", the style sheet and the

@@ -6,7 +6,8 @@ namespace brenmoor::frame {
 // they are fixed by the report layout, not by the screen theme.
 QString reportStyleSheet() {
     return QStringLiteral(R"CSS(
-body { font-family: Arial, Helvetica, sans-serif; font-size: 10pt; line-height: 145%; color: #111827; margin: 0; }
+body { font-family: Arial, Helvetica, sans-serif; font-size: 10pt; color: #111827; margin: 0; }
+p { line-height: 145%; }
 p, div, table, td, th { margin: 0; padding: 0; }
 
 table.doc-header { width: 100%; border-collapse: collapse; margin-bottom: 14px; }

@@ -1,0 +1,526 @@
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QtTest>
+
+#include "frame/cache/query_cache.h"
+#include "frame/controls/confirm_dialog.h"
+#include "frame/controls/empty_state.h"
+#include "frame/controls/pagination_bar.h"
+#include "frame/controls/picker_popup.h"
+#include "frame/controls/query_view.h"
+#include "frame/controls/record_table_model.h"
+#include "frame/controls/refresh_button.h"
+#include "frame/controls/searchable_picker.h"
+#include "frame/controls/side_panel.h"
+#include "frame/controls/status_badge.h"
+#include "frame/controls/summary_card.h"
+#include "frame/controls/week_item.h"
+#include "frame/controls/week_picker.h"
+#include "frame/frame_services.h"
+#include "frame/output/export_button.h"
+#include "frame_fixture.h"
+#include "shell/main_window.h"
+
+using namespace brenmoor;
+using namespace brenmoor::frame;
+using brenmoor::test::FrameFixture;
+
+namespace {
+
+PickerOptions options(int n) {
+    PickerOptions out;
+    for (int i = 1; i <= n; ++i)
+        out.append({i, QStringLiteral("Option %1").arg(i)});
+    return out;
+}
+
+void clickAt(QWidget* w, QPoint p) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
+}
+
+}  // namespace
+
+class TestControls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { FrameFixture::description(); }
+
+    void confirmDialogAnswers_data();
+    void confirmDialogAnswers();
+    void confirmDialogLooksByKind();
+    void sidePanelClosesFromBackgroundAndCross();
+
+    void paginationButtons_data();
+    void paginationButtons();
+    void paginationSteps();
+
+    void pickerDirectionRule_data();
+    void pickerDirectionRule();
+    void pickerOpensByRoomInWindow_data();
+    void pickerOpensByRoomInWindow();
+    void pickerFiltersAndChooses();
+    void pickerWidth();
+
+    void statusBadge_data();
+    void statusBadge();
+    void summaryCardGroupsNumbers();
+
+    void weekPickerGroupsAndFolds();
+    void weekPickerEmpty();
+
+    void queryViewFaces();
+    void refreshButtonFollowsFetch();
+    void exportButton();
+};
+
+void TestControls::confirmDialogAnswers_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("escape") << "escape" << false;
+    QTest::newRow("background click") << "background" << false;
+    QTest::newRow("cancel") << "cancel" << false;
+    QTest::newRow("click inside the card") << "card" << false;
+    QTest::newRow("confirm") << "confirm" << true;
+}
+
+void TestControls::confirmDialogAnswers() {
+    QFETCH(QString, how);
+    QFETCH(bool, confirmed);
+    FrameFixture f;
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    ConfirmDialog dialog(f.look(), &f.window());
+    QSignalSpy yes(&dialog, &ConfirmDialog::confirmed);
+    QSignalSpy no(&dialog, &ConfirmDialog::cancelled);
+    dialog.open({QStringLiteral("Delete Truck"), QStringLiteral("Delete KJA-123?"),
+                 QStringLiteral("Delete"), ConfirmKind::Danger});
+    QVERIFY(dialog.isOpen());
+    QCOMPARE(QApplication::focusWidget(), dialog.cancelButton());
+    QCOMPARE(dialog.geometry(), f.window().rect());
+
+    if (how == QLatin1String("escape")) {
+        QTest::keyClick(dialog.cancelButton(), Qt::Key_Escape);
+    } else if (how == QLatin1String("background")) {
+        clickAt(&dialog, QPoint(5, 5));
+    } else if (how == QLatin1String("cancel")) {
+        dialog.cancelButton()->click();
+    } else if (how == QLatin1String("card")) {
+        QWidget* card = dialog.findChild<QWidget*>(QStringLiteral("confirmCard"));
+        clickAt(card, QPoint(card->width() / 2, 10));
+    } else {
+        dialog.confirmButton()->click();
+    }
+    const bool stillOpen = how == QLatin1String("card");
+    QCOMPARE(dialog.isOpen(), stillOpen);
+    QCOMPARE(yes.count(), confirmed ? 1 : 0);
+    QCOMPARE(no.count(), (confirmed || stillOpen) ? 0 : 1);
+}
+
+void TestControls::confirmDialogLooksByKind() {
+    FrameFixture f;
+    ConfirmDialog dialog(f.look(), &f.window());
+    dialog.open({});
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("confirmTitle"))->text(),
+             QStringLiteral("Confirm Action"));
+    QCOMPARE(dialog.confirmButton()->text(), QStringLiteral("Confirm"));
+    QCOMPARE(dialog.confirmButton()->property("variant").toString(), QStringLiteral("danger"));
+    dialog.dismiss();
+    dialog.open(
+        {QStringLiteral("Finalize"), QString(), QStringLiteral("Finalize"), ConfirmKind::Info});
+    QCOMPARE(dialog.confirmButton()->property("variant").toString(), QStringLiteral("info"));
+}
+
+void TestControls::sidePanelClosesFromBackgroundAndCross() {
+    FrameFixture f;
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    SidePanel panel(f.look(), &f.window());
+    panel.setTitle(QStringLiteral("Add Truck"));
+    panel.setDescription(QStringLiteral("Fill in the truck's details"));
+    panel.setContent(new QLineEdit);
+    QSignalSpy closed(&panel, &SidePanel::closed);
+
+    panel.open();
+    QVERIFY(panel.isOpen());
+    auto* body = panel.findChild<QWidget*>(QStringLiteral("sidePanel"));
+    QCOMPARE(body->width(), 520);
+    QTRY_COMPARE(body->x(), panel.width() - 520);  // slid in
+    clickAt(body, QPoint(100, 200));               // inside: stays
+    QVERIFY(panel.isOpen());
+    clickAt(&panel, QPoint(10, 10));
+    QVERIFY(!panel.isOpen());
+    QCOMPARE(closed.count(), 1);
+    QTRY_VERIFY(!panel.isVisible());
+
+    panel.open();
+    panel.findChild<QToolButton*>(QStringLiteral("sidePanelClose"))->click();
+    QVERIFY(!panel.isOpen());
+    QCOMPARE(closed.count(), 2);
+}
+
+void TestControls::paginationButtons_data() {
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("10 pages, 5") << 5 << 10 << QStringList{"1", "...", "4", "5", "6", "...", "10"};
+    QTest::newRow("10 pages, 2") << 2 << 10 << QStringList{"1", "2", "3", "...", "10"};
+    QTest::newRow("10 pages, 9") << 9 << 10 << QStringList{"1", "...", "8", "9", "10"};
+    QTest::newRow("7 pages") << 4 << 7 << QStringList{"1", "2", "3", "4", "5", "6", "7"};
+    QTest::newRow("1 page") << 1 << 1 << QStringList{};
+}
+
+void TestControls::paginationButtons() {
+    QFETCH(int, current);
+    QFETCH(int, last);
+    FrameFixture f;
+    PaginationBar bar(f.look());
+    bar.setPages(current, last);
+    QTEST(bar.buttonTexts(), "buttons");
+    QCOMPARE(bar.isHidden(), last <= 1);
+}
+
+void TestControls::paginationSteps() {
+    FrameFixture f;
+    PaginationBar bar(f.look());
+    QSignalSpy asked(&bar, &PaginationBar::pageRequested);
+    bar.setPages(1, 3);
+    auto buttons = bar.findChildren<QToolButton*>(QStringLiteral("pageButton"));
+    QToolButton* previous = buttons.at(0);
+    QToolButton* next = buttons.at(1);
+    QVERIFY(!previous->isEnabled());
+    next->click();
+    QCOMPARE(asked.takeFirst().at(0).toInt(), 2);
+    bar.setPages(3, 3);
+    QVERIFY(previous->isEnabled());
+    QVERIFY(!next->isEnabled());
+}
+
+void TestControls::pickerDirectionRule_data() {
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("below");
+    QTest::newRow("3 options, 149 free") << 149 << 3 << false;
+    QTest::newRow("3 options, 150 free") << 150 << 3 << true;
+    QTest::newRow("3 options, 164 free") << 164 << 3 << true;
+    QTest::newRow("20 options, 299 free") << 299 << 20 << true;  // 150 is always enough
+    QTest::newRow("1 option, 92 free") << 92 << 1 << true;       // 36 + 56
+    QTest::newRow("1 option, 91 free") << 91 << 1 << false;
+    QTest::newRow("none free") << 0 << 3 << false;
+}
+
+void TestControls::pickerDirectionRule() {
+    QFETCH(int, space);
+    QFETCH(int, count);
+    QTEST(SearchablePicker::opensBelow(space, count), "below");
+}
+
+void TestControls::pickerOpensByRoomInWindow_data() {
+    QTest::addColumn<int>("spaceBelow");
+    QTest::addColumn<bool>("below");
+    QTest::newRow("cramped") << 140 << false;
+    QTest::newRow("roomy") << 170 << true;
+}
+
+void TestControls::pickerOpensByRoomInWindow() {
+    QFETCH(int, spaceBelow);
+    QFETCH(bool, below);
+    QWidget window;
+    window.resize(500, 600);
+    FrameFixture f;
+    SearchablePicker picker(f.look(), &window);
+    picker.setGeometry(20, 600 - spaceBelow - 36, 240, 36);
+    picker.setOptions(options(3));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    picker.openList();
+    QVERIFY(picker.isOpen());
+    const QRect popup = picker.popup()->geometry();
+    const QPoint origin = picker.mapToGlobal(QPoint(0, 0));
+    if (below)
+        QVERIFY(popup.top() >= origin.y() + picker.height());
+    else
+        QVERIFY(popup.bottom() < origin.y());
+    picker.closeList();
+}
+
+void TestControls::pickerFiltersAndChooses() {
+    FrameFixture f;
+    QWidget window;
+    window.resize(600, 600);
+    SearchablePicker picker(f.look(), &window);
+    picker.setGeometry(20, 20, 240, 36);
+    picker.setOptions({{1, QStringLiteral("Coca-Cola 35cl")},
+                       {2, QStringLiteral("Fanta Orange")},
+                       {3, QStringLiteral("COKE Zero")}});
+    picker.setValue(2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(
+        picker.findChild<QLabel*>(QStringLiteral("pickerText"))->property("placeholder").toBool(),
+        false);
+
+    picker.openList();
+    PickerPopup* popup = picker.popup();
+    QCOMPARE(QApplication::focusWidget(), popup->searchBox());
+    QCOMPARE(popup->searchBox()->placeholderText(), QStringLiteral("Search..."));
+    // The chosen option carries the check mark.
+    QListWidget* list = popup->list();
+    QVERIFY(!list->item(1)->icon().isNull());
+    QCOMPARE(list->item(1)->icon().cacheKey() == list->item(0)->icon().cacheKey(), false);
+
+    QTest::keyClicks(popup->searchBox(), QStringLiteral("co"));
+    QCOMPARE(popup->visibleOptionCount(), 2);  // case does not matter
+    QTest::keyClicks(popup->searchBox(), QStringLiteral("x"));
+    QCOMPARE(popup->visibleOptionCount(), 0);
+    QVERIFY(!popup->emptyLabel()->isHidden());
+    QCOMPARE(popup->emptyLabel()->text(), QStringLiteral("No results"));
+
+    picker.closeList();
+    QCOMPARE(popup->searchBox()->text(), QString());  // closing clears the search
+
+    QSignalSpy changed(&picker, &SearchablePicker::valueChanged);
+    picker.openList();
+    QTest::keyClicks(popup->searchBox(), QStringLiteral("zero"));
+    QTest::keyClick(popup->searchBox(), Qt::Key_Down);
+    QTest::keyClick(popup->searchBox(), Qt::Key_Return);
+    QVERIFY(!picker.isOpen());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(picker.value().toInt(), 3);
+
+    picker.setPlaceholder(QStringLiteral("Select product"));
+    picker.setValue(99);
+    QCOMPARE(
+        picker.findChild<QLabel*>(QStringLiteral("pickerText"))->property("placeholder").toBool(),
+        true);
+}
+
+void TestControls::pickerWidth() {
+    FrameFixture f;
+    QWidget window;
+    window.resize(900, 700);
+    SearchablePicker narrow(f.look(), &window);
+    narrow.setGeometry(10, 10, 150, 36);
+    narrow.setOptions(options(4));
+    SearchablePicker wide(f.look(), &window);
+    wide.setGeometry(10, 100, 400, 36);
+    wide.setOptions({{1, QStringLiteral("A very long product name that will not fit in one line "
+                                        "of the list and has to wrap onto a second line")}});
+    wide.setWrapLabels(true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    narrow.openList();
+    QCOMPARE(narrow.popup()->width(), 280);
+    narrow.closeList();
+    wide.openList();
+    QCOMPARE(wide.popup()->width(), 400);
+    QListWidgetItem* item = wide.popup()->list()->item(0);
+    QVERIFY(item->sizeHint().height() > 36);  // wrapped onto more lines
+    wide.closeList();
+}
+
+void TestControls::statusBadge_data() {
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tone");
+    QTest::newRow("compliant") << "COMPLIANT"
+                               << "COMPLIANT"
+                               << "green";
+    QTest::newRow("delivered") << "delivered"
+                               << "delivered"
+                               << "green";
+    QTest::newRow("finalized") << "finalized"
+                               << "finalized"
+                               << "green";
+    QTest::newRow("due") << "DUE"
+                         << "DUE"
+                         << "yellow";
+    QTest::newRow("pending") << "pending"
+                             << "pending"
+                             << "yellow";
+    QTest::newRow("overdue") << "OVERDUE"
+                             << "OVERDUE"
+                             << "red";
+    QTest::newRow("draft") << "draft"
+                           << "draft"
+                           << "gray";
+    QTest::newRow("other") << "out_of_service"
+                           << "out of service"
+                           << "gray";
+}
+
+void TestControls::statusBadge() {
+    QFETCH(QString, status);
+    StatusBadge badge(status);
+    QTEST(badge.text(), "text");
+    QTEST(badge.property("tone").toString(), "tone");
+    badge.setToneTable({{QStringLiteral("out_of_service"), QStringLiteral("red")}});
+    QCOMPARE(badge.property("tone").toString(), status == QLatin1String("out_of_service")
+                                                    ? QStringLiteral("red")
+                                                    : QStringLiteral("gray"));
+}
+
+void TestControls::summaryCardGroupsNumbers() {
+    FrameFixture f;
+    SummaryCard card(f.look(), QStringLiteral("Total Trucks"), QStringLiteral("truck"),
+                     QStringLiteral("blue"));
+    card.setValue(1234567);
+    QCOMPARE(card.valueText(), QStringLiteral("1,234,567"));
+    QCOMPARE(card.findChild<QLabel*>(QStringLiteral("summaryTitle"))->text(),
+             QStringLiteral("TOTAL TRUCKS"));
+    QCOMPARE(card.property("tone").toString(), QStringLiteral("blue"));
+}
+
+void TestControls::weekPickerGroupsAndFolds() {
+    FrameFixture f;
+    WeekPicker picker(f.look());
+    picker.setToday(QDate(2025, 3, 12));
+    QList<WeekEntry> weeks;
+    // Weeks 11 .. 6 of 2025, newest first: 11 and 10 fall in March, 9..6 in February.
+    for (int w = 11; w >= 6; --w) {
+        const QDate monday = QDate(2024, 12, 30).addDays((w - 1) * 7);
+        weeks.append({w, 2025, QStringLiteral("Week %1, 2025").arg(w), monday, monday.addDays(6)});
+    }
+    picker.setWeeks(weeks);
+    picker.setSelected(7, 2025);
+    QSignalSpy chosen(&picker, &WeekPicker::weekSelected);
+
+    QCOMPARE(picker.monthKeys(), QStringList{"2025-01"});
+    QPushButton* february = picker.monthHeader(QStringLiteral("2025-01"));
+    QCOMPARE(february->text(), QStringLiteral("February 2025"));
+    QCOMPARE(picker.weekItems().size(), 6);
+    QCOMPARE(picker.weekItems().at(0)->findChild<QLabel*>(QStringLiteral("weekRange"))->text(),
+             QStringLiteral("10 Mar \u2013 16 Mar"));
+    QVERIFY(!picker.weekItems().at(5)->isHidden());
+    QVERIFY(!february->property("marked").toBool());
+
+    february->click();
+    QVERIFY(picker.isFolded(QStringLiteral("2025-01")));
+    QVERIFY(picker.weekItems().at(5)->isHidden());
+    QVERIFY(!picker.weekItems().at(0)->isHidden());  // March's weeks stand alone
+    QVERIFY(february->property("marked").toBool());  // the selected week is inside
+
+    february->click();
+    QVERIFY(!february->property("marked").toBool());
+    QTest::mouseClick(picker.weekItems().at(1), Qt::LeftButton);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toInt(), 10);
+    QVERIFY(picker.weekItems().at(1)->isSelected());
+    QVERIFY(!picker.weekItems().at(4)->isSelected());
+}
+
+void TestControls::weekPickerEmpty() {
+    FrameFixture f;
+    WeekPicker picker(f.look());
+    picker.setWeeks({});
+    QLabel* empty = nullptr;
+    for (QLabel* l : picker.findChildren<QLabel*>()) {
+        if (l->text() == QLatin1String("No weeks available"))
+            empty = l;
+    }
+    QVERIFY(empty && !empty->isHidden());
+}
+
+void TestControls::queryViewFaces() {
+    FrameFixture f;
+    ManualClock clock;
+    QueryCache cache(&clock);
+    cache.setRetryDelay(0);
+    Query query(&cache);
+    auto* content = new QWidget;
+    auto* empty = new EmptyState(f.look(), QStringLiteral("No trucks found"));
+    QueryView view(f.look(), &query, content, empty);
+    QCOMPARE(view.face(), QueryView::Face::Empty);  // nothing asked yet
+
+    std::function<void(QVariant)> answer;
+    std::function<void()> fail;
+    const FetchFn fetch = [&](std::function<void(QVariant)> done, std::function<void()> failed) {
+        answer = std::move(done);
+        fail = std::move(failed);
+    };
+    query.setKey({"trucks", 1}, fetch);
+    QCOMPARE(view.face(), QueryView::Face::Loading);
+    answer(QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 1}}}}}.toVariantMap());
+    QCOMPARE(view.face(), QueryView::Face::Content);
+
+    query.setKey({"trucks", 2}, fetch);
+    answer(QJsonObject{{"data", QJsonArray{}}}.toVariantMap());
+    QCOMPARE(view.face(), QueryView::Face::Empty);
+
+    query.setKey({"trucks", 3}, fetch);
+    fail();
+    QCOMPARE(view.face(), QueryView::Face::Loading);  // the retry is running
+    fail();
+    QCOMPARE(view.face(), QueryView::Face::Empty);
+}
+
+void TestControls::refreshButtonFollowsFetch() {
+    FrameFixture f;
+    ManualClock clock;
+    QueryCache cache(&clock);
+    Query query(&cache);
+    int calls = 0;
+    std::function<void(QVariant)> answer;
+    query.setKey({"staff"}, [&](std::function<void(QVariant)> done, std::function<void()>) {
+        ++calls;
+        answer = std::move(done);
+    });
+    RefreshButton refresh(f.look());
+    refresh.addQuery(&query);
+    QVERIFY(!refresh.isEnabled());
+    answer(1);
+    QVERIFY(refresh.isEnabled());
+    refresh.click();  // fresh or not, fetched again
+    QCOMPARE(calls, 2);
+    QVERIFY(!refresh.isEnabled());
+    QVERIFY(refresh.isBusy());
+    answer(2);
+    QVERIFY(refresh.isEnabled());
+}
+
+void TestControls::exportButton() {
+    FrameFixture f;
+    ExportButton button(f.look(), f.notifier, f.services().downloads());
+    button.setFileName(QStringLiteral("trucks.csv"));
+    int runs = 0;
+    std::function<void(QByteArray)> done;
+    std::function<void()> failed;
+    button.setAction([&](std::function<void(QByteArray)> d, std::function<void()> fl) {
+        ++runs;
+        done = std::move(d);
+        failed = std::move(fl);
+    });
+    QCOMPARE(button.text(), QStringLiteral("Export CSV"));
+    button.click();
+    QVERIFY(button.isBusy());
+    QVERIFY(!button.isEnabled());
+    button.run();  // a second start while the first runs does nothing
+    QCOMPARE(runs, 1);
+    done("a,b\r\n");
+    QVERIFY(button.isEnabled());
+    QCOMPARE(f.notifier.notes.size(), 1);
+    QVERIFY(f.notifier.notes.at(0).success);
+    QVERIFY(
+        f.notifier.notes.at(0).text.startsWith(QStringLiteral("Export downloaded successfully")));
+    QVERIFY(f.notifier.notes.at(0).text.contains(button.lastSavedPath()));
+    QFile saved(button.lastSavedPath());
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("a,b\r\n"));
+
+    button.click();
+    failed();
+    QCOMPARE(f.notifier.notes.size(), 2);
+    QVERIFY(!f.notifier.notes.at(1).success);
+    QCOMPARE(f.notifier.notes.at(1).text, QStringLiteral("Failed to export report"));
+    QVERIFY(button.isEnabled());
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"
