@@ -60,7 +60,8 @@ RateBook::RateBook(DatedHistory<Decimal> globalRate,
 
 RateBook RateBook::load(soci::session& sql) {
     std::vector<DatedEntry<Decimal>> global;
-    for (const auto& entry : loadSettingHistory(sql, "rate_per_km").entries()) {
+    const auto settingHistory = loadSettingHistory(sql, "rate_per_km");
+    for (const auto& entry : settingHistory.entries()) {
         global.push_back(
             {entry.id, entry.from, entry.until, Decimal::parse(entry.value).value_or(Decimal())});
     }
