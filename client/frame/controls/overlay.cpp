@@ -1,7 +1,9 @@
 #include "frame/controls/overlay.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace brenmoor::frame {
@@ -21,9 +23,37 @@ void Overlay::raiseOver() {
     raise();
 }
 
+void Overlay::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void Overlay::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
 bool Overlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
+    // Tab must not walk into the page behind while the overlay is up.
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w != this && !isAncestorOf(w) && w->window() == window() && isVisible()) {
+            QTimer::singleShot(0, this, [this]() {
+                if (!isVisible() || isAncestorOf(QApplication::focusWidget()))
+                    return;
+                for (QWidget* child : findChildren<QWidget*>()) {
+                    if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(this) &&
+                        child->isEnabled()) {
+                        child->setFocus(Qt::TabFocusReason);
+                        return;
+                    }
+                }
+                setFocus(Qt::TabFocusReason);
+            });
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -172,6 +173,8 @@ void DashboardFrame::setContent(QWidget* widget) {
         contentLayout_->addWidget(widget);
         widget->show();
     }
+    // A new screen starts at its top.
+    scroll_->verticalScrollBar()->setValue(0);
 }
 
 void DashboardFrame::userChanged() {

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "fake_service.h"
 #include "frame/cache/query_cache.h"
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/empty_state.h"
@@ -26,6 +27,7 @@
 #include "frame/frame_services.h"
 #include "frame/output/export_button.h"
 #include "frame_fixture.h"
+#include "service/service_client.h"
 #include "shell/main_window.h"
 
 using namespace brenmoor;
@@ -57,6 +59,7 @@ private slots:
     void confirmDialogAnswers();
     void confirmDialogLooksByKind();
     void sidePanelClosesFromBackgroundAndCross();
+    void overlayKeepsFocus();
 
     void paginationButtons_data();
     void paginationButtons();
@@ -79,6 +82,7 @@ private slots:
     void queryViewFaces();
     void refreshButtonFollowsFetch();
     void exportButton();
+    void exportButtonSavesServiceFile();
 };
 
 void TestControls::confirmDialogAnswers_data() {
@@ -164,6 +168,21 @@ void TestControls::sidePanelClosesFromBackgroundAndCross() {
     panel.findChild<QToolButton*>(QStringLiteral("sidePanelClose"))->click();
     QVERIFY(!panel.isOpen());
     QCOMPARE(closed.count(), 2);
+}
+
+void TestControls::overlayKeepsFocus() {
+    FrameFixture f;
+    auto* behind = new QLineEdit(&f.window());
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    ConfirmDialog dialog(f.look(), &f.window());
+    dialog.open({});
+    behind->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(dialog.isAncestorOf(QApplication::focusWidget()));
+    dialog.cancel();
+    behind->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), behind);
 }
 
 void TestControls::paginationButtons_data() {
@@ -520,6 +539,40 @@ void TestControls::exportButton() {
     QVERIFY(!f.notifier.notes.at(1).success);
     QCOMPARE(f.notifier.notes.at(1).text, QStringLiteral("Failed to export report"));
     QVERIFY(button.isEnabled());
+}
+
+void TestControls::exportButtonSavesServiceFile() {
+    FrameFixture f;
+    test::FakeService service;
+    ServiceClient client(service.baseUrl(), f.session());
+    bool fail = false;
+    service.setHandler([&fail](const test::FakeService::Request&) {
+        if (fail)
+            return test::FakeService::Reply{500, R"({"message":"Export exploded"})"};
+        return test::FakeService::Reply{200, "Plate,Brand\r\nKJA-1,MAN", "text/csv"};
+    });
+    ExportButton button(f.look(), f.notifier, f.services().downloads());
+    button.setFileName(QStringLiteral("trucks-export.csv"));
+    button.setServiceCall([&client]() {
+        return client.get(QStringLiteral("/trucks/export"),
+                          {{QStringLiteral("status"), QStringLiteral("active")}},
+                          AnswerType::Binary);
+    });
+    button.click();
+    QTRY_VERIFY(!button.isBusy());
+    QCOMPARE(service.requests().last().target, QByteArray("/api/v1/trucks/export?status=active"));
+    QCOMPARE(f.notifier.notes.size(), 1);
+    QVERIFY(f.notifier.notes.at(0).success);
+    QFile saved(button.lastSavedPath());
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("Plate,Brand\r\nKJA-1,MAN"));
+    QCOMPARE(QFileInfo(saved).fileName(), QStringLiteral("trucks-export.csv"));
+
+    fail = true;
+    button.click();
+    QTRY_VERIFY(!button.isBusy());
+    QCOMPARE(f.notifier.notes.size(), 2);
+    QCOMPARE(f.notifier.notes.at(1).text, QStringLiteral("Failed to export report"));
 }
 
 QTEST_MAIN(TestControls)

@@ -1,6 +1,9 @@
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -13,6 +16,7 @@
 #include "frame/output/csv_download.h"
 #include "frame/output/download_folder.h"
 #include "frame/output/print_area.h"
+#include "frame/output/print_window.h"
 #include "frame/output/report_document.h"
 #include "frame/output/report_html.h"
 #include "frame/output/spreadsheet_writer.h"
@@ -100,6 +104,7 @@ private slots:
     void evenRowsAndFirstCells();
     void printedReportReadsBack();
     void printAreaReadsBack();
+    void printWindowPage();
     void workbookReadsBack();
 };
 
@@ -288,6 +293,20 @@ void TestOutput::printAreaReadsBack() {
     QCOMPARE(pdfPageCount(pdf, &size), 1);
     QVERIFY2(QRegularExpression(QStringLiteral("^595(\\.\\d+)? x 84[12]")).match(size).hasMatch(),
              qPrintable(size));  // portrait
+}
+
+void TestOutput::printWindowPage() {
+    auto* window = new PrintWindow(
+        reportHeader(QStringLiteral("Income Report"), QStringLiteral("Week 9")), nullptr, false);
+    QCOMPARE(window->size(), QSize(1200, 820));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Brenmoor Logistics"));
+    const QPageLayout page = window->printer()->pageLayout();
+    QCOMPARE(page.orientation(), QPageLayout::Landscape);
+    QCOMPARE(page.pageSize().id(), QPageSize::A4);
+    QCOMPARE(page.margins(QPageLayout::Millimeter), QMarginsF(15, 12, 15, 12));
+    QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(window->report().document().toPlainText().contains(QStringLiteral("Income Report")));
+    delete window;
 }
 
 void TestOutput::workbookReadsBack() {
