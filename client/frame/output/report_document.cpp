@@ -2,7 +2,9 @@
 
 #include "frame/output/report_html.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -10,7 +12,27 @@
 
 namespace brenmoor::frame {
 
+namespace {
+
+// The report is laid out at 96 dots per inch, the resolution its pixel sizes are written for,
+// whatever the screen; printing scales it to the printer.
+constexpr qreal kLayoutDpi = 96.0;
+
+QPaintDevice* layoutDevice() {
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+}  // namespace
+
 ReportDocument::ReportDocument(const QString& bodyHtml) : doc_(std::make_unique<QTextDocument>()) {
+    doc_->documentLayout()->setPaintDevice(layoutDevice());
     doc_->setDocumentMargin(0);
     doc_->setHtml(reportDocument(bodyHtml));
 }
@@ -26,9 +48,10 @@ void ReportDocument::setUpPrinter(QPrinter& printer) {
 }
 
 void ReportDocument::print(QPrinter* printer) const {
-    // QTextDocument::print pages by the printer's paintable area when the document has no page
-    // size of its own.
-    doc_->setPageSize(QSizeF());
+    // A document with a page size of its own is printed page for page as laid out: no extra
+    // margins and no page numbers, which QTextDocument adds to a document without one.
+    const QSizeF points = printer->pageLayout().paintRect(QPageLayout::Point).size();
+    doc_->setPageSize(points * (kLayoutDpi / 72.0));
     doc_->print(printer);
 }
 

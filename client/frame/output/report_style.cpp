@@ -25,7 +25,7 @@ td.report-meta { text-align: right; }
 .sec-title.first { margin-top: 0; }
 p.first { margin-top: 0; }
 
-table { width: 100%; border-collapse: collapse; font-size: 9pt; margin-bottom: 10px; }
+table { width: 100%; border-collapse: collapse; font-size: 9pt; }
 th { background-color: #EA580C; color: #FFFFFF; font-size: 8pt; font-weight: bold; text-align: left; padding: 5px 7px; white-space: nowrap; }
 td { padding: 4px 7px; border-bottom: 1px solid #E5E7EB; }
 tr.even td { background-color: #F9FAFB; }

@@ -32,6 +32,7 @@
 #include "frame/output/export_button.h"
 #include "frame/output/report_document.h"
 #include "frame/output/report_html.h"
+#include "frame/output/print_window.h"
 #include "frame_fixture.h"
 #include "shell/main_window.h"
 #include "shell/router.h"
@@ -302,6 +303,10 @@ int main(int argc, char** argv) {
                 .arg(printMoney(QStringLiteral("1830457.5"))) +
             reportFooter();
         ReportDocument(body).writePdf(out + QStringLiteral("/report.pdf"));
+        auto* window = new PrintWindow(body, nullptr, false);
+        window->show();
+        save(window, QStringLiteral("print-window.png"));
+        window->close();
     }
     return 0;
 }
