@@ -11,6 +11,7 @@
 
 #include "fake_service.h"
 #include "frame/cache/query_cache.h"
+#include "frame/cache/service_fetch.h"
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/empty_state.h"
 #include "frame/controls/pagination_bar.h"
@@ -83,6 +84,7 @@ private slots:
     void refreshButtonFollowsFetch();
     void exportButton();
     void exportButtonSavesServiceFile();
+    void listFedByServiceFetch();
 };
 
 void TestControls::confirmDialogAnswers_data() {
@@ -573,6 +575,39 @@ void TestControls::exportButtonSavesServiceFile() {
     QTRY_VERIFY(!button.isBusy());
     QCOMPARE(f.notifier.notes.size(), 2);
     QCOMPARE(f.notifier.notes.at(1).text, QStringLiteral("Failed to export report"));
+}
+
+void TestControls::listFedByServiceFetch() {
+    FrameFixture f;
+    test::FakeService service;
+    ServiceClient client(service.baseUrl(), f.session());
+    int status = 200;
+    service.setHandler([&status](const test::FakeService::Request&) {
+        return test::FakeService::Reply{
+            status, R"({"data":{"data":[{"plate":"KJA-1"},{"plate":"KJA-2"}],"current_page":1,)"
+                    R"("last_page":1,"per_page":20,"total":2,"from":1,"to":2}})"};
+    });
+    Query query(&f.services().cache());
+    RecordTableModel model({{QStringLiteral("Plate"), [](const QJsonObject& o) {
+                                 return o[QStringLiteral("plate")].toVariant();
+                             }}});
+    connect(&query, &Query::changed, &model, [&]() { model.setResult(query.data()); });
+    query.setKey({"trucks", 1}, serviceFetch([&client]() {
+                     return client.get(QStringLiteral("/trucks"), {{QStringLiteral("page"), 1}});
+                 }));
+    QTRY_VERIFY(query.hasData());
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("KJA-2"));
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("PLATE"));
+
+    status = 500;  // fails, is tried once more, then the list shows its empty state
+    const qsizetype before = service.requests().size();
+    query.setKey({"trucks", 2}, serviceFetch([&client]() {
+                     return client.get(QStringLiteral("/trucks"), {{QStringLiteral("page"), 2}});
+                 }));
+    QTRY_VERIFY(query.isError());
+    QCOMPARE(service.requests().size() - before, 2);
+    QVERIFY(f.notifier.notes.isEmpty());
 }
 
 QTEST_MAIN(TestControls)

@@ -1,6 +1,7 @@
 #include "frame_fixture.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 #include "frame/frame_routes.h"
 #include "frame/frame_services.h"
@@ -10,7 +11,6 @@
 #include "service/session.h"
 #include "service/user.h"
 #include "shell/app_description.h"
-#include "shell/application.h"
 #include "shell/icon_library.h"
 #include "shell/local_storage.h"
 #include "shell/main_window.h"
@@ -25,7 +25,13 @@ const AppDescription& FrameFixture::description() {
         auto d = AppDescription::build(ResourceTable::embedded(), &error);
         if (!d)
             qFatal("application description: %s", qPrintable(error));
-        Application::applyToApplication(*d);
+        // As the program does at start: fonts, body font and the style sheet.
+        for (const QByteArray& font : d->fonts)
+            QFontDatabase::addApplicationFontFromData(font);
+        QFont body(QStringLiteral("Inter"));
+        body.setPixelSize(d->theme.pixels(QStringLiteral("font-body")));
+        QApplication::setFont(body);
+        qApp->setStyleSheet(d->theme.styleSheet());
         return std::move(*d);
     }();
     return built;
