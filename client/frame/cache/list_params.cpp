@@ -57,14 +57,14 @@ QueryKey ListParams::key() const {
     return key;
 }
 
-QUrlQuery ListParams::query() const {
-    QUrlQuery q;
+QueryParams ListParams::query() const {
+    QueryParams q;
     for (int i = 0; i < names_.size(); ++i) {
         if (!isAbsent(values_.at(i)))
-            q.addQueryItem(names_.at(i), values_.at(i).toString());
+            q.append({names_.at(i), values_.at(i)});
     }
-    q.addQueryItem(QStringLiteral("page"), QString::number(page_));
-    q.addQueryItem(QStringLiteral("per_page"), QString::number(pageSize_));
+    q.append({QStringLiteral("page"), page_});
+    q.append({QStringLiteral("per_page"), pageSize_});
     return q;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "frame/cache/query_cache.h"
+#include "service/service_client.h"
 
 #include <QObject>
 #include <QStringList>
-#include <QUrlQuery>
 #include <QVariant>
 
 namespace brenmoor::frame {
@@ -32,7 +32,7 @@ public:
     // {resource, filter values in order, page, page size}.
     QueryKey key() const;
     // `page`, `per_page` and every filter that has a value; empty text and null are left out.
-    QUrlQuery query() const;
+    QueryParams query() const;
 
     // A value counts as absent when it is null, invalid or empty text.
     static bool isAbsent(const QVariant& value);

@@ -239,7 +239,10 @@ void TestQueryCache::listParamsReturnToFirstPage() {
     QCOMPARE(params.page(), 1);
     QCOMPARE(params.key(), (QueryKey{"staff", "ada", "active", 1, 50}));
     params.setFilter(QStringLiteral("search"), QString());
-    QCOMPARE(params.query().toString(), QStringLiteral("status=active&page=1&per_page=50"));
+    const brenmoor::QueryParams expected{{QStringLiteral("status"), QStringLiteral("active")},
+                                         {QStringLiteral("page"), 1},
+                                         {QStringLiteral("per_page"), 50}};
+    QCOMPARE(params.query(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestQueryCache)
