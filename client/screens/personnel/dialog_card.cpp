@@ -1,0 +1,106 @@
+#include "screens/personnel/dialog_card.h"
+
+#include "frame/controls/look.h"
+#include "shell/metrics.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brenmoor::screens {
+
+DialogCard::DialogCard(const frame::Look& look, QWidget* host, int width) : Overlay(host) {
+    card_ = new QFrame(this);
+    card_->setObjectName(QStringLiteral("confirmCard"));
+    card_->setProperty("role", QStringLiteral("card"));
+    card_->setFixedWidth(width);
+
+    title_ = new QLabel(card_);
+    title_->setProperty("role", QStringLiteral("card-title"));
+    description_ = new QLabel(card_);
+    description_->setProperty("role", QStringLiteral("muted"));
+    description_->setWordWrap(true);
+    auto* close = new QToolButton(card_);
+    close->setProperty("variant", QStringLiteral("ghost"));
+    close->setIcon(look.icon(QStringLiteral("x")));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &QToolButton::clicked, this, &DialogCard::close);
+
+    auto* text = new QVBoxLayout;
+    text->setSpacing(metrics::kSpaceXs);
+    text->addWidget(title_);
+    text->addWidget(description_);
+    auto* head = new QHBoxLayout;
+    head->addLayout(text, 1);
+    head->addWidget(close, 0, Qt::AlignTop);
+
+    scroll_ = new QScrollArea(card_);
+    scroll_->setObjectName(QStringLiteral("sidePanelScroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* layout = new QVBoxLayout(card_);
+    layout->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceXl, metrics::kSpaceXl,
+                               metrics::kSpaceXl);
+    layout->setSpacing(metrics::kSpaceLg);
+    layout->addLayout(head);
+    layout->addWidget(scroll_, 1);
+
+    connect(this, &Overlay::backgroundClicked, this, &DialogCard::close);
+    connect(this, &Overlay::escapePressed, this, &DialogCard::close);
+}
+
+void DialogCard::setTitle(const QString& title) {
+    title_->setText(title);
+}
+
+void DialogCard::setDescription(const QString& description) {
+    description_->setText(description);
+    description_->setVisible(!description.isEmpty());
+}
+
+void DialogCard::setContent(QWidget* content) {
+    if (content_)
+        content_->deleteLater();
+    content_ = content;
+    scroll_->setWidget(content);
+    place();
+}
+
+void DialogCard::open() {
+    raiseOver();
+    place();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void DialogCard::close() {
+    if (!isVisible() || !closable_)
+        return;
+    hide();
+    emit closed();
+}
+
+void DialogCard::resizeEvent(QResizeEvent* event) {
+    Overlay::resizeEvent(event);
+    place();
+}
+
+void DialogCard::place() {
+    // As tall as the content wants, but never beyond the window.
+    const int chrome = 2 * metrics::kSpaceXl + metrics::kSpaceLg + 56;
+    const int wanted = (content_ ? content_->sizeHint().height() : 0) + chrome;
+    const int h = std::min(wanted, height() - 2 * metrics::kSpace2Xl);
+    card_->setFixedHeight(std::max(h, 160));
+    card_->move((width() - card_->width()) / 2, (height() - card_->height()) / 2);
+}
+
+QRect DialogCard::contentRect() const {
+    return card_->geometry();
+}
+
+}  // namespace brenmoor::screens

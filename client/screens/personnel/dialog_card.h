@@ -1,0 +1,55 @@
+#pragma once
+
+#include "frame/controls/overlay.h"
+
+class QFrame;
+class QLabel;
+class QScrollArea;
+
+namespace brenmoor::frame {
+class Look;
+}
+
+namespace brenmoor::screens {
+
+// A centred card over the dimmed window with a title, a description, a close (×) button and
+// its content. Escape, × and a click on the dimmed part close it.
+class DialogCard : public frame::Overlay {
+    Q_OBJECT
+
+public:
+    DialogCard(const frame::Look& look, QWidget* host, int width);
+
+    void setTitle(const QString& title);
+    void setDescription(const QString& description);
+    // Takes ownership; the previous content is deleted.
+    void setContent(QWidget* content);
+    QWidget* content() const { return content_; }
+    // While closing is not allowed (a save is running) the close requests are ignored.
+    void setClosable(bool closable) { closable_ = closable; }
+    // The content changed its size: the card follows it.
+    void fitContent() { place(); }
+
+public slots:
+    void open();
+    void close();
+
+signals:
+    void closed();
+
+protected:
+    QRect contentRect() const override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    QFrame* card_;
+    QLabel* title_;
+    QLabel* description_;
+    QScrollArea* scroll_;
+    QWidget* content_ = nullptr;
+    bool closable_ = true;
+};
+
+}  // namespace brenmoor::screens

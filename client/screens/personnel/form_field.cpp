@@ -1,0 +1,55 @@
+#include "screens/personnel/form_field.h"
+
+#include "shell/metrics.h"
+#include "shell/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace brenmoor::screens {
+
+FormField::FormField(const QString& label, QWidget* input, Mark mark, QWidget* parent)
+    : QWidget(parent), input_(input) {
+    auto* head = new QHBoxLayout;
+    head->setSpacing(2);
+    auto* text = new QLabel(label, this);
+    text->setProperty("role", QStringLiteral("field-label"));
+    head->addWidget(text);
+    if (mark == Mark::Required) {
+        auto* star = new QLabel(QStringLiteral("*"), this);
+        star->setProperty("role", QStringLiteral("required"));
+        head->addWidget(star);
+    } else if (mark == Mark::Optional) {
+        auto* note = new QLabel(QStringLiteral("(optional)"), this);
+        note->setProperty("role", QStringLiteral("muted"));
+        head->addSpacing(metrics::kSpaceXs);
+        head->addWidget(note);
+    }
+    head->addStretch(1);
+
+    error_ = new QLabel(this);
+    error_->setProperty("role", QStringLiteral("field-error"));
+    error_->setWordWrap(true);
+    error_->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(metrics::kSpaceXs + 2);
+    layout->addLayout(head);
+    input->setParent(this);
+    layout->addWidget(input);
+    layout->addWidget(error_);
+}
+
+void FormField::setError(const QString& message) {
+    error_->setText(message);
+    error_->setVisible(!message.isEmpty());
+    setStyleProperty(input_, "invalid", !message.isEmpty());
+}
+
+QString FormField::error() const {
+    return error_->text();
+}
+
+}  // namespace brenmoor::screens

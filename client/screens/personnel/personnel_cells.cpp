@@ -1,0 +1,52 @@
+#include "screens/personnel/personnel_cells.h"
+
+#include "frame/controls/status_badge.h"
+#include "frame/format/formatters.h"
+#include "screens/personnel/employment_status.h"
+
+#include <QHBoxLayout>
+#include <QStringList>
+
+namespace brenmoor::screens {
+
+namespace personnel_cells {
+
+QString statusSince(const QJsonObject& record) {
+    const QJsonObject latest = record.value(QStringLiteral("latest_status_history")).toObject();
+    const QString changed = latest.value(QStringLiteral("changed_at")).toString();
+    return changed.isEmpty() ? QStringLiteral("-") : frame::formatDate(changed);
+}
+
+QString dateOrHyphen(const QJsonObject& record, const char* field) {
+    const QString text = record.value(QLatin1String(field)).toString();
+    return text.isEmpty() ? QStringLiteral("-") : frame::formatDate(text);
+}
+
+QWidget* statusBadge(const QString& status) {
+    const QString label = employment_status::label(status);
+    auto* badge = new frame::StatusBadge;
+    badge->setToneTable({{label, employment_status::tone(status)}});
+    badge->setStatus(label);
+    return badge;
+}
+
+QWidget* cell(QWidget* content) {
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(12, 0, 8, 0);
+    layout->setSpacing(2);
+    layout->addWidget(content);
+    layout->addStretch(1);
+    return box;
+}
+
+}  // namespace personnel_cells
+
+const QStringList& allPersonnelLists() {
+    static const QStringList lists{QStringLiteral("staff"),    QStringLiteral("staff-biodata"),
+                                   QStringLiteral("drivers"),  QStringLiteral("tmates"),
+                                   QStringLiteral("artisans"), QStringLiteral("biodata-overlay")};
+    return lists;
+}
+
+}  // namespace brenmoor::screens

@@ -1,0 +1,234 @@
+#include "fake_service.h"
+#include "frame_fixture.h"
+
+#include "frame/controls/side_panel.h"
+#include "frame/frame_services.h"
+#include "frame/screen_context.h"
+#include "screens/personnel/biodata_dialog.h"
+#include "screens/personnel/biodata_overlay.h"
+#include "screens/personnel/field_staff_screen.h"
+#include "screens/personnel/staff_form.h"
+#include "screens/personnel/staff_screen.h"
+#include "service/app_context.h"
+#include "service/service_client.h"
+#include "shell/main_window.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace brenmoor;
+using namespace brenmoor::screens;
+
+namespace {
+
+// A page of `count` people of which the service says there are `lastPage` pages.
+QByteArray staffPage(int count, int lastPage) {
+    QJsonArray rows;
+    for (int i = 1; i <= count; ++i) {
+        rows.append(QJsonObject{{"id", i},
+                                {"name", QStringLiteral("Person %1").arg(i)},
+                                {"phone_number", "08031234567"},
+                                {"address", "12 Marina Road"},
+                                {"status", i % 3 ? "active" : "on_leave"},
+                                {"employment_date", "2024-01-15"},
+                                {"base_salary", 150000},
+                                {"department", QJsonValue::Null},
+                                {"latest_status_history", QJsonValue::Null},
+                                {"current_truck", QJsonValue::Null}});
+    }
+    const QJsonObject page{{"data", rows},
+                           {"current_page", 1},
+                           {"last_page", lastPage},
+                           {"per_page", 20},
+                           {"total", count},
+                           {"status_counts", QJsonObject{{"total", count}, {"active", count}}}};
+    return QJsonDocument(QJsonObject{{"success", true}, {"data", page}}).toJson();
+}
+
+// The fixture's objects with a service client pointed at the stand-in service.
+struct Harness {
+    explicit Harness(const QString& role, int rows = 3, int lastPage = 1) {
+        fixture.signIn(role,
+                       role == QLatin1String("admin") ? QStringLiteral("admin_hr") : QString());
+        service.setHandler([rows, lastPage](const test::FakeService::Request& request) {
+            test::FakeService::Reply reply;
+            if (request.method == "GET" && request.target.startsWith("/api/v1/staff?"))
+                reply.body = staffPage(rows, lastPage);
+            else
+                reply.body = R"({"success": true, "data": {"id": 1}})";
+            return reply;
+        });
+        client = std::make_unique<ServiceClient>(service.baseUrl(), fixture.session());
+        const AppContext& a = fixture.app();
+        app.reset(new AppContext{a.window, a.router, a.storage, a.session, *client, a.auth,
+                                 a.notifier, a.resources, a.theme, a.icons});
+        fixture.window().resize(1400, 900);
+        fixture.window().show();
+    }
+
+    frame::ScreenContext context(const QString& path) {
+        frame::FrameServices& s = fixture.services();
+        Route route;
+        route.path = path;
+        const frame::ScreenContext base = s.screenContext(route);
+        return frame::ScreenContext{*app,       s.cache(),   s.look(), s.downloads(),
+                                    s.drafts(), base.access, route,    &fixture.window()};
+    }
+
+    test::FrameFixture fixture;
+    test::FakeService service;
+    std::unique_ptr<ServiceClient> client;
+    std::unique_ptr<AppContext> app;
+};
+
+int deleteButtons(QWidget* screen) {
+    int n = 0;
+    for (QToolButton* b : screen->findChildren<QToolButton*>(QStringLiteral("deleteStaff")))
+        n += b->isVisibleTo(screen) ? 1 : 0;
+    return n;
+}
+
+QWidget* build(Harness& h, const QString& path) {
+    const frame::ScreenContext c = h.context(path);
+    if (path.endsWith(QLatin1String("/staff")))
+        return new StaffScreen(c);
+    if (path.endsWith(QLatin1String("/drivers")))
+        return new FieldStaffScreen(c, FieldStaffKind::drivers());
+    if (path.endsWith(QLatin1String("/tmates")))
+        return new FieldStaffScreen(c, FieldStaffKind::tmates());
+    return new FieldStaffScreen(c, FieldStaffKind::artisans());
+}
+
+}  // namespace
+
+class TestPersonnelScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void deleteOnlyForSuperadmin_data();
+    void deleteOnlyForSuperadmin();
+    void artisanPerPage_data();
+    void artisanPerPage();
+    void driverBiodataFromRow();
+    void staffSaveSendsStatusChange();
+};
+
+void TestPersonnelScreens::deleteOnlyForSuperadmin_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("buttons");
+    for (const char* path :
+         {"/dashboard/staff", "/dashboard/drivers", "/dashboard/tmates", "/dashboard/artisans"}) {
+        QTest::addRow("superadmin %s", path) << "superadmin" << path << 3;
+        QTest::addRow("hr admin %s", path) << "admin" << path << 0;
+    }
+}
+
+void TestPersonnelScreens::deleteOnlyForSuperadmin() {
+    QFETCH(QString, role);
+    QFETCH(QString, path);
+    QFETCH(int, buttons);
+    Harness h(role);
+    std::unique_ptr<QWidget> screen(build(h, path));
+    screen->setParent(h.fixture.window().viewport());
+    screen->show();
+    QTRY_COMPARE(screen->findChildren<QToolButton*>().size() > 10, true);
+    QTRY_COMPARE(deleteButtons(screen.get()), buttons);
+}
+
+void TestPersonnelScreens::artisanPerPage_data() {
+    QTest::addColumn<int>("lastPage");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("15 artisans, one page") << 1 << false;
+    QTest::newRow("two pages") << 2 << true;
+}
+
+void TestPersonnelScreens::artisanPerPage() {
+    QFETCH(int, lastPage);
+    QFETCH(bool, shown);
+    Harness h(QStringLiteral("superadmin"), 15, lastPage);
+    auto* screen = new FieldStaffScreen(h.context(QStringLiteral("/dashboard/artisans")),
+                                        FieldStaffKind::artisans(), h.fixture.window().viewport());
+    screen->show();
+    QTRY_VERIFY(!h.service.requests().isEmpty());
+    QTRY_COMPARE(screen->findChildren<QToolButton*>(QStringLiteral("deleteStaff")).size(), 15);
+    QCOMPARE(screen->footerPageSize()->isVisibleTo(screen), shown);
+    QVERIFY(h.service.requests().first().target.contains("role=artisan"));
+    delete screen;
+}
+
+void TestPersonnelScreens::driverBiodataFromRow() {
+    Harness h(QStringLiteral("superadmin"));
+    auto* screen = new FieldStaffScreen(h.context(QStringLiteral("/dashboard/drivers")),
+                                        FieldStaffKind::drivers(), h.fixture.window().viewport());
+    screen->show();
+    QTRY_COMPARE(screen->findChildren<QToolButton*>(QStringLiteral("deleteStaff")).size(), 3);
+    QToolButton* edit = nullptr;
+    for (QToolButton* b : screen->findChildren<QToolButton*>()) {
+        if (b->toolTip() == QLatin1String("Edit Bio Data")) {
+            edit = b;
+            break;
+        }
+    }
+    QVERIFY(edit);
+    edit->click();
+    BiodataOverlay* overview = screen->biodata();
+    QVERIFY(overview->isOpen());
+    QVERIFY(overview->form()->isVisible());
+    QCOMPARE(overview->form()->model().staffId(), 1);
+    overview->form()->close();
+    QVERIFY(!overview->form()->isVisible());
+    QVERIFY(overview->isOpen());
+    // The overview asks for this type only, up to 500 at once.
+    QTRY_VERIFY(std::any_of(h.service.requests().begin(), h.service.requests().end(),
+                            [](const test::FakeService::Request& r) {
+                                return r.target.contains("role=driver&per_page=500");
+                            }));
+    overview->close();
+    delete screen;
+}
+
+void TestPersonnelScreens::staffSaveSendsStatusChange() {
+    Harness h(QStringLiteral("superadmin"));
+    auto* screen = new StaffScreen(h.context(QStringLiteral("/dashboard/staff")),
+                                   h.fixture.window().viewport());
+    screen->show();
+    QTRY_COMPARE(screen->findChildren<QToolButton*>(QStringLiteral("deleteStaff")).size(), 3);
+    screen->openEdit(QJsonObject{{"id", 2},
+                                 {"name", "Person 2"},
+                                 {"phone_number", "08031234567"},
+                                 {"address", "12 Marina Road"},
+                                 {"status", "active"},
+                                 {"employment_date", "2024-01-15"},
+                                 {"base_salary", 150000}});
+    QVERIFY(screen->panel()->isOpen());
+    screen->formModel().values.status = QStringLiteral("suspended");
+    screen->form()->load();
+    screen->form()->findChildren<QLineEdit*>().at(0)->setText(QStringLiteral("Person Two"));
+    screen->submit();
+    QTRY_VERIFY(std::any_of(h.service.requests().begin(), h.service.requests().end(),
+                            [](const test::FakeService::Request& r) { return r.method == "PUT"; }));
+    const auto it =
+        std::find_if(h.service.requests().begin(), h.service.requests().end(),
+                     [](const test::FakeService::Request& r) { return r.method == "PUT"; });
+    QCOMPARE(it->target, QByteArray("/api/v1/staff/2"));
+    const QJsonObject body = QJsonDocument::fromJson(it->body).object();
+    QCOMPARE(body.value("name").toString(), QStringLiteral("Person Two"));
+    QCOMPARE(body.value("status").toString(), QStringLiteral("suspended"));
+    QVERIFY(body.contains("changed_at"));
+    QVERIFY(!body.contains("notes"));
+    QVERIFY(!body.contains("role"));
+    QTRY_COMPARE(h.fixture.notifier.notes.size(), 1);
+    QCOMPARE(h.fixture.notifier.notes.first().text, QStringLiteral("Staff updated successfully!"));
+    QTRY_VERIFY(!screen->panel()->isOpen());
+    delete screen;
+}
+
+QTEST_MAIN(TestPersonnelScreens)
+#include "tst_personnel_screens.moc"
