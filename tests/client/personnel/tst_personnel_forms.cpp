@@ -410,14 +410,15 @@ void TestPersonnelForms::listQuery() {
     QFETCH(QString, expected);
     const FieldStaffKind& kind = FieldStaffKind::drivers();
     frame::ListParams params(kind.listKey, kind.filterNames(), 20);
+    // Start from another choice on a later page: choosing puts the list back on page 1.
+    params.setFilter(QStringLiteral("assigned"),
+                     choice == QLatin1String("All Drivers") ? QStringLiteral("1") : QString());
     params.setPage(3);
     for (const auto& [label, value] : assignmentChoices()) {
         if (label == choice)
             params.setFilter(QStringLiteral("assigned"), value);
     }
     QCOMPARE(params.page(), 1);
-    ServiceClient* none = nullptr;
-    Q_UNUSED(none);
     QStringList sent;
     for (const auto& [name, value] : kind.listQuery(params)) {
         if (!frame::ListParams::isAbsent(value))

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -87,6 +88,14 @@ struct Harness {
     std::unique_ptr<AppContext> app;
 };
 
+int deleteButtonCount(QWidget* screen) {
+    return int(screen->findChildren<QToolButton*>(QStringLiteral("deleteStaff")).size());
+}
+
+int buttonCount(QWidget* screen) {
+    return int(screen->findChildren<QToolButton*>().size());
+}
+
 int deleteButtons(QWidget* screen) {
     int n = 0;
     for (QToolButton* b : screen->findChildren<QToolButton*>(QStringLiteral("deleteStaff")))
@@ -138,7 +147,7 @@ void TestPersonnelScreens::deleteOnlyForSuperadmin() {
     std::unique_ptr<QWidget> screen(build(h, path));
     screen->setParent(h.fixture.window().viewport());
     screen->show();
-    QTRY_COMPARE(screen->findChildren<QToolButton*>().size() > 10, true);
+    QTRY_VERIFY(buttonCount(screen.get()) > 10);
     QTRY_COMPARE(deleteButtons(screen.get()), buttons);
 }
 
@@ -157,7 +166,7 @@ void TestPersonnelScreens::artisanPerPage() {
                                         FieldStaffKind::artisans(), h.fixture.window().viewport());
     screen->show();
     QTRY_VERIFY(!h.service.requests().isEmpty());
-    QTRY_COMPARE(screen->findChildren<QToolButton*>(QStringLiteral("deleteStaff")).size(), 15);
+    QTRY_COMPARE(deleteButtonCount(screen), 15);
     QCOMPARE(screen->footerPageSize()->isVisibleTo(screen), shown);
     QVERIFY(h.service.requests().first().target.contains("role=artisan"));
     delete screen;
@@ -168,7 +177,7 @@ void TestPersonnelScreens::driverBiodataFromRow() {
     auto* screen = new FieldStaffScreen(h.context(QStringLiteral("/dashboard/drivers")),
                                         FieldStaffKind::drivers(), h.fixture.window().viewport());
     screen->show();
-    QTRY_COMPARE(screen->findChildren<QToolButton*>(QStringLiteral("deleteStaff")).size(), 3);
+    QTRY_COMPARE(deleteButtonCount(screen), 3);
     QToolButton* edit = nullptr;
     for (QToolButton* b : screen->findChildren<QToolButton*>()) {
         if (b->toolTip() == QLatin1String("Edit Bio Data")) {
@@ -199,7 +208,7 @@ void TestPersonnelScreens::staffSaveSendsStatusChange() {
     auto* screen = new StaffScreen(h.context(QStringLiteral("/dashboard/staff")),
                                    h.fixture.window().viewport());
     screen->show();
-    QTRY_COMPARE(screen->findChildren<QToolButton*>(QStringLiteral("deleteStaff")).size(), 3);
+    QTRY_COMPARE(deleteButtonCount(screen), 3);
     screen->openEdit(QJsonObject{{"id", 2},
                                  {"name", "Person 2"},
                                  {"phone_number", "08031234567"},
