@@ -1,0 +1,130 @@
+#include "screens/fleet/fleet_ui.h"
+
+#include "frame/controls/busy_button.h"
+#include "frame/controls/look.h"
+#include "service/service_reply.h"
+#include "shell/metrics.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brenmoor::screens {
+
+frame::FetchFn fetchFrom(QObject* context, std::function<ServiceReply*()> call) {
+    QPointer<QObject> guard(context);
+    return [guard, call](std::function<void(QVariant)> done, std::function<void()> failed) {
+        if (!guard) {
+            failed();
+            return;
+        }
+        call()->then(
+            guard.data(), [done](const QJsonValue& data) { done(QVariant::fromValue(data)); },
+            [failed](const ServiceError&) { failed(); });
+    };
+}
+
+QJsonValue jsonOf(const QVariant& data) {
+    if (data.metaType() == QMetaType::fromType<QJsonValue>())
+        return data.value<QJsonValue>();
+    return QJsonValue::fromVariant(data);
+}
+
+QPushButton* makeButton(const frame::Look& look, const QString& text, const QString& iconName,
+                        const QString& variant, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setProperty("variant", variant);
+    button->setCursor(Qt::PointingHandCursor);
+    if (!iconName.isEmpty()) {
+        const QString token =
+            variant == QLatin1String("primary") || variant == QLatin1String("danger")
+                ? QStringLiteral("text-inverse")
+                : QStringLiteral("text-secondary");
+        button->setIcon(look.icon(iconName, token));
+    }
+    return button;
+}
+
+QComboBox* makeSelect(const QList<QPair<QString, QVariant>>& items, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    for (const auto& [label, value] : items)
+        box->addItem(label, value);
+    return box;
+}
+
+void selectValue(QComboBox* box, const QVariant& value) {
+    const int index = box->findData(value);
+    box->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+QFrame* makeCard(const QString& title, QVBoxLayout** body, QWidget* parent) {
+    auto* card = new QFrame(parent);
+    card->setProperty("role", QStringLiteral("card"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(1, metrics::kSpaceLg, 1, metrics::kSpaceMd);
+    layout->setSpacing(metrics::kSpaceMd);
+    if (!title.isEmpty()) {
+        auto* heading = new QLabel(title, card);
+        heading->setProperty("role", QStringLiteral("card-title"));
+        heading->setContentsMargins(metrics::kSpaceXl - 1, 0, metrics::kSpaceXl, 0);
+        layout->addWidget(heading);
+    }
+    *body = layout;
+    return card;
+}
+
+QWidget* cellRow(const QList<QWidget*>& widgets, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(metrics::kSpaceMd, 0, metrics::kSpaceSm, 0);
+    layout->setSpacing(metrics::kSpaceXs);
+    for (QWidget* w : widgets)
+        layout->addWidget(w);
+    layout->addStretch(1);
+    return row;
+}
+
+QLabel* mutedCell(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setProperty("role", QStringLiteral("muted"));
+    return label;
+}
+
+PanelForm makePanelForm(const frame::Look& look, const QString& submitText) {
+    PanelForm form;
+    form.widget = new QWidget;
+    auto* outer = new QVBoxLayout(form.widget);
+    outer->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceXl, metrics::kSpaceXl,
+                              metrics::kSpaceXl);
+    outer->setSpacing(metrics::kSpaceXl);
+    form.fields = new QVBoxLayout;
+    form.fields->setSpacing(metrics::kSpaceLg);
+    outer->addLayout(form.fields);
+    outer->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(metrics::kSpaceSm);
+    buttons->addStretch(1);
+    form.cancel = new QPushButton(QStringLiteral("Cancel"), form.widget);
+    form.cancel->setProperty("variant", QStringLiteral("secondary"));
+    form.cancel->setCursor(Qt::PointingHandCursor);
+    form.submit = new frame::BusyButton(look, submitText, QString(), QStringLiteral("text-inverse"),
+                                        false, form.widget);
+    form.submit->setProperty("variant", QStringLiteral("primary"));
+    form.submit->setCursor(Qt::PointingHandCursor);
+    buttons->addWidget(form.cancel);
+    buttons->addWidget(form.submit);
+    outer->addLayout(buttons);
+    return form;
+}
+
+QLabel* formSection(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setProperty("role", QStringLiteral("heading"));
+    return label;
+}
+
+}  // namespace brenmoor::screens

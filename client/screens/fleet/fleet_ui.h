@@ -1,0 +1,68 @@
+#pragma once
+
+#include "frame/cache/query_cache.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace brenmoor {
+class ServiceReply;
+}
+
+namespace brenmoor::frame {
+class BusyButton;
+class Look;
+}  // namespace brenmoor::frame
+
+namespace brenmoor::screens {
+
+// Building blocks the fleet screens share, so each screen's file holds only its own layout.
+
+// A cache fetch made of one service call. The answer's `data` is kept as a QJsonValue, so
+// amounts reach the screens exactly as the service wrote them. Answers go to `context`, which
+// should live as long as the cache (the cache itself).
+frame::FetchFn fetchFrom(QObject* context, std::function<ServiceReply*()> call);
+// The JSON form of a cached result.
+QJsonValue jsonOf(const QVariant& data);
+
+QPushButton* makeButton(const frame::Look& look, const QString& text, const QString& iconName,
+                        const QString& variant, QWidget* parent = nullptr);
+// A select of labelled values.
+QComboBox* makeSelect(const QList<QPair<QString, QVariant>>& items, QWidget* parent = nullptr);
+// Selects the entry holding `value`; the first entry when none does.
+void selectValue(QComboBox* box, const QVariant& value);
+
+// A white card with a title line; `body` receives the layout to fill.
+QFrame* makeCard(const QString& title, QVBoxLayout** body, QWidget* parent = nullptr);
+// The row of a table cell holding small widgets (badges, icon buttons), left-aligned.
+QWidget* cellRow(const QList<QWidget*>& widgets, QWidget* parent = nullptr);
+// A table cell text in the muted colour.
+QLabel* mutedCell(const QString& text);
+
+// The content of a side panel: a column for the fields and, pinned under it, the buttons
+// "Cancel" and the submit button.
+struct PanelForm {
+    QWidget* widget = nullptr;
+    QVBoxLayout* fields = nullptr;
+    QPushButton* cancel = nullptr;
+    frame::BusyButton* submit = nullptr;
+};
+PanelForm makePanelForm(const frame::Look& look, const QString& submitText);
+
+// A heading inside a form ("Vehicle Details").
+QLabel* formSection(const QString& text);
+
+}  // namespace brenmoor::screens

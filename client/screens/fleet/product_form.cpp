@@ -1,0 +1,79 @@
+#include "screens/fleet/product_form.h"
+
+#include "common/decimal.h"
+#include "frame/format/formatters.h"
+#include "screens/fleet/fleet_labels.h"
+
+namespace brenmoor::screens {
+
+namespace {
+
+QString numberOf(const QJsonObject& o, const char* key) {
+    const QString text = frame::numberText(o.value(QLatin1String(key)).toVariant());
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+// The service would round extra decimals away; the form refuses them instead.
+int decimalsOf(const QString& text) {
+    const QString t = text.trimmed();
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : int(t.size() - dot - 1);
+}
+
+void checkPrice(FieldErrors& errors, const QString& field, const QString& text) {
+    if (!isNumberText(text)) {
+        errors.append({field, QStringLiteral("Must be a number")});
+    } else if (text.trimmed().startsWith(QLatin1Char('-'))) {
+        errors.append({field, QStringLiteral("Price must be positive")});
+    } else if (decimalsOf(text) > 2) {
+        errors.append({field, QStringLiteral("Use at most two decimals")});
+    }
+}
+
+}  // namespace
+
+ProductValues ProductForm::fromRecord(const QJsonObject& p) {
+    ProductValues v;
+    v.name = p.value(QLatin1String("name")).toString();
+    v.sku = p.value(QLatin1String("sku")).toString();
+    v.quantityPerCrate = numberOf(p, "quantity_per_crate");
+    v.productPrice = numberOf(p, "product_price");
+    v.cratePrice = numberOf(p, "crate_price");
+    v.bottlePrice = numberOf(p, "bottle_price");
+    v.description = p.value(QLatin1String("description")).toString();
+    return v;
+}
+
+FieldErrors ProductForm::validate(const ProductValues& v) {
+    FieldErrors errors;
+    if (v.name.trimmed().size() < 2)
+        errors.append(
+            {QStringLiteral("name"), QStringLiteral("Name must be at least 2 characters")});
+    if (!isNumberText(v.quantityPerCrate)) {
+        errors.append({QStringLiteral("quantity_per_crate"), QStringLiteral("Must be a number")});
+    } else {
+        const auto quantity = common::Decimal::parse(v.quantityPerCrate.trimmed().toStdString());
+        if (!quantity || decimalsOf(v.quantityPerCrate) > 3)
+            errors.append({QStringLiteral("quantity_per_crate"),
+                           QStringLiteral("Use at most three decimals")});
+        else if (quantity->thousandths() < 1000)
+            errors.append(
+                {QStringLiteral("quantity_per_crate"), QStringLiteral("Must be at least 1")});
+    }
+    checkPrice(errors, QStringLiteral("product_price"), v.productPrice);
+    checkPrice(errors, QStringLiteral("crate_price"), v.cratePrice);
+    checkPrice(errors, QStringLiteral("bottle_price"), v.bottlePrice);
+    return errors;
+}
+
+QJsonObject ProductForm::body(const ProductValues& v) {
+    return {{QStringLiteral("name"), v.name},
+            {QStringLiteral("sku"), v.sku},
+            {QStringLiteral("quantity_per_crate"), jsonNumber(v.quantityPerCrate)},
+            {QStringLiteral("product_price"), jsonNumber(v.productPrice)},
+            {QStringLiteral("crate_price"), jsonNumber(v.cratePrice)},
+            {QStringLiteral("bottle_price"), jsonNumber(v.bottlePrice)},
+            {QStringLiteral("description"), v.description}};
+}
+
+}  // namespace brenmoor::screens

@@ -1,0 +1,595 @@
+#include "screens/fleet/truck_config_screen.h"
+
+#include "frame/controls/busy_button.h"
+#include "frame/controls/confirm_dialog.h"
+#include "frame/controls/data_table.h"
+#include "frame/controls/empty_state.h"
+#include "frame/controls/icon_button.h"
+#include "frame/controls/look.h"
+#include "frame/controls/page_header.h"
+#include "frame/controls/query_view.h"
+#include "frame/controls/record_table_model.h"
+#include "frame/controls/refresh_button.h"
+#include "frame/controls/side_panel.h"
+#include "frame/controls/status_badge.h"
+#include "frame/controls/summary_card.h"
+#include "frame/format/formatters.h"
+#include "screens/fleet/fleet_labels.h"
+#include "screens/fleet/form_field.h"
+#include "service/app_context.h"
+#include "service/error_message.h"
+#include "service/service_reply.h"
+#include "shell/metrics.h"
+#include "shell/notifier.h"
+#include "shell/theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace brenmoor::screens {
+
+namespace {
+
+qint64 idOf(const QJsonObject& o) {
+    return qint64(o.value(QLatin1String("id")).toDouble());
+}
+
+QJsonArray rowsOf(const QVariant& data) {
+    const QJsonValue json = jsonOf(data);
+    return json.isArray() ? json.toArray() : json.toObject().value(QLatin1String("data")).toArray();
+}
+
+QString isActiveQuery(const QString& status) {
+    if (status == QLatin1String("active"))
+        return QStringLiteral("true");
+    if (status == QLatin1String("inactive"))
+        return QStringLiteral("false");
+    return {};
+}
+
+frame::StatusBadge* activeBadge(bool active) {
+    auto* badge = new frame::StatusBadge;
+    badge->setToneTable({{QStringLiteral("Active"), QStringLiteral("green")},
+                         {QStringLiteral("Inactive"), QStringLiteral("gray")}});
+    badge->setStatus(active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
+    return badge;
+}
+
+void showErrors(const QMap<QString, FormField*>& fields, const FieldErrors& errors) {
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        it.value()->setError(messageFor(errors, it.key()));
+}
+
+}  // namespace
+
+TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), service_(context.app.client) {
+    setObjectName(QStringLiteral("truckConfigScreen"));
+    const frame::Look& look = context.look;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(metrics::kSpaceXl);
+
+    layout->addWidget(new frame::PageHeader(QStringLiteral("Truck Configuration"),
+                                            QStringLiteral("Manage truck models and brands"),
+                                            this));
+
+    auto* tabs = new QHBoxLayout;
+    tabs->setSpacing(metrics::kSpaceSm);
+    modelsTab_ = makeButton(look, QStringLiteral("Models"), QStringLiteral("truck"),
+                            QStringLiteral("primary"), this);
+    brandsTab_ = makeButton(look, QStringLiteral("Brands"), QStringLiteral("boxes"),
+                            QStringLiteral("secondary"), this);
+    tabs->addWidget(modelsTab_);
+    tabs->addWidget(brandsTab_);
+    tabs->addStretch(1);
+    layout->addLayout(tabs);
+    connect(modelsTab_, &QPushButton::clicked, this, [this]() { showTab(Tab::Models); });
+    connect(brandsTab_, &QPushButton::clicked, this, [this]() { showTab(Tab::Brands); });
+
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(buildTab(Tab::Models, models_));
+    pages_->addWidget(buildTab(Tab::Brands, brands_));
+    layout->addWidget(pages_);
+    layout->addStretch(1);
+
+    activeModels_ = new frame::Query(&context.cache, this);
+    FleetService service = service_;
+    activeModels_->setKey({QStringLiteral("truck-models-all")},
+                          fetchFrom(&context.cache, [service]() mutable {
+                              return service.truckModels(QString(), QStringLiteral("true"));
+                          }));
+    connect(activeModels_, &frame::Query::changed, this, &TruckConfigScreen::fillBrandModels);
+
+    // Model dialog.
+    modelPanel_ = new frame::SidePanel(look, context.overlayHost);
+    modelForm_ = makePanelForm(look, QStringLiteral("Create Model"));
+    modelName_ = new QLineEdit;
+    modelName_->setPlaceholderText(QStringLiteral("e.g., F&V"));
+    modelSlug_ = new QLineEdit;
+    modelSlug_->setPlaceholderText(QStringLiteral("e.g., fnv"));
+    modelFuel_ = makeSelect({{QStringLiteral("Brewery"), QStringLiteral("brewery")},
+                             {QStringLiteral("Yard"), QStringLiteral("yard")}});
+    modelActive_ = new QCheckBox(QStringLiteral("Active"));
+    modelFields_.insert(QStringLiteral("name"),
+                        new FormField(QStringLiteral("Name"), true, modelName_));
+    modelFields_.insert(
+        QStringLiteral("slug"),
+        new FormField(QStringLiteral("Slug"), true, modelSlug_,
+                      QStringLiteral("Lowercase letters, numbers, and underscores only")));
+    modelFields_.insert(QStringLiteral("default_fuel_source"),
+                        new FormField(QStringLiteral("Default Fuel Source"), true, modelFuel_));
+    for (const char* key : {"name", "slug", "default_fuel_source"})
+        modelForm_.fields->addWidget(modelFields_.value(QLatin1String(key)));
+    modelForm_.fields->addWidget(modelActive_);
+    modelPanel_->setContent(modelForm_.widget);
+    connect(modelName_, &QLineEdit::textEdited, this, [this](const QString& name) {
+        if (editingModel_ == 0)
+            modelSlug_->setText(slugFromName(name));
+    });
+    connect(modelForm_.cancel, &QPushButton::clicked, modelPanel_, &frame::SidePanel::close);
+    connect(modelForm_.submit, &QPushButton::clicked, this, &TruckConfigScreen::submitModel);
+
+    // Brand dialog.
+    brandPanel_ = new frame::SidePanel(look, context.overlayHost);
+    brandForm_ = makePanelForm(look, QStringLiteral("Create Brand"));
+    brandName_ = new QLineEdit;
+    brandName_->setPlaceholderText(QStringLiteral("e.g., Hino"));
+    brandModel_ = makeSelect({{QStringLiteral("None"), qint64(0)}});
+    brandFuel_ = makeSelect({{QStringLiteral("None (inherit from model)"), QString()},
+                             {QStringLiteral("Brewery"), QStringLiteral("brewery")},
+                             {QStringLiteral("Yard"), QStringLiteral("yard")}});
+    brandInterval_ = new QLineEdit;
+    brandInterval_->setPlaceholderText(QStringLiteral("e.g., 10000"));
+    brandActive_ = new QCheckBox(QStringLiteral("Active"));
+    brandFields_.insert(QStringLiteral("name"),
+                        new FormField(QStringLiteral("Name"), true, brandName_));
+    brandFields_.insert(QStringLiteral("model_id"),
+                        new FormField(QStringLiteral("Model"), false, brandModel_,
+                                      QStringLiteral("Associate this brand with a truck model")));
+    brandFields_.insert(
+        QStringLiteral("fuel_source"),
+        new FormField(
+            QStringLiteral("Fuel Source Override"), false, brandFuel_,
+            QStringLiteral("Leave as \"None\" to inherit fuel source from the truck model")));
+    brandFields_.insert(
+        QStringLiteral("service_interval_km"),
+        new FormField(QStringLiteral("Service Interval (km)"), false, brandInterval_,
+                      QStringLiteral("Leave blank to use system default (10,000 km)")));
+    for (const char* key : {"name", "model_id", "fuel_source", "service_interval_km"})
+        brandForm_.fields->addWidget(brandFields_.value(QLatin1String(key)));
+    brandForm_.fields->addWidget(brandActive_);
+    brandPanel_->setContent(brandForm_.widget);
+    connect(brandForm_.cancel, &QPushButton::clicked, brandPanel_, &frame::SidePanel::close);
+    connect(brandForm_.submit, &QPushButton::clicked, this, &TruckConfigScreen::submitBrand);
+
+    refetch(Tab::Models);
+    refetch(Tab::Brands);
+    showTab(Tab::Models);
+}
+
+TruckConfigScreen::~TruckConfigScreen() {
+    delete modelPanel_;
+    delete brandPanel_;
+}
+
+QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {
+    const frame::Look& look = context_.look;
+    const bool models = tab == Tab::Models;
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(metrics::kSpaceXl);
+
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(metrics::kSpaceLg);
+    p.total = new frame::SummaryCard(
+        look, models ? QStringLiteral("Total Models") : QStringLiteral("Total Brands"),
+        models ? QStringLiteral("truck") : QStringLiteral("boxes"), QStringLiteral("blue"), page);
+    p.active = new frame::SummaryCard(
+        look, models ? QStringLiteral("Active Models") : QStringLiteral("Active Brands"),
+        QStringLiteral("circle-check"), QStringLiteral("green"), page);
+    p.inactive = new frame::SummaryCard(
+        look, models ? QStringLiteral("Inactive Models") : QStringLiteral("Inactive Brands"),
+        QStringLiteral("circle-x"), QStringLiteral("gray"), page);
+    for (auto* card : {p.total, p.active, p.inactive})
+        cards->addWidget(card, 1);
+    layout->addLayout(cards);
+
+    p.query = new frame::Query(&context_.cache, this);
+
+    auto* filterCard = new QFrame(page);
+    filterCard->setProperty("role", QStringLiteral("card"));
+    auto* filters = new QHBoxLayout(filterCard);
+    filters->setContentsMargins(metrics::kSpaceLg, metrics::kSpaceLg, metrics::kSpaceLg,
+                                metrics::kSpaceLg);
+    filters->setSpacing(metrics::kSpaceMd);
+    p.search = new QLineEdit(filterCard);
+    p.search->setPlaceholderText(models ? QStringLiteral("Search models...")
+                                        : QStringLiteral("Search brands..."));
+    p.search->addAction(look.icon(QStringLiteral("search")), QLineEdit::LeadingPosition);
+    p.search->setClearButtonEnabled(true);
+    filters->addWidget(p.search, 3);
+    p.status = makeSelect({{QStringLiteral("All Status"), QString()},
+                           {QStringLiteral("Active"), QStringLiteral("active")},
+                           {QStringLiteral("Inactive"), QStringLiteral("inactive")}},
+                          filterCard);
+    filters->addWidget(p.status, 1);
+    auto* refresh = new frame::RefreshButton(look, filterCard);
+    refresh->addQuery(p.query);
+    connect(refresh, &QPushButton::clicked, p.query, &frame::Query::refetch);
+    filters->addWidget(refresh);
+    auto* add = makeButton(look, models ? QStringLiteral("Add Model") : QStringLiteral("Add Brand"),
+                           QStringLiteral("plus"), QStringLiteral("primary"), filterCard);
+    connect(add, &QPushButton::clicked, this,
+            [this, tab]() { tab == Tab::Models ? openModel({}) : openBrand({}); });
+    filters->addWidget(add);
+    layout->addWidget(filterCard);
+    connect(p.search, &QLineEdit::textChanged, this, [this, tab]() { refetch(tab); });
+    connect(p.status, &QComboBox::currentIndexChanged, this, [this, tab]() { refetch(tab); });
+
+    QList<frame::TableColumn> columns;
+    if (models) {
+        columns = {
+            {QStringLiteral("Name"),
+             [](const QJsonObject& o) { return o.value(QLatin1String("name")).toVariant(); }},
+            {QStringLiteral("Slug"), [](const QJsonObject&) { return QVariant(); }},
+            {QStringLiteral("Default Fuel Source"),
+             [](const QJsonObject& o) {
+                 return QVariant(
+                     fuelSourceLabel(o.value(QLatin1String("default_fuel_source")).toString()));
+             }},
+            {QStringLiteral("Status"), [](const QJsonObject&) { return QVariant(); }},
+            {QStringLiteral("Actions"), [](const QJsonObject&) { return QVariant(); }}};
+    } else {
+        columns = {
+            {QStringLiteral("Name"),
+             [](const QJsonObject& o) { return o.value(QLatin1String("name")).toVariant(); }},
+            {QStringLiteral("Model"),
+             [](const QJsonObject& o) {
+                 const QString name = o.value(QLatin1String("truck_model"))
+                                          .toObject()
+                                          .value(QLatin1String("name"))
+                                          .toString();
+                 return QVariant(name.isEmpty() ? QStringLiteral("\u2014") : name);
+             }},
+            {QStringLiteral("Fuel Source Override"),
+             [](const QJsonObject& o) {
+                 const QString fuel = o.value(QLatin1String("fuel_source")).toString();
+                 return QVariant(fuel.isEmpty() ? QStringLiteral("Inherit from model")
+                                                : fuelSourceLabel(fuel));
+             }},
+            {QStringLiteral("Service Interval (km)"),
+             [](const QJsonObject& o) {
+                 const QJsonValue v = o.value(QLatin1String("service_interval_km"));
+                 return QVariant(v.isDouble() ? frame::groupedNumber(qint64(v.toDouble()))
+                                              : QStringLiteral("System default"));
+             }},
+            {QStringLiteral("Status"), [](const QJsonObject&) { return QVariant(); }},
+            {QStringLiteral("Actions"), [](const QJsonObject&) { return QVariant(); }}};
+    }
+    QVBoxLayout* body = nullptr;
+    auto* card = makeCard(models ? QStringLiteral("Truck Models") : QStringLiteral("Truck Brands"),
+                          &body, page);
+    p.model = new frame::RecordTableModel(columns, this);
+    p.table = new frame::DataTable(card);
+    p.table->setModel(p.model);
+    p.table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    const int actions = int(columns.size()) - 1;
+    p.table->horizontalHeader()->setSectionResizeMode(actions, QHeaderView::Fixed);
+    p.table->setColumnWidth(actions, 128);
+    auto* empty = new frame::EmptyState(
+        look,
+        models ? QStringLiteral("No truck models found") : QStringLiteral("No truck brands found"),
+        models ? QStringLiteral("Add your first truck model to get started")
+               : QStringLiteral("Add your first truck brand to get started"),
+        models ? QStringLiteral("truck") : QStringLiteral("boxes"), card);
+    body->addWidget(new frame::QueryView(look, p.query, p.table, empty, card));
+    layout->addWidget(card);
+    connect(p.query, &frame::Query::changed, this, [this, tab]() { showRows(tab); });
+    return page;
+}
+
+void TruckConfigScreen::showTab(Tab tab) {
+    pages_->setCurrentIndex(tab == Tab::Models ? 0 : 1);
+    setStyleProperty(modelsTab_, "variant",
+                     tab == Tab::Models ? QStringLiteral("primary") : QStringLiteral("secondary"));
+    setStyleProperty(brandsTab_, "variant",
+                     tab == Tab::Brands ? QStringLiteral("primary") : QStringLiteral("secondary"));
+    modelsTab_->setIcon(context_.look.icon(
+        QStringLiteral("truck"),
+        tab == Tab::Models ? QStringLiteral("text-inverse") : QStringLiteral("text-secondary")));
+    brandsTab_->setIcon(context_.look.icon(
+        QStringLiteral("boxes"),
+        tab == Tab::Brands ? QStringLiteral("text-inverse") : QStringLiteral("text-secondary")));
+}
+
+void TruckConfigScreen::refetch(Tab tab) {
+    TabParts& p = parts(tab);
+    const QString search = p.search->text();
+    const QString status = p.status->currentData().toString();
+    FleetService service = service_;
+    if (tab == Tab::Models) {
+        p.query->setKey({QStringLiteral("truck-models"), search, status},
+                        fetchFrom(&context_.cache, [service, search, status]() mutable {
+                            return service.truckModels(search, isActiveQuery(status));
+                        }));
+    } else {
+        p.query->setKey({QStringLiteral("truck-brands"), search, status},
+                        fetchFrom(&context_.cache, [service, search, status]() mutable {
+                            return service.truckBrands(search, isActiveQuery(status));
+                        }));
+    }
+}
+
+void TruckConfigScreen::showRows(Tab tab) {
+    TabParts& p = parts(tab);
+    const QJsonArray rows = rowsOf(p.query->data());
+    p.model->setRecords(rows);
+    int active = 0;
+    for (const QJsonValue& r : rows)
+        active += r.toObject().value(QLatin1String("is_active")).toBool();
+    p.total->setValue(rows.size());
+    p.active->setValue(active);
+    p.inactive->setValue(rows.size() - active);
+
+    const frame::Look& look = context_.look;
+    const bool models = tab == Tab::Models;
+    const bool mayDelete = context_.access.allows(models ? frame::GuardedAction::DeleteTruckModel
+                                                         : frame::GuardedAction::DeleteTruckBrand);
+    const int statusColumn = models ? 3 : 4;
+    for (int row = 0; row < rows.size(); ++row) {
+        const QJsonObject record = rows.at(row).toObject();
+        const bool isActive = record.value(QLatin1String("is_active")).toBool();
+        if (models) {
+            auto* slug = new QLabel(record.value(QLatin1String("slug")).toString());
+            slug->setObjectName(QStringLiteral("slugCode"));
+            slug->setProperty("role", QStringLiteral("badge"));
+            slug->setProperty("tone", QStringLiteral("gray"));
+            QFont mono(QStringLiteral("monospace"));
+            mono.setStyleHint(QFont::Monospace);
+            slug->setFont(mono);
+            p.table->setIndexWidget(p.model->index(row, 1), cellRow({slug}));
+        }
+        p.table->setIndexWidget(p.model->index(row, statusColumn),
+                                cellRow({activeBadge(isActive)}));
+
+        auto* toggleButton = new frame::IconButton(
+            look, isActive ? QStringLiteral("circle-x") : QStringLiteral("circle-check"),
+            isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate"));
+        toggleButton->setEnabled(!p.toggling);
+        const qint64 id = idOf(record);
+        connect(toggleButton, &QToolButton::clicked, this, [this, tab, id]() { toggle(tab, id); });
+        auto* edit = new frame::IconButton(look, QStringLiteral("pencil"), QStringLiteral("Edit"));
+        connect(edit, &QToolButton::clicked, this, [this, tab, record]() {
+            tab == Tab::Models ? openModel(record) : openBrand(record);
+        });
+        QList<QWidget*> actions{toggleButton, edit};
+        if (mayDelete) {
+            auto* remove = new frame::IconButton(look, QStringLiteral("trash-2"),
+                                                 QStringLiteral("Delete"), QStringLiteral("red"));
+            remove->setObjectName(models ? QStringLiteral("deleteModel")
+                                         : QStringLiteral("deleteBrand"));
+            connect(remove, &QToolButton::clicked, this,
+                    [this, tab, record]() { confirmDelete(tab, record); });
+            actions.append(remove);
+        }
+        p.table->setIndexWidget(p.model->index(row, statusColumn + 1), cellRow(actions));
+    }
+    p.table->updateGeometry();
+}
+
+void TruckConfigScreen::toggle(Tab tab, qint64 id) {
+    TabParts& p = parts(tab);
+    if (p.toggling)
+        return;
+    p.toggling = true;
+    showRows(tab);
+    const bool models = tab == Tab::Models;
+    ServiceReply* reply = models ? service_.toggleTruckModel(id) : service_.toggleTruckBrand(id);
+    reply->then(
+        this,
+        [this, models](const QJsonValue&) {
+            context_.app.notifier.success(models ? QStringLiteral("Model status updated")
+                                                 : QStringLiteral("Brand status updated"));
+            context_.cache.invalidateResources(models
+                                                   ? QStringList{QStringLiteral("truck-models"),
+                                                                 QStringLiteral("truck-models-all"),
+                                                                 QStringLiteral("truck-brands")}
+                                                   : QStringList{QStringLiteral("truck-brands")});
+        },
+        [this, models](const ServiceError& error) {
+            context_.app.notifier.error(
+                errorMessage(error, models ? QStringLiteral("Failed to toggle model status")
+                                           : QStringLiteral("Failed to toggle brand status")));
+        });
+    reply->finally(this, [this, tab]() {
+        parts(tab).toggling = false;
+        showRows(tab);
+    });
+}
+
+void TruckConfigScreen::confirmDelete(Tab tab, const QJsonObject& record) {
+    const bool models = tab == Tab::Models;
+    const qint64 id = idOf(record);
+    frame::ConfirmDialog::ask(
+        context_.look, context_.overlayHost,
+        {models ? QStringLiteral("Delete Model") : QStringLiteral("Delete Brand"),
+         QStringLiteral("Are you sure you want to delete \"%1\"?")
+             .arg(record.value(QLatin1String("name")).toString()),
+         QStringLiteral("Delete"), frame::ConfirmKind::Danger},
+        [self = QPointer<TruckConfigScreen>(this), tab, id]() {
+            if (self)
+                self->runDelete(tab, id);
+        });
+}
+
+void TruckConfigScreen::runDelete(Tab tab, qint64 id) {
+    const bool models = tab == Tab::Models;
+    ServiceReply* reply = models ? service_.deleteTruckModel(id) : service_.deleteTruckBrand(id);
+    reply->then(
+        this,
+        [this, models](const QJsonValue&) {
+            context_.app.notifier.success(models ? QStringLiteral("Model deleted successfully")
+                                                 : QStringLiteral("Brand deleted successfully"));
+            context_.cache.invalidateResources(models
+                                                   ? QStringList{QStringLiteral("truck-models"),
+                                                                 QStringLiteral("truck-models-all")}
+                                                   : QStringList{QStringLiteral("truck-brands")});
+        },
+        [this, models](const ServiceError& error) {
+            context_.app.notifier.error(
+                errorMessage(error, models ? QStringLiteral("Failed to delete model")
+                                           : QStringLiteral("Failed to delete brand")));
+        });
+}
+
+void TruckConfigScreen::openModel(const QJsonObject& model) {
+    editingModel_ = idOf(model);
+    const TruckModelValues v =
+        model.isEmpty() ? TruckModelValues{} : TruckModelForm::fromRecord(model);
+    modelName_->setText(v.name);
+    modelSlug_->setText(v.slug);
+    selectValue(modelFuel_, v.defaultFuelSource);
+    modelActive_->setChecked(v.isActive);
+    showErrors(modelFields_, {});
+    const bool adding = editingModel_ == 0;
+    modelPanel_->setTitle(adding ? QStringLiteral("Add Truck Model")
+                                 : QStringLiteral("Edit Truck Model"));
+    modelPanel_->setDescription(adding ? QStringLiteral("Create a new truck model")
+                                       : QStringLiteral("Update truck model details"));
+    modelForm_.submit->setText(adding ? QStringLiteral("Create Model")
+                                      : QStringLiteral("Update Model"));
+    modelPanel_->open();
+}
+
+void TruckConfigScreen::submitModel() {
+    TruckModelValues v;
+    v.name = modelName_->text();
+    v.slug = modelSlug_->text();
+    v.defaultFuelSource = modelFuel_->currentData().toString();
+    v.isActive = modelActive_->isChecked();
+    const FieldErrors errors = TruckModelForm::validate(v);
+    showErrors(modelFields_, errors);
+    if (!errors.isEmpty())
+        return;
+    const bool adding = editingModel_ == 0;
+    const QString label = modelForm_.submit->text();
+    modelForm_.submit->setBusy(true);
+    modelForm_.submit->setText(QStringLiteral("Saving..."));
+    const QJsonObject body = TruckModelForm::body(v);
+    ServiceReply* reply =
+        adding ? service_.createTruckModel(body) : service_.updateTruckModel(editingModel_, body);
+    reply->then(
+        this,
+        [this, adding](const QJsonValue&) {
+            context_.app.notifier.success(adding ? QStringLiteral("Model created successfully!")
+                                                 : QStringLiteral("Model updated successfully!"));
+            editingModel_ = 0;
+            modelName_->clear();
+            modelSlug_->clear();
+            modelPanel_->close();
+            context_.cache.invalidateResources({QStringLiteral("truck-models"),
+                                                QStringLiteral("truck-models-all"),
+                                                QStringLiteral("truck-brands")});
+        },
+        [this](const ServiceError& error) {
+            context_.app.notifier.error(
+                errorMessage(error, QStringLiteral("Failed to save model")));
+        });
+    reply->finally(this, [this, label]() {
+        modelForm_.submit->setBusy(false);
+        modelForm_.submit->setText(label);
+    });
+}
+
+void TruckConfigScreen::fillBrandModels() {
+    const qint64 chosen = brandModel_->currentData().toLongLong();
+    brandModel_->clear();
+    brandModel_->addItem(QStringLiteral("None"), qint64(0));
+    for (const QJsonValue& m : rowsOf(activeModels_->data())) {
+        const QJsonObject model = m.toObject();
+        brandModel_->addItem(model.value(QLatin1String("name")).toString(), idOf(model));
+    }
+    selectValue(brandModel_, chosen != 0 ? chosen : wantedBrandModel_);
+}
+
+void TruckConfigScreen::openBrand(const QJsonObject& brand) {
+    editingBrand_ = idOf(brand);
+    const TruckBrandValues v =
+        brand.isEmpty() ? TruckBrandValues{} : TruckBrandForm::fromRecord(brand);
+    brandName_->setText(v.name);
+    wantedBrandModel_ = v.modelId;
+    fillBrandModels();
+    // A brand of a model that is inactive now keeps that model in its choices.
+    if (v.modelId != 0 && brandModel_->findData(v.modelId) < 0) {
+        brandModel_->addItem(brand.value(QLatin1String("truck_model"))
+                                 .toObject()
+                                 .value(QLatin1String("name"))
+                                 .toString(),
+                             v.modelId);
+    }
+    selectValue(brandModel_, v.modelId);
+    selectValue(brandFuel_, v.fuelSource);
+    brandInterval_->setText(v.serviceInterval);
+    brandActive_->setChecked(v.isActive);
+    showErrors(brandFields_, {});
+    const bool adding = editingBrand_ == 0;
+    brandPanel_->setTitle(adding ? QStringLiteral("Add Truck Brand")
+                                 : QStringLiteral("Edit Truck Brand"));
+    brandPanel_->setDescription(adding ? QStringLiteral("Create a new truck brand")
+                                       : QStringLiteral("Update truck brand details"));
+    brandForm_.submit->setText(adding ? QStringLiteral("Create Brand")
+                                      : QStringLiteral("Update Brand"));
+    brandPanel_->open();
+}
+
+void TruckConfigScreen::submitBrand() {
+    TruckBrandValues v;
+    v.name = brandName_->text();
+    v.modelId = brandModel_->currentData().toLongLong();
+    v.fuelSource = brandFuel_->currentData().toString();
+    v.serviceInterval = brandInterval_->text();
+    v.isActive = brandActive_->isChecked();
+    const FieldErrors errors = TruckBrandForm::validate(v);
+    showErrors(brandFields_, errors);
+    if (!errors.isEmpty())
+        return;
+    const bool adding = editingBrand_ == 0;
+    const QString label = brandForm_.submit->text();
+    brandForm_.submit->setBusy(true);
+    brandForm_.submit->setText(QStringLiteral("Saving..."));
+    const QJsonObject body = TruckBrandForm::body(v);
+    ServiceReply* reply =
+        adding ? service_.createTruckBrand(body) : service_.updateTruckBrand(editingBrand_, body);
+    reply->then(
+        this,
+        [this, adding](const QJsonValue&) {
+            context_.app.notifier.success(adding ? QStringLiteral("Brand created successfully!")
+                                                 : QStringLiteral("Brand updated successfully!"));
+            editingBrand_ = 0;
+            wantedBrandModel_ = 0;
+            brandName_->clear();
+            brandInterval_->clear();
+            brandPanel_->close();
+            context_.cache.invalidateResources(
+                {QStringLiteral("truck-brands"), QStringLiteral("truck-brands-all")});
+        },
+        [this](const ServiceError& error) {
+            context_.app.notifier.error(
+                errorMessage(error, QStringLiteral("Failed to save brand")));
+        });
+    reply->finally(this, [this, label]() {
+        brandForm_.submit->setBusy(false);
+        brandForm_.submit->setText(label);
+    });
+}
+
+}  // namespace brenmoor::screens

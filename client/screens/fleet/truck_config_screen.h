@@ -1,0 +1,101 @@
+#pragma once
+
+#include "frame/screen_context.h"
+#include "screens/fleet/fleet_service.h"
+#include "screens/fleet/fleet_ui.h"
+#include "screens/fleet/truck_model_form.h"
+
+#include <QJsonObject>
+#include <QMap>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace brenmoor::frame {
+class DataTable;
+class Query;
+class RecordTableModel;
+class SidePanel;
+class SummaryCard;
+}  // namespace brenmoor::frame
+
+namespace brenmoor::screens {
+
+class FormField;
+
+// Truck Configuration: the truck models (fleet types) and the brands under them, on two tabs.
+class TruckConfigScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Tab { Models, Brands };
+
+    explicit TruckConfigScreen(const frame::ScreenContext& context, QWidget* parent = nullptr);
+    ~TruckConfigScreen() override;
+
+    void showTab(Tab tab);
+    void openModel(const QJsonObject& model);  // an empty record adds
+    void openBrand(const QJsonObject& brand);
+    frame::RecordTableModel* modelsTable() const { return models_.model; }
+    frame::RecordTableModel* brandsTable() const { return brands_.model; }
+
+private:
+    // One tab's list: filters, figures, table and query.
+    struct TabParts {
+        QLineEdit* search = nullptr;
+        QComboBox* status = nullptr;
+        frame::Query* query = nullptr;
+        frame::RecordTableModel* model = nullptr;
+        frame::DataTable* table = nullptr;
+        frame::SummaryCard* total = nullptr;
+        frame::SummaryCard* active = nullptr;
+        frame::SummaryCard* inactive = nullptr;
+        bool toggling = false;
+    };
+
+    QWidget* buildTab(Tab tab, TabParts& parts);
+    void refetch(Tab tab);
+    void showRows(Tab tab);
+    void toggle(Tab tab, qint64 id);
+    void confirmDelete(Tab tab, const QJsonObject& record);
+    void runDelete(Tab tab, qint64 id);
+    void submitModel();
+    void submitBrand();
+    void fillBrandModels();
+    TabParts& parts(Tab tab) { return tab == Tab::Models ? models_ : brands_; }
+
+    frame::ScreenContext context_;
+    FleetService service_;
+    QPushButton* modelsTab_;
+    QPushButton* brandsTab_;
+    QStackedWidget* pages_;
+    TabParts models_;
+    TabParts brands_;
+    frame::Query* activeModels_;
+
+    frame::SidePanel* modelPanel_;
+    PanelForm modelForm_;
+    QMap<QString, FormField*> modelFields_;
+    QLineEdit* modelName_;
+    QLineEdit* modelSlug_;
+    QComboBox* modelFuel_;
+    QCheckBox* modelActive_;
+    qint64 editingModel_ = 0;
+
+    frame::SidePanel* brandPanel_;
+    PanelForm brandForm_;
+    QMap<QString, FormField*> brandFields_;
+    QLineEdit* brandName_;
+    QComboBox* brandModel_;
+    QComboBox* brandFuel_;
+    QLineEdit* brandInterval_;
+    QCheckBox* brandActive_;
+    qint64 editingBrand_ = 0;
+    qint64 wantedBrandModel_ = 0;
+};
+
+}  // namespace brenmoor::screens

@@ -1,0 +1,98 @@
+// Renders the fleet screens against a running fleet service to PNG files, to look at them as a
+// user would: fleet_gallery <service base URL> <email> <password> <output folder>.
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QJsonObject>
+#include <QTimer>
+
+#include "frame/dashboard/dashboard_frame.h"
+#include "frame/frame_services.h"
+#include "frame_fixture.h"
+#include "screens/fleet/fleet_screens.h"
+#include "service/app_context.h"
+#include "service/auth_service.h"
+#include "service/service_client.h"
+#include "service/service_reply.h"
+#include "service/session.h"
+#include "service/user.h"
+#include "shell/main_window.h"
+#include "shell/router.h"
+
+using namespace brenmoor;
+using brenmoor::test::FrameFixture;
+
+namespace {
+
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 5) {
+        qWarning("usage: fleet_gallery <base URL> <email> <password> <folder>");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[4]);
+    QDir().mkpath(out);
+    FrameFixture::description();
+    FrameFixture f;
+    f.hydrateSignedOut();
+    ServiceClient client(QUrl(QString::fromLocal8Bit(argv[1])), f.session());
+    AuthService auth(client);
+    bool signedIn = false;
+    QEventLoop wait;
+    auth.login(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]))
+        ->then(
+            &wait,
+            [&](const QJsonValue& data) {
+                const QJsonObject o = data.toObject();
+                f.session().setSession(o.value("token").toString(),
+                                       User::fromJson(o.value("user")).value_or(User{}));
+                signedIn = true;
+                wait.quit();
+            },
+            [&](const ServiceError&) { wait.quit(); });
+    wait.exec();
+    if (!signedIn) {
+        qWarning("sign-in failed");
+        return 1;
+    }
+    // The screens take the client from the application context: point it at the live service.
+    const AppContext& a = f.app();
+    AppContext live{a.window, a.router,   a.storage,   a.session, client,
+                    a.auth,   a.notifier, a.resources, a.theme,   a.icons};
+    auto& registry = f.services().screens();
+    screens::registerFleetScreens(registry);
+    for (const char* route : {"/dashboard/trucks", "/dashboard/truck-config", "/dashboard/products",
+                              "/dashboard/settings"}) {
+        const auto* factory = registry.find(QString::fromLatin1(route));
+        registry.add(QString::fromLatin1(route),
+                     [&live, factory = *factory](const frame::ScreenContext& c) {
+                         frame::ScreenContext copy{live,     c.cache,  c.look,  c.downloads,
+                                                   c.drafts, c.access, c.route, c.overlayHost};
+                         return factory(copy);
+                     });
+    }
+    f.window().resize(1600, 1000);
+    f.window().show();
+    const QStringList shots = QString::fromLocal8Bit(qgetenv("FLEET_GALLERY_ROUTES"))
+                                  .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList routes = shots.isEmpty()
+                                   ? QStringList{"/dashboard/trucks", "/dashboard/truck-config",
+                                                 "/dashboard/products", "/dashboard/settings"}
+                                   : shots;
+    for (const QString& route : routes) {
+        f.router().navigate(route);
+        settle(1500);
+        QString name = route.section(QLatin1Char('/'), -1);
+        f.window().grab().save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    return 0;
+}

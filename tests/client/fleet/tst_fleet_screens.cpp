@@ -1,0 +1,194 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QtTest>
+
+#include "fake_service.h"
+#include "frame/cache/list_params.h"
+#include "frame/controls/empty_state.h"
+#include "frame/controls/record_table_model.h"
+#include "frame/controls/searchable_picker.h"
+#include "frame/frame_services.h"
+#include "frame_fixture.h"
+#include "screens/fleet/products_screen.h"
+#include "screens/fleet/settings_screen.h"
+#include "screens/fleet/truck_config_screen.h"
+#include "screens/fleet/trucks_screen.h"
+#include "service/app_context.h"
+#include "service/service_client.h"
+#include "shell/main_window.h"
+
+using namespace brenmoor;
+using namespace brenmoor::screens;
+using brenmoor::test::FakeService;
+using brenmoor::test::FrameFixture;
+
+namespace {
+
+// Answers the fleet reads with a small register: trucks 1 (driver 10) and 2 (no driver).
+FakeService::Reply answer(const FakeService::Request& r) {
+    const QByteArray path = r.target.split('?').first();
+    QByteArray data = "[]";
+    if (path.endsWith("/trucks")) {
+        data = R"({"data":[
+          {"id":1,"plate_number":"KJA-1","brand_id":4,"current_driver_id":10,
+           "driver":{"id":10,"name":"Musa Bello"},"status":"active","year":2020,
+           "current_odometer":1200,"truck_brand":{"id":4,"name":"Hino"},"truck_model":{"id":1,"name":"KT"}},
+          {"id":2,"plate_number":"KJA-2","brand_id":4,"current_driver_id":null,"driver":null,
+           "status":"maintenance","year":2021,"current_odometer":0,
+           "truck_brand":{"id":4,"name":"Hino"},"truck_model":{"id":1,"name":"KT"}}],
+          "current_page":1,"last_page":1,"total":2})";
+    } else if (path.endsWith("/staff")) {
+        data = R"({"data":[{"id":10,"name":"Musa Bello"},{"id":11,"name":"Tunde Ade"}],
+                   "current_page":1,"last_page":1,"total":2})";
+    } else if (path.endsWith("/products")) {
+        data = R"({"data":[{"id":3,"name":"Star Lager","quantity_per_crate":12,"product_price":5000,
+                   "crate_price":500,"bottle_price":50,"is_active":true}],
+                   "current_page":1,"last_page":1,"total":1})";
+    } else if (path.endsWith("/truck-models")) {
+        data =
+            R"([{"id":1,"name":"KT","slug":"kt","default_fuel_source":"yard","is_active":true}])";
+    } else if (path.endsWith("/truck-brands")) {
+        data =
+            R"([{"id":4,"name":"Hino","model_id":1,"truck_model":{"id":1,"name":"KT"},"is_active":true}])";
+    }
+    return {200, "{\"success\":true,\"data\":" + data + "}"};
+}
+
+struct Harness {
+    explicit Harness(const QString& role, const QString& adminType = {}) {
+        fake.setHandler(answer);
+        f.signIn(role, adminType);
+        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
+        const AppContext& a = f.app();
+        app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
+                                                      *client, a.auth, a.notifier, a.resources,
+                                                      a.theme, a.icons});
+        context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
+            *app, f.services().cache(), f.services().look(), f.services().downloads(),
+            f.services().drafts(), frame::Access(role, adminType), Route{}, &f.window()});
+    }
+    int requestsTo(const QByteArray& path) const {
+        int n = 0;
+        for (const auto& r : fake.requests())
+            n += r.target.split('?').first().endsWith(path);
+        return n;
+    }
+
+    FakeService fake;
+    FrameFixture f;
+    std::unique_ptr<ServiceClient> client;
+    std::unique_ptr<AppContext> app;
+    std::unique_ptr<frame::ScreenContext> context;
+};
+
+}  // namespace
+
+class TestFleetScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void settingsAccess_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("adminType");
+        QTest::addColumn<bool>("denied");
+        QTest::newRow("superadmin") << "superadmin"
+                                    << "" << false;
+        QTest::newRow("accounting") << "admin"
+                                    << "admin_accounting" << false;
+        QTest::newRow("hr") << "admin"
+                            << "admin_hr" << true;
+        QTest::newRow("logistic") << "admin"
+                                  << "admin_logistic" << true;
+    }
+
+    void settingsAccess() {
+        QFETCH(QString, role);
+        QFETCH(QString, adminType);
+        QFETCH(bool, denied);
+        Harness h(role, adminType);
+        SettingsScreen screen(*h.context);
+        QCOMPARE(screen.isDenied(), denied);
+        QTest::qWait(300);
+        bool sawDenied = false;
+        for (auto* e : screen.findChildren<frame::EmptyState*>())
+            sawDenied = sawDenied || e->title() == QStringLiteral("Access Denied");
+        QCOMPARE(sawDenied, denied);
+        if (denied)
+            QCOMPARE(h.fake.requests().size(), 0);
+        else
+            QTRY_VERIFY(h.requestsTo("/settings") >= 1);
+    }
+
+    void deleteOnlyForSuperadmins_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("adminType");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("superadmin") << "superadmin"
+                                    << "" << true;
+        QTest::newRow("accounting") << "admin"
+                                    << "admin_accounting" << false;
+        QTest::newRow("hr") << "admin"
+                            << "admin_hr" << false;
+    }
+
+    void deleteOnlyForSuperadmins() {
+        QFETCH(QString, role);
+        QFETCH(QString, adminType);
+        QFETCH(bool, offered);
+        Harness h(role, adminType);
+        TrucksScreen trucks(*h.context);
+        ProductsScreen products(*h.context);
+        TruckConfigScreen config(*h.context);
+        QTRY_COMPARE(trucks.model()->rowCount(), 2);
+        QTRY_COMPARE(products.model()->rowCount(), 1);
+        QTRY_COMPARE(config.modelsTable()->rowCount(), 1);
+        QTRY_COMPARE(config.brandsTable()->rowCount(), 1);
+        QCOMPARE(trucks.findChildren<QWidget*>("deleteTruck").size(), offered ? 2 : 0);
+        QCOMPARE(products.findChildren<QWidget*>("deleteProduct").size(), offered ? 1 : 0);
+        QCOMPARE(config.findChildren<QWidget*>("deleteModel").size(), offered ? 1 : 0);
+        QCOMPARE(config.findChildren<QWidget*>("deleteBrand").size(), offered ? 1 : 0);
+    }
+
+    void pickerLeavesTakenDriversOut() {
+        Harness h("superadmin");
+        TrucksScreen screen(*h.context);
+        QTRY_COMPARE(screen.model()->rowCount(), 2);
+        QTRY_VERIFY(h.requestsTo("/staff") >= 1);
+        QTest::qWait(200);
+
+        // Truck 1's own driver is offered and preselected.
+        screen.openAssign(screen.model()->record(0));
+        QTRY_COMPARE(screen.driverPicker()->options().size(), 2);
+        QCOMPARE(screen.driverPicker()->value().toLongLong(), 10);
+
+        // Truck 2 may not take Musa, who drives truck 1.
+        screen.openAssign(screen.model()->record(1));
+        QCOMPARE(screen.driverPicker()->options().size(), 1);
+        QCOMPARE(screen.driverPicker()->options().first().label, QStringLiteral("Tunde Ade"));
+        QVERIFY(screen.driverPicker()->value().isNull());
+    }
+
+    void modelFilterSendsTheName() {
+        Harness h("superadmin");
+        TrucksScreen screen(*h.context);
+        QTRY_VERIFY(h.requestsTo("/truck-models") >= 1);
+        screen.params()->setPage(3);
+        screen.params()->setFilter("model", "F&V");
+        QTRY_VERIFY([&] {
+            for (const auto& r : h.fake.requests())
+                if (r.target.startsWith("/api/v1/trucks?") && r.target.contains("model=F%26V"))
+                    return true;
+            return false;
+        }());
+        QCOMPARE(screen.params()->page(), 1);
+        screen.params()->setPage(3);
+        screen.clearFilters();
+        QCOMPARE(screen.params()->page(), 1);
+        QVERIFY(frame::ListParams::isAbsent(screen.params()->filter("model")));
+    }
+};
+
+QTEST_MAIN(TestFleetScreens)
+#include "tst_fleet_screens.moc"
