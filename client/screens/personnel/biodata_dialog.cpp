@@ -48,7 +48,7 @@ void BiodataDialog::buildForm() {
     layout->setSpacing(metrics::kSpaceLg);
 
     auto* name = new QLabel(model_.name(), form);
-    name->setProperty("role", QStringLiteral("heading"));
+    name->setProperty("role", QStringLiteral("card-title"));
     layout->addWidget(name);
 
     auto text = [this](const QString& field) {
@@ -86,7 +86,7 @@ void BiodataDialog::buildForm() {
     };
     auto section = [&](const QString& title) {
         auto* heading = new QLabel(title, form);
-        heading->setProperty("role", QStringLiteral("subheading"));
+        heading->setProperty("role", QStringLiteral("card-title"));
         layout->addSpacing(metrics::kSpaceXs);
         layout->addWidget(heading);
     };

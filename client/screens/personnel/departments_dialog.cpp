@@ -25,6 +25,7 @@ DepartmentsDialog::DepartmentsDialog(PersonnelContext& context, QWidget* host)
       context_(context),
       list_(new frame::Query(&context.screen.cache, this)) {
     setTitle(QStringLiteral("Manage Departments"));
+    setMinimumCardHeight(600);
     setDescription(QStringLiteral("Create and manage staff departments"));
 
     auto* content = new QWidget;
@@ -39,7 +40,7 @@ DepartmentsDialog::DepartmentsDialog(PersonnelContext& context, QWidget* host)
                                   metrics::kSpaceLg);
     boxLayout->setSpacing(metrics::kSpaceSm);
     auto* heading = new QLabel(QStringLiteral("Add New Department"), box);
-    heading->setProperty("role", QStringLiteral("heading"));
+    heading->setProperty("role", QStringLiteral("card-title"));
     boxLayout->addWidget(heading);
     name_ = new QLineEdit(box);
     name_->setPlaceholderText(QStringLiteral("Department name (e.g. HR, Accounting)"));
@@ -154,7 +155,7 @@ QWidget* DepartmentsDialog::departmentCard(const QVariantMap& department) {
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
     auto* title = new QLabel(name, card);
-    title->setProperty("role", QStringLiteral("heading"));
+    title->setProperty("role", QStringLiteral("card-title"));
     text->addWidget(title);
     if (!description.isEmpty()) {
         auto* d = new QLabel(description, card);

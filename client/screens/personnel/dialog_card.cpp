@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,6 +70,8 @@ void DialogCard::setContent(QWidget* content) {
         content_->deleteLater();
     content_ = content;
     scroll_->setWidget(content);
+    // The scroll area paints its widget with the window colour; the card's own shows through.
+    content->setAutoFillBackground(false);
     place();
 }
 
@@ -85,17 +88,25 @@ void DialogCard::close() {
     emit closed();
 }
 
+void DialogCard::fitContent() {
+    place();
+    // New rows are laid out on the next turn of the event loop; measure again then.
+    QTimer::singleShot(0, this, &DialogCard::place);
+}
+
 void DialogCard::resizeEvent(QResizeEvent* event) {
     Overlay::resizeEvent(event);
     place();
 }
 
 void DialogCard::place() {
+    if (content_ && content_->layout())
+        content_->layout()->activate();
     // As tall as the content wants, but never beyond the window.
     const int chrome = 2 * metrics::kSpaceXl + metrics::kSpaceLg + 56;
     const int wanted = (content_ ? content_->sizeHint().height() : 0) + chrome;
     const int h = std::min(wanted, height() - 2 * metrics::kSpace2Xl);
-    card_->setFixedHeight(std::max(h, 160));
+    card_->setFixedHeight(std::max(h, std::min(minimumHeight_, height() - 2 * metrics::kSpace2Xl)));
     card_->move((width() - card_->width()) / 2, (height() - card_->height()) / 2);
 }
 

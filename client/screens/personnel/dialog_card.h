@@ -28,7 +28,9 @@ public:
     // While closing is not allowed (a save is running) the close requests are ignored.
     void setClosable(bool closable) { closable_ = closable; }
     // The content changed its size: the card follows it.
-    void fitContent() { place(); }
+    void fitContent();
+    // The card is never shorter than this (lists that arrive after opening need the room).
+    void setMinimumCardHeight(int height) { minimumHeight_ = height; }
 
 public slots:
     void open();
@@ -50,6 +52,7 @@ private:
     QScrollArea* scroll_;
     QWidget* content_ = nullptr;
     bool closable_ = true;
+    int minimumHeight_ = 160;
 };
 
 }  // namespace brenmoor::screens

@@ -295,10 +295,15 @@ void FieldStaffScreen::showResult() {
             badge->setToneTable({{QStringLiteral("Unassigned"), QStringLiteral("gray")},
                                  {plate, QStringLiteral("blue")}});
             badge->setStatus(plate.isEmpty() ? QStringLiteral("Unassigned") : plate);
+            personnel_cells::fitBadge(badge);
             table_->setIndexWidget(model_->index(r, truckColumn_), personnel_cells::cell(badge));
         }
         table_->setIndexWidget(model_->index(r, actionsColumn_), actionsCell(record));
     }
+    QList<int> widgetColumns{statusColumn_, actionsColumn_};
+    if (truckColumn_ >= 0)
+        widgetColumns.append(truckColumn_);
+    personnel_cells::fitWidgetColumns(table_, widgetColumns);
     const frame::PageInfo page =
         frame::PageInfo::fromJson(QJsonObject::fromVariantMap(data.toMap()));
     pages_->setPages(page.currentPage, page.lastPage);

@@ -1,30 +1,10 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
+#include "frame/controls/form_field.h"
 
 namespace brenmoor::screens {
 
-// One labelled input of a form: the label (with a red asterisk when required, or a grey
-// "(optional)"), the input, and the error message under it.
-class FormField : public QWidget {
-    Q_OBJECT
-
-public:
-    enum class Mark { None, Required, Optional };
-
-    FormField(const QString& label, QWidget* input, Mark mark = Mark::None,
-              QWidget* parent = nullptr);
-
-    QWidget* input() const { return input_; }
-    // Empty text hides the message.
-    void setError(const QString& message);
-    QString error() const;
-
-private:
-    QWidget* input_;
-    QLabel* error_;
-};
+// The shared form field of the frame's controls.
+using FormField = frame::FormField;
 
 }  // namespace brenmoor::screens

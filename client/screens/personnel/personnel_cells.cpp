@@ -5,7 +5,11 @@
 #include "screens/personnel/employment_status.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
 #include <QStringList>
+#include <QTableView>
 
 namespace brenmoor::screens {
 
@@ -22,11 +26,18 @@ QString dateOrHyphen(const QJsonObject& record, const char* field) {
     return text.isEmpty() ? QStringLiteral("-") : frame::formatDate(text);
 }
 
+void fitBadge(QLabel* badge) {
+    // Sized from the sheet's font and padding, so a table column can make room for it.
+    badge->ensurePolished();
+    badge->setMinimumWidth(badge->fontMetrics().horizontalAdvance(badge->text()) + 24);
+}
+
 QWidget* statusBadge(const QString& status) {
     const QString label = employment_status::label(status);
     auto* badge = new frame::StatusBadge;
     badge->setToneTable({{label, employment_status::tone(status)}});
     badge->setStatus(label);
+    fitBadge(badge);
     return badge;
 }
 
@@ -38,6 +49,24 @@ QWidget* cell(QWidget* content) {
     layout->addWidget(content);
     layout->addStretch(1);
     return box;
+}
+
+void fitWidgetColumns(QTableView* table, const QList<int>& columns) {
+    for (int column : columns) {
+        int width = table->horizontalHeader()->sectionSizeHint(column);
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            if (QWidget* w = table->indexWidget(table->model()->index(row, column))) {
+                // The style sheet's padding counts only once the widget is polished.
+                w->ensurePolished();
+                for (QWidget* child : w->findChildren<QWidget*>())
+                    child->ensurePolished();
+                if (w->layout())
+                    w->layout()->invalidate();
+                width = std::max(width, w->sizeHint().width() + 8);
+            }
+        }
+        table->setColumnWidth(column, width);
+    }
 }
 
 }  // namespace personnel_cells

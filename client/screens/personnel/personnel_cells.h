@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+class QLabel;
+class QTableView;
 class QWidget;
 
 namespace brenmoor::screens {
@@ -15,10 +17,14 @@ namespace personnel_cells {
 QString statusSince(const QJsonObject& record);
 // A date field in the screens' date form, or "-".
 QString dateOrHyphen(const QJsonObject& record, const char* field);
+// Gives a badge the width its text and padding need.
+void fitBadge(QLabel* badge);
 // The employment status as a coloured badge with its label.
 QWidget* statusBadge(const QString& status);
 // A widget laid out for a table cell, holding `content` at its left.
 QWidget* cell(QWidget* content);
+// Widens the columns that hold cell widgets to the widest widget in them.
+void fitWidgetColumns(QTableView* table, const QList<int>& columns);
 
 }  // namespace personnel_cells
 

@@ -31,7 +31,7 @@ StaffForm::StaffForm(const frame::Look& look, StaffFormModel& model, QString sub
                                metrics::kSpaceXl);
     layout->setSpacing(metrics::kSpaceLg);
     auto add = [&](const QString& key, const QString& label, QWidget* input, Mark mark) {
-        auto* field = new FormField(label, input, mark, this);
+        auto* field = new FormField(label, input, mark, QString(), this);
         fields_.insert(key, field);
         layout->addWidget(field);
         return field;
@@ -62,17 +62,17 @@ StaffForm::StaffForm(const frame::Look& look, StaffFormModel& model, QString sub
                                      metrics::kSpaceLg);
     changeLayout->setSpacing(metrics::kSpaceMd);
     auto* changeHeading = new QLabel(QStringLiteral("Status Change Details"), statusChange_);
-    changeHeading->setProperty("role", QStringLiteral("heading"));
+    changeHeading->setProperty("role", QStringLiteral("card-title"));
     changeLayout->addWidget(changeHeading);
     changedAt_ = new DateInput(look);
     changeLayout->addWidget(new FormField(QStringLiteral("Date this change took effect"),
-                                          changedAt_, Mark::Required, statusChange_));
+                                          changedAt_, Mark::Required, QString(), statusChange_));
     notes_ = new QPlainTextEdit;
     notes_->setPlaceholderText(
         QStringLiteral("e.g. Annual leave approved, Disciplinary action..."));
     notes_->setFixedHeight(64);
-    changeLayout->addWidget(
-        new FormField(QStringLiteral("Reason / Notes"), notes_, Mark::Optional, statusChange_));
+    changeLayout->addWidget(new FormField(QStringLiteral("Reason / Notes"), notes_, Mark::Optional,
+                                          QString(), statusChange_));
     layout->addWidget(statusChange_);
     statusChange_->hide();
 
@@ -82,7 +82,7 @@ StaffForm::StaffForm(const frame::Look& look, StaffFormModel& model, QString sub
 
     if (rules.licence) {
         auto* heading = new QLabel(QStringLiteral("License Information"), this);
-        heading->setProperty("role", QStringLiteral("heading"));
+        heading->setProperty("role", QStringLiteral("card-title"));
         layout->addSpacing(metrics::kSpaceXs);
         layout->addWidget(heading);
         licenseNumber_ = new QLineEdit;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "screens/personnel/form_field.h"
 #include "screens/personnel/staff_form_model.h"
 
 #include <QWidget>
+#include "screens/personnel/form_field.h"
 
 class QComboBox;
 class QLineEdit;
@@ -18,7 +20,6 @@ class Look;
 namespace brenmoor::screens {
 
 class DateInput;
-class FormField;
 
 // The add/edit form of a staff record, shown in the side panel. It shows what its model holds and
 // writes the user's input back; the model decides what is refused and what is sent.

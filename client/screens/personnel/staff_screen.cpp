@@ -251,6 +251,7 @@ void StaffScreen::showResult() {
                                    record.value(QStringLiteral("status")).toString())));
         table_->setIndexWidget(model_->index(r, 7), actionsCell(record));
     }
+    personnel_cells::fitWidgetColumns(table_, {3, 7});
     const frame::PageInfo page =
         frame::PageInfo::fromJson(QJsonObject::fromVariantMap(data.toMap()));
     pages_->setPages(page.currentPage, page.lastPage);

@@ -33,6 +33,7 @@ void StatusHistoryDialog::openFor(const QJsonObject& record) {
             [this, request](const QJsonValue& data) {
                 if (request == request_)
                     showEntries(data.toArray(), false);
+                fitContent();
             },
             [this, request](const ServiceError&) {
                 if (request == request_)

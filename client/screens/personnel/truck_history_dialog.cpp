@@ -63,6 +63,7 @@ void TruckHistoryDialog::openFor(const QJsonObject& record) {
             [this, request](const QJsonValue& data) {
                 if (request == request_)
                     showEntries(data.toArray(), false);
+                fitContent();
             },
             [this, request](const ServiceError&) {
                 if (request == request_)
