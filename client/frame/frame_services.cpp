@@ -23,6 +23,11 @@ FrameServices::FrameServices(AppContext& app, QObject* parent, const Clock* cloc
     setObjectName(QString::fromLatin1(kObjectName));
     // A new document starts with an empty cache, as after a reload.
     app.router.addResetHook([this]() { cache_.clear(); });
+    // Another user may sign in next in the same window: nothing fetched for this one may show.
+    connect(&app.session, &Session::authenticatedChanged, this, [this](bool authenticated) {
+        if (!authenticated)
+            cache_.clear();
+    });
     if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
         connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
                 [this](QNetworkInformation::Reachability r) {

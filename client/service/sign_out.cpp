@@ -5,15 +5,34 @@
 #include "service/session.h"
 #include "shell/router.h"
 
+#include <QTimer>
+
+#include <chrono>
+
+#include <memory>
+#include <utility>
+
 namespace brenmoor {
+
+namespace {
+constexpr std::chrono::milliseconds kSignOutWait{5000};
+}  // namespace
 
 void signOut(AuthService& auth, Session& session, Router& router) {
     // The session and the router outlive every screen, so the sign-out finishes even when the
-    // screen that started it is gone by then.
-    auth.logout()->finally(&session, [&session, &router] {
+    // screen that started it is gone by then. The client has no time limit, so a service that
+    // accepts the call but never answers would keep the user signed in: after a short wait the
+    // local sign-out goes ahead anyway.
+    auto done = std::make_shared<bool>(false);
+    auto finish = [done, &session, &router] {
+        if (std::exchange(*done, true)) {
+            return;
+        }
         session.signOut();
         router.navigate(QStringLiteral("/login"));
-    });
+    };
+    auth.logout()->finally(&session, finish);
+    QTimer::singleShot(kSignOutWait, &session, finish);
 }
 
 }  // namespace brenmoor

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +16,7 @@
 #include "service/service_client.h"
 #include "service/service_reply.h"
 #include "service/session.h"
+#include "service/sign_out.h"
 #include "service/user.h"
 #include "shell/app_description.h"
 #include "shell/application.h"
@@ -62,6 +65,7 @@ private slots:
     void refusedSignInShowsTheRedBox();
     void unauthorizedAnswerReloadsTheSignIn();
     void signOutFromThePlaceholder();
+    void signOutGoesAheadWhenTheServiceNeverAnswers();
 
 private:
     Application& start(const QString& location = QStringLiteral("/"));
@@ -295,6 +299,33 @@ void TestApplication::signOutFromThePlaceholder() {
     QCOMPARE(logouts.size(), 1);
     QCOMPARE(logouts.first().method, QByteArray("POST"));
     QCOMPARE(logouts.first().headers.value("authorization"), QByteArray("Bearer 7|tok"));
+}
+
+void TestApplication::signOutGoesAheadWhenTheServiceNeverAnswers() {
+    // A peer that accepts connections and never answers them.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> held;
+    connect(&silent, &QTcpServer::newConnection, this, [&] {
+        while (auto* socket = silent.nextPendingConnection())
+            held << socket;
+    });
+
+    storeSignedIn();
+    const QUrl base(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(silent.serverPort()));
+    m_app = std::make_unique<Application>(
+        *m_description, Application::Options{m_dir.filePath("store.json"), base});
+    m_app->start(QStringLiteral("/dashboard"));
+    QTRY_COMPARE(m_app->router().currentLocation(), QStringLiteral("/dashboard"));
+
+    brenmoor::signOut(m_app->context().auth, m_app->session(), m_app->router());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->router().currentLocation(), QStringLiteral("/login"), 10000);
+    QVERIFY(!m_app->session().isAuthenticated());
+    QFile stored(m_dir.filePath("store.json"));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QVERIFY(!stored.readAll().contains("7|tok"));
+    m_app.reset();
+    qDeleteAll(held);
 }
 
 QTEST_MAIN(TestApplication)

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QWidget>
+#include "screens/fleet/form_field.h"
 
 class QComboBox;
 class QLineEdit;
@@ -24,7 +25,6 @@ class SummaryCard;
 
 namespace brenmoor::screens {
 
-class FormField;
 
 // Product Management: the catalogue of carried goods with their crate and bottle prices.
 class ProductsScreen : public QWidget {

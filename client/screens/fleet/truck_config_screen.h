@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QWidget>
+#include "screens/fleet/form_field.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,7 +26,6 @@ class SummaryCard;
 
 namespace brenmoor::screens {
 
-class FormField;
 
 // Truck Configuration: the truck models (fleet types) and the brands under them, on two tabs.
 class TruckConfigScreen : public QWidget {

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QWidget>
+#include "screens/fleet/form_field.h"
 
 class QComboBox;
 class QLineEdit;
@@ -18,7 +19,6 @@ class Look;
 namespace brenmoor::screens {
 
 class DateField;
-class FormField;
 
 // The fields of the add/edit truck panel. The rules live in TruckForm; this only shows them.
 class TruckEditor : public QWidget {

@@ -1,4 +1,4 @@
-#include "screens/fleet/form_field.h"
+#include "frame/controls/form_field.h"
 
 #include "shell/metrics.h"
 #include "shell/theme.h"
@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace brenmoor::screens {
+namespace brenmoor::frame {
 
-FormField::FormField(const QString& label, bool required, QWidget* editor, const QString& hint,
+FormField::FormField(const QString& label, QWidget* input, Mark mark, const QString& hint,
                      QWidget* parent)
-    : QWidget(parent), editor_(editor) {
+    : QWidget(parent), input_(input) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(metrics::kSpaceXs + 2);
@@ -20,18 +20,23 @@ FormField::FormField(const QString& label, bool required, QWidget* editor, const
     head->setSpacing(2);
     auto* text = new QLabel(label, this);
     text->setProperty("role", QStringLiteral("field-label"));
-    text->setBuddy(editor);
+    text->setBuddy(input);
     head->addWidget(text);
-    if (required) {
-        auto* mark = new QLabel(QStringLiteral("*"), this);
-        mark->setProperty("role", QStringLiteral("required"));
-        head->addWidget(mark);
+    if (mark == Mark::Required) {
+        auto* star = new QLabel(QStringLiteral("*"), this);
+        star->setProperty("role", QStringLiteral("required"));
+        head->addWidget(star);
+    } else if (mark == Mark::Optional) {
+        auto* note = new QLabel(QStringLiteral("(optional)"), this);
+        note->setProperty("role", QStringLiteral("muted"));
+        head->addSpacing(metrics::kSpaceXs);
+        head->addWidget(note);
     }
     head->addStretch(1);
     layout->addLayout(head);
 
-    editor->setParent(this);
-    layout->addWidget(editor);
+    input->setParent(this);
+    layout->addWidget(input);
 
     if (!hint.isEmpty()) {
         auto* hintLabel = new QLabel(hint, this);
@@ -47,14 +52,18 @@ FormField::FormField(const QString& label, bool required, QWidget* editor, const
     layout->addWidget(error_);
 }
 
+FormField::FormField(const QString& label, bool required, QWidget* input, const QString& hint,
+                     QWidget* parent)
+    : FormField(label, input, required ? Mark::Required : Mark::None, hint, parent) {}
+
 void FormField::setError(const QString& message) {
     error_->setText(message);
     error_->setVisible(!message.isEmpty());
-    setStyleProperty(editor_, "invalid", !message.isEmpty());
+    setStyleProperty(input_, "invalid", !message.isEmpty());
 }
 
 QString FormField::error() const {
     return error_->text();
 }
 
-}  // namespace brenmoor::screens
+}  // namespace brenmoor::frame
