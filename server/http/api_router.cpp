@@ -63,7 +63,7 @@ void sendReply(const restinio::request_handle_t& request, const Reply& reply) {
     } else {
         response.append_header(restinio::http_field::content_type,
                                "application/json; charset=utf-8");
-        response.set_body(reply.body.dump(-1, ' ', false, Json::error_handler_t::replace));
+        response.set_body(writeJson(reply.body));
     }
     response.done();
 }

@@ -8,6 +8,7 @@
 #include "server/domain/rights.h"
 #include "server/http/api_error.h"
 #include "server/http/error_mapper.h"
+#include "server/http/json.h"
 #include "server/http/page.h"
 
 namespace fleet {
@@ -151,6 +152,26 @@ TEST(Config, FlagsAndTheirErrors) {
     for (const auto& args : bad) {
         EXPECT_THROW(app::parseConfig(args), std::invalid_argument) << args.front();
     }
+}
+
+}  // namespace
+}  // namespace fleet
+
+namespace fleet {
+namespace {
+
+TEST(ExactJson, MoneyAndDecimalsAreWrittenFromIntegersNotDoubles) {
+    Json body = Json::object();
+    body["price"] = moneyJson(15000000);
+    body["cents"] = moneyJson(-5);
+    body["huge"] = moneyJson(900719925474099317);  // beyond a double's exact range
+    body["rate"] = decimalJson(1350500);
+    body["list"] = Json::array({moneyJson(45016217), decimalJson(166667)});
+    EXPECT_EQ(writeJson(body),
+              R"({"price":150000.00,"cents":-0.05,"huge":9007199254740993.17,"rate":1350.5,)"
+              R"("list":[450162.17,166.667]})");
+    // A body parsed from the wire can never carry one, so text stays text.
+    EXPECT_EQ(writeJson(Json::parse(R"({"a":"150000.00"})")), R"({"a":"150000.00"})");
 }
 
 }  // namespace

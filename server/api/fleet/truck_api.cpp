@@ -252,7 +252,7 @@ http::Reply exportTrucks(http::RequestContext& ctx) {
     auto text = [](const Json& value) {
         return value.is_null()     ? std::string()
                : value.is_string() ? value.get<std::string>()
-                                   : value.dump();
+                                   : writeJson(value);
     };
     query.each(sql, [&](const soci::row& row) {
         const Json truck = truckJson(row);

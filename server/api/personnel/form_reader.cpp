@@ -176,18 +176,4 @@ bool FormReader::boolean(const std::string& field, bool fallback) {
     return fallback;
 }
 
-Json moneyJson(std::int64_t kobo) {
-    // The shortest text that reads back as this double is the amount's own decimal text, so
-    // the number on the wire is exact for every amount below 2^53 kobo.
-    return Json(std::strtod(Money::from_kobo(kobo).to_string().c_str(), nullptr));
-}
-
-Json decimalJson(std::int64_t thousandths) {
-    const std::string text = Decimal::from_thousandths(thousandths).to_string();
-    if (thousandths % 1000 == 0) {
-        return Json(thousandths / 1000);
-    }
-    return Json(std::strtod(text.c_str(), nullptr));
-}
-
 }  // namespace fleet::api

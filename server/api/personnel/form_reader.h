@@ -61,9 +61,4 @@ private:
     http::BodyReader reader_;
 };
 
-// A money amount as a JSON number (naira with at most two decimals).
-Json moneyJson(std::int64_t kobo);
-// A three-decimal quantity as a JSON number.
-Json decimalJson(std::int64_t thousandths);
-
 }  // namespace fleet::api
