@@ -123,7 +123,7 @@ PanelForm makePanelForm(const frame::Look& look, const QString& submitText) {
 
 QLabel* formSection(const QString& text) {
     auto* label = new QLabel(text);
-    label->setProperty("role", QStringLiteral("heading"));
+    label->setProperty("role", QStringLiteral("card-title"));
     return label;
 }
 

@@ -101,7 +101,7 @@ QWidget* HistoryList::entryRow(const QJsonObject& entry) {
             ? SettingsRules::rateText(value)
             : (value.isString() ? value.toString() : QString::number(value.toDouble(), 'g', 15)),
         row);
-    valueLabel->setProperty("role", QStringLiteral("heading"));
+    valueLabel->setProperty("role", QStringLiteral("card-title"));
     top->addWidget(valueLabel);
     if (current) {
         auto* tag = new QLabel(QStringLiteral("Current"), row);

@@ -156,11 +156,15 @@ ProductsScreen::ProductsScreen(const frame::ScreenContext& context, QWidget* par
     table_ = new frame::DataTable(content);
     table_->setModel(model_);
     table_->verticalHeader()->setDefaultSectionSize(52);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table_->horizontalHeader()->setSectionResizeMode(kProductColumn, QHeaderView::Stretch);
-    table_->horizontalHeader()->setStretchLastSection(false);
-    table_->horizontalHeader()->setSectionResizeMode(kActionsColumn, QHeaderView::Fixed);
-    table_->setColumnWidth(kActionsColumn, 128);
+    QHeaderView* head = table_->horizontalHeader();
+    head->setStretchLastSection(false);
+    head->setSectionResizeMode(QHeaderView::ResizeToContents);
+    head->setSectionResizeMode(kProductColumn, QHeaderView::Stretch);
+    for (const auto& [column, width] :
+         {std::pair{kStatusColumn, 120}, std::pair{kActionsColumn, 128}}) {
+        head->setSectionResizeMode(column, QHeaderView::Fixed);
+        table_->setColumnWidth(column, width);
+    }
     contentLayout->addWidget(table_);
     pages_ = new frame::PaginationBar(look, content);
     auto* foot = new QHBoxLayout;
@@ -254,6 +258,9 @@ void ProductsScreen::showRows() {
 
     const frame::Look& look = context_.look;
     const bool mayDelete = context_.access.allows(frame::GuardedAction::DeleteProduct);
+    // A model reset gives fixed sections their default width again.
+    table_->setColumnWidth(kStatusColumn, 120);
+    table_->setColumnWidth(kActionsColumn, 128);
     for (int row = 0; row < rows.size(); ++row) {
         const QJsonObject product = rows.at(row).toObject();
         auto* cell = new QWidget;

@@ -181,7 +181,7 @@ void SettingsScreen::buildScreen() {
     aboutLayout->setContentsMargins(metrics::kSpaceMd, metrics::kSpaceMd, metrics::kSpaceMd,
                                     metrics::kSpaceMd);
     aboutLayout->addWidget(label(QStringLiteral("Setting"), QStringLiteral("field-label")));
-    settingName_ = label(QString(), QStringLiteral("heading"));
+    settingName_ = label(QString(), QStringLiteral("card-title"));
     settingDescription_ = label(QString(), QStringLiteral("muted"));
     settingDescription_->setWordWrap(true);
     aboutLayout->addWidget(settingName_);
@@ -278,7 +278,7 @@ QWidget* SettingsScreen::settingRow(const QJsonObject& setting) {
     const QString key = setting.value(QLatin1String("key")).toString();
     const bool open = openSettings_.contains(key);
     auto* row = new QFrame;
-    row->setProperty("role", QStringLiteral("panel"));
+    row->setProperty("role", QStringLiteral("card"));
     auto* layout = new QVBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -294,7 +294,7 @@ QWidget* SettingsScreen::settingRow(const QJsonObject& setting) {
     headLayout->addWidget(marker, 0, Qt::AlignTop);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    text->addWidget(label(settingDisplayName(key), QStringLiteral("heading")));
+    text->addWidget(label(settingDisplayName(key), QStringLiteral("card-title")));
     const QString description = setting.value(QLatin1String("description")).toString();
     if (!description.isEmpty()) {
         auto* d = label(description, QStringLiteral("muted"));
@@ -305,7 +305,7 @@ QWidget* SettingsScreen::settingRow(const QJsonObject& setting) {
     const QJsonValue value = setting.value(QLatin1String("value"));
     auto* valueLabel =
         label(value.isString() ? value.toString() : frame::numberText(value.toVariant()),
-              QStringLiteral("heading"));
+              QStringLiteral("card-title"));
     headLayout->addWidget(valueLabel, 0, Qt::AlignVCenter);
     auto* pencil = new frame::IconButton(look, QStringLiteral("pencil"), QStringLiteral("Edit"));
     connect(pencil, &QToolButton::clicked, this, [this, setting]() { openSetting(setting); });
@@ -408,7 +408,7 @@ QWidget* SettingsScreen::overrideRow(const QJsonObject& rateOverride) {
     const qint64 id = idOf(rateOverride);
     const bool open = openOverrides_.contains(id);
     auto* row = new QFrame;
-    row->setProperty("role", QStringLiteral("panel"));
+    row->setProperty("role", QStringLiteral("card"));
     auto* layout = new QVBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -425,7 +425,7 @@ QWidget* SettingsScreen::overrideRow(const QJsonObject& rateOverride) {
     auto* text = new QVBoxLayout;
     text->setSpacing(4);
     text->addWidget(
-        label(rateOverride.value(QLatin1String("name")).toString(), QStringLiteral("heading")));
+        label(rateOverride.value(QLatin1String("name")).toString(), QStringLiteral("card-title")));
     const QString description = rateOverride.value(QLatin1String("description")).toString();
     if (!description.isEmpty())
         text->addWidget(label(description, QStringLiteral("muted")));
@@ -465,7 +465,7 @@ QWidget* SettingsScreen::overrideRow(const QJsonObject& rateOverride) {
     headLayout->addLayout(text, 1);
     headLayout->addWidget(
         label(SettingsRules::rateText(rateOverride.value(QLatin1String("current_value"))),
-              QStringLiteral("heading")),
+              QStringLiteral("card-title")),
         0, Qt::AlignTop);
     auto* pencil = new frame::IconButton(look, QStringLiteral("pencil"), QStringLiteral("Edit"));
     connect(pencil, &QToolButton::clicked, this,

@@ -345,6 +345,7 @@ void TruckConfigScreen::showRows(Tab tab) {
     const bool mayDelete = context_.access.allows(models ? frame::GuardedAction::DeleteTruckModel
                                                          : frame::GuardedAction::DeleteTruckBrand);
     const int statusColumn = models ? 3 : 4;
+    p.table->setColumnWidth(statusColumn + 1, 128);
     for (int row = 0; row < rows.size(); ++row) {
         const QJsonObject record = rows.at(row).toObject();
         const bool isActive = record.value(QLatin1String("is_active")).toBool();

@@ -210,9 +210,17 @@ TrucksScreen::TrucksScreen(const frame::ScreenContext& context, QWidget* parent)
     contentLayout->setSpacing(metrics::kSpaceMd);
     table_ = new frame::DataTable(content);
     table_->setModel(model_);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table_->horizontalHeader()->setSectionResizeMode(kActionsColumn, QHeaderView::Fixed);
-    table_->setColumnWidth(kActionsColumn, 128);
+    // Cells holding widgets (badge, driver, buttons) get fixed room; texts take what they need.
+    QHeaderView* head = table_->horizontalHeader();
+    head->setStretchLastSection(false);
+    head->setSectionResizeMode(QHeaderView::ResizeToContents);
+    head->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (const auto& [column, width] :
+         {std::pair{kStatusColumn, 140}, std::pair{kDriverColumn, 180},
+          std::pair{kActionsColumn, 128}}) {
+        head->setSectionResizeMode(column, QHeaderView::Fixed);
+        table_->setColumnWidth(column, width);
+    }
     contentLayout->addWidget(table_);
     pages_ = new frame::PaginationBar(look, content);
     auto* foot = new QHBoxLayout;
@@ -344,6 +352,10 @@ void TrucksScreen::buildList() {
 void TrucksScreen::fillRowWidgets() {
     const frame::Look& look = context_.look;
     const bool mayDelete = context_.access.allows(frame::GuardedAction::DeleteTruck);
+    // A model reset gives fixed sections their default width again.
+    table_->setColumnWidth(kStatusColumn, 140);
+    table_->setColumnWidth(kDriverColumn, 180);
+    table_->setColumnWidth(kActionsColumn, 128);
     for (int row = 0; row < model_->rowCount(); ++row) {
         const QJsonObject truck = model_->record(row);
         auto* badge = new frame::StatusBadge;

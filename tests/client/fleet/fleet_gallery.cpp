@@ -7,10 +7,16 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include "frame/controls/record_table_model.h"
+#include "frame/controls/searchable_picker.h"
+#include "frame/controls/side_panel.h"
 #include "frame/dashboard/dashboard_frame.h"
 #include "frame/frame_services.h"
 #include "frame_fixture.h"
 #include "screens/fleet/fleet_screens.h"
+#include "screens/fleet/settings_screen.h"
+#include "screens/fleet/truck_config_screen.h"
+#include "screens/fleet/trucks_screen.h"
 #include "service/app_context.h"
 #include "service/auth_service.h"
 #include "service/service_client.h"
@@ -93,6 +99,37 @@ int main(int argc, char** argv) {
         settle(1500);
         QString name = route.section(QLatin1Char('/'), -1);
         f.window().grab().save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    // The panels, as a user opens them.
+    const auto shoot = [&](const QString& name) {
+        settle(900);
+        f.window().grab().save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
+    };
+    f.router().navigate(QStringLiteral("/dashboard/trucks"));
+    settle(1500);
+    if (auto* trucks = f.window().findChild<screens::TrucksScreen*>()) {
+        trucks->openCreate();
+        shoot(QStringLiteral("truck-add"));
+        trucks->formPanel()->close();
+        settle(400);
+        trucks->openAssign(trucks->model()->record(0));
+        trucks->driverPicker()->openList();
+        shoot(QStringLiteral("truck-assign"));
+        trucks->driverPicker()->closeList();
+    }
+    f.router().navigate(QStringLiteral("/dashboard/truck-config"));
+    settle(1500);
+    if (auto* config = f.window().findChild<screens::TruckConfigScreen*>()) {
+        config->showTab(screens::TruckConfigScreen::Tab::Brands);
+        shoot(QStringLiteral("truck-brands"));
+        config->openBrand({});
+        shoot(QStringLiteral("brand-add"));
+    }
+    f.router().navigate(QStringLiteral("/dashboard/settings"));
+    settle(1500);
+    if (auto* settings = f.window().findChild<screens::SettingsScreen*>()) {
+        settings->openOverride({});
+        shoot(QStringLiteral("override-add"));
     }
     return 0;
 }
