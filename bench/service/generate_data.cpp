@@ -1,5 +1,5 @@
 // Fills a fleet database with a large office for load benchmarks:
-//   fleet-bench-data --database URL [--users N]
+//   fleet-bench-data --database URL [--users N] [--staff N]
 // Areas add their own record kinds here as they land.
 #include <chrono>
 #include <iostream>
@@ -15,12 +15,15 @@ using namespace fleet;
 int main(int argc, char** argv) {
     std::string url;
     long long users = 1000;
+    long long staff = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--database") {
             url = argv[i + 1];
         } else if (flag == "--users") {
             users = std::stoll(argv[i + 1]);
+        } else if (flag == "--staff") {
+            staff = std::stoll(argv[i + 1]);
         }
     }
     if (url.empty()) {
@@ -47,7 +50,33 @@ int main(int argc, char** argv) {
             soci::use(name), soci::use(email), soci::use(hash), soci::use(type), soci::use(now),
             soci::use(now);
     }
+    // Staff of every type and status, spread like a real register (mostly active drivers).
+    const char* roles[] = {"driver", "driver", "driver", "tmate", "tmate", "artisan", "staff"};
+    const char* statuses[] = {"active", "active", "active", "active", "on_leave", "suspended",
+                              "terminated"};
+    const char* firstNames[] = {"Ade", "Bola", "Chinedu", "Dayo", "Emeka", "Funmi", "Garba",
+                                "Hauwa", "Ifeanyi", "Joy", "Kunle", "Lami", "Musa", "Ngozi"};
+    const char* lastNames[] = {"Okafor", "Bello", "Adeyemi", "Eze", "Ibrahim", "Okonkwo",
+                               "Balogun", "Nwosu", "Yusuf", "Olawale", "Danjuma"};
+    for (long long i = 0; i < staff; ++i) {
+        const std::string name = std::string(firstNames[i % 14]) + " " + lastNames[(i / 14) % 11] +
+                                 " " + std::to_string(i);
+        const std::string phone = "080" + std::to_string(10000000 + i);
+        const std::string code = "BRN-" + std::to_string(100000 + i);
+        const std::string role = roles[i % 7];
+        const std::string status = statuses[(i / 7) % 7];
+        const std::string employed = "2020-01-" + std::to_string(10 + i % 18);
+        const long long salary = 15000000 + (i % 50) * 100000;
+        const std::string email = "staff" + std::to_string(i) + "@brenmoor.bench";
+        *sql << "INSERT INTO staff (name, phone_number, status, employment_date, base_salary, "
+                "role, staff_code, email, created_at, updated_at) VALUES "
+                "(:n, :p, :s, :d, :b, :r, :c, :e, :ca, :ua)",
+            soci::use(name), soci::use(phone), soci::use(status), soci::use(employed),
+            soci::use(salary), soci::use(role), soci::use(code),
+            soci::use(email), soci::use(now),
+            soci::use(now);
+    }
     tx.commit();
-    std::cerr << "generated " << users << " users\n";
+    std::cerr << "generated " << users << " users and " << staff << " staff\n";
     return 0;
 }

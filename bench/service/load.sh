@@ -23,7 +23,7 @@ free_port() { python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0)
 db_url="${2:-sqlite:$work/fleet.db}"
 password="$(head -c 12 /dev/urandom | base64 | tr -d '/+=')"
 
-"$build/bench/fleet-bench-data" --database "$db_url" --users "${BENCH_USERS:-20000}"
+"$build/bench/fleet-bench-data" --database "$db_url" --users "${BENCH_USERS:-20000}" --staff "${BENCH_STAFF:-0}"
 port="$(free_port)"
 FLEET_ADMIN_EMAIL=bench@brenmoor.bench FLEET_ADMIN_PASSWORD="$password" \
   "$build/server/fleet-service" --listen "127.0.0.1:$port" --database "$db_url" 2>"$work/service.log" &

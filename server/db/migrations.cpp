@@ -227,6 +227,11 @@ const std::vector<Migration>& allMigrations() {
              " ('breakage_deduction_max_pct', '33', '2026-01-01', '2026-01-01T00:00:00Z'),"
              " ('company_address', '', '2026-01-01', '2026-01-01T00:00:00Z')",
          }},
+        {12,
+         "staff list order index",
+         {
+             "CREATE INDEX staff_name_order ON staff (LOWER(name), id)",
+         }},
     };
     return kMigrations;
 }

@@ -163,11 +163,18 @@ struct StaffFilters {
 std::vector<Json> findStaff(soci::session& sql, const StaffFilters& filters,
                             std::optional<http::PageRequest> page = std::nullopt) {
     SqlQuery query(kSelect);
-    filters.apply(query);
-    query.append(" ORDER BY LOWER(s.name), s.id");
     if (page) {
-        query.append(" LIMIT :limit OFFSET :offset").bind(page->perPage).bind(page->offset());
+        // The page's ids are picked on the staff table alone (by the name index), so the joins
+        // run for one page of rows instead of the whole register.
+        query.append(" AND s.id IN (SELECT s.id FROM staff s WHERE s.deleted_at IS NULL");
+        filters.apply(query);
+        query.append(" ORDER BY LOWER(s.name), s.id LIMIT :limit OFFSET :offset)")
+            .bind(page->perPage)
+            .bind(page->offset());
+    } else {
+        filters.apply(query);
     }
+    query.append(" ORDER BY LOWER(s.name), s.id");
     std::vector<Json> result;
     query.each(sql, [&](const soci::row& row) { result.push_back(staffJson(row)); });
     return result;
