@@ -1,6 +1,8 @@
 #include "screens/personnel/dialog_card.h"
 
 #include "frame/controls/look.h"
+#include "frame/controls/spinner.h"
+#include "service/service_reply.h"
 #include "shell/metrics.h"
 
 #include <QFrame>
@@ -13,7 +15,8 @@
 
 namespace brenmoor::screens {
 
-DialogCard::DialogCard(const frame::Look& look, QWidget* host, int width) : Overlay(host) {
+DialogCard::DialogCard(const frame::Look& look, QWidget* host, int width)
+    : Overlay(host), look_(look) {
     card_ = new QFrame(this);
     card_->setObjectName(QStringLiteral("confirmCard"));
     card_->setProperty("role", QStringLiteral("card"));
@@ -112,6 +115,27 @@ void DialogCard::place() {
 
 QRect DialogCard::contentRect() const {
     return card_->geometry();
+}
+
+void DialogCard::loadList(ServiceReply* reply, ListView show) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, metrics::kSpaceXl, 0, metrics::kSpaceXl);
+    layout->addWidget(new frame::Spinner(look_), 0, Qt::AlignCenter);
+    setContent(box);
+
+    const quint64 request = ++listRequest_;
+    reply->then(
+        this,
+        [this, request, show](const QJsonValue& data) {
+            if (request == listRequest_)
+                show(data.toArray(), false);
+            fitContent();
+        },
+        [this, request, show](const ServiceError&) {
+            if (request == listRequest_)
+                show({}, true);
+        });
 }
 
 }  // namespace brenmoor::screens

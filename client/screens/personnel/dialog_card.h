@@ -2,9 +2,17 @@
 
 #include "frame/controls/overlay.h"
 
+#include <QJsonArray>
+
+#include <functional>
+
 class QFrame;
 class QLabel;
 class QScrollArea;
+
+namespace brenmoor {
+class ServiceReply;
+}
 
 namespace brenmoor::frame {
 class Look;
@@ -32,6 +40,11 @@ public:
     // The card is never shorter than this (lists that arrive after opening need the room).
     void setMinimumCardHeight(int height) { minimumHeight_ = height; }
 
+    // Shows a spinner, then hands the list the call answers (or its failure) to `show`. The
+    // answer of an earlier call that arrives after a newer one is dropped.
+    using ListView = std::function<void(const QJsonArray& entries, bool failed)>;
+    void loadList(ServiceReply* reply, ListView show);
+
 public slots:
     void open();
     void close();
@@ -46,6 +59,8 @@ protected:
 private:
     void place();
 
+    const frame::Look& look_;
+    quint64 listRequest_ = 0;
     QFrame* card_;
     QLabel* title_;
     QLabel* description_;

@@ -24,29 +24,9 @@ StatusHistoryDialog::StatusHistoryDialog(PersonnelContext& context, HistoryStyle
 void StatusHistoryDialog::openFor(const QJsonObject& record) {
     const QString name = record.value(QStringLiteral("name")).toString();
     setDescription(QStringLiteral("Status changes for ") + name);
-    showLoading();
     open();
-    const quint64 request = ++request_;
-    context_.staff.statusHistory(record.value(QStringLiteral("id")).toInteger())
-        ->then(
-            this,
-            [this, request](const QJsonValue& data) {
-                if (request == request_)
-                    showEntries(data.toArray(), false);
-                fitContent();
-            },
-            [this, request](const ServiceError&) {
-                if (request == request_)
-                    showEntries({}, true);
-            });
-}
-
-void StatusHistoryDialog::showLoading() {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, metrics::kSpaceXl, 0, metrics::kSpaceXl);
-    layout->addWidget(new frame::Spinner(context_.screen.look), 0, Qt::AlignCenter);
-    setContent(box);
+    loadList(context_.staff.statusHistory(record.value(QStringLiteral("id")).toInteger()),
+             [this](const QJsonArray& entries, bool failed) { showEntries(entries, failed); });
 }
 
 void StatusHistoryDialog::showEntries(const QJsonArray& entries, bool failed) {

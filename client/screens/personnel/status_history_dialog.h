@@ -19,12 +19,10 @@ public:
     void openFor(const QJsonObject& record);
 
 private:
-    void showLoading();
     void showEntries(const QJsonArray& entries, bool failed);
 
     PersonnelContext& context_;
     HistoryStyle style_;
-    quint64 request_ = 0;
 };
 
 }  // namespace brenmoor::screens

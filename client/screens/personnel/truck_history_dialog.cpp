@@ -54,29 +54,9 @@ QString TruckHistoryDialog::unassignedText(const QJsonObject& entry) {
 void TruckHistoryDialog::openFor(const QJsonObject& record) {
     setDescription(QStringLiteral("Truck assignments for ") +
                    record.value(QStringLiteral("name")).toString());
-    showLoading();
     open();
-    const quint64 request = ++request_;
-    context_.staff.truckHistory(record.value(QStringLiteral("id")).toInteger())
-        ->then(
-            this,
-            [this, request](const QJsonValue& data) {
-                if (request == request_)
-                    showEntries(data.toArray(), false);
-                fitContent();
-            },
-            [this, request](const ServiceError&) {
-                if (request == request_)
-                    showEntries({}, true);
-            });
-}
-
-void TruckHistoryDialog::showLoading() {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, metrics::kSpaceXl, 0, metrics::kSpaceXl);
-    layout->addWidget(new frame::Spinner(context_.screen.look), 0, Qt::AlignCenter);
-    setContent(box);
+    loadList(context_.staff.truckHistory(record.value(QStringLiteral("id")).toInteger()),
+             [this](const QJsonArray& entries, bool failed) { showEntries(entries, failed); });
 }
 
 void TruckHistoryDialog::showEntries(const QJsonArray& entries, bool failed) {

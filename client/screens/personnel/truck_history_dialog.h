@@ -24,11 +24,9 @@ public:
     static QString unassignedText(const QJsonObject& entry);
 
 private:
-    void showLoading();
     void showEntries(const QJsonArray& entries, bool failed);
 
     PersonnelContext& context_;
-    quint64 request_ = 0;
 };
 
 }  // namespace brenmoor::screens
