@@ -58,6 +58,39 @@ private:
     std::function<void()> onClick_;
 };
 
+// A foldable card: a clickable head with the open/closed chevron and a column for its texts;
+// the caller fills the head and adds the body under it.
+struct FoldCard {
+    QFrame* row;
+    QVBoxLayout* layout;
+    FoldHead* head;
+    QHBoxLayout* headLayout;
+    QVBoxLayout* text;
+};
+
+FoldCard foldCard(const frame::Look& look, bool open, std::function<void()> toggle,
+                  int textSpacing) {
+    FoldCard card{};
+    card.row = new QFrame;
+    card.row->setProperty("role", QStringLiteral("card"));
+    card.layout = new QVBoxLayout(card.row);
+    card.layout->setContentsMargins(0, 0, 0, 0);
+    card.layout->setSpacing(0);
+
+    card.head = new FoldHead(std::move(toggle), card.row);
+    card.headLayout = new QHBoxLayout(card.head);
+    card.headLayout->setContentsMargins(metrics::kSpaceMd, metrics::kSpaceMd, metrics::kSpaceSm,
+                                        metrics::kSpaceMd);
+    card.headLayout->setSpacing(metrics::kSpaceMd);
+    auto* marker = new QLabel(card.head);
+    marker->setPixmap(
+        look.pixmap(open ? QStringLiteral("chevron-down") : QStringLiteral("chevron-right"), 16));
+    card.headLayout->addWidget(marker, 0, Qt::AlignTop);
+    card.text = new QVBoxLayout;
+    card.text->setSpacing(textSpacing);
+    return card;
+}
+
 void clearLayout(QVBoxLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget())
@@ -277,23 +310,13 @@ QWidget* SettingsScreen::settingRow(const QJsonObject& setting) {
     const frame::Look& look = context_.look;
     const QString key = setting.value(QLatin1String("key")).toString();
     const bool open = openSettings_.contains(key);
-    auto* row = new QFrame;
-    row->setProperty("role", QStringLiteral("card"));
-    auto* layout = new QVBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* head = new FoldHead([this, key]() { toggleSetting(key); }, row);
-    auto* headLayout = new QHBoxLayout(head);
-    headLayout->setContentsMargins(metrics::kSpaceMd, metrics::kSpaceMd, metrics::kSpaceSm,
-                                   metrics::kSpaceMd);
-    headLayout->setSpacing(metrics::kSpaceMd);
-    auto* marker = new QLabel(head);
-    marker->setPixmap(
-        look.pixmap(open ? QStringLiteral("chevron-down") : QStringLiteral("chevron-right"), 16));
-    headLayout->addWidget(marker, 0, Qt::AlignTop);
-    auto* text = new QVBoxLayout;
-    text->setSpacing(2);
+    const FoldCard card = foldCard(
+        look, open, [this, key]() { toggleSetting(key); }, 2);
+    auto* row = card.row;
+    auto* layout = card.layout;
+    auto* head = card.head;
+    auto* headLayout = card.headLayout;
+    auto* text = card.text;
     text->addWidget(label(settingDisplayName(key), QStringLiteral("card-title")));
     const QString description = setting.value(QLatin1String("description")).toString();
     if (!description.isEmpty()) {
@@ -407,23 +430,13 @@ QWidget* SettingsScreen::overrideRow(const QJsonObject& rateOverride) {
     const frame::Look& look = context_.look;
     const qint64 id = idOf(rateOverride);
     const bool open = openOverrides_.contains(id);
-    auto* row = new QFrame;
-    row->setProperty("role", QStringLiteral("card"));
-    auto* layout = new QVBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* head = new FoldHead([this, id]() { toggleOverride(id); }, row);
-    auto* headLayout = new QHBoxLayout(head);
-    headLayout->setContentsMargins(metrics::kSpaceMd, metrics::kSpaceMd, metrics::kSpaceSm,
-                                   metrics::kSpaceMd);
-    headLayout->setSpacing(metrics::kSpaceMd);
-    auto* marker = new QLabel(head);
-    marker->setPixmap(
-        look.pixmap(open ? QStringLiteral("chevron-down") : QStringLiteral("chevron-right"), 16));
-    headLayout->addWidget(marker, 0, Qt::AlignTop);
-    auto* text = new QVBoxLayout;
-    text->setSpacing(4);
+    const FoldCard card = foldCard(
+        look, open, [this, id]() { toggleOverride(id); }, 4);
+    auto* row = card.row;
+    auto* layout = card.layout;
+    auto* head = card.head;
+    auto* headLayout = card.headLayout;
+    auto* text = card.text;
     text->addWidget(
         label(rateOverride.value(QLatin1String("name")).toString(), QStringLiteral("card-title")));
     const QString description = rateOverride.value(QLatin1String("description")).toString();
