@@ -19,6 +19,43 @@ std::string forDialect(std::string statement, Dialect dialect) {
     }
     return statement;
 }
+// What the staff lists show: staff rows, their departments, status history, current truck
+// assignment and that truck's plate number.
+std::vector<std::string> personnelTriggers(Dialect dialect) {
+    static const std::vector<std::pair<std::string, std::string>> kWatched = {
+        {"staff", ""},
+        {"departments", ""},
+        {"staff_status_history", ""},
+        {"truck_assignments", ""},
+        {"trucks", "UPDATE OF plate_number"},
+    };
+    const std::string bump = "UPDATE register_versions SET version = version + 1"
+                             " WHERE name = 'personnel'";
+    std::vector<std::string> statements;
+    if (dialect == Dialect::Postgresql) {
+        statements.push_back("CREATE FUNCTION bump_personnel_register() RETURNS trigger"
+                             " LANGUAGE plpgsql AS $$ BEGIN " +
+                             bump + "; RETURN NULL; END $$");
+    }
+    for (const auto& [table, only] : kWatched) {
+        if (dialect == Dialect::Postgresql) {
+            statements.push_back("CREATE TRIGGER " + table + "_personnel_version AFTER " +
+                                 (only.empty() ? "INSERT OR UPDATE OR DELETE" : only) + " ON " +
+                                 table +
+                                 " FOR EACH STATEMENT EXECUTE FUNCTION bump_personnel_register()");
+            continue;
+        }
+        const std::vector<std::string> events =
+            only.empty() ? std::vector<std::string>{"INSERT", "UPDATE", "DELETE"}
+                         : std::vector<std::string>{only};
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            statements.push_back("CREATE TRIGGER " + table + "_personnel_version_" +
+                                 std::to_string(i) + " AFTER " + events[i] + " ON " + table +
+                                 " BEGIN " + bump + "; END");
+        }
+    }
+    return statements;
+}
 }  // namespace
 
 const std::vector<Migration>& allMigrations() {
@@ -232,6 +269,17 @@ const std::vector<Migration>& allMigrations() {
          {
              "CREATE INDEX staff_name_order ON staff (LOWER(name), id)",
          }},
+        // A counter per register, bumped by the database itself on every change to the tables a
+        // register's lists read, so that answers can be cached by version without any handler
+        // (or the demo and bench loaders) having to remember to invalidate them.
+        {13, "register versions", {
+             "CREATE TABLE register_versions ("
+             " name TEXT PRIMARY KEY,"
+             " version BIGINT NOT NULL)",
+             "INSERT INTO register_versions (name, version) VALUES ('personnel', 1)",
+             "CREATE INDEX staff_status_history_latest ON staff_status_history (staff_id, id)",
+         },
+         personnelTriggers(Dialect::Sqlite), personnelTriggers(Dialect::Postgresql)},
     };
     return kMigrations;
 }
@@ -261,6 +309,10 @@ void migrate(soci::session& sql) {
             Transaction tx(sql);
             for (const auto& statement : migration.statements) {
                 sql << forDialect(statement, dialect);
+            }
+            for (const auto& statement : dialect == Dialect::Sqlite ? migration.sqliteOnly
+                                                                     : migration.postgresqlOnly) {
+                sql << statement;
             }
             const std::string name = migration.name;
             const int version = migration.version;

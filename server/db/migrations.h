@@ -13,6 +13,9 @@ struct Migration {
     int version;
     std::string name;
     std::vector<std::string> statements;
+    // Steps whose syntax differs between the engines (triggers), run after `statements`.
+    std::vector<std::string> sqliteOnly = {};
+    std::vector<std::string> postgresqlOnly = {};
 };
 
 // Every migration of the service, in version order. Areas add theirs at the end.

@@ -10,6 +10,7 @@
 #include "server/http/error_mapper.h"
 #include "server/http/json.h"
 #include "server/http/page.h"
+#include "server/http/result_cache.h"
 
 namespace fleet {
 namespace {
@@ -172,6 +173,28 @@ TEST(ExactJson, MoneyAndDecimalsAreWrittenFromIntegersNotDoubles) {
               R"("list":[450162.17,166.667]})");
     // A body parsed from the wire can never carry one, so text stays text.
     EXPECT_EQ(writeJson(Json::parse(R"({"a":"150000.00"})")), R"({"a":"150000.00"})");
+}
+
+TEST(ResultCache, AnswersOnlyForTheVersionItWasBuiltFrom) {
+    http::ResultCache cache(2);
+    cache.store("a", 5, Json{{"n", 1}});
+    EXPECT_EQ(cache.find("a", 5), (Json{{"n", 1}}));
+    EXPECT_FALSE(cache.find("a", 6));  // the register changed since
+
+    // An answer built from older data than what is already kept is not filed.
+    cache.store("b", 6, Json{{"n", 2}});
+    cache.store("c", 5, Json{{"n", 3}});
+    EXPECT_FALSE(cache.find("c", 5));
+    EXPECT_FALSE(cache.find("a", 5));
+    EXPECT_EQ(cache.size(), 1u);
+
+    // Full: the least recently used key goes.
+    cache.store("c", 6, Json{{"n", 3}});
+    ASSERT_TRUE(cache.find("b", 6));
+    cache.store("d", 6, Json{{"n", 4}});
+    EXPECT_TRUE(cache.find("b", 6));
+    EXPECT_FALSE(cache.find("c", 6));
+    EXPECT_TRUE(cache.find("d", 6));
 }
 
 }  // namespace

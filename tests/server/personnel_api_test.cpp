@@ -356,6 +356,51 @@ TEST_P(PersonnelApiTest, TerminatingOrDeletingADriverClosesHisTruckAssignment) {
     EXPECT_EQ(open, 0);
 }
 
+// The staff pages are kept between requests; every change to what they show, through the
+// service or written straight into the database by another writer, must show on the next read.
+TEST_P(PersonnelApiTest, KeptPagesFollowEveryChangeTheyShow) {
+    const std::string token = signInAsOwner();
+    auto department = client().post("/api/v1/departments", {{"name", "Haulage"}}, token);
+    ASSERT_EQ(department.status, 201) << department.body;
+    const long long departmentId = department.json()["data"]["id"].get<long long>();
+    json body = staff("Ibrahim Lawal", "driver");
+    body["department_id"] = departmentId;
+    const long long driver = create(body, token);
+    const long long truck = arrangeTruck("KJA-123-XA");
+    const std::string page = "/api/v1/staff?role=driver&page=1";
+    auto read = [&] { return client().get(page, token).json()["data"]; };
+    ASSERT_EQ(read()["data"][0]["department"]["name"], "Haulage");
+    ASSERT_EQ(read()["data"][0]["current_truck"], nullptr);
+
+    ASSERT_EQ(send("PUT", "/api/v1/departments/" + std::to_string(departmentId),
+                   {{"name", "Long Haulage"}}, token)
+                  .status,
+              200);
+    EXPECT_EQ(read()["data"][0]["department"]["name"], "Long Haulage");
+
+    ASSERT_EQ(send("POST", "/api/v1/trucks/" + std::to_string(truck) + "/assign-driver",
+                   {{"driver_id", driver}}, token)
+                  .status,
+              200);
+    EXPECT_EQ(read()["data"][0]["current_truck"]["plate_number"], "KJA-123-XA");
+
+    sql() << "UPDATE trucks SET plate_number = 'LAG-555-KT' WHERE id = :t", soci::use(truck);
+    EXPECT_EQ(read()["data"][0]["current_truck"]["plate_number"], "LAG-555-KT");
+
+    body["status"] = "suspended";
+    ASSERT_EQ(send("PUT", "/api/v1/staff/" + std::to_string(driver), body, token).status, 200);
+    auto suspended = read();
+    EXPECT_EQ(suspended["status_counts"]["suspended"], 1);
+    EXPECT_EQ(suspended["data"][0]["latest_status_history"]["new_status"], "suspended");
+
+    sql() << "INSERT INTO staff (name, phone_number, status, employment_date, base_salary, role,"
+             " created_at, updated_at) VALUES ('Aaron Bello', '0802', 'active', '2024-01-01', 0,"
+             " 'driver', 'x', 'x')";
+    auto added = read();
+    EXPECT_EQ(added["total"], 2);
+    EXPECT_EQ(added["data"][0]["name"], "Aaron Bello");
+}
+
 TEST_P(PersonnelApiTest, DeleteIsSuperadminOnlyAndLeavesListsAndExports) {
     const std::string owner = signInAsOwner();
     addUser("Hr Admin", "hr@brenmoor.test", "password-123", "admin", "admin_hr");

@@ -13,7 +13,9 @@
 #include "server/domain/fleet/office_calendar.h"
 #include "server/domain/fleet/truck_assignments.h"
 #include "server/domain/personnel/staff_rules.h"
+#include "server/domain/register_version.h"
 #include "server/http/page.h"
+#include "server/http/result_cache.h"
 
 namespace fleet::api {
 
@@ -619,10 +621,34 @@ http::Reply exportBiodata(http::RequestContext& ctx) {
     return http::Reply::csv(exportName(filters, "_biodata_export.csv"), csv.bytes());
 }
 
+// Pages of the staff lists, by filters and page, for as long as nothing they show changes.
+// The register scan behind status_counts and the substring search costs far more than a
+// look-up of the version row.
+http::ResultCache& staffPages() {
+    static http::ResultCache cache(512);
+    return cache;
+}
+
 http::Reply listStaff(http::RequestContext& ctx) {
     const StaffFilters filters = StaffFilters::from(ctx);
     const auto page = http::PageRequest::from(ctx, 20, 500);
     auto& sql = ctx.db();
+
+    const std::int64_t version = domain::registerVersion(sql, "personnel");
+    std::string key;
+    for (const auto& part :
+         {filters.search, filters.status, filters.role,
+          filters.assigned ? std::optional<std::string>(*filters.assigned ? "1" : "0")
+                           : std::nullopt,
+          std::optional<std::string>(std::to_string(page.page)),
+          std::optional<std::string>(std::to_string(page.perPage))}) {
+        // Length-prefixed, so no search text can stand for another key.
+        key += part ? std::to_string(part->size()) + ":" + *part : std::string("-");
+        key += '|';
+    }
+    if (auto cached = staffPages().find(key, version)) {
+        return http::Reply::ok(std::move(*cached));
+    }
 
     SqlQuery counts(
         "SELECT COUNT(*) AS total,"
@@ -647,6 +673,9 @@ http::Reply listStaff(http::RequestContext& ctx) {
     }
     Json pageJson = http::pageObject(std::move(data), total, page);
     pageJson["status_counts"] = std::move(statusCounts);
+    if (version > 0) {
+        staffPages().store(key, version, pageJson);
+    }
     return http::Reply::ok(std::move(pageJson));
 }
 
