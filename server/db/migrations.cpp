@@ -11,8 +11,8 @@ constexpr long long kMigrationLockKey = 72177001;
 
 std::string forDialect(std::string statement, Dialect dialect) {
     static const std::string kId = "{id}";
-    const std::string id = dialect == Dialect::Sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT"
-                                                      : "BIGSERIAL PRIMARY KEY";
+    const std::string id =
+        dialect == Dialect::Sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "BIGSERIAL PRIMARY KEY";
     for (auto pos = statement.find(kId); pos != std::string::npos;
          pos = statement.find(kId, pos + id.size())) {
         statement.replace(pos, kId.size(), id);
@@ -29,13 +29,15 @@ std::vector<std::string> personnelTriggers(Dialect dialect) {
         {"truck_assignments", ""},
         {"trucks", "UPDATE OF plate_number"},
     };
-    const std::string bump = "UPDATE register_versions SET version = version + 1"
-                             " WHERE name = 'personnel'";
+    const std::string bump =
+        "UPDATE register_versions SET version = version + 1"
+        " WHERE name = 'personnel'";
     std::vector<std::string> statements;
     if (dialect == Dialect::Postgresql) {
-        statements.push_back("CREATE FUNCTION bump_personnel_register() RETURNS trigger"
-                             " LANGUAGE plpgsql AS $$ BEGIN " +
-                             bump + "; RETURN NULL; END $$");
+        statements.push_back(
+            "CREATE FUNCTION bump_personnel_register() RETURNS trigger"
+            " LANGUAGE plpgsql AS $$ BEGIN " +
+            bump + "; RETURN NULL; END $$");
     }
     for (const auto& [table, only] : kWatched) {
         if (dialect == Dialect::Postgresql) {
@@ -160,7 +162,8 @@ const std::vector<Migration>& allMigrations() {
              " updated_at TEXT NOT NULL,"
              " deleted_at TEXT,"
              " deleted_by BIGINT REFERENCES users (id))",
-             "CREATE UNIQUE INDEX truck_models_slug ON truck_models (slug) WHERE deleted_at IS NULL",
+             "CREATE UNIQUE INDEX truck_models_slug ON truck_models (slug) WHERE deleted_at IS "
+             "NULL",
              "CREATE TABLE rate_overrides ("
              " id {id},"
              " name TEXT NOT NULL,"
@@ -272,14 +275,17 @@ const std::vector<Migration>& allMigrations() {
         // A counter per register, bumped by the database itself on every change to the tables a
         // register's lists read, so that answers can be cached by version without any handler
         // (or the demo and bench loaders) having to remember to invalidate them.
-        {13, "register versions", {
+        {13,
+         "register versions",
+         {
              "CREATE TABLE register_versions ("
              " name TEXT PRIMARY KEY,"
              " version BIGINT NOT NULL)",
              "INSERT INTO register_versions (name, version) VALUES ('personnel', 1)",
              "CREATE INDEX staff_status_history_latest ON staff_status_history (staff_id, id)",
          },
-         personnelTriggers(Dialect::Sqlite), personnelTriggers(Dialect::Postgresql)},
+         personnelTriggers(Dialect::Sqlite),
+         personnelTriggers(Dialect::Postgresql)},
     };
     return kMigrations;
 }
@@ -310,8 +316,8 @@ void migrate(soci::session& sql) {
             for (const auto& statement : migration.statements) {
                 sql << forDialect(statement, dialect);
             }
-            for (const auto& statement : dialect == Dialect::Sqlite ? migration.sqliteOnly
-                                                                     : migration.postgresqlOnly) {
+            for (const auto& statement :
+                 dialect == Dialect::Sqlite ? migration.sqliteOnly : migration.postgresqlOnly) {
                 sql << statement;
             }
             const std::string name = migration.name;

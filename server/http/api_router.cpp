@@ -24,17 +24,28 @@ std::vector<std::string> paramNames(const std::string& path) {
 
 std::string reasonPhrase(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 201: return "Created";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 409: return "Conflict";
-        case 413: return "Payload Too Large";
-        case 422: return "Unprocessable Entity";
-        case 429: return "Too Many Requests";
-        default: return status >= 500 ? "Internal Server Error" : "Status";
+        case 200:
+            return "OK";
+        case 201:
+            return "Created";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 409:
+            return "Conflict";
+        case 413:
+            return "Payload Too Large";
+        case 422:
+            return "Unprocessable Entity";
+        case 429:
+            return "Too Many Requests";
+        default:
+            return status >= 500 ? "Internal Server Error" : "Status";
     }
 }
 
@@ -42,8 +53,8 @@ std::string reasonPhrase(int status) {
 std::string safeFileName(const std::string& name) {
     std::string out;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '.' || c == '-' || c == '_';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
         out += ok ? c : '_';
     }
     return out.empty() ? "export" : out;
@@ -57,13 +68,14 @@ void sendReply(const restinio::request_handle_t& request, const Reply& reply) {
     response.append_header(restinio::http_field::cache_control, "no-store");
     if (reply.file) {
         response.append_header(restinio::http_field::content_type, reply.file->contentType);
-        response.append_header(restinio::http_field::content_disposition,
-                               "attachment; filename=\"" + safeFileName(reply.file->fileName) + "\"");
+        response.append_header(
+            restinio::http_field::content_disposition,
+            "attachment; filename=\"" + safeFileName(reply.file->fileName) + "\"");
         response.set_body(reply.file->bytes);
     } else {
         response.append_header(restinio::http_field::content_type,
                                "application/json; charset=utf-8");
-        response.set_body(writeJson(reply.body));
+        response.set_body(reply.written ? *reply.written : writeJson(reply.body));
     }
     response.done();
 }
@@ -93,7 +105,8 @@ void ApiRouter::publicGet(const std::string& path, Handler handler) {
     add(restinio::http_method_get(), path, Access::Public, domain::Right::Read, std::move(handler));
 }
 void ApiRouter::publicPost(const std::string& path, Handler handler) {
-    add(restinio::http_method_post(), path, Access::Public, domain::Right::Read, std::move(handler));
+    add(restinio::http_method_post(), path, Access::Public, domain::Right::Read,
+        std::move(handler));
 }
 
 void ApiRouter::add(restinio::http_method_id_t method, const std::string& path, Access access,
@@ -145,8 +158,8 @@ void ApiRouter::dispatch(const restinio::request_handle_t& request,
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - started)
                             .count();
-        std::cerr << request->header().method().c_str() << ' '
-                  << request->header().path() << ' ' << reply.status << ' ' << ms << "ms\n";
+        std::cerr << request->header().method().c_str() << ' ' << request->header().path() << ' '
+                  << reply.status << ' ' << ms << "ms\n";
     }
 }
 

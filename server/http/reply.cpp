@@ -14,20 +14,26 @@ Json envelope(Json data, const std::string& message) {
 }  // namespace
 
 Reply Reply::ok(Json data, const std::string& message) {
-    return Reply{200, envelope(std::move(data), message), std::nullopt};
+    return Reply{200, envelope(std::move(data), message), std::nullopt, nullptr};
 }
 
 Reply Reply::created(Json data, const std::string& message) {
-    return Reply{201, envelope(std::move(data), message), std::nullopt};
+    return Reply{201, envelope(std::move(data), message), std::nullopt, nullptr};
 }
 
 Reply Reply::message(const std::string& message) {
-    return Reply{200, envelope(nullptr, message), std::nullopt};
+    return Reply{200, envelope(nullptr, message), std::nullopt, nullptr};
 }
 
 Reply Reply::csv(std::string fileName, std::string bytes) {
     Reply reply;
     reply.file = FileBody{"text/csv; charset=utf-8", std::move(fileName), std::move(bytes)};
+    return reply;
+}
+
+Reply Reply::fromWritten(std::shared_ptr<const std::string> json) {
+    Reply reply;
+    reply.written = std::move(json);
     return reply;
 }
 
@@ -38,7 +44,7 @@ Reply Reply::error(int status, const std::string& message, Json errors) {
     if (!errors.is_null()) {
         body["errors"] = std::move(errors);
     }
-    return Reply{status, std::move(body), std::nullopt};
+    return Reply{status, std::move(body), std::nullopt, nullptr};
 }
 
 Reply& Reply::withMeta(Json meta) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,12 +20,15 @@ struct Reply {
     int status = 200;
     Json body;
     std::optional<FileBody> file;
+    // A JSON answer already written out (a kept answer), sent instead of `body`.
+    std::shared_ptr<const std::string> written;
 
     static Reply ok(Json data, const std::string& message = {});
     static Reply created(Json data, const std::string& message = {});
     // data null, a message only (deletes, sign-out).
     static Reply message(const std::string& message);
     static Reply csv(std::string fileName, std::string bytes);
+    static Reply fromWritten(std::shared_ptr<const std::string> json);
     static Reply error(int status, const std::string& message, Json errors = nullptr);
 
     // Adds or replaces envelope members next to `data`.

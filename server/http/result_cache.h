@@ -3,12 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <unordered_map>
-
-#include "server/http/json.h"
 
 namespace fleet::http {
 
@@ -20,15 +18,18 @@ class ResultCache {
 public:
     explicit ResultCache(std::size_t capacity = 256);
 
-    std::optional<Json> find(const std::string& key, std::int64_t version);
-    void store(const std::string& key, std::int64_t version, const Json& answer);
+    using Answer = std::shared_ptr<const std::string>;
+
+    // The written answer, or null when none is kept for this key and version.
+    Answer find(const std::string& key, std::int64_t version);
+    void store(const std::string& key, std::int64_t version, Answer answer);
 
     std::size_t size() const;
 
 private:
     struct Entry {
         std::string key;
-        Json answer;
+        Answer answer;
     };
 
     const std::size_t capacity_;

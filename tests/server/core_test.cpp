@@ -123,9 +123,10 @@ TEST(ErrorMapper, MapsTypedErrorsAndHidesEverythingElse) {
     v.add("name", "The name field is required.");
     v.add("email", "The email must be text.");
     v.add("name", "The name is too short.");
-    auto reply = http::replyForError(std::make_exception_ptr(http::ValidationError(
-        http::ValidationError::FieldMessages{{"name", {"The name field is required.", "The name is too short."}},
-                                             {"email", {"The email must be text."}}})));
+    auto reply = http::replyForError(
+        std::make_exception_ptr(http::ValidationError(http::ValidationError::FieldMessages{
+            {"name", {"The name field is required.", "The name is too short."}},
+            {"email", {"The email must be text."}}})));
     EXPECT_EQ(reply.status, 422);
     EXPECT_EQ(reply.body["message"], "The name field is required.");
     EXPECT_EQ(reply.body["errors"].begin().key(), "name");
@@ -139,8 +140,8 @@ TEST(ErrorMapper, MapsTypedErrorsAndHidesEverythingElse) {
 }
 
 TEST(Config, FlagsAndTheirErrors) {
-    auto config = app::parseConfig({"--listen", "0.0.0.0:9000", "--database",
-                                    "postgresql://u@h/db", "--demo-data", "--workers", "3"});
+    auto config = app::parseConfig({"--listen", "0.0.0.0:9000", "--database", "postgresql://u@h/db",
+                                    "--demo-data", "--workers", "3"});
     EXPECT_EQ(config.listener.host, "0.0.0.0");
     EXPECT_EQ(config.listener.port, 9000);
     EXPECT_EQ(config.databaseUrl, "postgresql://u@h/db");
@@ -148,8 +149,8 @@ TEST(Config, FlagsAndTheirErrors) {
     EXPECT_EQ(config.workers, 3u);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--listen", "9000"}, {"--listen", "h:99999"}, {"--workers", "0"},
-        {"--tls-cert", "c.pem"}, {"--database"},     {"--frobnicate"}};
+        {"--listen", "9000"},    {"--listen", "h:99999"}, {"--workers", "0"},
+        {"--tls-cert", "c.pem"}, {"--database"},          {"--frobnicate"}};
     for (const auto& args : bad) {
         EXPECT_THROW(app::parseConfig(args), std::invalid_argument) << args.front();
     }
@@ -176,25 +177,27 @@ TEST(ExactJson, MoneyAndDecimalsAreWrittenFromIntegersNotDoubles) {
 }
 
 TEST(ResultCache, AnswersOnlyForTheVersionItWasBuiltFrom) {
+    auto answer = [](const char* text) { return std::make_shared<const std::string>(text); };
+    auto text = [](const http::ResultCache::Answer& kept) { return kept ? *kept : "(none)"; };
     http::ResultCache cache(2);
-    cache.store("a", 5, Json{{"n", 1}});
-    EXPECT_EQ(cache.find("a", 5), (Json{{"n", 1}}));
-    EXPECT_FALSE(cache.find("a", 6));  // the register changed since
+    cache.store("a", 5, answer("1"));
+    EXPECT_EQ(text(cache.find("a", 5)), "1");
+    EXPECT_EQ(text(cache.find("a", 6)), "(none)");  // the register changed since
 
     // An answer built from older data than what is already kept is not filed.
-    cache.store("b", 6, Json{{"n", 2}});
-    cache.store("c", 5, Json{{"n", 3}});
-    EXPECT_FALSE(cache.find("c", 5));
-    EXPECT_FALSE(cache.find("a", 5));
+    cache.store("b", 6, answer("2"));
+    cache.store("c", 5, answer("3"));
+    EXPECT_EQ(text(cache.find("c", 5)), "(none)");
+    EXPECT_EQ(text(cache.find("a", 5)), "(none)");
     EXPECT_EQ(cache.size(), 1u);
 
     // Full: the least recently used key goes.
-    cache.store("c", 6, Json{{"n", 3}});
-    ASSERT_TRUE(cache.find("b", 6));
-    cache.store("d", 6, Json{{"n", 4}});
-    EXPECT_TRUE(cache.find("b", 6));
-    EXPECT_FALSE(cache.find("c", 6));
-    EXPECT_TRUE(cache.find("d", 6));
+    cache.store("c", 6, answer("3"));
+    EXPECT_EQ(text(cache.find("b", 6)), "2");
+    cache.store("d", 6, answer("4"));
+    EXPECT_EQ(text(cache.find("b", 6)), "2");
+    EXPECT_EQ(text(cache.find("c", 6)), "(none)");
+    EXPECT_EQ(text(cache.find("d", 6)), "4");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "server/api/personnel/staff_api.h"
 
-#include <map>
+#include <functional>
 #include <vector>
 
 #include "common/csv_writer.h"
@@ -162,20 +162,16 @@ struct StaffFilters {
     }
 };
 
-std::vector<Json> findStaff(soci::session& sql, const StaffFilters& filters,
-                            std::optional<http::PageRequest> page = std::nullopt) {
+std::vector<Json> findStaffPage(soci::session& sql, const StaffFilters& filters,
+                                const http::PageRequest& page) {
+    // The page's ids are picked on the staff table alone (by the name index), so the joins run
+    // for one page of rows instead of the whole register.
     SqlQuery query(kSelect);
-    if (page) {
-        // The page's ids are picked on the staff table alone (by the name index), so the joins
-        // run for one page of rows instead of the whole register.
-        query.append(" AND s.id IN (SELECT s.id FROM staff s WHERE s.deleted_at IS NULL");
-        filters.apply(query);
-        query.append(" ORDER BY LOWER(s.name), s.id LIMIT :limit OFFSET :offset)")
-            .bind(page->perPage)
-            .bind(page->offset());
-    } else {
-        filters.apply(query);
-    }
+    query.append(" AND s.id IN (SELECT s.id FROM staff s WHERE s.deleted_at IS NULL");
+    filters.apply(query);
+    query.append(" ORDER BY LOWER(s.name), s.id LIMIT :limit OFFSET :offset)")
+        .bind(page.perPage)
+        .bind(page.offset());
     query.append(" ORDER BY LOWER(s.name), s.id");
     std::vector<Json> result;
     query.each(sql, [&](const soci::row& row) { result.push_back(staffJson(row)); });
@@ -538,11 +534,14 @@ http::Reply truckHistory(http::RequestContext& ctx) {
     return http::Reply::ok(std::move(entries));
 }
 
-std::string textOf(const Json& value) {
-    if (value.is_null()) {
-        return {};
-    }
-    return value.is_string() ? value.get<std::string>() : value.dump();
+// The exports write each row straight from the result: a whole register goes through here, and
+// building JSON objects first would cost more than the query itself.
+void eachStaffRow(soci::session& sql, const StaffFilters& filters,
+                  const std::function<void(const soci::row&)>& onRow) {
+    SqlQuery query(kSelect);
+    filters.apply(query);
+    query.append(" ORDER BY LOWER(s.name), s.id");
+    query.each(sql, onRow);
 }
 
 std::string exportName(const StaffFilters& filters, const std::string& suffix) {
@@ -551,33 +550,24 @@ std::string exportName(const StaffFilters& filters, const std::string& suffix) {
 
 http::Reply exportStaff(http::RequestContext& ctx) {
     const StaffFilters filters = StaffFilters::from(ctx);
-    auto& sql = ctx.db();
-    // Salaries come from storage as kobo, not through the JSON number.
-    std::map<std::int64_t, std::int64_t> salaries;
-    {
-        SqlQuery query("SELECT s.id, s.base_salary FROM staff s WHERE s.deleted_at IS NULL");
-        filters.apply(query);
-        query.each(sql, [&](const soci::row& row) {
-            salaries[rows::toInt(row, "id")] = rows::toInt(row, "base_salary");
-        });
-    }
     brenmoor::common::CsvWriter csv;
     csv.add_row({"Staff Code", "Name", "Type", "Department", "Status", "Status Since", "Phone",
                  "Email", "Employment Date", "Base Salary", "Current Truck", "Licence No",
                  "Licence Expiry"});
-    for (const auto& staff : findStaff(sql, filters)) {
-        const auto& latest = staff["latest_status_history"];
+    eachStaffRow(ctx.db(), filters, [&](const soci::row& row) {
+        const std::string since = rows::optText(row, "h_changed_at").value_or("");
         csv.add_row(std::vector<std::string>{
-            textOf(staff["staff_code"]), textOf(staff["name"]),
-            staff["role"].is_null() ? "" : brenmoor::common::enum_label(textOf(staff["role"])),
-            staff["department"].is_null() ? "" : textOf(staff["department"]["name"]),
-            brenmoor::common::enum_label(textOf(staff["status"])),
-            latest.is_null() ? "" : textOf(latest["changed_at"]).substr(0, 10),
-            textOf(staff["phone_number"]), textOf(staff["email"]), textOf(staff["employment_date"]),
-            Money::from_kobo(salaries[staff["id"].get<std::int64_t>()]).to_string(),
-            staff["current_truck"].is_null() ? "" : textOf(staff["current_truck"]["plate_number"]),
-            textOf(staff["license_number"]), textOf(staff["license_expiry"])});
-    }
+            rows::optText(row, "staff_code").value_or(""), rows::text(row, "name"),
+            brenmoor::common::enum_label(rows::optText(row, "role").value_or("")),
+            rows::optText(row, "department_name").value_or(""),
+            brenmoor::common::enum_label(rows::text(row, "status")), since.substr(0, 10),
+            rows::text(row, "phone_number"), rows::optText(row, "email").value_or(""),
+            rows::text(row, "employment_date"),
+            Money::from_kobo(rows::toInt(row, "base_salary")).to_string(),
+            rows::optText(row, "truck_plate").value_or(""),
+            rows::optText(row, "license_number").value_or(""),
+            rows::optText(row, "license_expiry").value_or("")});
+    });
     return http::Reply::csv(exportName(filters, "_export.csv"), csv.bytes());
 }
 
@@ -595,29 +585,30 @@ http::Reply exportBiodata(http::RequestContext& ctx) {
                  "NOK Phone",     "Bank",
                  "Account No.",   "NIN"});
     int number = 0;
-    for (const auto& staff : findStaff(ctx.db(), filters)) {
-        csv.add_row(std::vector<std::string>{
-            std::to_string(++number),
-            textOf(staff["staff_code"]),
-            textOf(staff["name"]),
-            brenmoor::common::capitalize_first(textOf(staff["gender"])),
-            textOf(staff["date_of_birth"]),
-            brenmoor::common::capitalize_first(textOf(staff["marital_status"])),
-            textOf(staff["phone_number"]),
-            textOf(staff["email"]),
-            textOf(staff["address"]),
-            textOf(staff["state_of_origin"]),
-            textOf(staff["lga"]),
-            textOf(staff["religion"]),
-            staff["department"].is_null() ? "" : textOf(staff["department"]["name"]),
-            textOf(staff["employment_date"]),
-            textOf(staff["next_of_kin_name"]),
-            textOf(staff["next_of_kin_relationship"]),
-            textOf(staff["next_of_kin_phone"]),
-            textOf(staff["bank_name"]),
-            textOf(staff["account_number"]),
-            textOf(staff["nin"])});
-    }
+    eachStaffRow(ctx.db(), filters, [&](const soci::row& row) {
+        auto text = [&](const char* column) { return rows::optText(row, column).value_or(""); };
+        csv.add_row(
+            std::vector<std::string>{std::to_string(++number),
+                                     text("staff_code"),
+                                     text("name"),
+                                     brenmoor::common::capitalize_first(text("gender")),
+                                     text("date_of_birth"),
+                                     brenmoor::common::capitalize_first(text("marital_status")),
+                                     text("phone_number"),
+                                     text("email"),
+                                     text("address"),
+                                     text("state_of_origin"),
+                                     text("lga"),
+                                     text("religion"),
+                                     text("department_name"),
+                                     text("employment_date"),
+                                     text("next_of_kin_name"),
+                                     text("next_of_kin_relationship"),
+                                     text("next_of_kin_phone"),
+                                     text("bank_name"),
+                                     text("account_number"),
+                                     text("nin")});
+    });
     return http::Reply::csv(exportName(filters, "_biodata_export.csv"), csv.bytes());
 }
 
@@ -646,8 +637,8 @@ http::Reply listStaff(http::RequestContext& ctx) {
         key += part ? std::to_string(part->size()) + ":" + *part : std::string("-");
         key += '|';
     }
-    if (auto cached = staffPages().find(key, version)) {
-        return http::Reply::ok(std::move(*cached));
+    if (auto kept = staffPages().find(key, version)) {
+        return http::Reply::fromWritten(std::move(kept));
     }
 
     SqlQuery counts(
@@ -668,15 +659,18 @@ http::Reply listStaff(http::RequestContext& ctx) {
     });
 
     Json data = Json::array();
-    for (auto& staff : findStaff(sql, filters, page)) {
+    for (auto& staff : findStaffPage(sql, filters, page)) {
         data.push_back(std::move(staff));
     }
     Json pageJson = http::pageObject(std::move(data), total, page);
     pageJson["status_counts"] = std::move(statusCounts);
-    if (version > 0) {
-        staffPages().store(key, version, pageJson);
+    http::Reply reply = http::Reply::ok(std::move(pageJson));
+    if (version == 0) {
+        return reply;
     }
-    return http::Reply::ok(std::move(pageJson));
+    auto written = std::make_shared<const std::string>(writeJson(reply.body));
+    staffPages().store(key, version, written);
+    return http::Reply::fromWritten(std::move(written));
 }
 
 }  // namespace
