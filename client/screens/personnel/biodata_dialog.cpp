@@ -119,7 +119,7 @@ void BiodataDialog::buildForm() {
     cancel_ = new QPushButton(QStringLiteral("Cancel"), form);
     cancel_->setProperty("variant", QStringLiteral("secondary"));
     submit_ = new frame::BusyButton(look, QStringLiteral("Save Bio Data"),
-                                    QStringLiteral("loader-circle"), QStringLiteral("text-inverse"),
+                                    QString(), QStringLiteral("text-inverse"),
                                     false, form);
     submit_->setProperty("variant", QStringLiteral("primary"));
     submit_->setIcon(QIcon());

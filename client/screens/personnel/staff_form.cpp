@@ -96,7 +96,7 @@ StaffForm::StaffForm(const frame::Look& look, StaffFormModel& model, QString sub
 
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setProperty("variant", QStringLiteral("secondary"));
-    submit_ = new frame::BusyButton(look, submitAdd_, QStringLiteral("loader-circle"),
+    submit_ = new frame::BusyButton(look, submitAdd_, QString(),
                                     QStringLiteral("text-inverse"), false, this);
     submit_->setProperty("variant", QStringLiteral("primary"));
     submit_->setIcon(QIcon());
