@@ -1,5 +1,8 @@
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDate>
+#include <QIcon>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -44,6 +47,17 @@ QTableView* historyTable(MainWindow& window, int rows) {
         }
         return nullptr;
     });
+}
+
+bool drawsNothing(const QIcon& icon) {
+    const QImage image = icon.pixmap(16, 16).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return false;
+        }
+    }
+    return true;
 }
 
 void closeHistory(MainWindow& window) {
@@ -137,6 +151,8 @@ void TestEndToEndPersonnel::addFindAndSuspendADriver() {
     panel = waitFor([&]() { return openPanel(&window); });
     QVERIFY(panel);
     QCOMPARE(fieldText(panel, QStringLiteral("Base Salary")), QStringLiteral("185000.5"));
+    // The button's loader ring shows only while saving, not after the save that came before.
+    QVERIFY(drawsNothing(buttonWithText(panel, QStringLiteral("Update Driver"))->icon()));
     QVERIFY(choose(field<QComboBox>(panel, QStringLiteral("Status")), QStringLiteral("Suspended")));
     QVERIFY(!showsText(panel, QStringLiteral("Status Change Details")));
     QVERIFY(click(buttonWithText(panel, QStringLiteral("Update Driver"))));
