@@ -25,6 +25,7 @@
 #include "shell/not_found_view.h"
 #include "shell/notification_overlay.h"
 #include "shell/router.h"
+#include "shell/style_icons.h"
 
 #if defined(BRENMOOR_HAVE_FRAME) && __has_include("frame/frame_routes.h")
 #include "frame/frame_routes.h"
@@ -85,7 +86,7 @@ void Application::applyToApplication(const AppDescription& description) {
     font.setPixelSize(description.theme.pixels(QStringLiteral("font-body")));
     font.setHintingPreference(QFont::PreferNoHinting);
     QApplication::setFont(font);
-    qApp->setStyleSheet(description.theme.styleSheet());
+    qApp->setStyleSheet(applicationStyleSheet(description));
 }
 
 Application::Application(const AppDescription& description, const Options& options, QObject* parent)

@@ -21,10 +21,10 @@ public:
     QIcon icon(const QString& name, const QColor& color, const QColor& disabledColor) const;
     QPixmap pixmap(const QString& name, int size, const QColor& color,
                    qreal devicePixelRatio = 1.0) const;
-
-private:
+    // The SVG text drawn in `color`; empty for an unknown name.
     QByteArray svg(const QString& name, const QColor& color) const;
 
+private:
     const ResourceTable& m_resources;
 };
 

@@ -6,6 +6,7 @@
 #include "shell/notification_card.h"
 #include "shell/notification_overlay.h"
 #include "shell/resource_table.h"
+#include "shell/style_icons.h"
 #include "shell/theme.h"
 
 using brenmoor::NotificationCard;
@@ -22,6 +23,7 @@ private slots:
     void programSheetCarriesTheLook_data();
     void programSheetCarriesTheLook();
     void iconsTakeTheirColour();
+    void styleSheetIconsBecomeFiles();
     void notificationsNewestOnTop();
     void notificationWaitsWhileHovered();
     void clearRemovesEveryNotification();
@@ -100,6 +102,27 @@ void TestTheme::iconsTakeTheirColour() {
     QCOMPARE(centre.alpha(), 255);
     QCOMPARE(centre.red(), 0xB9);
     QCOMPARE(image.pixelColor(0, 12).alpha(), 0);
+}
+
+void TestTheme::styleSheetIconsBecomeFiles() {
+    const ResourceTable resources = ResourceTable::embedded();
+    const brenmoor::IconLibrary icons(resources);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString sheet = brenmoor::resolveStyleIcons(
+        QStringLiteral("A { image: url(icon:check:#FFFFFF); } B { image: url(icon:nope:#000000); }"
+                       " C { image: url(icon:check:#FFFFFF); }"),
+        icons, folder.path());
+
+    const QString file = folder.filePath(QStringLiteral("check-ffffff.svg"));
+    QCOMPARE(sheet, QStringLiteral("A { image: url(%1); } B { image: url(icon:nope:#000000); }"
+                                   " C { image: url(%1); }")
+                        .arg(file));
+    QFile svg(file);
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray bytes = svg.readAll();
+    QVERIFY(bytes.contains("#ffffff"));
+    QVERIFY(!bytes.contains("currentColor"));
 }
 
 void TestTheme::notificationsNewestOnTop() {

@@ -11,7 +11,9 @@ namespace brenmoor::frame {
 BusyButton::BusyButton(const Look& look, const QString& text, const QString& iconName,
                        const QString& iconToken, bool turnOwnIcon, QWidget* parent)
     : QPushButton(text, parent), turnOwnIcon_(turnOwnIcon), turn_(new QVariantAnimation(this)) {
-    idleIcon_ = look.icon(iconName, iconToken);
+    // A null icon, not an empty one: Qt keeps room for any icon it is given, which would push
+    // the text of an icon-less button off centre.
+    idleIcon_ = iconName.isEmpty() ? QIcon() : look.icon(iconName, iconToken);
     setIcon(idleIcon_);
     setIconSize(QSize(metrics::kIconSize, metrics::kIconSize));
     // The turning frames are drawn in the disabled colour: the button is disabled meanwhile.

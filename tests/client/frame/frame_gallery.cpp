@@ -2,6 +2,8 @@
 // would: frame_gallery <output folder>.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -108,6 +110,13 @@ QWidget* controlsScreen(const ScreenContext& c, FrameFixture& f) {
     auto* empty = new SearchablePicker(c.look);
     empty->setOptions({{1, QStringLiteral("Active")}});
     filters->addWidget(empty, 1);
+    auto* status = new QComboBox;
+    status->addItems({QStringLiteral("All Status"), QStringLiteral("Active")});
+    filters->addWidget(status);
+    auto* active = new QCheckBox(QStringLiteral("Active"));
+    active->setChecked(true);
+    filters->addWidget(active);
+    filters->addWidget(new QCheckBox(QStringLiteral("Inactive")));
     layout->addLayout(filters);
 
     auto* listCard = new QFrame;

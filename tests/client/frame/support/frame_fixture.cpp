@@ -16,6 +16,7 @@
 #include "shell/main_window.h"
 #include "shell/not_found_view.h"
 #include "shell/router.h"
+#include "shell/style_icons.h"
 
 namespace brenmoor::test {
 
@@ -31,7 +32,7 @@ const AppDescription& FrameFixture::description() {
         QFont body(QStringLiteral("Inter"));
         body.setPixelSize(d->theme.pixels(QStringLiteral("font-body")));
         QApplication::setFont(body);
-        qApp->setStyleSheet(d->theme.styleSheet());
+        qApp->setStyleSheet(applicationStyleSheet(*d));
         return std::move(*d);
     }();
     return built;
