@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 #include <QtTest>
@@ -13,6 +15,7 @@
 #include "frame/cache/query_cache.h"
 #include "frame/cache/service_fetch.h"
 #include "frame/controls/confirm_dialog.h"
+#include "frame/controls/data_table.h"
 #include "frame/controls/empty_state.h"
 #include "frame/controls/pagination_bar.h"
 #include "frame/controls/picker_popup.h"
@@ -85,6 +88,7 @@ private slots:
     void exportButton();
     void exportButtonSavesServiceFile();
     void listFedByServiceFetch();
+    void tableKeepsItsActionsInView();
 };
 
 void TestControls::confirmDialogAnswers_data() {
@@ -608,6 +612,42 @@ void TestControls::listFedByServiceFetch() {
     QTRY_VERIFY(query.isError());
     QCOMPARE(service.requests().size() - before, 2);
     QVERIFY(f.notifier.notes.isEmpty());
+}
+
+// Wide text columns give way to keep the row actions (the last column) in view, and take their
+// width back when there is room again.
+void TestControls::tableKeepsItsActionsInView() {
+    QStandardItemModel model(2, 4);
+    model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Address"),
+                                     QStringLiteral("Phone"), QStringLiteral("Actions")});
+    for (int row = 0; row < 2; ++row) {
+        model.setItem(row, 0, new QStandardItem(QString(40, QLatin1Char('N'))));
+        model.setItem(row, 1, new QStandardItem(QString(60, QLatin1Char('A'))));
+        model.setItem(row, 2, new QStandardItem(QStringLiteral("08031234567")));
+    }
+    DataTable table;
+    table.setModel(&model);
+    auto* actions = new QPushButton(QStringLiteral("Edit and delete"));
+    actions->setMinimumWidth(150);
+    table.setIndexWidget(model.index(0, 3), actions);
+    table.resize(1600, 200);
+    table.show();
+    QTest::qWait(20);
+    const int roomyName = table.columnWidth(0);
+    const int roomyAddress = table.columnWidth(1);
+
+    table.resize(600, 200);
+    QTest::qWait(20);
+    auto* header = table.horizontalHeader();
+    QVERIFY(header->sectionViewportPosition(3) + 150 <= table.viewport()->width());
+    QVERIFY(table.columnWidth(0) < roomyName);
+    QVERIFY(table.columnWidth(1) < roomyAddress);
+    QVERIFY(table.columnWidth(0) >= 96);
+
+    table.resize(1600, 200);
+    QTest::qWait(20);
+    QCOMPARE(table.columnWidth(0), roomyName);
+    QCOMPARE(table.columnWidth(1), roomyAddress);
 }
 
 QTEST_MAIN(TestControls)
