@@ -80,7 +80,7 @@ void DataTable::fitColumns() {
     constexpr int kFloor = 96;
     const int last = count - 1;
     // What the last column needs: its head, and the widest row widget (the action buttons).
-    int lastNeed = header->sectionSizeHint(last);
+    int lastNeed = std::max(header->sectionSizeHint(last), sizeHintForColumn(last));
     if (model() != nullptr) {
         for (int row = 0; row < model()->rowCount(); ++row) {
             if (QWidget* widget = indexWidget(model()->index(row, last)))
