@@ -122,7 +122,7 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
     }
 
     const personnel_layout::FilterBar filters =
-        personnel_layout::filterBar(look, kind.searchPlaceholder, this);
+        personnel_layout::filterBar(look, kind.searchPlaceholder, params_, this);
     search_ = filters.search;
     status_ = filters.status;
     if (kind.assignmentFilter) {
@@ -156,7 +156,7 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
     table_ = new frame::DataTable;
     table_->setModel(model_);
     const personnel_layout::ListCard list = personnel_layout::listCard(
-        look, kind.listTitle, list_, table_, kind.emptyTitle, kind.emptyHint, this);
+        look, kind.listTitle, list_, params_, table_, kind.emptyTitle, kind.emptyHint, this);
     pages_ = list.pages;
     if (!kind.footerPageSizes.isEmpty()) {
         footerSizeBox_ = new QWidget(list.card);
@@ -204,10 +204,6 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
     connect(addButton, &QPushButton::clicked, editor_, &StaffEditor::openAdd);
     connect(biodataButton, &QPushButton::clicked, biodata_, &BiodataOverlay::open);
     connect(editor_, &StaffEditor::busyChanged, this, &FieldStaffScreen::showResult);
-    connect(search_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { params_->setFilter(QStringLiteral("search"), text); });
-    connect(status_, &QComboBox::currentIndexChanged, this,
-            [this]() { params_->setFilter(QStringLiteral("status"), status_->currentData()); });
     connect(clear, &QPushButton::clicked, this, [this]() {
         search_->clear();
         status_->setCurrentIndex(0);
@@ -215,7 +211,6 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
             assigned_->setCurrentIndex(0);
         params_->setPage(1);
     });
-    connect(pages_, &frame::PaginationBar::pageRequested, params_, &frame::ListParams::setPage);
     connect(params_, &frame::ListParams::changed, this, &FieldStaffScreen::fetch);
     connect(list_, &frame::Query::changed, this, &FieldStaffScreen::showResult);
     fetch();

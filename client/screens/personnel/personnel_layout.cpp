@@ -1,5 +1,6 @@
 #include "screens/personnel/personnel_layout.h"
 
+#include "frame/cache/list_params.h"
 #include "frame/controls/empty_state.h"
 #include "frame/controls/look.h"
 #include "frame/controls/pagination_bar.h"
@@ -27,7 +28,8 @@ QPushButton* headerButton(const frame::Look& look, const QString& text, const QS
     return button;
 }
 
-FilterBar filterBar(const frame::Look& look, const QString& searchPlaceholder, QWidget* parent) {
+FilterBar filterBar(const frame::Look& look, const QString& searchPlaceholder,
+                    frame::ListParams* params, QWidget* parent) {
     FilterBar bar;
     bar.card = new QFrame(parent);
     bar.card->setProperty("role", QStringLiteral("card"));
@@ -44,6 +46,13 @@ FilterBar filterBar(const frame::Look& look, const QString& searchPlaceholder, Q
         bar.status->addItem(employment_status::label(value), value);
     bar.row->addWidget(bar.search, 1);
     bar.row->addWidget(bar.status);
+    QObject::connect(bar.search, &QLineEdit::textChanged, params, [params](const QString& text) {
+        params->setFilter(QStringLiteral("search"), text);
+    });
+    QComboBox* status = bar.status;
+    QObject::connect(status, &QComboBox::currentIndexChanged, params, [params, status]() {
+        params->setFilter(QStringLiteral("status"), status->currentData());
+    });
     return bar;
 }
 
@@ -55,8 +64,8 @@ QComboBox* pageSizeSelect(QWidget* parent) {
 }
 
 ListCard listCard(const frame::Look& look, const QString& title, frame::Query* query,
-                  QWidget* table, const QString& emptyTitle, const QString& emptyHint,
-                  QWidget* parent) {
+                  frame::ListParams* params, QWidget* table, const QString& emptyTitle,
+                  const QString& emptyHint, QWidget* parent) {
     ListCard list;
     list.card = new QFrame(parent);
     list.card->setProperty("role", QStringLiteral("card"));
@@ -76,6 +85,8 @@ ListCard listCard(const frame::Look& look, const QString& title, frame::Query* q
     list.foot->addStretch(1);
     list.foot->addWidget(list.pages);
     layout->addLayout(list.foot);
+    QObject::connect(list.pages, &frame::PaginationBar::pageRequested, params,
+                     &frame::ListParams::setPage);
     return list;
 }
 

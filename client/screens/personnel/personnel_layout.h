@@ -10,6 +10,7 @@ class QPushButton;
 class QWidget;
 
 namespace brenmoor::frame {
+class ListParams;
 class Look;
 class PaginationBar;
 class Query;
@@ -25,28 +26,30 @@ QPushButton* headerButton(const frame::Look& look, const QString& text, const QS
                           const QString& variant, QWidget* parent);
 
 // The filter card: the search box and the status select ("All Status" and each employment
-// status) are in place; the screen adds its own selects and "Clear Filters" to `row`.
+// status) are in place and set the "search" and "status" filters of `params`; the screen adds
+// its own selects and "Clear Filters" to `row`.
 struct FilterBar {
     QFrame* card = nullptr;
     QHBoxLayout* row = nullptr;
     QLineEdit* search = nullptr;
     QComboBox* status = nullptr;
 };
-FilterBar filterBar(const frame::Look& look, const QString& searchPlaceholder, QWidget* parent);
+FilterBar filterBar(const frame::Look& look, const QString& searchPlaceholder,
+                    frame::ListParams* params, QWidget* parent);
 
 // The "20 per page" / "50 per page" / "100 per page" select.
 QComboBox* pageSizeSelect(QWidget* parent);
 
 // The card holding the list: its title, the table (or the spinner, or the empty state with the
-// people icon) and a foot with the page control at the right.
+// people icon) and a foot with the page control at the right, which turns the pages of `params`.
 struct ListCard {
     QFrame* card = nullptr;
     QHBoxLayout* foot = nullptr;
     frame::PaginationBar* pages = nullptr;
 };
 ListCard listCard(const frame::Look& look, const QString& title, frame::Query* query,
-                  QWidget* table, const QString& emptyTitle, const QString& emptyHint,
-                  QWidget* parent);
+                  frame::ListParams* params, QWidget* table, const QString& emptyTitle,
+                  const QString& emptyHint, QWidget* parent);
 
 }  // namespace personnel_layout
 

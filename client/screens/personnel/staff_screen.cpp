@@ -108,7 +108,7 @@ StaffScreen::StaffScreen(const frame::ScreenContext& context, QWidget* parent)
 
     // Filters.
     const personnel_layout::FilterBar filters =
-        personnel_layout::filterBar(look, QStringLiteral("Search staff..."), this);
+        personnel_layout::filterBar(look, QStringLiteral("Search staff..."), params_, this);
     search_ = filters.search;
     status_ = filters.status;
     pageSize_ = personnel_layout::pageSizeSelect(filters.card);
@@ -146,7 +146,7 @@ StaffScreen::StaffScreen(const frame::ScreenContext& context, QWidget* parent)
     table_ = new frame::DataTable;
     table_->setModel(model_);
     const personnel_layout::ListCard list = personnel_layout::listCard(
-        look, QStringLiteral("All Staff Members"), list_, table_,
+        look, QStringLiteral("All Staff Members"), list_, params_, table_,
         QStringLiteral("No staff members found"), QStringLiteral("Add staff to get started"), this);
     pages_ = list.pages;
 
@@ -177,10 +177,6 @@ StaffScreen::StaffScreen(const frame::ScreenContext& context, QWidget* parent)
     connect(departmentsButton, &QPushButton::clicked, departments_, &DepartmentsDialog::openDialog);
     connect(biodataButton, &QPushButton::clicked, biodata_, &BiodataOverlay::open);
     connect(editor_, &StaffEditor::busyChanged, this, &StaffScreen::showResult);
-    connect(search_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { params_->setFilter(QStringLiteral("search"), text); });
-    connect(status_, &QComboBox::currentIndexChanged, this,
-            [this]() { params_->setFilter(QStringLiteral("status"), status_->currentData()); });
     connect(pageSize_, &QComboBox::currentIndexChanged, this,
             [this]() { params_->setPageSize(pageSize_->currentData().toInt()); });
     connect(clear, &QPushButton::clicked, this, [this]() {
@@ -188,7 +184,6 @@ StaffScreen::StaffScreen(const frame::ScreenContext& context, QWidget* parent)
         status_->setCurrentIndex(0);
         params_->setPage(1);
     });
-    connect(pages_, &frame::PaginationBar::pageRequested, params_, &frame::ListParams::setPage);
     connect(params_, &frame::ListParams::changed, this, &StaffScreen::fetch);
     connect(list_, &frame::Query::changed, this, &StaffScreen::showResult);
     fetch();
