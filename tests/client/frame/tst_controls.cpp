@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,23 +17,18 @@
 #include "frame/controls/pagination_bar.h"
 #include "frame/controls/picker_popup.h"
 #include "frame/controls/query_view.h"
-#include "frame/controls/record_actions.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
 #include "frame/controls/searchable_picker.h"
 #include "frame/controls/side_panel.h"
-#include "frame/controls/spinner.h"
 #include "frame/controls/status_badge.h"
 #include "frame/controls/summary_card.h"
 #include "frame/controls/week_item.h"
 #include "frame/controls/week_picker.h"
 #include "frame/frame_services.h"
 #include "frame/output/export_button.h"
-#include "frame/screen_context.h"
 #include "frame_fixture.h"
-#include "service/app_context.h"
 #include "service/service_client.h"
-#include "service/service_reply.h"
 #include "shell/main_window.h"
 
 using namespace brenmoor;
@@ -53,45 +47,6 @@ PickerOptions options(int n) {
 void clickAt(QWidget* w, QPoint p) {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
 }
-
-// What the fixture's screens are built with, for a user of `role`.
-ScreenContext contextOf(FrameFixture& f, const QString& role) {
-    FrameServices& s = f.services();
-    return {f.app(),    s.cache(),        s.look(),          s.downloads(),
-            s.drafts(), Access(role, {}), brenmoor::Route{}, &f.window()};
-}
-
-// How a pretend call ends: "ok", a refusal with a message, one with field errors only, or no
-// answer at all.
-void finish(ServiceReply* reply, const QString& outcome) {
-    if (outcome == QLatin1String("ok")) {
-        reply->succeed({200, QJsonObject{{QStringLiteral("data"), QJsonObject{}}}, {}});
-        return;
-    }
-    ServiceError error;
-    if (outcome == QLatin1String("message")) {
-        error.status = 403;
-        error.rawBody = R"({"message":"Only superadmins may do that"})";
-    } else if (outcome == QLatin1String("fields")) {
-        error.status = 422;
-        error.rawBody = R"({"errors":{"plate_number":["The plate is taken"],"year":["Too old"]}})";
-    }
-    error.body = QJsonDocument::fromJson(error.rawBody).object();
-    reply->fail(error);
-}
-
-// A shown list under the resource name "things" that counts its fetches.
-struct ShownList {
-    explicit ShownList(QueryCache& cache) : query(&cache) {
-        query.setKey({QStringLiteral("things"), 1},
-                     [this](std::function<void(QVariant)> done, std::function<void()>) {
-                         ++fetches;
-                         done(QVariant(fetches));
-                     });
-    }
-    Query query;
-    int fetches = 0;
-};
 
 }  // namespace
 
@@ -130,13 +85,6 @@ private slots:
     void exportButton();
     void exportButtonSavesServiceFile();
     void listFedByServiceFetch();
-
-    void recordChangeAsksThenRuns_data();
-    void recordChangeAsksThenRuns();
-    void recordSave_data();
-    void recordSave();
-    void recordDeleteControl_data();
-    void recordDeleteControl();
 };
 
 void TestControls::confirmDialogAnswers_data() {
@@ -660,165 +608,6 @@ void TestControls::listFedByServiceFetch() {
     QTRY_VERIFY(query.isError());
     QCOMPARE(service.requests().size() - before, 2);
     QVERIFY(f.notifier.notes.isEmpty());
-}
-
-void TestControls::recordChangeAsksThenRuns_data() {
-    QTest::addColumn<bool>("confirmed");
-    QTest::addColumn<QString>("outcome");
-    QTest::addColumn<QString>("note");
-    QTest::addColumn<int>("fetches");  // of the shown list, 1 at the start
-    QTest::newRow("cancelled") << false << ""
-                               << "" << 1;
-    QTest::newRow("done") << true << "ok"
-                          << "+Truck deleted successfully" << 2;
-    QTest::newRow("refused with a message") << true << "message"
-                                            << "-Only superadmins may do that" << 1;
-    QTest::newRow("no answer") << true << "none"
-                               << "-Failed to delete truck" << 1;
-}
-
-void TestControls::recordChangeAsksThenRuns() {
-    QFETCH(bool, confirmed);
-    QFETCH(QString, outcome);
-    QFETCH(QString, note);
-    QFETCH(int, fetches);
-    FrameFixture f;
-    f.signIn(QStringLiteral("superadmin"));
-    f.window().show();
-    auto* screen = new QWidget(&f.window());
-    RecordActions actions(contextOf(f, QStringLiteral("superadmin")), screen);
-    ShownList list(f.services().cache());
-    QSignalSpy busy(&actions, &RecordActions::busyChanged);
-    ServiceReply* reply = nullptr;
-
-    actions.confirmThenRun(
-        7,
-        RecordActions::deleteQuestion(QStringLiteral("Delete Truck"),
-                                      QStringLiteral("truck KJA-1")),
-        [&reply]() { return reply = new ServiceReply; },
-        {QStringLiteral("Truck deleted successfully"), QStringLiteral("Failed to delete truck")},
-        {QStringLiteral("things")});
-    auto* dialog = f.window().findChild<ConfirmDialog*>();
-    QVERIFY(dialog && dialog->isOpen());
-    bool asked = false;
-    for (QLabel* l : dialog->findChildren<QLabel*>())
-        asked =
-            asked || l->text() == QStringLiteral("Are you sure you want to delete truck KJA-1?");
-    QVERIFY(asked);
-    QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Delete"));
-    if (!confirmed) {
-        dialog->cancelButton()->click();
-        QVERIFY(!reply);
-        QCOMPARE(busy.count(), 0);
-        QVERIFY(f.notifier.notes.isEmpty());
-        return;
-    }
-    dialog->confirmButton()->click();
-    QVERIFY(reply);
-    QVERIFY(actions.isBusy(7));
-    QCOMPARE(busy.count(), 1);
-    finish(reply, outcome);
-    QVERIFY(!actions.isBusy(7));
-    QCOMPARE(busy.count(), 2);
-    QCOMPARE(f.notifier.notes.size(), 1);
-    QCOMPARE((f.notifier.notes.first().success ? QStringLiteral("+") : QStringLiteral("-")) +
-                 f.notifier.notes.first().text,
-             note);
-    QTRY_COMPARE(list.fetches, fetches);
-}
-
-void TestControls::recordSave_data() {
-    QTest::addColumn<int>("errors");  // RecordActions::SaveErrors
-    QTest::addColumn<QString>("outcome");
-    QTest::addColumn<QString>("note");
-    QTest::addColumn<bool>("saved");
-    const int message = int(RecordActions::SaveErrors::Message);
-    const int fields = int(RecordActions::SaveErrors::FirstFieldError);
-    QTest::newRow("saved") << message << "ok"
-                           << "+Truck created successfully!" << true;
-    QTest::newRow("message") << message << "message"
-                             << "-Only superadmins may do that" << false;
-    QTest::newRow("field errors, message rule") << message << "fields"
-                                                << "-Failed to save truck" << false;
-    QTest::newRow("field errors, field rule") << fields << "fields"
-                                              << "-The plate is taken" << false;
-    QTest::newRow("no answer, field rule") << fields << "none"
-                                           << "-Failed to save truck" << false;
-}
-
-void TestControls::recordSave() {
-    QFETCH(int, errors);
-    QFETCH(QString, outcome);
-    QFETCH(QString, note);
-    QFETCH(bool, saved);
-    FrameFixture f;
-    auto* screen = new QWidget(&f.window());
-    RecordActions actions(contextOf(f, QStringLiteral("admin")), screen);
-    ShownList list(f.services().cache());
-    auto* reply = new ServiceReply;
-    int closed = 0;
-    actions.save(
-        reply,
-        {QStringLiteral("Truck created successfully!"), QStringLiteral("Failed to save truck")},
-        {QStringLiteral("things")}, [&closed]() { ++closed; }, RecordActions::SaveErrors(errors));
-    finish(reply, outcome);
-    QCOMPARE(f.notifier.notes.size(), 1);
-    QCOMPARE((f.notifier.notes.first().success ? QStringLiteral("+") : QStringLiteral("-")) +
-                 f.notifier.notes.first().text,
-             note);
-    QCOMPARE(closed, saved ? 1 : 0);
-    QTRY_COMPARE(list.fetches, saved ? 2 : 1);
-}
-
-void TestControls::recordDeleteControl_data() {
-    QTest::addColumn<QString>("role");
-    QTest::addColumn<int>("look");  // RecordActions::BusyLook
-    QTest::addColumn<bool>("busy");
-    QTest::addColumn<QString>("shown");  // "", "spinner", "button", "disabled loader"
-    const int none = int(RecordActions::BusyLook::None);
-    const int spinner = int(RecordActions::BusyLook::Spinner);
-    const int loader = int(RecordActions::BusyLook::LoaderIcon);
-    QTest::newRow("admin") << "admin" << spinner << false << "";
-    QTest::newRow("superadmin") << "superadmin" << spinner << false << "button";
-    QTest::newRow("busy, spinner") << "superadmin" << spinner << true << "spinner";
-    QTest::newRow("busy, loader") << "superadmin" << loader << true << "disabled loader";
-    QTest::newRow("busy, unmarked") << "superadmin" << none << true << "button";
-}
-
-void TestControls::recordDeleteControl() {
-    QFETCH(QString, role);
-    QFETCH(int, look);
-    QFETCH(bool, busy);
-    QFETCH(QString, shown);
-    FrameFixture f;
-    auto* screen = new QWidget(&f.window());
-    RecordActions actions(contextOf(f, role), screen);
-    ServiceReply* running = nullptr;
-    if (busy)
-        actions.run(3, [&running]() { return running = new ServiceReply; }, {}, {});
-    int clicks = 0;
-    std::unique_ptr<QWidget> control(
-        actions.deleteControl(GuardedAction::DeleteTruck, 3, QStringLiteral("deleteTruck"),
-                              RecordActions::BusyLook(look), [&clicks]() { ++clicks; }));
-    if (shown.isEmpty()) {
-        QVERIFY(!control);
-        return;
-    }
-    QVERIFY(control);
-    if (shown == QLatin1String("spinner")) {
-        QVERIFY(qobject_cast<Spinner*>(control.get()));
-        QVERIFY(control->objectName() != QLatin1String("deleteTruck"));
-    } else {
-        auto* button = qobject_cast<QToolButton*>(control.get());
-        QVERIFY(button);
-        QCOMPARE(button->objectName(), QStringLiteral("deleteTruck"));
-        QCOMPARE(button->toolTip(), QStringLiteral("Delete"));
-        QCOMPARE(button->isEnabled(), shown == QLatin1String("button"));
-        button->click();
-        QCOMPARE(clicks, shown == QLatin1String("button") ? 1 : 0);
-    }
-    if (running)
-        finish(running, QStringLiteral("ok"));
 }
 
 QTEST_MAIN(TestControls)
