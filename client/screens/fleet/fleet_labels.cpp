@@ -93,10 +93,4 @@ bool isNumberText(const QString& text) {
     return number.match(text.trimmed()).hasMatch();
 }
 
-QJsonValue jsonNumber(const QString& text) {
-    // Qt writes doubles in their shortest round-trip form, so a typed "5000.55" leaves as
-    // 5000.55 and the service reads the exact decimal from that text.
-    return QJsonValue(text.trimmed().toDouble());
-}
-
 }  // namespace brenmoor::screens

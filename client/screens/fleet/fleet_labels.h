@@ -33,7 +33,5 @@ QString kilometres(const QJsonValue& value);
 std::optional<qint64> parseWhole(const QString& text);
 // Whether the text is a number at all (whole or with decimals, optionally negative).
 bool isNumberText(const QString& text);
-// A number typed into a form as a JSON number. Only called on text that isNumberText().
-QJsonValue jsonNumber(const QString& text);
 
 }  // namespace brenmoor::screens

@@ -6,8 +6,33 @@ namespace brenmoor::screens {
 
 namespace {
 
-QString idPath(const char* resource, qint64 id, const char* tail = "") {
-    return QStringLiteral("/%1/%2%3").arg(QLatin1String(resource)).arg(id).arg(QLatin1String(tail));
+struct Collection {
+    const char* path;
+    const char* toggle;  // the path under a record that flips is_active; none for the others
+};
+
+Collection collectionOf(FleetRecord kind) {
+    switch (kind) {
+        case FleetRecord::Truck:
+            return {"trucks", nullptr};
+        case FleetRecord::TruckModel:
+            return {"truck-models", "/toggle"};
+        case FleetRecord::TruckBrand:
+            return {"truck-brands", "/toggle"};
+        case FleetRecord::Product:
+            return {"products", "/toggle-status"};
+        case FleetRecord::RateOverride:
+            return {"rate-overrides", nullptr};
+    }
+    return {"", nullptr};
+}
+
+QString collectionPath(FleetRecord kind) {
+    return QLatin1Char('/') + QLatin1String(collectionOf(kind).path);
+}
+
+QString recordPath(FleetRecord kind, qint64 id, const char* tail = "") {
+    return QStringLiteral("%1/%2%3").arg(collectionPath(kind)).arg(id).arg(QLatin1String(tail));
 }
 
 // A setting key comes from the service's own list, but it still goes into a path: encode it.
@@ -15,26 +40,35 @@ QString keyPath(const QString& key) {
     return QString::fromLatin1(QUrl::toPercentEncoding(key));
 }
 
-QueryParams activeQuery(const QString& search, const QString& isActive) {
+}  // namespace
+
+ServiceReply* FleetService::list(FleetRecord kind, const QueryParams& query) {
+    return client_.get(collectionPath(kind), query);
+}
+ServiceReply* FleetService::create(FleetRecord kind, const QJsonObject& body) {
+    return client_.post(collectionPath(kind), body);
+}
+ServiceReply* FleetService::update(FleetRecord kind, qint64 id, const QJsonObject& body) {
+    return client_.put(recordPath(kind, id), body);
+}
+ServiceReply* FleetService::save(FleetRecord kind, qint64 id, const QJsonObject& body) {
+    return id == 0 ? create(kind, body) : update(kind, id, body);
+}
+ServiceReply* FleetService::remove(FleetRecord kind, qint64 id) {
+    return client_.del(recordPath(kind, id));
+}
+ServiceReply* FleetService::toggle(FleetRecord kind, qint64 id) {
+    const char* tail = collectionOf(kind).toggle;
+    Q_ASSERT(tail != nullptr);
+    return client_.patch(recordPath(kind, id, tail != nullptr ? tail : ""));
+}
+
+QueryParams FleetService::activeFilter(const QString& search, const QString& isActive) {
     return {{QStringLiteral("search"), search}, {QStringLiteral("is_active"), isActive}};
 }
 
-}  // namespace
-
-ServiceReply* FleetService::trucks(const QueryParams& query) {
-    return client_.get(QStringLiteral("/trucks"), query);
-}
-ServiceReply* FleetService::createTruck(const QJsonObject& body) {
-    return client_.post(QStringLiteral("/trucks"), body);
-}
-ServiceReply* FleetService::updateTruck(qint64 id, const QJsonObject& body) {
-    return client_.put(idPath("trucks", id), body);
-}
-ServiceReply* FleetService::deleteTruck(qint64 id) {
-    return client_.del(idPath("trucks", id));
-}
 ServiceReply* FleetService::assignDriver(qint64 truckId, qint64 driverId) {
-    return client_.post(idPath("trucks", truckId, "/assign-driver"),
+    return client_.post(recordPath(FleetRecord::Truck, truckId, "/assign-driver"),
                         QJsonObject{{QStringLiteral("driver_id"), driverId}});
 }
 ServiceReply* FleetService::exportTrucks() {
@@ -44,53 +78,6 @@ ServiceReply* FleetService::drivers() {
     return client_.get(
         QStringLiteral("/staff"),
         {{QStringLiteral("role"), QStringLiteral("driver")}, {QStringLiteral("per_page"), 200}});
-}
-
-ServiceReply* FleetService::truckModels(const QString& search, const QString& isActive) {
-    return client_.get(QStringLiteral("/truck-models"), activeQuery(search, isActive));
-}
-ServiceReply* FleetService::createTruckModel(const QJsonObject& body) {
-    return client_.post(QStringLiteral("/truck-models"), body);
-}
-ServiceReply* FleetService::updateTruckModel(qint64 id, const QJsonObject& body) {
-    return client_.put(idPath("truck-models", id), body);
-}
-ServiceReply* FleetService::deleteTruckModel(qint64 id) {
-    return client_.del(idPath("truck-models", id));
-}
-ServiceReply* FleetService::toggleTruckModel(qint64 id) {
-    return client_.patch(idPath("truck-models", id, "/toggle"));
-}
-ServiceReply* FleetService::truckBrands(const QString& search, const QString& isActive) {
-    return client_.get(QStringLiteral("/truck-brands"), activeQuery(search, isActive));
-}
-ServiceReply* FleetService::createTruckBrand(const QJsonObject& body) {
-    return client_.post(QStringLiteral("/truck-brands"), body);
-}
-ServiceReply* FleetService::updateTruckBrand(qint64 id, const QJsonObject& body) {
-    return client_.put(idPath("truck-brands", id), body);
-}
-ServiceReply* FleetService::deleteTruckBrand(qint64 id) {
-    return client_.del(idPath("truck-brands", id));
-}
-ServiceReply* FleetService::toggleTruckBrand(qint64 id) {
-    return client_.patch(idPath("truck-brands", id, "/toggle"));
-}
-
-ServiceReply* FleetService::products(const QueryParams& query) {
-    return client_.get(QStringLiteral("/products"), query);
-}
-ServiceReply* FleetService::createProduct(const QJsonObject& body) {
-    return client_.post(QStringLiteral("/products"), body);
-}
-ServiceReply* FleetService::updateProduct(qint64 id, const QJsonObject& body) {
-    return client_.put(idPath("products", id), body);
-}
-ServiceReply* FleetService::deleteProduct(qint64 id) {
-    return client_.del(idPath("products", id));
-}
-ServiceReply* FleetService::toggleProductStatus(qint64 id) {
-    return client_.patch(idPath("products", id, "/toggle-status"));
 }
 
 ServiceReply* FleetService::settings() {
@@ -108,29 +95,23 @@ ServiceReply* FleetService::correctSettingHistory(const QString& key, qint64 ent
     return client_.put(QStringLiteral("/settings/%1/history/%2").arg(keyPath(key)).arg(entryId),
                        body);
 }
-ServiceReply* FleetService::rateOverrides() {
-    return client_.get(QStringLiteral("/rate-overrides"));
-}
-ServiceReply* FleetService::createRateOverride(const QJsonObject& body) {
-    return client_.post(QStringLiteral("/rate-overrides"), body);
-}
-ServiceReply* FleetService::updateRateOverride(qint64 id, const QJsonObject& body) {
-    return client_.put(idPath("rate-overrides", id), body);
-}
 ServiceReply* FleetService::rateOverrideHistory(qint64 id) {
-    return client_.get(idPath("rate-overrides", id, "/history"));
+    return client_.get(recordPath(FleetRecord::RateOverride, id, "/history"));
 }
 ServiceReply* FleetService::correctRateOverrideHistory(qint64 id, qint64 entryId,
                                                        const QJsonObject& body) {
-    return client_.put(QStringLiteral("/rate-overrides/%1/history/%2").arg(id).arg(entryId), body);
+    return client_.put(
+        QStringLiteral("%1/history/%2").arg(recordPath(FleetRecord::RateOverride, id)).arg(entryId),
+        body);
 }
 ServiceReply* FleetService::attachBrand(qint64 overrideId, qint64 brandId) {
-    return client_.post(idPath("rate-overrides", overrideId, "/attach-brand"),
+    return client_.post(recordPath(FleetRecord::RateOverride, overrideId, "/attach-brand"),
                         QJsonObject{{QStringLiteral("truck_brand_id"), brandId}});
 }
 ServiceReply* FleetService::detachBrand(qint64 overrideId, qint64 brandId) {
-    return client_.del(
-        QStringLiteral("/rate-overrides/%1/detach-brand/%2").arg(overrideId).arg(brandId));
+    return client_.del(QStringLiteral("%1/detach-brand/%2")
+                           .arg(recordPath(FleetRecord::RateOverride, overrideId))
+                           .arg(brandId));
 }
 
 }  // namespace brenmoor::screens

@@ -1,13 +1,19 @@
 #include "screens/fleet/fleet_ui.h"
 
 #include "frame/controls/busy_button.h"
+#include "frame/controls/data_table.h"
+#include "frame/controls/empty_state.h"
 #include "frame/controls/look.h"
+#include "frame/controls/pagination_bar.h"
+#include "frame/controls/query_view.h"
+#include "frame/controls/table_cell.h"
 #include "service/service_reply.h"
 #include "shell/metrics.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -77,15 +83,44 @@ QFrame* makeCard(const QString& title, QVBoxLayout** body, QWidget* parent) {
     return card;
 }
 
+PagedTable makePagedTable(const frame::Look& look, frame::Query* query, QAbstractItemModel* model,
+                          int stretch, const FixedColumns& fixed, const QString& emptyTitle,
+                          const QString& emptyHint, const QString& emptyIcon, QVBoxLayout* body,
+                          QWidget* card) {
+    PagedTable list;
+    auto* content = new QWidget(card);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(metrics::kSpaceMd);
+    list.table = new frame::DataTable(content);
+    list.table->setModel(model);
+    QHeaderView* head = list.table->horizontalHeader();
+    head->setStretchLastSection(false);
+    head->setSectionResizeMode(QHeaderView::ResizeToContents);
+    head->setSectionResizeMode(stretch, QHeaderView::Stretch);
+    for (const auto& [column, width] : fixed)
+        head->setSectionResizeMode(column, QHeaderView::Fixed);
+    keepColumnWidths(list.table, fixed);
+    contentLayout->addWidget(list.table);
+    list.pages = new frame::PaginationBar(look, content);
+    auto* foot = new QHBoxLayout;
+    foot->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
+    foot->addStretch(1);
+    foot->addWidget(list.pages);
+    contentLayout->addLayout(foot);
+    auto* empty = new frame::EmptyState(look, emptyTitle, emptyHint, emptyIcon, card);
+    body->addWidget(new frame::QueryView(look, query, content, empty, card));
+    return list;
+}
+
+void keepColumnWidths(frame::DataTable* table, const FixedColumns& fixed) {
+    for (const auto& [column, width] : fixed)
+        table->setColumnWidth(column, width);
+}
+
 QWidget* cellRow(const QList<QWidget*>& widgets, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(metrics::kSpaceMd, 0, metrics::kSpaceSm, 0);
-    layout->setSpacing(metrics::kSpaceXs);
-    for (QWidget* w : widgets)
-        layout->addWidget(w);
-    layout->addStretch(1);
-    return row;
+    return frame::tableCell(widgets, QMargins(metrics::kSpaceMd, 0, metrics::kSpaceSm, 0),
+                            metrics::kSpaceXs, parent);
 }
 
 QLabel* mutedCell(const QString& text) {
@@ -119,6 +154,17 @@ PanelForm makePanelForm(const frame::Look& look, const QString& submitText) {
     buttons->addWidget(form.submit);
     outer->addLayout(buttons);
     return form;
+}
+
+void showSaving(const PanelForm& form, ServiceReply* reply) {
+    frame::BusyButton* button = form.submit;
+    const QString label = button->text();
+    button->setBusy(true);
+    button->setText(QStringLiteral("Saving..."));
+    reply->finally(button, [button, label]() {
+        button->setBusy(false);
+        button->setText(label);
+    });
 }
 
 QLabel* formSection(const QString& text) {

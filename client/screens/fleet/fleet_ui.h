@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QAbstractItemModel;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
@@ -24,7 +25,10 @@ class ServiceReply;
 
 namespace brenmoor::frame {
 class BusyButton;
+class DataTable;
 class Look;
+class PaginationBar;
+class Query;
 }  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
@@ -47,7 +51,26 @@ void selectValue(QComboBox* box, const QVariant& value);
 
 // A white card with a title line; `body` receives the layout to fill.
 QFrame* makeCard(const QString& title, QVBoxLayout** body, QWidget* parent = nullptr);
-// The row of a table cell holding small widgets (badges, icon buttons), left-aligned.
+// Columns of a list given a fixed width (those whose cells hold widgets): column, width.
+using FixedColumns = QList<QPair<int, int>>;
+
+// The paged list of a card's `body`: the table over `model`, with column `stretch` taking the
+// spare room, `fixed` at their widths and the others as wide as their text; the page control
+// under it; and, while `query` has no rows, the empty state of `emptyTitle`, `emptyHint` and
+// `emptyIcon` in their place.
+struct PagedTable {
+    frame::DataTable* table = nullptr;
+    frame::PaginationBar* pages = nullptr;
+};
+PagedTable makePagedTable(const frame::Look& look, frame::Query* query, QAbstractItemModel* model,
+                          int stretch, const FixedColumns& fixed, const QString& emptyTitle,
+                          const QString& emptyHint, const QString& emptyIcon, QVBoxLayout* body,
+                          QWidget* card);
+// Gives the fixed columns their widths again: a model reset sets them back to the default.
+void keepColumnWidths(frame::DataTable* table, const FixedColumns& fixed);
+
+// The row of a table cell holding small widgets (badges, icon buttons), left-aligned; null
+// entries are left out.
 QWidget* cellRow(const QList<QWidget*>& widgets, QWidget* parent = nullptr);
 // A table cell text in the muted colour.
 QLabel* mutedCell(const QString& text);
@@ -61,6 +84,9 @@ struct PanelForm {
     frame::BusyButton* submit = nullptr;
 };
 PanelForm makePanelForm(const frame::Look& look, const QString& submitText);
+// Shows "Saving..." on the form's submit button until `reply` ends, then its label again. Attach
+// it after the reply's other handlers: the button comes back once they have run.
+void showSaving(const PanelForm& form, ServiceReply* reply);
 
 // A heading inside a form ("Vehicle Details").
 QLabel* formSection(const QString& text);

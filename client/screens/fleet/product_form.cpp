@@ -1,6 +1,7 @@
 #include "screens/fleet/product_form.h"
 
 #include "common/decimal.h"
+#include "frame/format/exact_number.h"
 #include "frame/format/formatters.h"
 #include "screens/fleet/fleet_labels.h"
 
@@ -27,6 +28,8 @@ void checkPrice(FieldErrors& errors, const QString& field, const QString& text) 
         errors.append({field, QStringLiteral("Price must be positive")});
     } else if (decimalsOf(text) > 2) {
         errors.append({field, QStringLiteral("Use at most two decimals")});
+    } else if (!frame::ExactNumber::money(text)) {
+        errors.append({field, QStringLiteral("Price is too large")});
     }
 }
 
@@ -59,6 +62,9 @@ FieldErrors ProductForm::validate(const ProductValues& v) {
         else if (quantity->thousandths() < 1000)
             errors.append(
                 {QStringLiteral("quantity_per_crate"), QStringLiteral("Must be at least 1")});
+        else if (!frame::ExactNumber::of(*quantity))
+            errors.append(
+                {QStringLiteral("quantity_per_crate"), QStringLiteral("Number is too large")});
     }
     checkPrice(errors, QStringLiteral("product_price"), v.productPrice);
     checkPrice(errors, QStringLiteral("crate_price"), v.cratePrice);
@@ -67,12 +73,17 @@ FieldErrors ProductForm::validate(const ProductValues& v) {
 }
 
 QJsonObject ProductForm::body(const ProductValues& v) {
+    // validate() has refused every text these would not carry exactly.
+    const auto price = [](const QString& text) {
+        return frame::ExactNumber::money(text).value_or(QJsonValue());
+    };
     return {{QStringLiteral("name"), v.name},
             {QStringLiteral("sku"), v.sku},
-            {QStringLiteral("quantity_per_crate"), jsonNumber(v.quantityPerCrate)},
-            {QStringLiteral("product_price"), jsonNumber(v.productPrice)},
-            {QStringLiteral("crate_price"), jsonNumber(v.cratePrice)},
-            {QStringLiteral("bottle_price"), jsonNumber(v.bottlePrice)},
+            {QStringLiteral("quantity_per_crate"),
+             frame::ExactNumber::decimal(v.quantityPerCrate).value_or(QJsonValue())},
+            {QStringLiteral("product_price"), price(v.productPrice)},
+            {QStringLiteral("crate_price"), price(v.cratePrice)},
+            {QStringLiteral("bottle_price"), price(v.bottlePrice)},
             {QStringLiteral("description"), v.description}};
 }
 

@@ -5,12 +5,11 @@
 #include "frame/controls/busy_button.h"
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/data_table.h"
-#include "frame/controls/empty_state.h"
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/controls/pagination_bar.h"
-#include "frame/controls/query_view.h"
+#include "frame/controls/record_actions.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
 #include "frame/controls/side_panel.h"
@@ -21,10 +20,8 @@
 #include "screens/fleet/form_field.h"
 #include "screens/fleet/product_form.h"
 #include "service/app_context.h"
-#include "service/error_message.h"
 #include "service/service_reply.h"
 #include "shell/metrics.h"
-#include "shell/notifier.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -32,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace brenmoor::screens {
@@ -42,6 +38,7 @@ namespace {
 constexpr int kProductColumn = 0;
 constexpr int kStatusColumn = 6;
 constexpr int kActionsColumn = 7;
+const FixedColumns kFixedColumns{{kStatusColumn, 120}, {kActionsColumn, 128}};
 
 qint64 idOf(const QJsonObject& o) {
     return qint64(o.value(QLatin1String("id")).toDouble());
@@ -59,7 +56,10 @@ QVariant naira(const QJsonObject& o, const char* key) {
 }  // namespace
 
 ProductsScreen::ProductsScreen(const frame::ScreenContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), service_(context.app.client) {
+    : QWidget(parent),
+      context_(context),
+      service_(context.app.client),
+      actions_(new frame::RecordActions(context, this)) {
     setObjectName(QStringLiteral("productsScreen"));
     const frame::Look& look = context.look;
     params_ =
@@ -149,34 +149,14 @@ ProductsScreen::ProductsScreen(const frame::ScreenContext& context, QWidget* par
          {QStringLiteral("Status"), [](const QJsonObject&) { return QVariant(); }},
          {QStringLiteral("Actions"), [](const QJsonObject&) { return QVariant(); }}},
         this);
-    auto* content = new QWidget(listCard);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(metrics::kSpaceMd);
-    table_ = new frame::DataTable(content);
-    table_->setModel(model_);
+    const PagedTable list = makePagedTable(look, list_, model_, kProductColumn, kFixedColumns,
+                                           QStringLiteral("No products found"),
+                                           QStringLiteral("Add your first product to get started"),
+                                           QStringLiteral("package"), body, listCard);
+    table_ = list.table;
     table_->verticalHeader()->setDefaultSectionSize(52);
-    QHeaderView* head = table_->horizontalHeader();
-    head->setStretchLastSection(false);
-    head->setSectionResizeMode(QHeaderView::ResizeToContents);
-    head->setSectionResizeMode(kProductColumn, QHeaderView::Stretch);
-    for (const auto& [column, width] :
-         {std::pair{kStatusColumn, 120}, std::pair{kActionsColumn, 128}}) {
-        head->setSectionResizeMode(column, QHeaderView::Fixed);
-        table_->setColumnWidth(column, width);
-    }
-    contentLayout->addWidget(table_);
-    pages_ = new frame::PaginationBar(look, content);
-    auto* foot = new QHBoxLayout;
-    foot->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
-    foot->addStretch(1);
-    foot->addWidget(pages_);
-    contentLayout->addLayout(foot);
+    pages_ = list.pages;
     connect(pages_, &frame::PaginationBar::pageRequested, params_, &frame::ListParams::setPage);
-    auto* empty = new frame::EmptyState(look, QStringLiteral("No products found"),
-                                        QStringLiteral("Add your first product to get started"),
-                                        QStringLiteral("package"), listCard);
-    body->addWidget(new frame::QueryView(look, list_, content, empty, listCard));
     layout->addWidget(listCard);
     layout->addStretch(1);
 
@@ -241,7 +221,7 @@ void ProductsScreen::refreshList() {
     const QueryParams query = params_->query();
     FleetService service = service_;
     list_->setKey(params_->key(), fetchFrom(&context_.cache, [service, query]() mutable {
-                      return service.products(query);
+                      return service.list(FleetRecord::Product, query);
                   }));
 }
 
@@ -257,10 +237,7 @@ void ProductsScreen::showRows() {
     showing_->setSubtitle(QStringLiteral("of %1 products").arg(total));
 
     const frame::Look& look = context_.look;
-    const bool mayDelete = context_.access.allows(frame::GuardedAction::DeleteProduct);
-    // A model reset gives fixed sections their default width again.
-    table_->setColumnWidth(kStatusColumn, 120);
-    table_->setColumnWidth(kActionsColumn, 128);
+    keepColumnWidths(table_, kFixedColumns);
     for (int row = 0; row < rows.size(); ++row) {
         const QJsonObject product = rows.at(row).toObject();
         auto* cell = new QWidget;
@@ -289,19 +266,13 @@ void ProductsScreen::showRows() {
         auto* toggle = new frame::IconButton(
             look, active ? QStringLiteral("circle-x") : QStringLiteral("circle-check"),
             active ? QStringLiteral("Deactivate") : QStringLiteral("Activate"));
-        connect(toggle, &QToolButton::clicked, this, [this, product]() { confirmToggle(product); });
+        connect(toggle, &QToolButton::clicked, this, [this, product]() { askToggle(product); });
         auto* edit = new frame::IconButton(look, QStringLiteral("pencil"), QStringLiteral("Edit"));
         connect(edit, &QToolButton::clicked, this, [this, product]() { openProduct(product); });
-        QList<QWidget*> actions{toggle, edit};
-        if (mayDelete) {
-            auto* remove = new frame::IconButton(look, QStringLiteral("trash-2"),
-                                                 QStringLiteral("Delete"), QStringLiteral("red"));
-            remove->setObjectName(QStringLiteral("deleteProduct"));
-            connect(remove, &QToolButton::clicked, this,
-                    [this, product]() { confirmDelete(product); });
-            actions.append(remove);
-        }
-        table_->setIndexWidget(model_->index(row, kActionsColumn), cellRow(actions));
+        QWidget* remove = actions_->deleteControl(
+            frame::GuardedAction::DeleteProduct, idOf(product), QStringLiteral("deleteProduct"),
+            frame::RecordActions::BusyLook::None, [this, product]() { askDelete(product); });
+        table_->setIndexWidget(model_->index(row, kActionsColumn), cellRow({toggle, edit, remove}));
     }
     table_->updateGeometry();
 }
@@ -342,85 +313,48 @@ void ProductsScreen::submit() {
     if (!errors.isEmpty())
         return;
     const bool adding = editingId_ == 0;
-    const QString label = form_.submit->text();
-    form_.submit->setBusy(true);
-    form_.submit->setText(QStringLiteral("Saving..."));
     const QJsonObject body = ProductForm::body(v);
-    ServiceReply* reply =
-        adding ? service_.createProduct(body) : service_.updateProduct(editingId_, body);
-    reply->then(
-        this,
-        [this, adding](const QJsonValue&) {
-            context_.app.notifier.success(adding ? QStringLiteral("Product created successfully!")
-                                                 : QStringLiteral("Product updated successfully!"));
+    ServiceReply* reply = service_.save(FleetRecord::Product, editingId_, body);
+    actions_->save(
+        reply,
+        {adding ? QStringLiteral("Product created successfully!")
+                : QStringLiteral("Product updated successfully!"),
+         QStringLiteral("Failed to save product")},
+        {QStringLiteral("products")},
+        [this]() {
             editingId_ = 0;
             panel_->close();
-            context_.cache.invalidateResources({QStringLiteral("products")});
         },
-        [this](const ServiceError& error) {
-            context_.app.notifier.error(fieldErrorMessage(error,
-                                                          QStringLiteral("Failed to save product"),
-                                                          FieldErrorFallback::ValidationFailed));
-        });
-    reply->finally(this, [this, label]() {
-        form_.submit->setBusy(false);
-        form_.submit->setText(label);
-    });
+        frame::RecordActions::SaveErrors::FirstFieldError);
+    showSaving(form_, reply);
 }
 
-void ProductsScreen::confirmToggle(const QJsonObject& product) {
+void ProductsScreen::askToggle(const QJsonObject& product) {
     const bool active = product.value(QLatin1String("is_active")).toBool();
     const qint64 id = idOf(product);
-    frame::ConfirmDialog::ask(
-        context_.look, context_.overlayHost,
+    actions_->confirmThenRun(
+        id,
         {QStringLiteral("Change Status"),
          QStringLiteral("Are you sure you want to %1 this product?")
              .arg(active ? QStringLiteral("deactivate") : QStringLiteral("activate")),
          QStringLiteral("Confirm"), frame::ConfirmKind::Warning},
-        [self = QPointer<ProductsScreen>(this), id]() {
-            if (self)
-                self->runToggle(id);
-        });
+        [this, id]() { return service_.toggle(FleetRecord::Product, id); },
+        {QStringLiteral("Product status updated successfully"),
+         QStringLiteral("Failed to update status")},
+        {QStringLiteral("products")});
 }
 
-void ProductsScreen::runToggle(qint64 id) {
-    service_.toggleProductStatus(id)->then(
-        this,
-        [this](const QJsonValue&) {
-            context_.app.notifier.success(QStringLiteral("Product status updated successfully"));
-            context_.cache.invalidateResources({QStringLiteral("products")});
-        },
-        [this](const ServiceError& error) {
-            context_.app.notifier.error(
-                errorMessage(error, QStringLiteral("Failed to update status")));
-        });
-}
-
-void ProductsScreen::confirmDelete(const QJsonObject& product) {
+void ProductsScreen::askDelete(const QJsonObject& product) {
     const QString name = product.value(QLatin1String("name")).toString();
     const qint64 id = idOf(product);
-    frame::ConfirmDialog::ask(context_.look, context_.overlayHost,
-                              {QStringLiteral("Delete Product"),
-                               QStringLiteral("Are you sure you want to delete %1?")
-                                   .arg(name.isEmpty() ? QStringLiteral("this product") : name),
-                               QStringLiteral("Delete"), frame::ConfirmKind::Danger},
-                              [self = QPointer<ProductsScreen>(this), id]() {
-                                  if (self)
-                                      self->runDelete(id);
-                              });
-}
-
-void ProductsScreen::runDelete(qint64 id) {
-    service_.deleteProduct(id)->then(
-        this,
-        [this](const QJsonValue&) {
-            context_.app.notifier.success(QStringLiteral("Product deleted successfully"));
-            context_.cache.invalidateResources({QStringLiteral("products")});
-        },
-        [this](const ServiceError& error) {
-            context_.app.notifier.error(
-                errorMessage(error, QStringLiteral("Failed to delete product")));
-        });
+    actions_->confirmThenRun(id,
+                             frame::RecordActions::deleteQuestion(
+                                 QStringLiteral("Delete Product"),
+                                 name.isEmpty() ? QStringLiteral("this product") : name),
+                             [this, id]() { return service_.remove(FleetRecord::Product, id); },
+                             {QStringLiteral("Product deleted successfully"),
+                              QStringLiteral("Failed to delete product")},
+                             {QStringLiteral("products")});
 }
 
 }  // namespace brenmoor::screens

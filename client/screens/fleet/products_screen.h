@@ -18,13 +18,13 @@ class DataTable;
 class ListParams;
 class PaginationBar;
 class Query;
+class RecordActions;
 class RecordTableModel;
 class SidePanel;
 class SummaryCard;
 }  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
-
 
 // Product Management: the catalogue of carried goods with their crate and bottle prices.
 class ProductsScreen : public QWidget {
@@ -42,13 +42,12 @@ private:
     void refreshList();
     void showRows();
     void submit();
-    void confirmToggle(const QJsonObject& product);
-    void confirmDelete(const QJsonObject& product);
-    void runToggle(qint64 id);
-    void runDelete(qint64 id);
+    void askToggle(const QJsonObject& product);
+    void askDelete(const QJsonObject& product);
 
     frame::ScreenContext context_;
     FleetService service_;
+    frame::RecordActions* actions_;
     frame::ListParams* params_;
     frame::Query* list_;
     frame::RecordTableModel* model_;

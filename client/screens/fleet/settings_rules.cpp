@@ -1,11 +1,27 @@
 #include "screens/fleet/settings_rules.h"
 
+#include "frame/format/exact_number.h"
 #include "frame/format/formatters.h"
 #include "screens/fleet/fleet_labels.h"
 
 #include <QSet>
 
 namespace brenmoor::screens {
+
+namespace {
+
+// A typed rate as its exact JSON number (the rate inputs allow three decimals). Anything else
+// goes as `otherwise`: a rate longer than a JSON number carries exactly stays the text typed,
+// which the service reads exactly, and text that is no number gets the service's message.
+QJsonValue rateValue(const QString& typed, const QJsonValue& otherwise) {
+    if (isNumberText(typed)) {
+        if (const auto number = frame::ExactNumber::decimal(typed))
+            return *number;
+    }
+    return otherwise;
+}
+
+}  // namespace
 
 bool SettingsRules::overrideSubmittable(const QString& name, const QString& rate) {
     return !name.trimmed().isEmpty() && !rate.trimmed().isEmpty();
@@ -14,8 +30,7 @@ bool SettingsRules::overrideSubmittable(const QString& name, const QString& rate
 QJsonObject SettingsRules::overrideBody(const QString& name, const QString& rate,
                                         const QString& description) {
     QJsonObject body{{QStringLiteral("name"), name.trimmed()},
-                     {QStringLiteral("value"),
-                      isNumberText(rate) ? jsonNumber(rate) : QJsonValue(rate.trimmed())}};
+                     {QStringLiteral("value"), rateValue(rate, rate.trimmed())}};
     if (!description.trimmed().isEmpty())
         body.insert(QStringLiteral("description"), description.trimmed());
     return body;
@@ -24,8 +39,7 @@ QJsonObject SettingsRules::overrideBody(const QString& name, const QString& rate
 QJsonObject SettingsRules::historyBody(const QString& value, const QString& from,
                                        const QString& until, bool numeric) {
     return {
-        {QStringLiteral("value"),
-         numeric && isNumberText(value) ? jsonNumber(value) : QJsonValue(value)},
+        {QStringLiteral("value"), numeric ? rateValue(value, value) : QJsonValue(value)},
         {QStringLiteral("effective_from"), from},
         {QStringLiteral("effective_until"), until.isEmpty() ? QJsonValue() : QJsonValue(until)}};
 }

@@ -269,10 +269,12 @@ void SettingsScreen::buildScreen() {
     connect(brands_, &frame::Query::changed, this, &SettingsScreen::showOverrides);
     settings_->setKey({QStringLiteral("settings")},
                       fetchFrom(cache, [service]() mutable { return service.settings(); }));
-    overrides_->setKey({QStringLiteral("rate-overrides")},
-                       fetchFrom(cache, [service]() mutable { return service.rateOverrides(); }));
+    overrides_->setKey({QStringLiteral("rate-overrides")}, fetchFrom(cache, [service]() mutable {
+                           return service.list(FleetRecord::RateOverride);
+                       }));
     brands_->setKey({QStringLiteral("truck-brands-all")}, fetchFrom(cache, [service]() mutable {
-                        return service.truckBrands(QString(), QString());
+                        return service.list(FleetRecord::TruckBrand,
+                                            FleetService::activeFilter(QString(), QString()));
                     }));
     showSettings();
     showOverrides();
@@ -652,7 +654,7 @@ void SettingsScreen::submitOverride() {
     };
     if (!creating) {
         const qint64 id = editingOverride_;
-        ServiceReply* reply = service_.updateRateOverride(id, body);
+        ServiceReply* reply = service_.update(FleetRecord::RateOverride, id, body);
         reply->then(
             this,
             [this, id](const QJsonValue&) {
@@ -673,17 +675,18 @@ void SettingsScreen::submitOverride() {
         if (tick->isChecked())
             ticked.append(tick->property("brandId").toLongLong());
     }
-    service_.createRateOverride(body)->then(
-        this,
-        [this, ticked, done](const QJsonValue& data) {
-            attachTicked(idOf(data.toObject()), ticked);
-            Q_UNUSED(done);
-        },
-        [this, done](const ServiceError& error) {
-            context_.app.notifier.error(
-                errorMessage(error, QStringLiteral("Failed to create override")));
-            done();
-        });
+    service_.create(FleetRecord::RateOverride, body)
+        ->then(
+            this,
+            [this, ticked, done](const QJsonValue& data) {
+                attachTicked(idOf(data.toObject()), ticked);
+                Q_UNUSED(done);
+            },
+            [this, done](const ServiceError& error) {
+                context_.app.notifier.error(
+                    errorMessage(error, QStringLiteral("Failed to create override")));
+                done();
+            });
 }
 
 void SettingsScreen::attachTicked(qint64 overrideId, QList<qint64> brands) {

@@ -1,13 +1,13 @@
 #include "screens/fleet/truck_config_screen.h"
 
 #include "frame/controls/busy_button.h"
-#include "frame/controls/confirm_dialog.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/empty_state.h"
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/controls/query_view.h"
+#include "frame/controls/record_actions.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
 #include "frame/controls/side_panel.h"
@@ -17,10 +17,8 @@
 #include "screens/fleet/fleet_labels.h"
 #include "screens/fleet/form_field.h"
 #include "service/app_context.h"
-#include "service/error_message.h"
 #include "service/service_reply.h"
 #include "shell/metrics.h"
-#include "shell/notifier.h"
 #include "shell/theme.h"
 
 #include <QCheckBox>
@@ -29,7 +27,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -39,6 +36,10 @@ namespace {
 
 qint64 idOf(const QJsonObject& o) {
     return qint64(o.value(QLatin1String("id")).toDouble());
+}
+
+FleetRecord kindOf(bool models) {
+    return models ? FleetRecord::TruckModel : FleetRecord::TruckBrand;
 }
 
 QJsonArray rowsOf(const QVariant& data) {
@@ -70,7 +71,10 @@ void showErrors(const QMap<QString, FormField*>& fields, const FieldErrors& erro
 }  // namespace
 
 TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), service_(context.app.client) {
+    : QWidget(parent),
+      context_(context),
+      service_(context.app.client),
+      actions_(new frame::RecordActions(context, this)) {
     setObjectName(QStringLiteral("truckConfigScreen"));
     const frame::Look& look = context.look;
     auto* layout = new QVBoxLayout(this);
@@ -102,10 +106,11 @@ TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, QWidge
 
     activeModels_ = new frame::Query(&context.cache, this);
     FleetService service = service_;
-    activeModels_->setKey({QStringLiteral("truck-models-all")},
-                          fetchFrom(&context.cache, [service]() mutable {
-                              return service.truckModels(QString(), QStringLiteral("true"));
-                          }));
+    activeModels_->setKey(
+        {QStringLiteral("truck-models-all")}, fetchFrom(&context.cache, [service]() mutable {
+            return service.list(FleetRecord::TruckModel,
+                                FleetService::activeFilter(QString(), QStringLiteral("true")));
+        }));
     connect(activeModels_, &frame::Query::changed, this, &TruckConfigScreen::fillBrandModels);
 
     // Model dialog.
@@ -319,12 +324,16 @@ void TruckConfigScreen::refetch(Tab tab) {
     if (tab == Tab::Models) {
         p.query->setKey({QStringLiteral("truck-models"), search, status},
                         fetchFrom(&context_.cache, [service, search, status]() mutable {
-                            return service.truckModels(search, isActiveQuery(status));
+                            return service.list(
+                                FleetRecord::TruckModel,
+                                FleetService::activeFilter(search, isActiveQuery(status)));
                         }));
     } else {
         p.query->setKey({QStringLiteral("truck-brands"), search, status},
                         fetchFrom(&context_.cache, [service, search, status]() mutable {
-                            return service.truckBrands(search, isActiveQuery(status));
+                            return service.list(
+                                FleetRecord::TruckBrand,
+                                FleetService::activeFilter(search, isActiveQuery(status)));
                         }));
     }
 }
@@ -342,8 +351,6 @@ void TruckConfigScreen::showRows(Tab tab) {
 
     const frame::Look& look = context_.look;
     const bool models = tab == Tab::Models;
-    const bool mayDelete = context_.access.allows(models ? frame::GuardedAction::DeleteTruckModel
-                                                         : frame::GuardedAction::DeleteTruckBrand);
     const int statusColumn = models ? 3 : 4;
     p.table->setColumnWidth(statusColumn + 1, 128);
     for (int row = 0; row < rows.size(); ++row) {
@@ -372,17 +379,14 @@ void TruckConfigScreen::showRows(Tab tab) {
         connect(edit, &QToolButton::clicked, this, [this, tab, record]() {
             tab == Tab::Models ? openModel(record) : openBrand(record);
         });
-        QList<QWidget*> actions{toggleButton, edit};
-        if (mayDelete) {
-            auto* remove = new frame::IconButton(look, QStringLiteral("trash-2"),
-                                                 QStringLiteral("Delete"), QStringLiteral("red"));
-            remove->setObjectName(models ? QStringLiteral("deleteModel")
-                                         : QStringLiteral("deleteBrand"));
-            connect(remove, &QToolButton::clicked, this,
-                    [this, tab, record]() { confirmDelete(tab, record); });
-            actions.append(remove);
-        }
-        p.table->setIndexWidget(p.model->index(row, statusColumn + 1), cellRow(actions));
+        QWidget* remove = actions_->deleteControl(
+            models ? frame::GuardedAction::DeleteTruckModel
+                   : frame::GuardedAction::DeleteTruckBrand,
+            id, models ? QStringLiteral("deleteModel") : QStringLiteral("deleteBrand"),
+            frame::RecordActions::BusyLook::None,
+            [this, tab, record]() { askDelete(tab, record); });
+        p.table->setIndexWidget(p.model->index(row, statusColumn + 1),
+                                cellRow({toggleButton, edit, remove}));
     }
     p.table->updateGeometry();
 }
@@ -394,62 +398,35 @@ void TruckConfigScreen::toggle(Tab tab, qint64 id) {
     p.toggling = true;
     showRows(tab);
     const bool models = tab == Tab::Models;
-    ServiceReply* reply = models ? service_.toggleTruckModel(id) : service_.toggleTruckBrand(id);
-    reply->then(
-        this,
-        [this, models](const QJsonValue&) {
-            context_.app.notifier.success(models ? QStringLiteral("Model status updated")
-                                                 : QStringLiteral("Brand status updated"));
-            context_.cache.invalidateResources(models
-                                                   ? QStringList{QStringLiteral("truck-models"),
-                                                                 QStringLiteral("truck-models-all"),
-                                                                 QStringLiteral("truck-brands")}
-                                                   : QStringList{QStringLiteral("truck-brands")});
-        },
-        [this, models](const ServiceError& error) {
-            context_.app.notifier.error(
-                errorMessage(error, models ? QStringLiteral("Failed to toggle model status")
-                                           : QStringLiteral("Failed to toggle brand status")));
-        });
+    ServiceReply* reply = actions_->run(
+        id, [this, models, id]() { return service_.toggle(kindOf(models), id); },
+        {models ? QStringLiteral("Model status updated") : QStringLiteral("Brand status updated"),
+         models ? QStringLiteral("Failed to toggle model status")
+                : QStringLiteral("Failed to toggle brand status")},
+        models ? QStringList{QStringLiteral("truck-models"), QStringLiteral("truck-models-all"),
+                             QStringLiteral("truck-brands")}
+               : QStringList{QStringLiteral("truck-brands")});
     reply->finally(this, [this, tab]() {
         parts(tab).toggling = false;
         showRows(tab);
     });
 }
 
-void TruckConfigScreen::confirmDelete(Tab tab, const QJsonObject& record) {
+void TruckConfigScreen::askDelete(Tab tab, const QJsonObject& record) {
     const bool models = tab == Tab::Models;
     const qint64 id = idOf(record);
-    frame::ConfirmDialog::ask(
-        context_.look, context_.overlayHost,
-        {models ? QStringLiteral("Delete Model") : QStringLiteral("Delete Brand"),
-         QStringLiteral("Are you sure you want to delete \"%1\"?")
-             .arg(record.value(QLatin1String("name")).toString()),
-         QStringLiteral("Delete"), frame::ConfirmKind::Danger},
-        [self = QPointer<TruckConfigScreen>(this), tab, id]() {
-            if (self)
-                self->runDelete(tab, id);
-        });
-}
-
-void TruckConfigScreen::runDelete(Tab tab, qint64 id) {
-    const bool models = tab == Tab::Models;
-    ServiceReply* reply = models ? service_.deleteTruckModel(id) : service_.deleteTruckBrand(id);
-    reply->then(
-        this,
-        [this, models](const QJsonValue&) {
-            context_.app.notifier.success(models ? QStringLiteral("Model deleted successfully")
-                                                 : QStringLiteral("Brand deleted successfully"));
-            context_.cache.invalidateResources(models
-                                                   ? QStringList{QStringLiteral("truck-models"),
-                                                                 QStringLiteral("truck-models-all")}
-                                                   : QStringList{QStringLiteral("truck-brands")});
-        },
-        [this, models](const ServiceError& error) {
-            context_.app.notifier.error(
-                errorMessage(error, models ? QStringLiteral("Failed to delete model")
-                                           : QStringLiteral("Failed to delete brand")));
-        });
+    actions_->confirmThenRun(
+        id,
+        frame::RecordActions::deleteQuestion(
+            models ? QStringLiteral("Delete Model") : QStringLiteral("Delete Brand"),
+            QStringLiteral("\"%1\"").arg(record.value(QLatin1String("name")).toString())),
+        [this, models, id]() { return service_.remove(kindOf(models), id); },
+        {models ? QStringLiteral("Model deleted successfully")
+                : QStringLiteral("Brand deleted successfully"),
+         models ? QStringLiteral("Failed to delete model")
+                : QStringLiteral("Failed to delete brand")},
+        models ? QStringList{QStringLiteral("truck-models"), QStringLiteral("truck-models-all")}
+               : QStringList{QStringLiteral("truck-brands")});
 }
 
 void TruckConfigScreen::openModel(const QJsonObject& model) {
@@ -482,33 +459,21 @@ void TruckConfigScreen::submitModel() {
     if (!errors.isEmpty())
         return;
     const bool adding = editingModel_ == 0;
-    const QString label = modelForm_.submit->text();
-    modelForm_.submit->setBusy(true);
-    modelForm_.submit->setText(QStringLiteral("Saving..."));
     const QJsonObject body = TruckModelForm::body(v);
-    ServiceReply* reply =
-        adding ? service_.createTruckModel(body) : service_.updateTruckModel(editingModel_, body);
-    reply->then(
-        this,
-        [this, adding](const QJsonValue&) {
-            context_.app.notifier.success(adding ? QStringLiteral("Model created successfully!")
-                                                 : QStringLiteral("Model updated successfully!"));
-            editingModel_ = 0;
-            modelName_->clear();
-            modelSlug_->clear();
-            modelPanel_->close();
-            context_.cache.invalidateResources({QStringLiteral("truck-models"),
-                                                QStringLiteral("truck-models-all"),
-                                                QStringLiteral("truck-brands")});
-        },
-        [this](const ServiceError& error) {
-            context_.app.notifier.error(
-                errorMessage(error, QStringLiteral("Failed to save model")));
-        });
-    reply->finally(this, [this, label]() {
-        modelForm_.submit->setBusy(false);
-        modelForm_.submit->setText(label);
-    });
+    ServiceReply* reply = service_.save(FleetRecord::TruckModel, editingModel_, body);
+    actions_->save(reply,
+                   {adding ? QStringLiteral("Model created successfully!")
+                           : QStringLiteral("Model updated successfully!"),
+                    QStringLiteral("Failed to save model")},
+                   {QStringLiteral("truck-models"), QStringLiteral("truck-models-all"),
+                    QStringLiteral("truck-brands")},
+                   [this]() {
+                       editingModel_ = 0;
+                       modelName_->clear();
+                       modelSlug_->clear();
+                       modelPanel_->close();
+                   });
+    showSaving(modelForm_, reply);
 }
 
 void TruckConfigScreen::fillBrandModels() {
@@ -564,33 +529,20 @@ void TruckConfigScreen::submitBrand() {
     if (!errors.isEmpty())
         return;
     const bool adding = editingBrand_ == 0;
-    const QString label = brandForm_.submit->text();
-    brandForm_.submit->setBusy(true);
-    brandForm_.submit->setText(QStringLiteral("Saving..."));
     const QJsonObject body = TruckBrandForm::body(v);
-    ServiceReply* reply =
-        adding ? service_.createTruckBrand(body) : service_.updateTruckBrand(editingBrand_, body);
-    reply->then(
-        this,
-        [this, adding](const QJsonValue&) {
-            context_.app.notifier.success(adding ? QStringLiteral("Brand created successfully!")
-                                                 : QStringLiteral("Brand updated successfully!"));
-            editingBrand_ = 0;
-            wantedBrandModel_ = 0;
-            brandName_->clear();
-            brandInterval_->clear();
-            brandPanel_->close();
-            context_.cache.invalidateResources(
-                {QStringLiteral("truck-brands"), QStringLiteral("truck-brands-all")});
-        },
-        [this](const ServiceError& error) {
-            context_.app.notifier.error(
-                errorMessage(error, QStringLiteral("Failed to save brand")));
-        });
-    reply->finally(this, [this, label]() {
-        brandForm_.submit->setBusy(false);
-        brandForm_.submit->setText(label);
-    });
+    ServiceReply* reply = service_.save(FleetRecord::TruckBrand, editingBrand_, body);
+    actions_->save(reply,
+                   {adding ? QStringLiteral("Brand created successfully!")
+                           : QStringLiteral("Brand updated successfully!"),
+                    QStringLiteral("Failed to save brand")},
+                   {QStringLiteral("truck-brands"), QStringLiteral("truck-brands-all")}, [this]() {
+                       editingBrand_ = 0;
+                       wantedBrandModel_ = 0;
+                       brandName_->clear();
+                       brandInterval_->clear();
+                       brandPanel_->close();
+                   });
+    showSaving(brandForm_, reply);
 }
 
 }  // namespace brenmoor::screens

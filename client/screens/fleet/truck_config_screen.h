@@ -19,13 +19,13 @@ class QStackedWidget;
 namespace brenmoor::frame {
 class DataTable;
 class Query;
+class RecordActions;
 class RecordTableModel;
 class SidePanel;
 class SummaryCard;
 }  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
-
 
 // Truck Configuration: the truck models (fleet types) and the brands under them, on two tabs.
 class TruckConfigScreen : public QWidget {
@@ -61,8 +61,7 @@ private:
     void refetch(Tab tab);
     void showRows(Tab tab);
     void toggle(Tab tab, qint64 id);
-    void confirmDelete(Tab tab, const QJsonObject& record);
-    void runDelete(Tab tab, qint64 id);
+    void askDelete(Tab tab, const QJsonObject& record);
     void submitModel();
     void submitBrand();
     void fillBrandModels();
@@ -70,6 +69,7 @@ private:
 
     frame::ScreenContext context_;
     FleetService service_;
+    frame::RecordActions* actions_;
     QPushButton* modelsTab_;
     QPushButton* brandsTab_;
     QStackedWidget* pages_;

@@ -3,14 +3,12 @@
 #include "frame/cache/list_params.h"
 #include "frame/cache/page_info.h"
 #include "frame/controls/busy_button.h"
-#include "frame/controls/confirm_dialog.h"
 #include "frame/controls/data_table.h"
-#include "frame/controls/empty_state.h"
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/controls/pagination_bar.h"
-#include "frame/controls/query_view.h"
+#include "frame/controls/record_actions.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
 #include "frame/controls/searchable_picker.h"
@@ -23,7 +21,6 @@
 #include "screens/fleet/form_field.h"
 #include "screens/fleet/truck_editor.h"
 #include "service/app_context.h"
-#include "service/error_message.h"
 #include "service/service_reply.h"
 #include "shell/metrics.h"
 #include "shell/notifier.h"
@@ -31,10 +28,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace brenmoor::screens {
@@ -44,6 +39,7 @@ namespace {
 constexpr int kStatusColumn = 7;
 constexpr int kDriverColumn = 8;
 constexpr int kActionsColumn = 9;
+const FixedColumns kFixedColumns{{kStatusColumn, 140}, {kDriverColumn, 180}, {kActionsColumn, 128}};
 
 const frame::StatusBadge::ToneTable kTruckTones = {
     {QStringLiteral("active"), QStringLiteral("green")},
@@ -65,10 +61,20 @@ QJsonArray rowsOf(const QVariant& data) {
     return json.isArray() ? json.toArray() : json.toObject().value(QLatin1String("data")).toArray();
 }
 
+// The cached lists a change of a truck makes stale.
+const QStringList& truckLists() {
+    static const QStringList lists{QStringLiteral("trucks"),
+                                   QStringLiteral("trucks-all-for-assignment")};
+    return lists;
+}
+
 }  // namespace
 
 TrucksScreen::TrucksScreen(const frame::ScreenContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), service_(context.app.client) {
+    : QWidget(parent),
+      context_(context),
+      service_(context.app.client),
+      actions_(new frame::RecordActions(context, this)) {
     setObjectName(QStringLiteral("trucksScreen"));
     const frame::Look& look = context.look;
 
@@ -204,35 +210,13 @@ TrucksScreen::TrucksScreen(const frame::ScreenContext& context, QWidget* parent)
          {QStringLiteral("Driver"), [](const QJsonObject&) { return QVariant(); }},
          {QStringLiteral("Actions"), [](const QJsonObject&) { return QVariant(); }}},
         this);
-    auto* content = new QWidget(listCard);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(metrics::kSpaceMd);
-    table_ = new frame::DataTable(content);
-    table_->setModel(model_);
     // Cells holding widgets (badge, driver, buttons) get fixed room; texts take what they need.
-    QHeaderView* head = table_->horizontalHeader();
-    head->setStretchLastSection(false);
-    head->setSectionResizeMode(QHeaderView::ResizeToContents);
-    head->setSectionResizeMode(1, QHeaderView::Stretch);
-    for (const auto& [column, width] :
-         {std::pair{kStatusColumn, 140}, std::pair{kDriverColumn, 180},
-          std::pair{kActionsColumn, 128}}) {
-        head->setSectionResizeMode(column, QHeaderView::Fixed);
-        table_->setColumnWidth(column, width);
-    }
-    contentLayout->addWidget(table_);
-    pages_ = new frame::PaginationBar(look, content);
-    auto* foot = new QHBoxLayout;
-    foot->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
-    foot->addStretch(1);
-    foot->addWidget(pages_);
-    contentLayout->addLayout(foot);
+    const PagedTable list = makePagedTable(
+        look, list_, model_, 1, kFixedColumns, QStringLiteral("No trucks found"),
+        QStringLiteral("Add trucks to get started"), QStringLiteral("truck"), body, listCard);
+    table_ = list.table;
+    pages_ = list.pages;
     connect(pages_, &frame::PaginationBar::pageRequested, params_, &frame::ListParams::setPage);
-    auto* empty = new frame::EmptyState(look, QStringLiteral("No trucks found"),
-                                        QStringLiteral("Add trucks to get started"),
-                                        QStringLiteral("truck"), listCard);
-    body->addWidget(new frame::QueryView(look, list_, content, empty, listCard));
     layout->addWidget(listCard);
     layout->addStretch(1);
 
@@ -282,6 +266,7 @@ TrucksScreen::TrucksScreen(const frame::ScreenContext& context, QWidget* parent)
     });
     connect(drivers_, &frame::Query::changed, this, &TrucksScreen::refreshDriverOptions);
     connect(allTrucks_, &frame::Query::changed, this, &TrucksScreen::refreshDriverOptions);
+    connect(actions_, &frame::RecordActions::busyChanged, this, &TrucksScreen::fillRowWidgets);
 
     refreshList();
     refreshChoices();
@@ -297,7 +282,7 @@ void TrucksScreen::refreshList() {
     FleetService service = service_;
     const QueryParams query = params->query();
     list_->setKey(params->key(), fetchFrom(&context_.cache, [service, query]() mutable {
-                      return service.trucks(query);
+                      return service.list(FleetRecord::Truck, query);
                   }));
 }
 
@@ -305,18 +290,23 @@ void TrucksScreen::refreshChoices() {
     FleetService service = service_;
     models_->setKey({QStringLiteral("truck-models"), QString(), QStringLiteral("active")},
                     fetchFrom(&context_.cache, [service]() mutable {
-                        return service.truckModels(QString(), QStringLiteral("true"));
+                        return service.list(
+                            FleetRecord::TruckModel,
+                            FleetService::activeFilter(QString(), QStringLiteral("true")));
                     }));
     brands_->setKey({QStringLiteral("truck-brands"), QString(), QStringLiteral("active")},
                     fetchFrom(&context_.cache, [service]() mutable {
-                        return service.truckBrands(QString(), QStringLiteral("true"));
+                        return service.list(
+                            FleetRecord::TruckBrand,
+                            FleetService::activeFilter(QString(), QStringLiteral("true")));
                     }));
     drivers_->setKey({QStringLiteral("drivers"), QStringLiteral("assignment"), 200},
                      fetchFrom(&context_.cache, [service]() mutable { return service.drivers(); }));
-    allTrucks_->setKey({QStringLiteral("trucks-all-for-assignment")},
-                       fetchFrom(&context_.cache, [service]() mutable {
-                           return service.trucks({{QStringLiteral("per_page"), 500}});
-                       }));
+    allTrucks_->setKey(
+        {QStringLiteral("trucks-all-for-assignment")},
+        fetchFrom(&context_.cache, [service]() mutable {
+            return service.list(FleetRecord::Truck, {{QStringLiteral("per_page"), 500}});
+        }));
 }
 
 void TrucksScreen::buildList() {
@@ -351,11 +341,7 @@ void TrucksScreen::buildList() {
 
 void TrucksScreen::fillRowWidgets() {
     const frame::Look& look = context_.look;
-    const bool mayDelete = context_.access.allows(frame::GuardedAction::DeleteTruck);
-    // A model reset gives fixed sections their default width again.
-    table_->setColumnWidth(kStatusColumn, 140);
-    table_->setColumnWidth(kDriverColumn, 180);
-    table_->setColumnWidth(kActionsColumn, 128);
+    keepColumnWidths(table_, kFixedColumns);
     for (int row = 0; row < model_->rowCount(); ++row) {
         const QJsonObject truck = model_->record(row);
         auto* badge = new frame::StatusBadge;
@@ -375,18 +361,10 @@ void TrucksScreen::fillRowWidgets() {
         connect(assign, &QToolButton::clicked, this, [this, truck]() { openAssign(truck); });
         auto* edit = new frame::IconButton(look, QStringLiteral("pencil"), QStringLiteral("Edit"));
         connect(edit, &QToolButton::clicked, this, [this, truck]() { openEdit(truck); });
-        QList<QWidget*> actions{assign, edit};
-        if (mayDelete) {
-            const bool busy = deleting_.contains(idOf(truck));
-            auto* remove = new frame::IconButton(
-                look, busy ? QStringLiteral("loader-circle") : QStringLiteral("trash-2"),
-                QStringLiteral("Delete"), QStringLiteral("red"));
-            remove->setObjectName(QStringLiteral("deleteTruck"));
-            remove->setEnabled(!busy);
-            connect(remove, &QToolButton::clicked, this, [this, truck]() { confirmDelete(truck); });
-            actions.append(remove);
-        }
-        table_->setIndexWidget(model_->index(row, kActionsColumn), cellRow(actions));
+        QWidget* remove = actions_->deleteControl(
+            frame::GuardedAction::DeleteTruck, idOf(truck), QStringLiteral("deleteTruck"),
+            frame::RecordActions::BusyLook::LoaderIcon, [this, truck]() { askDelete(truck); });
+        table_->setIndexWidget(model_->index(row, kActionsColumn), cellRow({assign, edit, remove}));
     }
     table_->updateGeometry();
 }
@@ -437,30 +415,20 @@ void TrucksScreen::submitForm() {
     }
     const QJsonObject body = TruckForm::body(values, editor_->brands());
     const bool creating = editingId_ == 0;
-    const QString label = form_.submit->text();
-    form_.submit->setBusy(true);
-    form_.submit->setText(QStringLiteral("Saving..."));
-    ServiceReply* reply =
-        creating ? service_.createTruck(body) : service_.updateTruck(editingId_, body);
-    reply->then(
-        this,
-        [this, creating](const QJsonValue&) {
-            context_.app.notifier.success(creating ? QStringLiteral("Truck created successfully!")
-                                                   : QStringLiteral("Truck updated successfully!"));
+    ServiceReply* reply = service_.save(FleetRecord::Truck, editingId_, body);
+    actions_->save(
+        reply,
+        {creating ? QStringLiteral("Truck created successfully!")
+                  : QStringLiteral("Truck updated successfully!"),
+         QStringLiteral("Failed to save truck")},
+        truckLists(),
+        [this]() {
             editingId_ = 0;
             editor_->setValues(TruckForm::blank(QDate::currentDate().year()));
             formPanel_->close();
-            invalidateTrucks();
         },
-        [this](const ServiceError& error) {
-            context_.app.notifier.error(fieldErrorMessage(error,
-                                                          QStringLiteral("Failed to save truck"),
-                                                          FieldErrorFallback::ValidationFailed));
-        });
-    reply->finally(this, [this, label]() {
-        form_.submit->setBusy(false);
-        form_.submit->setText(label);
-    });
+        frame::RecordActions::SaveErrors::FirstFieldError);
+    showSaving(form_, reply);
 }
 
 void TrucksScreen::openAssign(const QJsonObject& truck) {
@@ -494,18 +462,13 @@ void TrucksScreen::submitAssign() {
     assignForm_.submit->setBusy(true);
     assignForm_.submit->setText(QStringLiteral("Assigning..."));
     ServiceReply* reply = service_.assignDriver(idOf(assigning_), driver.toLongLong());
-    reply->then(
-        this,
-        [this](const QJsonValue&) {
-            context_.app.notifier.success(QStringLiteral("Driver assigned successfully!"));
-            assigning_ = {};
-            assignPanel_->close();
-            invalidateTrucks();
-        },
-        [this](const ServiceError& error) {
-            context_.app.notifier.error(
-                errorMessage(error, QStringLiteral("Failed to assign driver")));
-        });
+    actions_->save(reply,
+                   {QStringLiteral("Driver assigned successfully!"),
+                    QStringLiteral("Failed to assign driver")},
+                   truckLists(), [this]() {
+                       assigning_ = {};
+                       assignPanel_->close();
+                   });
     reply->finally(this, [this]() {
         assignForm_.submit->setBusy(false);
         assignForm_.submit->setText(QStringLiteral("Assign Driver"));
@@ -513,47 +476,16 @@ void TrucksScreen::submitAssign() {
     });
 }
 
-void TrucksScreen::confirmDelete(const QJsonObject& truck) {
+void TrucksScreen::askDelete(const QJsonObject& truck) {
     const qint64 id = idOf(truck);
-    frame::ConfirmDialog::ask(
-        context_.look, context_.overlayHost,
-        {QStringLiteral("Delete Truck"),
-         QStringLiteral("Are you sure you want to delete truck ") +
-             truck.value(QLatin1String("plate_number")).toString() + QStringLiteral("?"),
-         QStringLiteral("Delete"), frame::ConfirmKind::Danger},
-        [self = QPointer<TrucksScreen>(this), id]() {
-            if (self)
-                self->runDelete(id);
-        });
-}
-
-void TrucksScreen::runDelete(qint64 id) {
-    {
-        {
-            deleting_.insert(id);
-            fillRowWidgets();
-            ServiceReply* reply = service_.deleteTruck(id);
-            reply->then(
-                this,
-                [this](const QJsonValue&) {
-                    context_.app.notifier.success(QStringLiteral("Truck deleted successfully"));
-                    invalidateTrucks();
-                },
-                [this](const ServiceError& error) {
-                    context_.app.notifier.error(
-                        errorMessage(error, QStringLiteral("Failed to delete truck")));
-                });
-            reply->finally(this, [this, id]() {
-                deleting_.remove(id);
-                fillRowWidgets();
-            });
-        }
-    }
-}
-
-void TrucksScreen::invalidateTrucks() {
-    context_.cache.invalidateResources(
-        {QStringLiteral("trucks"), QStringLiteral("trucks-all-for-assignment")});
+    actions_->confirmThenRun(
+        id,
+        frame::RecordActions::deleteQuestion(
+            QStringLiteral("Delete Truck"),
+            QStringLiteral("truck ") + truck.value(QLatin1String("plate_number")).toString()),
+        [this, id]() { return service_.remove(FleetRecord::Truck, id); },
+        {QStringLiteral("Truck deleted successfully"), QStringLiteral("Failed to delete truck")},
+        truckLists());
 }
 
 }  // namespace brenmoor::screens

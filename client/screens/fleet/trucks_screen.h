@@ -6,7 +6,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSet>
 #include <QWidget>
 
 class QComboBox;
@@ -17,6 +16,7 @@ class DataTable;
 class ListParams;
 class PaginationBar;
 class Query;
+class RecordActions;
 class RecordTableModel;
 class SearchablePicker;
 class SidePanel;
@@ -55,13 +55,12 @@ private:
     void fillRowWidgets();
     void submitForm();
     void submitAssign();
-    void confirmDelete(const QJsonObject& truck);
-    void runDelete(qint64 id);
+    void askDelete(const QJsonObject& truck);
     void refreshDriverOptions();
-    void invalidateTrucks();
 
     frame::ScreenContext context_;
     FleetService service_;
+    frame::RecordActions* actions_;
     frame::ListParams* params_;
     frame::Query* list_;
     frame::Query* models_;
@@ -88,7 +87,6 @@ private:
     frame::SearchablePicker* driverPicker_;
     PanelForm assignForm_;
     QJsonObject assigning_;
-    QSet<qint64> deleting_;
 };
 
 }  // namespace brenmoor::screens

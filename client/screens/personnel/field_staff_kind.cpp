@@ -38,39 +38,38 @@ const QList<QPair<QString, QString>>& assignmentChoices() {
     return choices;
 }
 
+FieldStaffKind FieldStaffKind::named(const QString& role, const QString& listKey,
+                                     const QString& one, const QString& many,
+                                     const QString& oneInText, const QString& manyInText) {
+    FieldStaffKind k;
+    k.role = role;
+    k.listKey = listKey;
+    k.title = many;
+    k.subtitle = QStringLiteral("Manage your %1 and their information").arg(manyInText);
+    k.exportFile = listKey + QStringLiteral("_export.csv");
+    k.addLabel = QStringLiteral("Add ") + one;
+    k.totalTitle = QStringLiteral("Total ") + many;
+    k.totalNote = QStringLiteral("All ") + manyInText;
+    k.searchPlaceholder = QStringLiteral("Search %1...").arg(manyInText);
+    k.listTitle = QStringLiteral("All ") + many;
+    k.emptyTitle = QStringLiteral("No %1 found").arg(manyInText);
+    k.emptyHint = QStringLiteral("Add %1 to get started").arg(manyInText);
+    k.edit = StaffEditTexts::named(one, oneInText);
+    k.biodataTitle = one + QStringLiteral(" Bio Data");
+    k.biodataSubtitle = QStringLiteral("View and edit bio data for all ") + manyInText;
+    return k;
+}
+
 const FieldStaffKind& FieldStaffKind::drivers() {
     static const FieldStaffKind kind = [] {
-        FieldStaffKind k;
-        k.role = QStringLiteral("driver");
-        k.listKey = QStringLiteral("drivers");
-        k.title = QStringLiteral("Drivers");
+        FieldStaffKind k =
+            named(QStringLiteral("driver"), QStringLiteral("drivers"), QStringLiteral("Driver"),
+                  QStringLiteral("Drivers"), QStringLiteral("driver"), QStringLiteral("drivers"));
         k.subtitle = QStringLiteral("Manage your fleet drivers and their information");
-        k.exportFile = QStringLiteral("drivers_export.csv");
-        k.addLabel = QStringLiteral("Add Driver");
-        k.totalTitle = QStringLiteral("Total Drivers");
-        k.totalNote = QStringLiteral("All drivers");
-        k.searchPlaceholder = QStringLiteral("Search drivers...");
         k.assignmentFilter = true;
-        k.listTitle = QStringLiteral("All Drivers");
-        k.emptyTitle = QStringLiteral("No drivers found");
-        k.emptyHint = QStringLiteral("Add drivers to get started");
         k.driverDetails = true;
-        k.addTitle = QStringLiteral("Add New Driver");
-        k.editTitle = QStringLiteral("Edit Driver");
-        k.addDescription = QStringLiteral("Add a new driver to the fleet");
-        k.editDescription = QStringLiteral("Update driver information");
-        k.submitAdd = QStringLiteral("Add Driver");
-        k.submitUpdate = QStringLiteral("Update Driver");
-        k.created = QStringLiteral("Driver created successfully!");
-        k.updated = QStringLiteral("Driver updated successfully!");
-        k.saveFailed = QStringLiteral("Failed to save driver");
-        k.deleted = QStringLiteral("Driver deleted successfully");
-        k.deleteFailed = QStringLiteral("Failed to delete driver");
-        k.deleteTitle = QStringLiteral("Delete Driver");
-        k.nameFallback = QStringLiteral("this driver");
+        k.edit.addDescription = QStringLiteral("Add a new driver to the fleet");
         k.deleteAction = frame::GuardedAction::DeleteDriver;
-        k.biodataTitle = QStringLiteral("Driver Bio Data");
-        k.biodataSubtitle = QStringLiteral("View and edit bio data for all drivers");
         return k;
     }();
     return kind;
@@ -78,35 +77,11 @@ const FieldStaffKind& FieldStaffKind::drivers() {
 
 const FieldStaffKind& FieldStaffKind::tmates() {
     static const FieldStaffKind kind = [] {
-        FieldStaffKind k;
-        k.role = QStringLiteral("tmate");
-        k.listKey = QStringLiteral("tmates");
-        k.title = QStringLiteral("T-Mates");
-        k.subtitle = QStringLiteral("Manage your T-Mates and their information");
-        k.exportFile = QStringLiteral("tmates_export.csv");
-        k.addLabel = QStringLiteral("Add T-Mate");
-        k.totalTitle = QStringLiteral("Total T-Mates");
-        k.totalNote = QStringLiteral("All T-Mates");
-        k.searchPlaceholder = QStringLiteral("Search T-Mates...");
-        k.listTitle = QStringLiteral("All T-Mates");
-        k.emptyTitle = QStringLiteral("No T-Mates found");
-        k.emptyHint = QStringLiteral("Add T-Mates to get started");
-        k.addTitle = QStringLiteral("Add New T-Mate");
-        k.editTitle = QStringLiteral("Edit T-Mate");
-        k.addDescription = QStringLiteral("Add a new T-Mate");
-        k.editDescription = QStringLiteral("Update T-Mate information");
-        k.submitAdd = QStringLiteral("Add T-Mate");
-        k.submitUpdate = QStringLiteral("Update T-Mate");
-        k.created = QStringLiteral("T-Mate created successfully!");
-        k.updated = QStringLiteral("T-Mate updated successfully!");
-        k.saveFailed = QStringLiteral("Failed to save T-Mate");
-        k.deleted = QStringLiteral("T-Mate deleted successfully");
-        k.deleteFailed = QStringLiteral("Failed to delete T-Mate");
-        k.deleteTitle = QStringLiteral("Delete T-Mate");
-        k.nameFallback = QStringLiteral("this T-Mate");
+        FieldStaffKind k =
+            named(QStringLiteral("tmate"), QStringLiteral("tmates"), QStringLiteral("T-Mate"),
+                  QStringLiteral("T-Mates"), QStringLiteral("T-Mate"), QStringLiteral("T-Mates"));
+        k.edit.addDescription = QStringLiteral("Add a new T-Mate");
         k.deleteAction = frame::GuardedAction::DeleteTmate;
-        k.biodataTitle = QStringLiteral("T-Mate Bio Data");
-        k.biodataSubtitle = QStringLiteral("View and edit bio data for all T-Mates");
         return k;
     }();
     return kind;
@@ -114,38 +89,14 @@ const FieldStaffKind& FieldStaffKind::tmates() {
 
 const FieldStaffKind& FieldStaffKind::artisans() {
     static const FieldStaffKind kind = [] {
-        FieldStaffKind k;
-        k.role = QStringLiteral("artisan");
-        k.listKey = QStringLiteral("artisans");
-        k.title = QStringLiteral("Artisans");
-        k.subtitle = QStringLiteral("Manage your artisans and their information");
-        k.exportFile = QStringLiteral("artisans_export.csv");
-        k.addLabel = QStringLiteral("Add Artisan");
-        k.totalTitle = QStringLiteral("Total Artisans");
-        k.totalNote = QStringLiteral("All artisans");
-        k.searchPlaceholder = QStringLiteral("Search artisans...");
+        FieldStaffKind k = named(QStringLiteral("artisan"), QStringLiteral("artisans"),
+                                 QStringLiteral("Artisan"), QStringLiteral("Artisans"),
+                                 QStringLiteral("artisan"), QStringLiteral("artisans"));
         k.pageSizeInBar = false;
         k.footerPageSizes = {25, 50, 75, 100};
-        k.listTitle = QStringLiteral("All Artisans");
-        k.emptyTitle = QStringLiteral("No artisans found");
-        k.emptyHint = QStringLiteral("Add artisans to get started");
-        k.addTitle = QStringLiteral("Add New Artisan");
-        k.editTitle = QStringLiteral("Edit Artisan");
-        k.addDescription = QStringLiteral("Add a new artisan to the team");
-        k.editDescription = QStringLiteral("Update artisan information");
-        k.submitAdd = QStringLiteral("Add Artisan");
-        k.submitUpdate = QStringLiteral("Update Artisan");
-        k.created = QStringLiteral("Artisan created successfully!");
-        k.updated = QStringLiteral("Artisan updated successfully!");
-        k.saveFailed = QStringLiteral("Failed to save artisan");
-        k.deleted = QStringLiteral("Artisan deleted successfully");
-        k.deleteFailed = QStringLiteral("Failed to delete artisan");
-        k.deleteTitle = QStringLiteral("Delete Artisan");
-        k.nameFallback = QStringLiteral("this artisan");
+        k.edit.addDescription = QStringLiteral("Add a new artisan to the team");
         k.deleteAction = frame::GuardedAction::DeleteArtisan;
         k.history = HistoryStyle{QStringLiteral("---"), QStringLiteral(" -> ")};
-        k.biodataTitle = QStringLiteral("Artisan Bio Data");
-        k.biodataSubtitle = QStringLiteral("View and edit bio data for all artisans");
         return k;
     }();
     return kind;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/access/access.h"
+#include "screens/personnel/staff_editor.h"
 #include "screens/personnel/staff_form_model.h"
 #include "screens/personnel/status_history_rows.h"
 #include "service/service_client.h"
@@ -37,23 +38,17 @@ struct FieldStaffKind {
     QString emptyHint;
     // Licence columns and form section, current truck column, truck history.
     bool driverDetails = false;
-    QString addTitle;
-    QString editTitle;
-    QString addDescription;
-    QString editDescription;
-    QString submitAdd;
-    QString submitUpdate;
-    QString created;
-    QString updated;
-    QString saveFailed;
-    QString deleted;
-    QString deleteFailed;
-    QString deleteTitle;
-    QString nameFallback;
+    StaffEditTexts edit;
     frame::GuardedAction deleteAction = frame::GuardedAction::DeleteDriver;
     HistoryStyle history;
     QString biodataTitle;
     QString biodataSubtitle;
+
+    // The texts of a type called `one` / `many` in headings and `oneInText` / `manyInText` in
+    // sentences; addDescription and the switches are left to the caller.
+    static FieldStaffKind named(const QString& role, const QString& listKey, const QString& one,
+                                const QString& many, const QString& oneInText,
+                                const QString& manyInText);
 
     StaffFormRules formRules() const;
     QString biodataExportFile() const { return role + QStringLiteral("_biodata_export.csv"); }

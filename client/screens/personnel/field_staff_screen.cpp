@@ -2,35 +2,26 @@
 
 #include "frame/cache/list_params.h"
 #include "frame/cache/page_info.h"
-#include "frame/controls/confirm_dialog.h"
 #include "frame/controls/data_table.h"
-#include "frame/controls/empty_state.h"
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/controls/pagination_bar.h"
-#include "frame/controls/query_view.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
-#include "frame/controls/side_panel.h"
-#include "frame/controls/spinner.h"
 #include "frame/controls/status_badge.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/formatters.h"
 #include "frame/output/export_button.h"
 #include "screens/personnel/biodata_overlay.h"
-#include "screens/personnel/employment_status.h"
 #include "screens/personnel/personnel_cells.h"
+#include "screens/personnel/personnel_layout.h"
 #include "screens/personnel/staff_figures.h"
-#include "screens/personnel/staff_form.h"
 #include "screens/personnel/status_history_dialog.h"
 #include "screens/personnel/truck_history_dialog.h"
-#include "service/error_message.h"
 #include "shell/metrics.h"
-#include "shell/notifier.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,7 +76,6 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
     : QWidget(parent),
       context_(context),
       kind_(kind),
-      form_(kind.formRules(), frame::todayText()),
       params_(new frame::ListParams(kind.listKey, kind.filterNames(), 20, this)),
       list_(new frame::Query(&context.cache, this)) {
     setObjectName(QStringLiteral("fieldStaffScreen"));
@@ -100,13 +90,11 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
     ServiceClient* client = &context.app.client;
     const QString role = kind.role;
     exporter->setServiceCall([client, role]() { return StaffService(*client).exportList(role); });
-    auto* biodataButton = new QPushButton(QStringLiteral("Bio Data"), header);
-    biodataButton->setProperty("variant", QStringLiteral("secondary"));
-    biodataButton->setIcon(
-        look.icon(QStringLiteral("file-text"), QStringLiteral("text-secondary")));
-    auto* addButton = new QPushButton(kind.addLabel, header);
-    addButton->setProperty("variant", QStringLiteral("primary"));
-    addButton->setIcon(look.icon(QStringLiteral("plus"), QStringLiteral("text-inverse")));
+    auto* biodataButton = personnel_layout::headerButton(look, QStringLiteral("Bio Data"),
+                                                         QStringLiteral("file-text"),
+                                                         QStringLiteral("secondary"), header);
+    auto* addButton = personnel_layout::headerButton(look, kind.addLabel, QStringLiteral("plus"),
+                                                     QStringLiteral("primary"), header);
     header->addAction(refresh);
     header->addAction(exporter);
     header->addAction(biodataButton);
@@ -133,41 +121,28 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
         cards_.append(card);
     }
 
-    auto* filterCard = new QFrame(this);
-    filterCard->setProperty("role", QStringLiteral("card"));
-    auto* filters = new QHBoxLayout(filterCard);
-    filters->setContentsMargins(metrics::kSpaceLg, metrics::kSpaceLg, metrics::kSpaceLg,
-                                metrics::kSpaceLg);
-    filters->setSpacing(metrics::kSpaceMd);
-    search_ = new QLineEdit(filterCard);
-    search_->setPlaceholderText(kind.searchPlaceholder);
-    search_->addAction(look.icon(QStringLiteral("search")), QLineEdit::LeadingPosition);
-    status_ = new QComboBox(filterCard);
-    status_->addItem(QStringLiteral("All Status"), QString());
-    for (const QString& value : employment_status::values())
-        status_->addItem(employment_status::label(value), value);
-    filters->addWidget(search_, 1);
-    filters->addWidget(status_);
+    const personnel_layout::FilterBar filters =
+        personnel_layout::filterBar(look, kind.searchPlaceholder, params_, this);
+    search_ = filters.search;
+    status_ = filters.status;
     if (kind.assignmentFilter) {
-        assigned_ = new QComboBox(filterCard);
+        assigned_ = new QComboBox(filters.card);
         for (const auto& [label, value] : assignmentChoices())
             assigned_->addItem(label, value);
-        filters->addWidget(assigned_);
+        filters.row->addWidget(assigned_);
         connect(assigned_, &QComboBox::currentIndexChanged, this, [this]() {
             params_->setFilter(QStringLiteral("assigned"), assigned_->currentData());
         });
     }
     if (kind.pageSizeInBar) {
-        pageSize_ = new QComboBox(filterCard);
-        for (int size : {20, 50, 100})
-            pageSize_->addItem(QStringLiteral("%1 per page").arg(size), size);
-        filters->addWidget(pageSize_);
+        pageSize_ = personnel_layout::pageSizeSelect(filters.card);
+        filters.row->addWidget(pageSize_);
         connect(pageSize_, &QComboBox::currentIndexChanged, this,
                 [this]() { params_->setPageSize(pageSize_->currentData().toInt()); });
     }
-    auto* clear = new QPushButton(QStringLiteral("Clear Filters"), filterCard);
+    auto* clear = new QPushButton(QStringLiteral("Clear Filters"), filters.card);
     clear->setProperty("variant", QStringLiteral("secondary"));
-    filters->addWidget(clear);
+    filters.row->addWidget(clear);
 
     const QList<frame::TableColumn> cols = columns();
     for (int i = 0; i < cols.size(); ++i) {
@@ -180,24 +155,11 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
     model_ = new frame::RecordTableModel(cols, this);
     table_ = new frame::DataTable;
     table_->setModel(model_);
-    auto* listCard = new QFrame(this);
-    listCard->setProperty("role", QStringLiteral("card"));
-    auto* listLayout = new QVBoxLayout(listCard);
-    listLayout->setContentsMargins(1, metrics::kSpaceLg, 1, metrics::kSpaceMd);
-    listLayout->setSpacing(metrics::kSpaceMd);
-    auto* listTitle = new QLabel(kind.listTitle, listCard);
-    listTitle->setProperty("role", QStringLiteral("card-title"));
-    listTitle->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
-    listLayout->addWidget(listTitle);
-    listLayout->addWidget(new frame::QueryView(
-        look, list_, table_,
-        new frame::EmptyState(look, kind.emptyTitle, kind.emptyHint, QStringLiteral("users")),
-        listCard));
-    pages_ = new frame::PaginationBar(look, listCard);
-    auto* foot = new QHBoxLayout;
-    foot->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
+    const personnel_layout::ListCard list = personnel_layout::listCard(
+        look, kind.listTitle, list_, params_, table_, kind.emptyTitle, kind.emptyHint, this);
+    pages_ = list.pages;
     if (!kind.footerPageSizes.isEmpty()) {
-        footerSizeBox_ = new QWidget(listCard);
+        footerSizeBox_ = new QWidget(list.card);
         auto* sizeLayout = new QHBoxLayout(footerSizeBox_);
         sizeLayout->setContentsMargins(0, 0, 0, 0);
         auto* label = new QLabel(QStringLiteral("Per page:"), footerSizeBox_);
@@ -211,26 +173,21 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
         sizeLayout->addWidget(label);
         sizeLayout->addWidget(footerSize_);
         footerSizeBox_->hide();
-        foot->addWidget(footerSizeBox_);
+        list.foot->insertWidget(0, footerSizeBox_);
         connect(footerSize_, &QComboBox::activated, this,
                 [this]() { params_->setPageSize(footerSize_->currentData().toInt()); });
     }
-    foot->addStretch(1);
-    foot->addWidget(pages_);
-    listLayout->addLayout(foot);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(metrics::kSpaceXl);
     layout->addWidget(header);
     layout->addLayout(cards);
-    layout->addWidget(filterCard);
-    layout->addWidget(listCard);
+    layout->addWidget(filters.card);
+    layout->addWidget(list.card);
     layout->addStretch(1);
 
-    panel_ = new frame::SidePanel(look, host);
-    formWidget_ = new StaffForm(look, form_, kind.submitAdd, kind.submitUpdate);
-    panel_->setContent(formWidget_);
+    editor_ = new StaffEditor(context_, kind.formRules(), kind.edit, this);
     history_ = new StatusHistoryDialog(context_, kind.history, host);
     if (kind.driverDetails)
         trucks_ = new TruckHistoryDialog(context_, host);
@@ -244,14 +201,9 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
     spec.refreshes = allPersonnelLists();
     biodata_ = new BiodataOverlay(context_, spec, host);
 
-    connect(addButton, &QPushButton::clicked, this, &FieldStaffScreen::openAdd);
+    connect(addButton, &QPushButton::clicked, editor_, &StaffEditor::openAdd);
     connect(biodataButton, &QPushButton::clicked, biodata_, &BiodataOverlay::open);
-    connect(formWidget_, &StaffForm::submitted, this, &FieldStaffScreen::submit);
-    connect(formWidget_, &StaffForm::cancelled, panel_, &frame::SidePanel::close);
-    connect(search_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { params_->setFilter(QStringLiteral("search"), text); });
-    connect(status_, &QComboBox::currentIndexChanged, this,
-            [this]() { params_->setFilter(QStringLiteral("status"), status_->currentData()); });
+    connect(editor_, &StaffEditor::busyChanged, this, &FieldStaffScreen::showResult);
     connect(clear, &QPushButton::clicked, this, [this]() {
         search_->clear();
         status_->setCurrentIndex(0);
@@ -259,7 +211,6 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
             assigned_->setCurrentIndex(0);
         params_->setPage(1);
     });
-    connect(pages_, &frame::PaginationBar::pageRequested, params_, &frame::ListParams::setPage);
     connect(params_, &frame::ListParams::changed, this, &FieldStaffScreen::fetch);
     connect(list_, &frame::Query::changed, this, &FieldStaffScreen::showResult);
     fetch();
@@ -313,113 +264,25 @@ void FieldStaffScreen::showResult() {
 
 QWidget* FieldStaffScreen::actionsCell(const QJsonObject& record) {
     const frame::Look& look = context_.screen.look;
-    auto* box = new QWidget;
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(8, 0, 8, 0);
-    layout->setSpacing(2);
     auto* history = new frame::IconButton(look, QStringLiteral("clipboard-list"),
                                           QStringLiteral("Status History"));
-    layout->addWidget(history);
     connect(history, &QToolButton::clicked, this, [this, record]() { history_->openFor(record); });
+    QList<QWidget*> buttons{history};
     if (trucks_) {
         auto* trucks =
             new frame::IconButton(look, QStringLiteral("truck"), QStringLiteral("Truck History"));
-        layout->addWidget(trucks);
         connect(trucks, &QToolButton::clicked, this,
                 [this, record]() { trucks_->openFor(record); });
+        buttons.append(trucks);
     }
     auto* edit = new frame::IconButton(look, QStringLiteral("pencil"), QStringLiteral("Edit"));
     auto* biodata =
         new frame::IconButton(look, QStringLiteral("file-text"), QStringLiteral("Edit Bio Data"));
-    layout->addWidget(edit);
-    layout->addWidget(biodata);
-    connect(edit, &QToolButton::clicked, this, [this, record]() { openEdit(record); });
+    connect(edit, &QToolButton::clicked, this, [this, record]() { editor_->openEdit(record); });
     connect(biodata, &QToolButton::clicked, this,
             [this, record]() { biodata_->openWithForm(record); });
-    if (context_.screen.access.allows(kind_.deleteAction)) {
-        const qint64 id = record.value(QStringLiteral("id")).toInteger();
-        if (deleting_ == id) {
-            layout->addWidget(new frame::Spinner(look, 16));
-        } else {
-            auto* remove = new frame::IconButton(look, QStringLiteral("trash-2"),
-                                                 QStringLiteral("Delete"), QStringLiteral("red"));
-            remove->setObjectName(QStringLiteral("deleteStaff"));
-            layout->addWidget(remove);
-            connect(remove, &QToolButton::clicked, this, [this, record]() { askDelete(record); });
-        }
-    }
-    layout->addStretch(1);
-    return box;
-}
-
-void FieldStaffScreen::openAdd() {
-    form_.startNew();
-    formWidget_->load();
-    panel_->setTitle(kind_.addTitle);
-    panel_->setDescription(kind_.addDescription);
-    panel_->open();
-}
-
-void FieldStaffScreen::openEdit(const QJsonObject& record) {
-    form_.startEdit(record);
-    formWidget_->load();
-    panel_->setTitle(kind_.editTitle);
-    panel_->setDescription(kind_.editDescription);
-    panel_->open();
-}
-
-void FieldStaffScreen::submit() {
-    formWidget_->store();
-    const QMap<QString, QString> errors = form_.validate();
-    formWidget_->showErrors(errors);
-    if (!errors.isEmpty())
-        return;
-    const bool editing = form_.isEditing();
-    formWidget_->setBusy(true);
-    ServiceReply* reply = editing ? context_.staff.update(form_.id(), form_.body())
-                                  : context_.staff.create(form_.body());
-    reply->then(
-        this,
-        [this, editing](const QJsonValue&) {
-            formWidget_->setBusy(false);
-            context_.screen.app.notifier.success(editing ? kind_.updated : kind_.created);
-            form_.startNew();
-            formWidget_->load();
-            panel_->close();
-            context_.screen.cache.invalidateResources(allPersonnelLists());
-        },
-        [this](const ServiceError& error) {
-            formWidget_->setBusy(false);
-            context_.screen.app.notifier.error(errorMessage(error, kind_.saveFailed));
-        });
-}
-
-void FieldStaffScreen::askDelete(const QJsonObject& record) {
-    const QString name = record.value(QStringLiteral("name")).toString();
-    const qint64 id = record.value(QStringLiteral("id")).toInteger();
-    frame::ConfirmOptions options;
-    options.title = kind_.deleteTitle;
-    options.message = QStringLiteral("Are you sure you want to delete %1?")
-                          .arg(name.isEmpty() ? kind_.nameFallback : name);
-    options.confirmLabel = QStringLiteral("Delete");
-    QWidget* host = context_.screen.overlayHost ? context_.screen.overlayHost : this;
-    frame::ConfirmDialog::ask(context_.screen.look, host, options, [this, id]() {
-        deleting_ = id;
-        showResult();
-        context_.staff.remove(id)->then(
-            this,
-            [this](const QJsonValue&) {
-                deleting_ = 0;
-                context_.screen.app.notifier.success(kind_.deleted);
-                context_.screen.cache.invalidateResources(allPersonnelLists());
-                showResult();
-            },
-            [this](const ServiceError& error) {
-                deleting_ = 0;
-                context_.screen.app.notifier.error(errorMessage(error, kind_.deleteFailed));
-                showResult();
-            });
-    });
+    buttons << edit << biodata << editor_->deleteControl(record, kind_.deleteAction);
+    return personnel_cells::actionsCell(buttons);
 }
 
 }  // namespace brenmoor::screens

@@ -2,7 +2,7 @@
 
 #include "screens/personnel/field_staff_kind.h"
 #include "screens/personnel/personnel_context.h"
-#include "screens/personnel/staff_form_model.h"
+#include "screens/personnel/staff_editor.h"
 
 #include <QWidget>
 
@@ -39,26 +39,24 @@ public:
 
     const FieldStaffKind& kind() const { return kind_; }
     frame::ListParams& params() { return *params_; }
-    StaffFormModel& formModel() { return form_; }
-    StaffForm* form() const { return formWidget_; }
-    frame::SidePanel* panel() const { return panel_; }
+    StaffFormModel& formModel() { return editor_->model(); }
+    StaffForm* form() const { return editor_->form(); }
+    frame::SidePanel* panel() const { return editor_->panel(); }
     BiodataOverlay* biodata() const { return biodata_; }
     QWidget* footerPageSize() const { return footerSizeBox_; }
 
-    void openAdd();
-    void openEdit(const QJsonObject& record);
-    void submit();
+    void openAdd() { editor_->openAdd(); }
+    void openEdit(const QJsonObject& record) { editor_->openEdit(record); }
+    void submit() { editor_->submit(); }
 
 private:
     void fetch();
     void showResult();
-    void askDelete(const QJsonObject& record);
     QWidget* actionsCell(const QJsonObject& record);
     QList<frame::TableColumn> columns() const;
 
     PersonnelContext context_;
     const FieldStaffKind& kind_;
-    StaffFormModel form_;
     frame::ListParams* params_;
     frame::Query* list_;
     QList<frame::SummaryCard*> cards_;
@@ -71,15 +69,13 @@ private:
     frame::RecordTableModel* model_;
     frame::DataTable* table_;
     frame::PaginationBar* pages_;
-    frame::SidePanel* panel_;
-    StaffForm* formWidget_;
+    StaffEditor* editor_;
     StatusHistoryDialog* history_;
     TruckHistoryDialog* trucks_ = nullptr;
     BiodataOverlay* biodata_;
     int statusColumn_ = 0;
     int actionsColumn_ = 0;
     int truckColumn_ = -1;
-    qint64 deleting_ = 0;
 };
 
 }  // namespace brenmoor::screens

@@ -1,10 +1,10 @@
 #include "screens/personnel/personnel_cells.h"
 
 #include "frame/controls/status_badge.h"
+#include "frame/controls/table_cell.h"
 #include "frame/format/formatters.h"
 #include "screens/personnel/employment_status.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -42,13 +42,11 @@ QWidget* statusBadge(const QString& status) {
 }
 
 QWidget* cell(QWidget* content) {
-    auto* box = new QWidget;
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(12, 0, 8, 0);
-    layout->setSpacing(2);
-    layout->addWidget(content);
-    layout->addStretch(1);
-    return box;
+    return frame::tableCell({content}, QMargins(12, 0, 8, 0), 2);
+}
+
+QWidget* actionsCell(const QList<QWidget*>& buttons) {
+    return frame::tableCell(buttons, QMargins(8, 0, 8, 0), 2);
 }
 
 void fitWidgetColumns(QTableView* table, const QList<int>& columns) {

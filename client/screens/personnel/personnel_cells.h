@@ -23,6 +23,8 @@ void fitBadge(QLabel* badge);
 QWidget* statusBadge(const QString& status);
 // A widget laid out for a table cell, holding `content` at its left.
 QWidget* cell(QWidget* content);
+// The row's icon buttons, from the left; null entries are left out.
+QWidget* actionsCell(const QList<QWidget*>& buttons);
 // Widens the columns that hold cell widgets to the widest widget in them.
 void fitWidgetColumns(QTableView* table, const QList<int>& columns);
 

@@ -1,6 +1,7 @@
 #include "screens/personnel/staff_form_model.h"
 
 #include "common/money.h"
+#include "frame/format/exact_number.h"
 #include "frame/format/formatters.h"
 #include "screens/personnel/employment_status.h"
 
@@ -79,6 +80,8 @@ QMap<QString, QString> StaffFormModel::validate() const {
         errors.insert(QStringLiteral("base_salary"), QStringLiteral("Salary must be a number"));
     else if (salary < 0)
         errors.insert(QStringLiteral("base_salary"), QStringLiteral("Salary must be positive"));
+    else if (!frame::ExactNumber::of(common::Money::from_kobo(salary)))
+        errors.insert(QStringLiteral("base_salary"), QStringLiteral("Salary is too large"));
     return errors;
 }
 
@@ -97,10 +100,9 @@ QJsonObject StaffFormModel::body() const {
     body.insert(QStringLiteral("employment_date"), values.employmentDate);
     qint64 salary = 0;
     parseSalary(values.baseSalary, &salary);
-    // Written from the exact kobo amount; JSON numbers are printed in their shortest exact form,
-    // so "1500.10" goes out as 1500.1 and nothing is lost on the way.
+    // The exact kobo amount: "1500.10" goes out as 1500.1; validate() refused what would not.
     body.insert(QStringLiteral("base_salary"),
-                QString::fromStdString(common::Money::from_kobo(salary).to_string()).toDouble());
+                frame::ExactNumber::of(common::Money::from_kobo(salary)).value_or(QJsonValue()));
     if (!rules_.role.isEmpty())
         body.insert(QStringLiteral("role"), rules_.role);
     if (rules_.licence) {

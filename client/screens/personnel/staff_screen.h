@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/personnel/personnel_context.h"
-#include "screens/personnel/staff_form_model.h"
+#include "screens/personnel/staff_editor.h"
 
 #include <QWidget>
 
@@ -37,22 +37,23 @@ public:
     // The list's query as sent: search, status, page, per_page.
     static QueryParams listQuery(const frame::ListParams& params);
 
-    StaffFormModel& formModel() { return form_; }
-    StaffForm* form() const { return formWidget_; }
-    frame::SidePanel* panel() const { return panel_; }
+    // The texts of the add / edit / delete flow.
+    static const StaffEditTexts& editTexts();
 
-    void openAdd();
-    void openEdit(const QJsonObject& record);
-    void submit();
+    StaffFormModel& formModel() { return editor_->model(); }
+    StaffForm* form() const { return editor_->form(); }
+    frame::SidePanel* panel() const { return editor_->panel(); }
+
+    void openAdd() { editor_->openAdd(); }
+    void openEdit(const QJsonObject& record) { editor_->openEdit(record); }
+    void submit() { editor_->submit(); }
 
 private:
     void fetch();
     void showResult();
-    void askDelete(const QJsonObject& record);
     QWidget* actionsCell(const QJsonObject& record);
 
     PersonnelContext context_;
-    StaffFormModel form_;
     frame::ListParams* params_;
     frame::Query* list_;
     frame::SummaryCard* totalCard_;
@@ -63,13 +64,11 @@ private:
     frame::RecordTableModel* model_;
     frame::DataTable* table_;
     frame::PaginationBar* pages_;
-    frame::SidePanel* panel_;
-    StaffForm* formWidget_;
+    StaffEditor* editor_;
     StatusHistoryDialog* history_;
     DepartmentsDialog* departments_;
     BiodataOverlay* biodata_;
     BiodataDialog* biodataForm_;
-    qint64 deleting_ = 0;
 };
 
 }  // namespace brenmoor::screens

@@ -3,13 +3,20 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <functional>
+
+#include "fake_service.h"
 #include "screens/fleet/driver_choices.h"
 #include "screens/fleet/fleet_labels.h"
+#include "screens/fleet/fleet_service.h"
 #include "screens/fleet/product_form.h"
 #include "screens/fleet/settings_rules.h"
 #include "screens/fleet/truck_form.h"
 #include "screens/fleet/truck_model_form.h"
+#include "service/session.h"
+#include "shell/local_storage.h"
 
+using namespace brenmoor;
 using namespace brenmoor::screens;
 
 namespace {
@@ -20,6 +27,38 @@ QJsonObject parse(const char* json) {
 
 QJsonArray parseArray(const char* json) {
     return QJsonDocument::fromJson(json).array();
+}
+
+// The calls of the fleet service object the table below sends, by number.
+using FleetCall = std::function<ServiceReply*(FleetService&)>;
+const QList<FleetCall>& fleetCalls() {
+    static const QList<FleetCall> calls{
+        [](FleetService& s) {
+            return s.list(FleetRecord::Truck, {{"page", 2}});
+        },
+        [](FleetService& s) {
+            return s.list(FleetRecord::TruckModel, FleetService::activeFilter("", "true"));
+        },
+        [](FleetService& s) { return s.list(FleetRecord::RateOverride); },
+        [](FleetService& s) {
+            return s.create(FleetRecord::Product, {{"name", "Malta"}});
+        },
+        [](FleetService& s) {
+            return s.update(FleetRecord::Truck, 5, {{"year", 2020}});
+        },
+        [](FleetService& s) { return s.remove(FleetRecord::TruckBrand, 4); },
+        [](FleetService& s) { return s.toggle(FleetRecord::Product, 3); },
+        [](FleetService& s) { return s.toggle(FleetRecord::TruckModel, 2); },
+        [](FleetService& s) { return s.rateOverrideHistory(9); },
+        [](FleetService& s) {
+            return s.correctRateOverrideHistory(9, 2, {{"value", 1}});
+        },
+        [](FleetService& s) { return s.attachBrand(9, 4); },
+        [](FleetService& s) { return s.detachBrand(9, 4); },
+        [](FleetService& s) { return s.assignDriver(1, 10); },
+        [](FleetService& s) { return s.updateSetting("rate/km", "450"); },
+    };
+    return calls;
 }
 
 TruckFormValues validTruck() {
@@ -350,6 +389,18 @@ private slots:
         QTest::newRow("price too fine") << "price"
                                         << "1.005"
                                         << "Use at most two decimals";
+        QTest::newRow("price grouped") << "price"
+                                       << "1,234.5"
+                                       << "Must be a number";
+        QTest::newRow("price of 15 digits") << "price"
+                                            << "9999999999999.99"
+                                            << "";
+        QTest::newRow("price of 16 digits") << "price"
+                                            << "12345678901234.56"
+                                            << "Price is too large";
+        QTest::newRow("quantity of 16 digits") << "quantity"
+                                               << "1234567890123.456"
+                                               << "Number is too large";
     }
 
     void productForm() {
@@ -374,18 +425,80 @@ private slots:
         QCOMPARE(errors.size(), message.isEmpty() ? 0 : 1);
     }
 
-    void productBodySendsNumbers() {
+    void productBodySendsTypedPrices_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("kobo") << "5000.55" << QByteArray("5000.55");
+        QTest::newRow("0.1") << "0.1" << QByteArray("0.1");
+        QTest::newRow("0.29") << "0.29" << QByteArray("0.29");
+        QTest::newRow("1234.56") << "1234.56" << QByteArray("1234.56");
+        QTest::newRow("99999999.99") << "99999999.99" << QByteArray("99999999.99");
+        QTest::newRow("trailing zero") << "1500.10" << QByteArray("1500.1");
+        QTest::newRow("blanks, no decimals") << " 250 " << QByteArray("250");
+        QTest::newRow("a point, no decimals") << "12." << QByteArray("12");
+        QTest::newRow("15 digits") << "9999999999999.99" << QByteArray("9999999999999.99");
+    }
+
+    // The body as the service client writes it carries the decimal typed.
+    void productBodySendsTypedPrices() {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, sent);
         ProductValues v;
         v.name = "Star Lager 60cl";
-        v.productPrice = "5000.55";
+        v.productPrice = typed;
         v.bottlePrice = "0";
+        QVERIFY(ProductForm::validate(v).isEmpty());
         const QJsonObject body = ProductForm::body(v);
-        QCOMPARE(QJsonDocument(QJsonObject{{"p", body.value("product_price")}})
-                     .toJson(QJsonDocument::Compact),
-                 QByteArray(R"({"p":5000.55})"));
-        QVERIFY(body.value("quantity_per_crate").isDouble());
-        QCOMPARE(body.value("quantity_per_crate").toDouble(), 12.0);
+        const QByteArray written = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        QVERIFY2(written.contains("\"product_price\":" + sent + ","), written.constData());
+        QVERIFY(written.contains(R"("bottle_price":0,)"));
+        QVERIFY(written.contains(R"("quantity_per_crate":12,)"));
         QCOMPARE(body.value("sku").toString(), QString());
+    }
+
+    void fleetCallPaths_data() {
+        QTest::addColumn<int>("call");  // in fleetCalls()
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("truck list") << 0 << QByteArray("GET") << QByteArray("/trucks?page=2");
+        QTest::newRow("active models")
+            << 1 << QByteArray("GET") << QByteArray("/truck-models?is_active=true");
+        QTest::newRow("rate overrides") << 2 << QByteArray("GET") << QByteArray("/rate-overrides");
+        QTest::newRow("new product") << 3 << QByteArray("POST") << QByteArray("/products");
+        QTest::newRow("truck update") << 4 << QByteArray("PUT") << QByteArray("/trucks/5");
+        QTest::newRow("brand delete") << 5 << QByteArray("DELETE") << QByteArray("/truck-brands/4");
+        QTest::newRow("product toggle")
+            << 6 << QByteArray("PATCH") << QByteArray("/products/3/toggle-status");
+        QTest::newRow("model toggle")
+            << 7 << QByteArray("PATCH") << QByteArray("/truck-models/2/toggle");
+        QTest::newRow("override history")
+            << 8 << QByteArray("GET") << QByteArray("/rate-overrides/9/history");
+        QTest::newRow("override correction")
+            << 9 << QByteArray("PUT") << QByteArray("/rate-overrides/9/history/2");
+        QTest::newRow("attach") << 10 << QByteArray("POST")
+                                << QByteArray("/rate-overrides/9/attach-brand");
+        QTest::newRow("detach") << 11 << QByteArray("DELETE")
+                                << QByteArray("/rate-overrides/9/detach-brand/4");
+        QTest::newRow("assign") << 12 << QByteArray("POST")
+                                << QByteArray("/trucks/1/assign-driver");
+        QTest::newRow("setting key encoded")
+            << 13 << QByteArray("PUT") << QByteArray("/settings/rate%2Fkm");
+    }
+
+    void fleetCallPaths() {
+        QFETCH(int, call);
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QTemporaryDir dir;
+        LocalStorage storage(dir.filePath("s.json"));
+        Session session(storage);
+        test::FakeService fake;
+        ServiceClient client(fake.baseUrl(), session);
+        FleetService service(client);
+        fleetCalls().at(call)(service);
+        QTRY_COMPARE(fake.requests().size(), 1);
+        QCOMPARE(fake.requests().first().method, method);
+        QCOMPARE(fake.requests().first().target, "/api/v1" + target);
     }
 
     void overrideBody() {

@@ -3,8 +3,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "fake_service.h"
 #include "frame/format/draft_store.h"
+#include "frame/format/exact_number.h"
 #include "frame/format/formatters.h"
+#include "service/service_client.h"
+#include "service/session.h"
 #include "shell/local_storage.h"
 
 using namespace brenmoor::frame;
@@ -20,6 +24,8 @@ private slots:
     void today();
     void money_data();
     void money();
+    void exactNumbers_data();
+    void exactNumbers();
     void drafts();
 };
 
@@ -94,6 +100,54 @@ void TestFormatters::money() {
     QTEST(nairaTwoDecimals(amount), "twoDecimals");
     QTEST(nairaCurrency(amount), "currency");
     QCOMPARE(groupedNumber(1234567), QStringLiteral("1,234,567"));
+}
+
+void TestFormatters::exactNumbers_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("money");       // naira, else a three-decimal rate or quantity
+    QTest::addColumn<QByteArray>("sent");  // the number in the request body; empty: refused
+    QTest::newRow("kobo") << "1234.56" << true << QByteArray("1234.56");
+    QTest::newRow("a tenth") << "0.1" << true << QByteArray("0.1");
+    QTest::newRow("0.29") << "0.29" << true << QByteArray("0.29");
+    QTest::newRow("largest usual") << "99999999.99" << true << QByteArray("99999999.99");
+    QTest::newRow("trailing zero") << "1500.10" << true << QByteArray("1500.1");
+    QTest::newRow("whole with zeros") << "1500.00" << true << QByteArray("1500");
+    QTest::newRow("blanks around") << " 7 " << true << QByteArray("7");
+    QTest::newRow("negative") << "-0.50" << true << QByteArray("-0.5");
+    QTest::newRow("past the kobo, rounded") << "1.005" << true << QByteArray("1.01");
+    QTest::newRow("thousands separator") << "1,234.5" << true << QByteArray();
+    QTest::newRow("no number") << "abc" << true << QByteArray();
+    QTest::newRow("empty") << "" << true << QByteArray();
+    QTest::newRow("15 digits") << "9999999999999.99" << true << QByteArray("9999999999999.99");
+    QTest::newRow("16 digits") << "12345678901234.56" << true << QByteArray();
+    QTest::newRow("few digits, large") << "10000000000000000" << true << QByteArray("1e+16");
+    QTest::newRow("beyond kobo range") << "100000000000000000" << true << QByteArray();
+    QTest::newRow("rate") << "450.125" << false << QByteArray("450.125");
+    QTest::newRow("quantity") << "1.5" << false << QByteArray("1.5");
+    QTest::newRow("rate, 15 digits")
+        << "999999999999.999" << false << QByteArray("999999999999.999");
+    QTest::newRow("rate, round") << "1000000000000" << false << QByteArray("1000000000000");
+    QTest::newRow("rate, 16 digits") << "1234567890123.456" << false << QByteArray();
+}
+
+// What reaches the service: the body as the service client writes it, read off the wire.
+void TestFormatters::exactNumbers() {
+    QFETCH(QString, typed);
+    QFETCH(bool, money);
+    QFETCH(QByteArray, sent);
+    const std::optional<QJsonValue> number =
+        money ? ExactNumber::money(typed) : ExactNumber::decimal(typed);
+    QCOMPARE(number.has_value(), !sent.isEmpty());
+    if (!number)
+        return;
+    QTemporaryDir dir;
+    brenmoor::LocalStorage storage(dir.filePath(QStringLiteral("s.json")));
+    brenmoor::Session session(storage);
+    brenmoor::test::FakeService service;
+    brenmoor::ServiceClient client(service.baseUrl(), session);
+    client.post(QStringLiteral("/products"), QJsonObject{{QStringLiteral("v"), *number}});
+    QTRY_COMPARE(service.requests().size(), 1);
+    QCOMPARE(service.requests().first().body, "{\"v\":" + sent + "}");
 }
 
 void TestFormatters::drafts() {

@@ -3,6 +3,7 @@
 #include "screens/personnel/field_staff_kind.h"
 #include "screens/personnel/staff_figures.h"
 #include "screens/personnel/staff_form_model.h"
+#include "screens/personnel/staff_screen.h"
 #include "screens/personnel/status_history_rows.h"
 #include "screens/personnel/truck_history_dialog.h"
 
@@ -60,6 +61,10 @@ private slots:
     void validation();
     void sentBody_data();
     void sentBody();
+    void salarySentExactly_data();
+    void salarySentExactly();
+    void screenTexts_data();
+    void screenTexts();
     void editStartsFromRecord();
     void biodataBody_data();
     void biodataBody();
@@ -141,6 +146,14 @@ void TestPersonnelForms::validation_data() {
                                     << "base_salary"
                                     << "-1"
                                     << "Salary must be positive";
+    QTest::newRow("salary of 15 digits") << "tmate"
+                                         << "base_salary"
+                                         << "9999999999999.99"
+                                         << "";
+    QTest::newRow("salary of 16 digits") << "staff"
+                                         << "base_salary"
+                                         << "12345678901234.56"
+                                         << "Salary is too large";
     QTest::newRow("unknown status") << "staff"
                                     << "status"
                                     << "retired"
@@ -302,6 +315,151 @@ void TestPersonnelForms::editStartsFromRecord() {
                  .toJson(QJsonDocument::Compact)
                  .contains("\"base_salary\":1234567.89"),
              true);
+}
+
+void TestPersonnelForms::salarySentExactly_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("kobo") << "1234567.89" << QByteArray("1234567.89");
+    QTest::newRow("a tenth") << "0.1" << QByteArray("0.1");
+    QTest::newRow("0.29") << "0.29" << QByteArray("0.29");
+    QTest::newRow("trailing zero") << "150000.50" << QByteArray("150000.5");
+    QTest::newRow("blanks") << " 98500 " << QByteArray("98500");
+    QTest::newRow("past the kobo, rounded") << "1.005" << QByteArray("1.01");
+    QTest::newRow("15 digits") << "9999999999999.99" << QByteArray("9999999999999.99");
+}
+
+// The body as the service client writes it carries the salary typed, to the kobo.
+void TestPersonnelForms::salarySentExactly() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, sent);
+    StaffFormModel model(rulesOf(QStringLiteral("driver")), kToday);
+    model.values = goodValues();
+    model.values.baseSalary = typed;
+    QVERIFY(model.validate().isEmpty());
+    const QByteArray written = QJsonDocument(model.body()).toJson(QJsonDocument::Compact);
+    QVERIFY2(written.contains("\"base_salary\":" + sent + ","), written.constData());
+}
+
+// The texts each list shows, every one spelled out.
+void TestPersonnelForms::screenTexts_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("drivers") << "driver"
+                             << QStringList{"Drivers",
+                                            "Manage your fleet drivers and their information",
+                                            "drivers_export.csv",
+                                            "Add Driver",
+                                            "Total Drivers",
+                                            "All drivers",
+                                            "Search drivers...",
+                                            "All Drivers",
+                                            "No drivers found",
+                                            "Add drivers to get started",
+                                            "Driver Bio Data",
+                                            "View and edit bio data for all drivers",
+                                            "Add New Driver",
+                                            "Edit Driver",
+                                            "Add a new driver to the fleet",
+                                            "Update driver information",
+                                            "Add Driver",
+                                            "Update Driver",
+                                            "Driver created successfully!",
+                                            "Driver updated successfully!",
+                                            "Failed to save driver",
+                                            "Driver deleted successfully",
+                                            "Failed to delete driver",
+                                            "Delete Driver",
+                                            "this driver"};
+    QTest::newRow("T-Mates") << "tmate"
+                             << QStringList{"T-Mates",
+                                            "Manage your T-Mates and their information",
+                                            "tmates_export.csv",
+                                            "Add T-Mate",
+                                            "Total T-Mates",
+                                            "All T-Mates",
+                                            "Search T-Mates...",
+                                            "All T-Mates",
+                                            "No T-Mates found",
+                                            "Add T-Mates to get started",
+                                            "T-Mate Bio Data",
+                                            "View and edit bio data for all T-Mates",
+                                            "Add New T-Mate",
+                                            "Edit T-Mate",
+                                            "Add a new T-Mate",
+                                            "Update T-Mate information",
+                                            "Add T-Mate",
+                                            "Update T-Mate",
+                                            "T-Mate created successfully!",
+                                            "T-Mate updated successfully!",
+                                            "Failed to save T-Mate",
+                                            "T-Mate deleted successfully",
+                                            "Failed to delete T-Mate",
+                                            "Delete T-Mate",
+                                            "this T-Mate"};
+    QTest::newRow("artisans") << "artisan"
+                              << QStringList{"Artisans",
+                                             "Manage your artisans and their information",
+                                             "artisans_export.csv",
+                                             "Add Artisan",
+                                             "Total Artisans",
+                                             "All artisans",
+                                             "Search artisans...",
+                                             "All Artisans",
+                                             "No artisans found",
+                                             "Add artisans to get started",
+                                             "Artisan Bio Data",
+                                             "View and edit bio data for all artisans",
+                                             "Add New Artisan",
+                                             "Edit Artisan",
+                                             "Add a new artisan to the team",
+                                             "Update artisan information",
+                                             "Add Artisan",
+                                             "Update Artisan",
+                                             "Artisan created successfully!",
+                                             "Artisan updated successfully!",
+                                             "Failed to save artisan",
+                                             "Artisan deleted successfully",
+                                             "Failed to delete artisan",
+                                             "Delete Artisan",
+                                             "this artisan"};
+    QTest::newRow("general staff") << "staff"
+                                   << QStringList{"Add New Staff",
+                                                  "Edit Staff Member",
+                                                  "Add a new staff member to the system",
+                                                  "Update staff member information",
+                                                  "Add Staff",
+                                                  "Update Staff",
+                                                  "Staff created successfully!",
+                                                  "Staff updated successfully!",
+                                                  "Failed to save staff",
+                                                  "Staff deleted successfully",
+                                                  "Failed to delete staff",
+                                                  "Delete Staff",
+                                                  "this staff member"};
+}
+
+void TestPersonnelForms::screenTexts() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, texts);
+    QStringList shown;
+    const auto addEditTexts = [&shown](const StaffEditTexts& e) {
+        shown << e.addTitle << e.editTitle << e.addDescription << e.editDescription << e.submitAdd
+              << e.submitUpdate << e.created << e.updated << e.saveFailed << e.deleted
+              << e.deleteFailed << e.deleteTitle << e.nameFallback;
+    };
+    if (kind == QLatin1String("staff")) {
+        addEditTexts(StaffScreen::editTexts());
+    } else {
+        const FieldStaffKind& k = kind == QLatin1String("driver")  ? FieldStaffKind::drivers()
+                                  : kind == QLatin1String("tmate") ? FieldStaffKind::tmates()
+                                                                   : FieldStaffKind::artisans();
+        shown << k.title << k.subtitle << k.exportFile << k.addLabel << k.totalTitle << k.totalNote
+              << k.searchPlaceholder << k.listTitle << k.emptyTitle << k.emptyHint << k.biodataTitle
+              << k.biodataSubtitle;
+        addEditTexts(k.edit);
+    }
+    QCOMPARE(shown, texts);
 }
 
 void TestPersonnelForms::biodataBody_data() {

@@ -13,6 +13,7 @@
 #include "service/service_client.h"
 #include "shell/main_window.h"
 
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -126,6 +127,8 @@ private slots:
     void artisanPerPage();
     void driverBiodataFromRow();
     void staffSaveSendsStatusChange();
+    void filtersReachTheQuery_data();
+    void filtersReachTheQuery();
 };
 
 void TestPersonnelScreens::deleteOnlyForSuperadmin_data() {
@@ -237,6 +240,47 @@ void TestPersonnelScreens::staffSaveSendsStatusChange() {
     QCOMPARE(h.fixture.notifier.notes.first().text, QStringLiteral("Staff updated successfully!"));
     QTRY_VERIFY(!screen->panel()->isOpen());
     delete screen;
+}
+
+void TestPersonnelScreens::filtersReachTheQuery_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("query");
+    QTest::newRow("staff") << "/dashboard/staff"
+                           << QByteArray(
+                                  "/api/v1/staff?search=Musa&status=suspended&page=1&per_page=20");
+    QTest::newRow("drivers") << "/dashboard/drivers"
+                             << QByteArray(
+                                    "/api/v1/staff?role=driver&search=Musa&status=suspended&"
+                                    "page=1&per_page=20");
+    QTest::newRow("artisans") << "/dashboard/artisans"
+                              << QByteArray(
+                                     "/api/v1/staff?role=artisan&search=Musa&status=suspended&"
+                                     "page=1&per_page=20");
+}
+
+// What is typed and chosen in the filter bar is what the list asks for.
+void TestPersonnelScreens::filtersReachTheQuery() {
+    QFETCH(QString, path);
+    QFETCH(QByteArray, query);
+    Harness h(QStringLiteral("superadmin"));
+    std::unique_ptr<QWidget> screen(build(h, path));
+    screen->setParent(h.fixture.window().viewport());
+    screen->show();
+    QTRY_VERIFY(!h.service.requests().isEmpty());
+    QLineEdit* search = nullptr;
+    for (QLineEdit* e : screen->findChildren<QLineEdit*>()) {
+        if (e->placeholderText().startsWith(QLatin1String("Search")))
+            search = e;
+    }
+    QVERIFY(search);
+    search->setText(QStringLiteral("Musa"));
+    for (QComboBox* box : screen->findChildren<QComboBox*>()) {
+        if (box->itemText(0) == QLatin1String("All Status"))
+            box->setCurrentIndex(box->findData(QStringLiteral("suspended")));
+    }
+    QTRY_VERIFY(
+        std::any_of(h.service.requests().begin(), h.service.requests().end(),
+                    [&query](const test::FakeService::Request& r) { return r.target == query; }));
 }
 
 QTEST_MAIN(TestPersonnelScreens)
