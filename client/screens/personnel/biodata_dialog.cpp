@@ -118,9 +118,8 @@ void BiodataDialog::buildForm() {
 
     cancel_ = new QPushButton(QStringLiteral("Cancel"), form);
     cancel_->setProperty("variant", QStringLiteral("secondary"));
-    submit_ = new frame::BusyButton(look, QStringLiteral("Save Bio Data"),
-                                    QString(), QStringLiteral("text-inverse"),
-                                    false, form);
+    submit_ = new frame::BusyButton(look, QStringLiteral("Save Bio Data"), QString(),
+                                    QStringLiteral("text-inverse"), false, form);
     submit_->setProperty("variant", QStringLiteral("primary"));
     submit_->setIcon(QIcon());
     auto* buttons = new QHBoxLayout;

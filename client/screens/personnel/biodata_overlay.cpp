@@ -183,7 +183,7 @@ BiodataOverlay::BiodataOverlay(PersonnelContext& context, BiodataOverviewSpec sp
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
 
-    form_ = new BiodataDialog(context, spec_.refreshes, host);
+    form_ = floating_.keep(new BiodataDialog(context, spec_.refreshes, host));
     connect(back, &QPushButton::clicked, this, &BiodataOverlay::close);
     connect(query_, &frame::Query::changed, this, &BiodataOverlay::update);
 }

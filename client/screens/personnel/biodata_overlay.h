@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/cache/query_cache.h"
+#include "frame/controls/floating_widgets.h"
 
 #include <QJsonObject>
 #include <QStringList>
@@ -61,6 +62,7 @@ private:
     frame::DataTable* table_;
     QLabel* count_;
     BiodataDialog* form_;
+    frame::FloatingWidgets floating_;
 };
 
 }  // namespace brenmoor::screens

@@ -188,9 +188,9 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
     layout->addStretch(1);
 
     editor_ = new StaffEditor(context_, kind.formRules(), kind.edit, this);
-    history_ = new StatusHistoryDialog(context_, kind.history, host);
+    history_ = floating_.keep(new StatusHistoryDialog(context_, kind.history, host));
     if (kind.driverDetails)
-        trucks_ = new TruckHistoryDialog(context_, host);
+        trucks_ = floating_.keep(new TruckHistoryDialog(context_, host));
     BiodataOverviewSpec spec;
     spec.title = kind.biodataTitle;
     spec.subtitle = kind.biodataSubtitle;
@@ -199,7 +199,7 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
     spec.key = {QStringLiteral("biodata-overlay"), kind.role};
     spec.exportFile = kind.biodataExportFile();
     spec.refreshes = allPersonnelLists();
-    biodata_ = new BiodataOverlay(context_, spec, host);
+    biodata_ = floating_.keep(new BiodataOverlay(context_, spec, host));
 
     connect(addButton, &QPushButton::clicked, editor_, &StaffEditor::openAdd);
     connect(biodataButton, &QPushButton::clicked, biodata_, &BiodataOverlay::open);

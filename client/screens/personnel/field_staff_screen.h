@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/controls/floating_widgets.h"
 #include "screens/personnel/field_staff_kind.h"
 #include "screens/personnel/personnel_context.h"
 #include "screens/personnel/staff_editor.h"
@@ -76,6 +77,7 @@ private:
     int statusColumn_ = 0;
     int actionsColumn_ = 0;
     int truckColumn_ = -1;
+    frame::FloatingWidgets floating_;
 };
 
 }  // namespace brenmoor::screens

@@ -35,8 +35,8 @@ StaffEditor::StaffEditor(PersonnelContext& context, StaffFormRules rules, StaffE
       model_(std::move(rules), frame::todayText()),
       actions_(new frame::RecordActions(context.screen, screen)) {
     const frame::Look& look = context.screen.look;
-    panel_ = new frame::SidePanel(look,
-                                  context.screen.overlayHost ? context.screen.overlayHost : screen);
+    panel_ = floating_.keep(new frame::SidePanel(
+        look, context.screen.overlayHost ? context.screen.overlayHost : screen));
     form_ = new StaffForm(look, model_, texts_.submitAdd, texts_.submitUpdate);
     panel_->setContent(form_);
     connect(form_, &StaffForm::submitted, this, &StaffEditor::submit);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/access/access.h"
+#include "frame/controls/floating_widgets.h"
 #include "screens/personnel/personnel_context.h"
 #include "screens/personnel/staff_form_model.h"
 
@@ -75,6 +76,7 @@ private:
     StaffEditTexts texts_;
     StaffFormModel model_;
     frame::SidePanel* panel_;
+    frame::FloatingWidgets floating_;
     StaffForm* form_;
     frame::RecordActions* actions_;
 };

@@ -96,8 +96,8 @@ StaffForm::StaffForm(const frame::Look& look, StaffFormModel& model, QString sub
 
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setProperty("variant", QStringLiteral("secondary"));
-    submit_ = new frame::BusyButton(look, submitAdd_, QString(),
-                                    QStringLiteral("text-inverse"), false, this);
+    submit_ = new frame::BusyButton(look, submitAdd_, QString(), QStringLiteral("text-inverse"),
+                                    false, this);
     submit_->setProperty("variant", QStringLiteral("primary"));
     submit_->setIcon(QIcon());
     submit_->setDefault(true);

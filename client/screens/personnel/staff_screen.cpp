@@ -161,8 +161,8 @@ StaffScreen::StaffScreen(const frame::ScreenContext& context, QWidget* parent)
 
     // Form and dialogs.
     editor_ = new StaffEditor(context_, StaffFormRules{}, editTexts(), this);
-    history_ = new StatusHistoryDialog(context_, HistoryStyle{}, host);
-    departments_ = new DepartmentsDialog(context_, host);
+    history_ = floating_.keep(new StatusHistoryDialog(context_, HistoryStyle{}, host));
+    departments_ = floating_.keep(new DepartmentsDialog(context_, host));
     BiodataOverviewSpec spec;
     spec.title = QStringLiteral("Staff Bio Data");
     spec.subtitle = QStringLiteral("All staff members");
@@ -170,8 +170,8 @@ StaffScreen::StaffScreen(const frame::ScreenContext& context, QWidget* parent)
     spec.key = {QStringLiteral("staff-biodata")};
     spec.exportFile = QStringLiteral("staff_biodata_export.csv");
     spec.refreshes = allPersonnelLists();
-    biodata_ = new BiodataOverlay(context_, spec, host);
-    biodataForm_ = new BiodataDialog(context_, allPersonnelLists(), host);
+    biodata_ = floating_.keep(new BiodataOverlay(context_, spec, host));
+    biodataForm_ = floating_.keep(new BiodataDialog(context_, allPersonnelLists(), host));
 
     connect(addButton, &QPushButton::clicked, editor_, &StaffEditor::openAdd);
     connect(departmentsButton, &QPushButton::clicked, departments_, &DepartmentsDialog::openDialog);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/controls/floating_widgets.h"
 #include "screens/personnel/personnel_context.h"
 #include "screens/personnel/staff_editor.h"
 
@@ -69,6 +70,7 @@ private:
     DepartmentsDialog* departments_;
     BiodataOverlay* biodata_;
     BiodataDialog* biodataForm_;
+    frame::FloatingWidgets floating_;
 };
 
 }  // namespace brenmoor::screens

@@ -129,6 +129,8 @@ private slots:
     void staffSaveSendsStatusChange();
     void filtersReachTheQuery_data();
     void filtersReachTheQuery();
+    void panelsAndDialogsGoWithTheirScreen_data();
+    void panelsAndDialogsGoWithTheirScreen();
 };
 
 void TestPersonnelScreens::deleteOnlyForSuperadmin_data() {
@@ -281,6 +283,30 @@ void TestPersonnelScreens::filtersReachTheQuery() {
     QTRY_VERIFY(
         std::any_of(h.service.requests().begin(), h.service.requests().end(),
                     [&query](const test::FakeService::Request& r) { return r.target == query; }));
+}
+
+void TestPersonnelScreens::panelsAndDialogsGoWithTheirScreen_data() {
+    QTest::addColumn<QString>("path");
+    for (const char* path : {"/dashboard/staff", "/dashboard/drivers", "/dashboard/artisans"})
+        QTest::newRow(path) << path;
+}
+
+// The panels and dialogs float over the window, not the screen: leaving a screen must take them
+// along, or every visit leaves a set behind that still points into the gone screen.
+void TestPersonnelScreens::panelsAndDialogsGoWithTheirScreen() {
+    QFETCH(QString, path);
+    Harness h(QStringLiteral("superadmin"));
+    QWidget& host = h.fixture.window();
+    const int before = int(host.findChildren<QWidget*>().size());
+    for (int visit = 0; visit < 3; ++visit) {
+        std::unique_ptr<QWidget> screen(build(h, path));
+        screen->setParent(h.fixture.window().viewport());
+        screen->show();
+        QTRY_VERIFY(buttonCount(screen.get()) > 10);
+        QVERIFY(!host.findChildren<frame::SidePanel*>().isEmpty());
+    }
+    QCOMPARE(host.findChildren<frame::SidePanel*>().size(), 0);
+    QCOMPARE(int(host.findChildren<QWidget*>().size()), before);
 }
 
 QTEST_MAIN(TestPersonnelScreens)
