@@ -161,7 +161,7 @@ ProductsScreen::ProductsScreen(const frame::ScreenContext& context, QWidget* par
     layout->addStretch(1);
 
     // Add/edit panel.
-    panel_ = new frame::SidePanel(look, context.overlayHost);
+    panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     form_ = makePanelForm(look, QStringLiteral("Create Product"));
     const auto field = [this](const QString& key, const QString& label, bool required,
                               QWidget* editor, const QString& placeholder) {
@@ -211,10 +211,6 @@ ProductsScreen::ProductsScreen(const frame::ScreenContext& context, QWidget* par
     connect(params_, &frame::ListParams::changed, this, &ProductsScreen::refreshList);
     connect(list_, &frame::Query::changed, this, &ProductsScreen::showRows);
     refreshList();
-}
-
-ProductsScreen::~ProductsScreen() {
-    delete panel_;
 }
 
 void ProductsScreen::refreshList() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/controls/floating_widgets.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
 #include "screens/fleet/fleet_ui.h"
@@ -32,7 +33,6 @@ class ProductsScreen : public QWidget {
 
 public:
     explicit ProductsScreen(const frame::ScreenContext& context, QWidget* parent = nullptr);
-    ~ProductsScreen() override;
 
     frame::ListParams* params() const { return params_; }
     frame::RecordTableModel* model() const { return model_; }
@@ -67,6 +67,7 @@ private:
     QLineEdit* bottlePrice_;
     QPlainTextEdit* description_;
     qint64 editingId_ = 0;
+    frame::FloatingWidgets floating_;
 };
 
 }  // namespace brenmoor::screens

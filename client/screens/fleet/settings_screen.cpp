@@ -129,11 +129,6 @@ SettingsScreen::SettingsScreen(const frame::ScreenContext& context, QWidget* par
     buildScreen();
 }
 
-SettingsScreen::~SettingsScreen() {
-    delete settingPanel_;
-    delete overridePanel_;
-}
-
 void SettingsScreen::buildAccessDenied() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -205,7 +200,7 @@ void SettingsScreen::buildScreen() {
     layout->addStretch(1);
 
     // Setting panel.
-    settingPanel_ = new frame::SidePanel(look, context_.overlayHost);
+    settingPanel_ = floating_.keep(new frame::SidePanel(look, context_.overlayHost));
     settingPanel_->setTitle(QStringLiteral("Edit Setting"));
     settingForm_ = makePanelForm(look, QStringLiteral("Update Setting"));
     auto* about = new QFrame;
@@ -232,7 +227,7 @@ void SettingsScreen::buildScreen() {
     });
 
     // Override panel.
-    overridePanel_ = new frame::SidePanel(look, context_.overlayHost);
+    overridePanel_ = floating_.keep(new frame::SidePanel(look, context_.overlayHost));
     overrideForm_ = makePanelForm(look, QStringLiteral("Create Override"));
     overrideName_ = new QLineEdit;
     overrideName_->setPlaceholderText(QStringLiteral("e.g. New Sino Rate"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/controls/floating_widgets.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
 #include "screens/fleet/fleet_ui.h"
@@ -28,7 +29,6 @@ class SettingsScreen : public QWidget {
 
 public:
     explicit SettingsScreen(const frame::ScreenContext& context, QWidget* parent = nullptr);
-    ~SettingsScreen() override;
 
     bool isDenied() const { return denied_; }
     void toggleSetting(const QString& key);
@@ -78,6 +78,7 @@ private:
     QWidget* brandTicks_ = nullptr;
     QList<QCheckBox*> ticks_;
     qint64 editingOverride_ = 0;
+    frame::FloatingWidgets floating_;
 };
 
 }  // namespace brenmoor::screens

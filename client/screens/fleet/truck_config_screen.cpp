@@ -114,7 +114,7 @@ TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, QWidge
     connect(activeModels_, &frame::Query::changed, this, &TruckConfigScreen::fillBrandModels);
 
     // Model dialog.
-    modelPanel_ = new frame::SidePanel(look, context.overlayHost);
+    modelPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     modelForm_ = makePanelForm(look, QStringLiteral("Create Model"));
     modelName_ = new QLineEdit;
     modelName_->setPlaceholderText(QStringLiteral("e.g., F&V"));
@@ -143,7 +143,7 @@ TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, QWidge
     connect(modelForm_.submit, &QPushButton::clicked, this, &TruckConfigScreen::submitModel);
 
     // Brand dialog.
-    brandPanel_ = new frame::SidePanel(look, context.overlayHost);
+    brandPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     brandForm_ = makePanelForm(look, QStringLiteral("Create Brand"));
     brandName_ = new QLineEdit;
     brandName_->setPlaceholderText(QStringLiteral("e.g., Hino"));
@@ -178,11 +178,6 @@ TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, QWidge
     refetch(Tab::Models);
     refetch(Tab::Brands);
     showTab(Tab::Models);
-}
-
-TruckConfigScreen::~TruckConfigScreen() {
-    delete modelPanel_;
-    delete brandPanel_;
 }
 
 QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/controls/floating_widgets.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
 #include "screens/fleet/fleet_ui.h"
@@ -35,7 +36,6 @@ public:
     enum class Tab { Models, Brands };
 
     explicit TruckConfigScreen(const frame::ScreenContext& context, QWidget* parent = nullptr);
-    ~TruckConfigScreen() override;
 
     void showTab(Tab tab);
     void openModel(const QJsonObject& model);  // an empty record adds
@@ -96,6 +96,7 @@ private:
     QCheckBox* brandActive_;
     qint64 editingBrand_ = 0;
     qint64 wantedBrandModel_ = 0;
+    frame::FloatingWidgets floating_;
 };
 
 }  // namespace brenmoor::screens

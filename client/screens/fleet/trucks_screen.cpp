@@ -221,7 +221,7 @@ TrucksScreen::TrucksScreen(const frame::ScreenContext& context, QWidget* parent)
     layout->addStretch(1);
 
     // Add/edit panel.
-    formPanel_ = new frame::SidePanel(look, context.overlayHost);
+    formPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     editor_ = new TruckEditor(look);
     form_ = makePanelForm(look, QStringLiteral("Add Truck"));
     form_.fields->addWidget(editor_);
@@ -230,7 +230,7 @@ TrucksScreen::TrucksScreen(const frame::ScreenContext& context, QWidget* parent)
     connect(form_.submit, &QPushButton::clicked, this, &TrucksScreen::submitForm);
 
     // Assignment panel.
-    assignPanel_ = new frame::SidePanel(look, context.overlayHost);
+    assignPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     assignPanel_->setTitle(QStringLiteral("Assign Driver"));
     assignForm_ = makePanelForm(look, QStringLiteral("Assign Driver"));
     driverPicker_ = new frame::SearchablePicker(look);
@@ -270,11 +270,6 @@ TrucksScreen::TrucksScreen(const frame::ScreenContext& context, QWidget* parent)
 
     refreshList();
     refreshChoices();
-}
-
-TrucksScreen::~TrucksScreen() {
-    delete formPanel_;
-    delete assignPanel_;
 }
 
 void TrucksScreen::refreshList() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/controls/floating_widgets.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
 #include "screens/fleet/fleet_ui.h"
@@ -34,7 +35,6 @@ class TrucksScreen : public QWidget {
 
 public:
     explicit TrucksScreen(const frame::ScreenContext& context, QWidget* parent = nullptr);
-    ~TrucksScreen() override;
 
     frame::ListParams* params() const { return params_; }
     frame::RecordTableModel* model() const { return model_; }
@@ -87,6 +87,7 @@ private:
     frame::SearchablePicker* driverPicker_;
     PanelForm assignForm_;
     QJsonObject assigning_;
+    frame::FloatingWidgets floating_;
 };
 
 }  // namespace brenmoor::screens
