@@ -63,6 +63,17 @@ void QueryView::update() {
     } else {
         setCurrentWidget(loading_);
     }
+    updateGeometry();
+}
+
+QSize QueryView::sizeHint() const {
+    const QWidget* shown = currentWidget();
+    return shown != nullptr ? shown->sizeHint() : QStackedWidget::sizeHint();
+}
+
+QSize QueryView::minimumSizeHint() const {
+    const QWidget* shown = currentWidget();
+    return shown != nullptr ? shown->minimumSizeHint() : QStackedWidget::minimumSizeHint();
 }
 
 }  // namespace brenmoor::frame

@@ -29,6 +29,11 @@ public:
 
     static bool isEmptyResult(const QVariant& data);
 
+    // As tall as the face shown, not the tallest face: a one-row list does not keep the
+    // empty state's height.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 private:
     void update();
 

@@ -459,7 +459,7 @@ void TestControls::queryViewFaces() {
     QueryCache cache(&clock);
     cache.setRetryDelay(0);
     Query query(&cache);
-    auto* content = new QWidget;
+    auto* content = new QLabel(QStringLiteral("one row of a list"));
     auto* empty = new EmptyState(f.look(), QStringLiteral("No trucks found"));
     QueryView view(f.look(), &query, content, empty);
     QCOMPARE(view.face(), QueryView::Face::Empty);  // nothing asked yet
@@ -474,6 +474,8 @@ void TestControls::queryViewFaces() {
     QCOMPARE(view.face(), QueryView::Face::Loading);
     answer(QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 1}}}}}.toVariantMap());
     QCOMPARE(view.face(), QueryView::Face::Content);
+    QCOMPARE(view.sizeHint(), content->sizeHint());  // not the taller empty state's
+    QVERIFY(view.sizeHint().height() < empty->sizeHint().height());
 
     query.setKey({"trucks", 2}, fetch);
     answer(QJsonObject{{"data", QJsonArray{}}}.toVariantMap());
