@@ -76,6 +76,16 @@ ProductForm readProduct(const Json& body) {
     return values;
 }
 
+// The form's columns in the order both the insert and the update name them.
+SqlQuery& bindProduct(SqlQuery& query, const ProductForm& values) {
+    return query.bind(values.name)
+        .bind(values.sku)
+        .bind(values.quantity)
+        .bind(values.prices[0])
+        .bind(values.prices[1])
+        .bind(values.prices[2])
+        .bind(values.description);
+}
 }  // namespace
 
 void registerProductRoutes(http::ApiRouter& router) {
@@ -119,15 +129,7 @@ void registerProductRoutes(http::ApiRouter& router) {
             "INSERT INTO products (name, sku, quantity_per_crate, product_price, "
             "crate_price, bottle_price, description, is_active, created_at, "
             "updated_at) VALUES (:n, :s, :q, :p, :c, :b, :d, 1, :ca, :ua) RETURNING id");
-        insert.bind(values.name)
-            .bind(values.sku)
-            .bind(values.quantity)
-            .bind(values.prices[0])
-            .bind(values.prices[1])
-            .bind(values.prices[2])
-            .bind(values.description)
-            .bind(now)
-            .bind(now);
+        bindProduct(insert, values).bind(now).bind(now);
         return http::Reply::created(loadProduct(sql, insert.scalar(sql)),
                                     "Product created successfully");
     });
@@ -141,13 +143,7 @@ void registerProductRoutes(http::ApiRouter& router) {
             "UPDATE products SET name = :n, sku = :s, quantity_per_crate = :q, "
             "product_price = :p, crate_price = :c, bottle_price = :b, "
             "description = :d, updated_at = :u WHERE id = :id");
-        update.bind(values.name)
-            .bind(values.sku)
-            .bind(values.quantity)
-            .bind(values.prices[0])
-            .bind(values.prices[1])
-            .bind(values.prices[2])
-            .bind(values.description)
+        bindProduct(update, values)
             .bind(domain::instantText(std::chrono::system_clock::now()))
             .bind(static_cast<long long>(id));
         update.run(sql);
