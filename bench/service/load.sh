@@ -26,7 +26,8 @@ password="$(head -c 12 /dev/urandom | base64 | tr -d '/+=')"
 "$build/bench/fleet-bench-data" --database "$db_url" --users "${BENCH_USERS:-20000}" --staff "${BENCH_STAFF:-0}"
 port="$(free_port)"
 FLEET_ADMIN_EMAIL=bench@brenmoor.bench FLEET_ADMIN_PASSWORD="$password" \
-  "$build/server/fleet-service" --listen "127.0.0.1:$port" --database "$db_url" 2>"$work/service.log" &
+  "$build/server/fleet-service" --listen "127.0.0.1:$port" --database "$db_url" \
+  ${BENCH_WORKERS:+--workers "$BENCH_WORKERS"} 2>"$work/service.log" &
 service_pid=$!
 for _ in $(seq 1 100); do curl -sf "http://127.0.0.1:$port/api/v1/health" >/dev/null && break; sleep 0.1; done
 

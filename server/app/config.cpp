@@ -1,5 +1,8 @@
 #include "server/app/config.h"
 
+#include <algorithm>
+#include <thread>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -37,22 +40,31 @@ void parseListen(const std::string& value, http::ListenerConfig& listener) {
         host = host.substr(1, host.size() - 2);
     }
     listener.host = host;
-    listener.port = static_cast<std::uint16_t>(parseNumber(value.substr(colon + 1), "the port", 1, 65535));
+    listener.port =
+        static_cast<std::uint16_t>(parseNumber(value.substr(colon + 1), "the port", 1, 65535));
 }
 }  // namespace
 
 std::string usage() {
-    return "usage: fleet-service --listen HOST:PORT --database URL [--tls-cert FILE --tls-key FILE]\n"
+    return "usage: fleet-service --listen HOST:PORT --database URL [--tls-cert FILE --tls-key "
+           "FILE]\n"
            "                     [--demo-data] [--workers N] [--token-ttl-hours N]\n"
            "  URL is sqlite:PATH or postgresql://USER@HOST:PORT/DB\n"
-           "environment: FLEET_ADMIN_EMAIL, FLEET_ADMIN_PASSWORD, FLEET_ADMIN_NAME create the first\n"
+           "environment: FLEET_ADMIN_EMAIL, FLEET_ADMIN_PASSWORD, FLEET_ADMIN_NAME create the "
+           "first\n"
            "  superadmin when none exists; FLEET_TOKEN_TTL_HOURS sets the sign-in lifetime.\n";
+}
+
+std::size_t defaultWorkers() {
+    const std::size_t cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(2 * cores, 4, 32);
 }
 
 Config parseConfig(const std::vector<std::string>& args) {
     Config config;
     if (auto ttl = env("FLEET_TOKEN_TTL_HOURS"); !ttl.empty()) {
-        config.tokenLifetime = std::chrono::hours(parseNumber(ttl, "FLEET_TOKEN_TTL_HOURS", 1, 24 * 365));
+        config.tokenLifetime =
+            std::chrono::hours(parseNumber(ttl, "FLEET_TOKEN_TTL_HOURS", 1, 24 * 365));
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -75,7 +87,8 @@ Config parseConfig(const std::vector<std::string>& args) {
         } else if (arg == "--workers") {
             config.workers = static_cast<std::size_t>(parseNumber(next(), "--workers", 1, 256));
         } else if (arg == "--token-ttl-hours") {
-            config.tokenLifetime = std::chrono::hours(parseNumber(next(), "--token-ttl-hours", 1, 24 * 365));
+            config.tokenLifetime =
+                std::chrono::hours(parseNumber(next(), "--token-ttl-hours", 1, 24 * 365));
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }
