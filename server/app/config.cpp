@@ -64,7 +64,7 @@ Config parseConfig(const std::vector<std::string>& args) {
     Config config;
     if (auto ttl = env("FLEET_TOKEN_TTL_HOURS"); !ttl.empty()) {
         config.tokenLifetime =
-            std::chrono::hours(parseNumber(ttl, "FLEET_TOKEN_TTL_HOURS", 1, 24 * 365));
+            std::chrono::hours(parseNumber(ttl, "FLEET_TOKEN_TTL_HOURS", 1, 24LL * 365));
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -88,7 +88,7 @@ Config parseConfig(const std::vector<std::string>& args) {
             config.workers = static_cast<std::size_t>(parseNumber(next(), "--workers", 1, 256));
         } else if (arg == "--token-ttl-hours") {
             config.tokenLifetime =
-                std::chrono::hours(parseNumber(next(), "--token-ttl-hours", 1, 24 * 365));
+                std::chrono::hours(parseNumber(next(), "--token-ttl-hours", 1, 24LL * 365));
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }

@@ -41,19 +41,32 @@ std::vector<std::string> personnelTriggers(Dialect dialect) {
     }
     for (const auto& [table, only] : kWatched) {
         if (dialect == Dialect::Postgresql) {
-            statements.push_back("CREATE TRIGGER " + table + "_personnel_version AFTER " +
-                                 (only.empty() ? "INSERT OR UPDATE OR DELETE" : only) + " ON " +
-                                 table +
-                                 " FOR EACH STATEMENT EXECUTE FUNCTION bump_personnel_register()");
+            std::string trigger = "CREATE TRIGGER ";
+            trigger += table;
+            trigger += "_personnel_version AFTER ";
+            trigger += only.empty() ? "INSERT OR UPDATE OR DELETE" : only;
+            trigger += " ON ";
+            trigger += table;
+            trigger += " FOR EACH STATEMENT EXECUTE FUNCTION bump_personnel_register()";
+            statements.push_back(std::move(trigger));
             continue;
         }
         const std::vector<std::string> events =
             only.empty() ? std::vector<std::string>{"INSERT", "UPDATE", "DELETE"}
                          : std::vector<std::string>{only};
         for (std::size_t i = 0; i < events.size(); ++i) {
-            statements.push_back("CREATE TRIGGER " + table + "_personnel_version_" +
-                                 std::to_string(i) + " AFTER " + events[i] + " ON " + table +
-                                 " BEGIN " + bump + "; END");
+            std::string trigger = "CREATE TRIGGER ";
+            trigger += table;
+            trigger += "_personnel_version_";
+            trigger += std::to_string(i);
+            trigger += " AFTER ";
+            trigger += events[i];
+            trigger += " ON ";
+            trigger += table;
+            trigger += " BEGIN ";
+            trigger += bump;
+            trigger += "; END";
+            statements.push_back(std::move(trigger));
         }
     }
     return statements;
@@ -63,6 +76,8 @@ std::vector<std::string> personnelTriggers(Dialect dialect) {
 const std::vector<Migration>& allMigrations() {
     // Dates are `yyyy-mm-dd` text and instants UTC text `yyyy-mm-ddThh:mm:ssZ`, so both
     // engines compare and sort them the same way. Booleans are 0/1 integers.
+    // Long statements are written as adjacent literals, one clause a line.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     static const std::vector<Migration> kMigrations = {
         {1,
          "users and sign-in",
@@ -287,6 +302,7 @@ const std::vector<Migration>& allMigrations() {
          personnelTriggers(Dialect::Sqlite),
          personnelTriggers(Dialect::Postgresql)},
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     return kMigrations;
 }
 

@@ -20,7 +20,7 @@ void RecordActions::save(ServiceReply* reply, const Notes& notes, const QStringL
                          std::function<void()> saved, SaveErrors errors) {
     reply->then(
         this,
-        [this, notes, stale, saved](const QJsonValue&) {
+        [this, notes, stale, saved = std::move(saved)](const QJsonValue&) {
             context_.app.notifier.success(notes.success);
             if (saved)
                 saved();
@@ -38,11 +38,12 @@ void RecordActions::confirmThenRun(qint64 id, const ConfirmOptions& question,
                                    std::function<ServiceReply*()> call, const Notes& notes,
                                    const QStringList& stale) {
     QWidget* host = context_.overlayHost ? context_.overlayHost : screen_;
-    ConfirmDialog::ask(context_.look, host, question,
-                       [self = QPointer<RecordActions>(this), id, call, notes, stale]() {
-                           if (self)
-                               self->run(id, call, notes, stale);
-                       });
+    ConfirmDialog::ask(
+        context_.look, host, question,
+        [self = QPointer<RecordActions>(this), id, call = std::move(call), notes, stale]() {
+            if (self)
+                self->run(id, call, notes, stale);
+        });
 }
 
 ServiceReply* RecordActions::run(qint64 id, const std::function<ServiceReply*()>& call,
