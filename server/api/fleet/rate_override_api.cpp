@@ -96,6 +96,14 @@ std::optional<std::string> rateProblem(const Json& body) {
     return std::nullopt;
 }
 
+// Files a change of the override's rate in its dated history.
+void recordOverrideValue(soci::session& sql, std::int64_t id, const domain::DatedChange& change,
+                         const Decimal& value, std::int64_t userId) {
+    applyDatedChange(
+        sql, overrideTable(id), change,
+        [&value](SqlQuery& query) { query.bind(static_cast<long long>(value.thousandths())); },
+        userId);
+}
 }  // namespace
 
 void registerRateOverrideRoutes(http::ApiRouter& router) {
@@ -125,12 +133,7 @@ void registerRateOverrideRoutes(http::ApiRouter& router) {
         domain::DatedChange change;
         change.kind = domain::DatedChange::Kind::CloseAndAdd;
         change.newFrom = domain::officeToday();
-        applyDatedChange(
-            sql, overrideTable(id), change,
-            [&values](SqlQuery& query) {
-                query.bind(static_cast<long long>(values.value.thousandths()));
-            },
-            ctx.user().id);
+        recordOverrideValue(sql, id, change, values.value, ctx.user().id);
         tx.commit();
         return http::Reply::created(loadOverride(sql, id), "Rate override created");
     });
@@ -159,12 +162,7 @@ void registerRateOverrideRoutes(http::ApiRouter& router) {
         const auto change = domain::planChange<Decimal>(
             history, today, shown ? std::optional<Decimal>(shown->value) : std::nullopt,
             values.value);
-        applyDatedChange(
-            sql, overrideTable(id), change,
-            [&values](SqlQuery& query) {
-                query.bind(static_cast<long long>(values.value.thousandths()));
-            },
-            ctx.user().id);
+        recordOverrideValue(sql, id, change, values.value, ctx.user().id);
         tx.commit();
         return http::Reply::ok(loadOverride(sql, id), "Rate override updated");
     });
