@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   libxlsxwriter-dev libbrotli-dev brotli fonts-inter
   librestinio-dev libasio-dev libhttp-parser-dev libfmt-dev libssl-dev
-  libsoci-dev libsqlite3-dev libpq-dev postgresql
+  libsoci-dev libboost-dev libsqlite3-dev libpq-dev postgresql zlib1g-dev
   nlohmann-json3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils curl openssl
