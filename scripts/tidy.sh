@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs clang-tidy on the given files (default: C++ files changed against main). clang-tidy cannot
+# read GCC's precompiled headers, so it uses a compile database of its own, configured without them
+# (configuring is enough: nothing is built).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+if [ ! -f build-tidy/compile_commands.json ]; then
+  cmake -S . -B build-tidy -G Ninja -DBRENMOOR_PRECOMPILE=OFF >/dev/null
+fi
+files=("$@")
+if [ ${#files[@]} -eq 0 ]; then
+  mapfile -t files < <(git diff --name-only --diff-filter=AM main -- '*.cpp' || true)
+fi
+[ ${#files[@]} -eq 0 ] && { echo "nothing to check"; exit 0; }
+clang-tidy -p build-tidy --quiet "${files[@]}" 2>&1 | grep -E '^[^ ].*(warning|error):' || echo "clang-tidy: clean"
