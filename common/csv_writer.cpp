@@ -2,9 +2,70 @@
 
 namespace brenmoor::common {
 
-std::string CsvWriter::field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+namespace {
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// An optional sign, digits, and at most one decimal point between digits.
+bool isPlainNumber(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        ++i;
+    }
+    const std::size_t digitsStart = i;
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+    }
+    if (i == digitsStart) {
+        return false;
+    }
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fraction = ++i;
+        while (i < text.size() && isDigit(text[i])) {
+            ++i;
+        }
+        if (i == fraction) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
+bool startsFormula(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    switch (text.front()) {
+        case '=':
+        case '@':
+        case '\t':
+        case '\r':
+            return true;
+        case '+':
+        case '-':
+            return !isPlainNumber(text);
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+std::string CsvWriter::neutralized(std::string_view text) {
+    if (!startsFormula(text)) {
         return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size() + 1);
+    out.push_back('\'');
+    out.append(text);
+    return out;
+}
+
+std::string CsvWriter::field(std::string_view cell) {
+    const std::string text = neutralized(cell);
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
     }
     std::string out;
     out.reserve(text.size() + 2);

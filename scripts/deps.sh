@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils curl openssl
+  python3 python3-yaml python3-jsonschema
 )
 
 missing=()

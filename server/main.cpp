@@ -1,4 +1,9 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,11 +21,28 @@
 #include "server/domain/passwords.h"
 #include "server/http/api_error.h"
 #include "server/http/listener.h"
+#include "server/http/log_line.h"
 #include "server/http/worker_pool.h"
 
 using namespace fleet;
 
 namespace {
+// Written beside the target and renamed over it, so a reader never sees a half-written port.
+void writePortFile(const std::string& path, std::uint16_t port) {
+    const std::string partial = path + ".partial-" + std::to_string(::getpid());
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << port << '\n';
+        if (!out.flush()) {
+            throw std::runtime_error("cannot write the port file " + path);
+        }
+    }
+    if (std::rename(partial.c_str(), path.c_str()) != 0) {
+        std::remove(partial.c_str());
+        throw std::runtime_error("cannot write the port file " + path);
+    }
+}
+
 int run(const app::Config& config) {
     domain::initCrypto();
     db::Database database(db::DatabaseUrl::parse(config.databaseUrl));
@@ -28,9 +50,10 @@ int run(const app::Config& config) {
         auto sql = database.open();
         db::migrate(*sql);
         if (!config.adminEmail.empty() && !config.adminPassword.empty()) {
-            if (domain::AuthService::ensureFirstSuperadmin(*sql, config.adminEmail,
-                                                           config.adminPassword, config.adminName)) {
-                std::cerr << "fleet-service: first superadmin " << config.adminEmail << " created\n";
+            if (domain::AuthService::ensureFirstSuperadmin(
+                    *sql, config.adminEmail, config.adminPassword, config.adminName)) {
+                std::cerr << "fleet-service: first superadmin " << config.adminEmail
+                          << " created\n";
             }
         }
         if (config.demoData) {
@@ -38,7 +61,8 @@ int run(const app::Config& config) {
         }
     }
 
-    http::WorkerPool pool(database, config.workers);
+    http::WorkerPool pool(database, config.workers, config.queryTimeout);
+    http::WorkerPool publicPool(database, config.publicWorkers, config.queryTimeout);
     domain::LoginThrottle throttle({}, domain::systemClock());
     domain::AuthService auth(config.tokenLifetime, throttle, domain::systemClock());
 
@@ -52,6 +76,11 @@ int run(const app::Config& config) {
             return auth.authenticate(ctx.db(), *token);
         },
         config.listener.maxBodyBytes);
+    router.setPublicPool(publicPool);
+    http::RequestLimits limits;
+    limits.maxBodyBytes = config.listener.maxBodyBytes;
+    limits.queryBudget = config.queryTimeout;
+    router.setLimits(limits);
     api::registerSystemRoutes(router);
     api::registerAuthRoutes(router, auth);
     api::registerStaffRoutes(router);
@@ -64,11 +93,15 @@ int run(const app::Config& config) {
     api::registerRateOverrideRoutes(router);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
-    http::runListener(config.listener, router.release(), [&] {
-        std::cerr << "fleet-service listening on " << scheme << "://" << config.listener.host << ':'
-                  << config.listener.port << "/api/v1" << std::endl;
+    http::runListener(config.listener, router.release(), [&](std::uint16_t port) {
+        if (!config.portFile.empty()) {
+            writePortFile(config.portFile, port);
+        }
+        http::logLine("fleet-service listening on " + scheme + "://" + config.listener.host + ':' +
+                      std::to_string(port) + "/api/v1");
     });
     pool.stop();
+    publicPool.stop();
     return 0;
 }
 }  // namespace

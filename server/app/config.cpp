@@ -41,7 +41,7 @@ void parseListen(const std::string& value, http::ListenerConfig& listener) {
     }
     listener.host = host;
     listener.port =
-        static_cast<std::uint16_t>(parseNumber(value.substr(colon + 1), "the port", 1, 65535));
+        static_cast<std::uint16_t>(parseNumber(value.substr(colon + 1), "the port", 0, 65535));
 }
 }  // namespace
 
@@ -49,7 +49,9 @@ std::string usage() {
     return "usage: fleet-service --listen HOST:PORT --database URL [--tls-cert FILE --tls-key "
            "FILE]\n"
            "                     [--demo-data] [--workers N] [--token-ttl-hours N]\n"
+           "                     [--port-file PATH] [--query-timeout-ms N]\n"
            "  URL is sqlite:PATH or postgresql://USER@HOST:PORT/DB\n"
+           "  PORT 0 lets the system choose a free port; --port-file then tells which.\n"
            "environment: FLEET_ADMIN_EMAIL, FLEET_ADMIN_PASSWORD, FLEET_ADMIN_NAME create the "
            "first\n"
            "  superadmin when none exists; FLEET_TOKEN_TTL_HOURS sets the sign-in lifetime.\n";
@@ -86,6 +88,11 @@ Config parseConfig(const std::vector<std::string>& args) {
             config.demoData = true;
         } else if (arg == "--workers") {
             config.workers = static_cast<std::size_t>(parseNumber(next(), "--workers", 1, 256));
+        } else if (arg == "--port-file") {
+            config.portFile = next();
+        } else if (arg == "--query-timeout-ms") {
+            config.queryTimeout =
+                std::chrono::milliseconds(parseNumber(next(), "--query-timeout-ms", 0, 3600000));
         } else if (arg == "--token-ttl-hours") {
             config.tokenLifetime =
                 std::chrono::hours(parseNumber(next(), "--token-ttl-hours", 1, 24LL * 365));

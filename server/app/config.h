@@ -18,7 +18,13 @@ struct Config {
     // only queue on the same cores; runs on a 2-core machine showed 8 workers adding a fifth to the
     // p99 of 4 without serving more.
     std::size_t workers = defaultWorkers();
+    // Handler threads for sign-in and health only, so those answer while searches fill the rest.
+    std::size_t publicWorkers = 2;
     std::chrono::seconds tokenLifetime{std::chrono::hours(7 * 24)};
+    // Written with the listening port once the socket is bound (for `--listen HOST:0`).
+    std::string portFile;
+    // How long one request's database work may run before it is stopped (0: no limit).
+    std::chrono::milliseconds queryTimeout{10000};
     // First superadmin (environment only, never a built-in value).
     std::string adminEmail;
     std::string adminPassword;

@@ -9,6 +9,57 @@
 
 namespace fleet::db {
 
+namespace {
+thread_local PreparedStatements* tStatements = nullptr;
+
+thread_local std::chrono::steady_clock::time_point tDeadline =
+    std::chrono::steady_clock::time_point::max();
+
+// SQLite calls this every few thousand virtual-machine steps; non-zero interrupts the statement.
+int pastDeadline(void* /*unused*/) {
+    return std::chrono::steady_clock::now() > tDeadline ? 1 : 0;
+}
+}  // namespace
+
+PreparedStatements* PreparedStatements::of(soci::session& sql) {
+    return tStatements && &tStatements->sql_ == &sql ? tStatements : nullptr;
+}
+
+void PreparedStatements::setForThisThread(PreparedStatements* statements) {
+    tStatements = statements;
+}
+
+void limitQueryTime(soci::session& sql, std::chrono::milliseconds limit) {
+    if (limit.count() <= 0) {
+        return;
+    }
+    if (dialectOf(sql) == Dialect::Postgresql) {
+        sql << "SET statement_timeout = " + std::to_string(limit.count());
+        return;
+    }
+    auto* backend = static_cast<soci::sqlite3_session_backend*>(sql.get_backend());
+    sqlite_api::sqlite3_progress_handler(backend->conn_, 10000, &pastDeadline, nullptr);
+}
+
+QueryDeadline::QueryDeadline(std::chrono::milliseconds budget) : previous_(tDeadline) {
+    tDeadline = budget.count() > 0 ? std::chrono::steady_clock::now() + budget
+                                   : std::chrono::steady_clock::time_point::max();
+}
+
+QueryDeadline::~QueryDeadline() {
+    tDeadline = previous_;
+}
+
+bool isQueryTimeout(const soci::soci_error& error) {
+    if (const auto* pg = dynamic_cast<const soci::postgresql_soci_error*>(&error)) {
+        return pg->sqlstate() == "57014";  // query_canceled: statement_timeout
+    }
+    if (const auto* lite = dynamic_cast<const soci::sqlite3_soci_error*>(&error)) {
+        return lite->result() == SQLITE_INTERRUPT;
+    }
+    return false;
+}
+
 DatabaseUrl DatabaseUrl::parse(const std::string& url) {
     static const std::string kSqlite = "sqlite:";
     if (url.rfind(kSqlite, 0) == 0) {

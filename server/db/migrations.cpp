@@ -313,44 +313,75 @@ int schemaVersion(soci::session& sql) {
     return ind == soci::i_ok ? version : 0;
 }
 
+namespace {
+// Holds the PostgreSQL advisory lock for the life of the migration run, whatever it throws.
+class MigrationLock {
+public:
+    explicit MigrationLock(soci::session& sql) : sql_(sql) {
+        if (dialectOf(sql_) == Dialect::Postgresql) {
+            sql_ << "SELECT pg_advisory_lock(" << kMigrationLockKey << ")";
+            held_ = true;
+        }
+    }
+    ~MigrationLock() {
+        if (held_) {
+            try {
+                sql_ << "SELECT pg_advisory_unlock(" << kMigrationLockKey << ")";
+            } catch (...) {
+                // A lost connection releases the lock by itself.
+            }
+        }
+    }
+    MigrationLock(const MigrationLock&) = delete;
+    MigrationLock& operator=(const MigrationLock&) = delete;
+
+private:
+    soci::session& sql_;
+    bool held_ = false;
+};
+
+bool applied(soci::session& sql, int version) {
+    long long count = 0;
+    sql << "SELECT COUNT(*) FROM schema_migrations WHERE version = :v", soci::use(version),
+        soci::into(count);
+    return count > 0;
+}
+}  // namespace
+
 void migrate(soci::session& sql) {
     const Dialect dialect = dialectOf(sql);
+    // The lock comes first: instances starting at once on a new PostgreSQL database would
+    // otherwise race to create even the bookkeeping table (CREATE TABLE IF NOT EXISTS is not
+    // safe against a concurrent twin there).
+    const MigrationLock lock(sql);
     sql << "CREATE TABLE IF NOT EXISTS schema_migrations ("
            " version INTEGER PRIMARY KEY,"
            " name TEXT NOT NULL,"
            " applied_at TEXT NOT NULL)";
-    if (dialect == Dialect::Postgresql) {
-        sql << "SELECT pg_advisory_lock(" << kMigrationLockKey << ")";
-    }
-    try {
-        const int current = schemaVersion(sql);
-        for (const auto& migration : allMigrations()) {
-            if (migration.version <= current) {
-                continue;
-            }
-            Transaction tx(sql);
-            for (const auto& statement : migration.statements) {
-                sql << forDialect(statement, dialect);
-            }
-            for (const auto& statement :
-                 dialect == Dialect::Sqlite ? migration.sqliteOnly : migration.postgresqlOnly) {
-                sql << statement;
-            }
-            const std::string name = migration.name;
-            const int version = migration.version;
-            sql << "INSERT INTO schema_migrations (version, name, applied_at) VALUES "
-                   "(:v, :n, CURRENT_TIMESTAMP)",
-                soci::use(version), soci::use(name);
-            tx.commit();
+    const int current = schemaVersion(sql);
+    for (const auto& migration : allMigrations()) {
+        if (migration.version <= current) {
+            continue;
         }
-    } catch (...) {
-        if (dialect == Dialect::Postgresql) {
-            sql << "SELECT pg_advisory_unlock(" << kMigrationLockKey << ")";
+        Transaction tx(sql);
+        // SQLite has no advisory lock, but its write transaction is exclusive: a twin that got
+        // there first has applied this step already.
+        if (applied(sql, migration.version)) {
+            continue;
         }
-        throw;
-    }
-    if (dialect == Dialect::Postgresql) {
-        sql << "SELECT pg_advisory_unlock(" << kMigrationLockKey << ")";
+        for (const auto& statement : migration.statements) {
+            sql << forDialect(statement, dialect);
+        }
+        for (const auto& statement :
+             dialect == Dialect::Sqlite ? migration.sqliteOnly : migration.postgresqlOnly) {
+            sql << statement;
+        }
+        const std::string name = migration.name;
+        const int version = migration.version;
+        sql << "INSERT INTO schema_migrations (version, name, applied_at) VALUES "
+               "(:v, :n, CURRENT_TIMESTAMP)",
+            soci::use(version), soci::use(name);
+        tx.commit();
     }
 }
 

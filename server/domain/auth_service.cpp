@@ -25,7 +25,8 @@ std::optional<UserRow> loadUser(soci::session& sql, const std::string& where,
     std::string adminType;
     soci::indicator typeInd = soci::i_null;
     sql << "SELECT id, name, email, role, admin_type, is_active, password_hash FROM users "
-           "WHERE deleted_at IS NULL AND " + where + " = :v",
+           "WHERE deleted_at IS NULL AND " +
+               where + " = :v",
         soci::use(value), soci::into(id), soci::into(row.user.name), soci::into(row.user.email),
         soci::into(row.user.role), soci::into(adminType, typeInd), soci::into(active),
         soci::into(row.passwordHash);
@@ -58,25 +59,26 @@ std::string AuthService::normalizeEmail(const std::string& email) {
 SignIn AuthService::login(soci::session& sql, const std::string& emailIn,
                           const std::string& password, const std::string& address) {
     const std::string email = normalizeEmail(emailIn);
-    if (auto wait = throttle_.retryAfter(email, address)) {
+    if (auto wait = throttle_.admit(email, address)) {
         const auto minutes = std::max<long long>(1, (wait->count() + 59) / 60);
         throw http::TooManyRequests("Too many sign-in attempts. Try again in " +
-                                    std::to_string(minutes) +
-                                    (minutes == 1 ? " minute." : " minutes."));
+                                        std::to_string(minutes) +
+                                        (minutes == 1 ? " minute." : " minutes."),
+                                    wait->count());
     }
     auto row = loadUser(sql, "email", email);
     // The hash is checked even for unknown e-mails so timing does not tell which exist.
     static const std::string kDummyHash = hashPassword(randomPassword());
     const bool ok = verifyPassword(row ? row->passwordHash : kDummyHash, password) && row;
     if (!ok) {
-        throttle_.recordFailure(email, address);
+        // The attempt stays counted.
         throw http::ValidationError::withMessage(kBadCredentials);
     }
+    throttle_.succeeded(email, address);
     if (!row->user.isActive) {
         throw http::ValidationError::withMessage(
             "This account is inactive. Please contact a superadmin.");
     }
-    throttle_.recordSuccess(email);
 
     SignIn result{newToken(), row->user};
     const auto now = clock_();
@@ -97,18 +99,68 @@ void AuthService::logout(soci::session& sql, const std::string& token) {
         soci::use(now), soci::use(digest);
 }
 
+namespace {
+// Token and user in one read: every signed-in request makes it, so a worker keeps it prepared.
+// Sign-out, expiry and deactivation are all in the WHERE clause, so each takes effect on the
+// very next request.
+const char* kTokenUserQuery =
+    "SELECT u.id, u.name, u.email, u.role, u.admin_type, u.is_active"
+    " FROM auth_tokens t JOIN users u ON u.id = t.user_id"
+    " WHERE t.token_hash = :h AND t.revoked_at IS NULL AND t.expires_at > :n"
+    " AND u.deleted_at IS NULL AND u.is_active = 1";
+
+struct TokenUserRead {
+    explicit TokenUserRead(soci::session& sql)
+        : statement((sql.prepare << kTokenUserQuery, soci::use(digest), soci::use(now),
+                     soci::into(id), soci::into(name), soci::into(email), soci::into(role),
+                     soci::into(adminType, adminTypeInd), soci::into(active))) {}
+
+    // Runs the read and leaves the statement finished, so SQLite holds no read snapshot open
+    // between requests.
+    std::optional<User> run(const std::string& tokenDigestText, const std::string& nowText) {
+        digest = tokenDigestText;
+        now = nowText;
+        adminTypeInd = soci::i_null;
+        if (!statement.execute(true)) {
+            return std::nullopt;
+        }
+        User user;
+        user.id = id;
+        user.name = name;
+        user.email = email;
+        user.role = role;
+        user.isActive = active != 0;
+        if (adminTypeInd == soci::i_ok && !adminType.empty()) {
+            user.adminType = adminType;
+        }
+        while (statement.fetch()) {
+        }
+        return user;
+    }
+
+    std::string digest;
+    std::string now;
+    long long id = 0;
+    std::string name;
+    std::string email;
+    std::string role;
+    std::string adminType;
+    soci::indicator adminTypeInd = soci::i_null;
+    int active = 0;
+    soci::statement statement;  // last: it binds the members above
+};
+}  // namespace
+
 User AuthService::authenticate(soci::session& sql, const std::string& token) {
     const std::string digest = tokenDigest(token);
     const std::string now = instantText(clock_());
-    long long userId = 0;
-    sql << "SELECT user_id FROM auth_tokens WHERE token_hash = :h AND revoked_at IS NULL "
-           "AND expires_at > :n",
-        soci::use(digest), soci::use(now), soci::into(userId);
-    if (!sql.got_data()) {
-        throw http::Unauthorized();
+    std::optional<User> user;
+    if (auto* prepared = db::PreparedStatements::of(sql)) {
+        user = prepared->get<TokenUserRead>().run(digest, now);
+    } else {
+        user = TokenUserRead(sql).run(digest, now);
     }
-    auto user = findUser(sql, userId);
-    if (!user || !user->isActive) {
+    if (!user) {
         throw http::Unauthorized();
     }
     return *user;

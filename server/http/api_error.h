@@ -53,7 +53,20 @@ public:
 
 class TooManyRequests : public ApiError {
 public:
-    explicit TooManyRequests(std::string message) : ApiError(429, std::move(message)) {}
+    explicit TooManyRequests(std::string message, long long retryAfterSeconds = 0)
+        : ApiError(429, std::move(message)), retryAfterSeconds_(retryAfterSeconds) {}
+    // Sent as Retry-After when above zero.
+    long long retryAfterSeconds() const noexcept { return retryAfterSeconds_; }
+
+private:
+    long long retryAfterSeconds_;
+};
+
+// The request ran past its time budget (a list query cut off by the database).
+class TimedOut : public ApiError {
+public:
+    TimedOut()
+        : ApiError(503, "The request took too long. Narrow the search or filters and try again.") {}
 };
 
 // 422 with field messages. Fields keep the order in which they were first added, so the

@@ -1,26 +1,17 @@
 #include "server/http/api_router.h"
 
 #include <chrono>
-#include <iostream>
-#include <regex>
 
+#include "server/db/database.h"
 #include "server/http/api_error.h"
 #include "server/http/error_mapper.h"
+#include "server/http/log_line.h"
 #include "server/http/worker_pool.h"
 
 namespace fleet::http {
 
 namespace {
 const std::string kPrefix = "/api/v1";
-
-std::vector<std::string> paramNames(const std::string& path) {
-    static const std::regex kParam(R"(:([A-Za-z_][A-Za-z0-9_]*))");
-    std::vector<std::string> names;
-    for (std::sregex_iterator it(path.begin(), path.end(), kParam), end; it != end; ++it) {
-        names.push_back((*it)[1].str());
-    }
-    return names;
-}
 
 std::string reasonPhrase(int status) {
     switch (status) {
@@ -36,14 +27,24 @@ std::string reasonPhrase(int status) {
             return "Forbidden";
         case 404:
             return "Not Found";
+        case 405:
+            return "Method Not Allowed";
         case 409:
             return "Conflict";
         case 413:
             return "Payload Too Large";
+        case 414:
+            return "URI Too Long";
         case 422:
             return "Unprocessable Entity";
         case 429:
             return "Too Many Requests";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 501:
+            return "Not Implemented";
+        case 503:
+            return "Service Unavailable";
         default:
             return status >= 500 ? "Internal Server Error" : "Status";
     }
@@ -59,6 +60,43 @@ std::string safeFileName(const std::string& name) {
     }
     return out.empty() ? "export" : out;
 }
+
+bool servedMethod(restinio::http_method_id_t method) {
+    return method == restinio::http_method_get() || method == restinio::http_method_post() ||
+           method == restinio::http_method_put() || method == restinio::http_method_patch() ||
+           method == restinio::http_method_delete() || method == restinio::http_method_head();
+}
+
+std::size_t headerBytes(const restinio::http_request_header_t& header) {
+    std::size_t total = 0;
+    header.for_each_field(
+        [&total](const auto& field) { total += field.name().size() + field.value().size(); });
+    return total;
+}
+
+void logFailure(const restinio::request_handle_t& request, int status,
+                std::chrono::steady_clock::time_point started) {
+    // Paths only: queries may hold search texts and bodies may hold passwords. A path that is
+    // not ours is cut short so a hostile one cannot flood the log.
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - started)
+                        .count();
+    std::string path(request->header().path().substr(0, 200));
+    for (char& c : path) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    logLine(std::string(request->header().method().c_str()) + ' ' + path + ' ' +
+            std::to_string(status) + ' ' + std::to_string(ms) + "ms");
+}
+
+restinio::request_handling_status_t answerNow(const restinio::request_handle_t& request,
+                                              Reply reply) {
+    logFailure(request, reply.status, std::chrono::steady_clock::now());
+    sendReply(request, reply);
+    return restinio::request_accepted();
+}
 }  // namespace
 
 void sendReply(const restinio::request_handle_t& request, const Reply& reply) {
@@ -66,6 +104,9 @@ void sendReply(const restinio::request_handle_t& request, const Reply& reply) {
         restinio::http_status_code_t(static_cast<std::uint16_t>(reply.status)),
         reasonPhrase(reply.status)));
     response.append_header(restinio::http_field::cache_control, "no-store");
+    for (const auto& [name, value] : reply.headers) {
+        response.append_header(name, value);
+    }
     if (reply.file) {
         response.append_header(restinio::http_field::content_type, reply.file->contentType);
         response.append_header(
@@ -75,16 +116,20 @@ void sendReply(const restinio::request_handle_t& request, const Reply& reply) {
     } else {
         response.append_header(restinio::http_field::content_type,
                                "application/json; charset=utf-8");
-        response.set_body(reply.written ? *reply.written : writeJson(reply.body));
+        if (reply.written) {
+            // A kept answer is shared with the cache, not copied.
+            response.set_body(reply.written);
+        } else {
+            response.set_body(writeJson(reply.body));
+        }
     }
     response.done();
 }
 
 ApiRouter::ApiRouter(WorkerPool& pool, Authenticator authenticator, std::size_t maxBodyBytes)
-    : pool_(pool),
-      authenticator_(std::move(authenticator)),
-      maxBodyBytes_(maxBodyBytes),
-      router_(std::make_unique<ExpressRouter>()) {}
+    : pool_(pool), authenticator_(std::move(authenticator)) {
+    limits_.maxBodyBytes = maxBodyBytes;
+}
 
 void ApiRouter::get(const std::string& path, domain::Right right, Handler handler) {
     add(restinio::http_method_get(), path, Access::SignedIn, right, std::move(handler));
@@ -111,64 +156,83 @@ void ApiRouter::publicPost(const std::string& path, Handler handler) {
 
 void ApiRouter::add(restinio::http_method_id_t method, const std::string& path, Access access,
                     domain::Right right, Handler handler) {
-    auto names = paramNames(path);
-    auto shared = std::make_shared<Handler>(std::move(handler));
-    router_->add_handler(
-        method, kPrefix + path,
-        [this, names, access, right, shared](const restinio::request_handle_t& request,
-                                             restinio::router::route_params_t routeParams) {
-            std::map<std::string, std::string> params;
-            for (const auto& name : names) {
-                if (auto value = routeParams.get_param(name)) {
-                    params.emplace(name, std::string(*value));
-                }
-            }
-            if (request->body().size() > maxBodyBytes_) {
-                sendReply(request, Reply::error(413, "The request body is too large."));
-                return restinio::request_accepted();
-            }
-            pool_.post([this, request, params = std::move(params), access, right,
-                        shared](soci::session& db) mutable {
-                dispatch(request, std::move(params), access, right, *shared, db);
-            });
-            return restinio::request_accepted();
-        });
+    const auto index = table_.add(method, kPrefix + path);
+    routes_.resize(index + 1, Route{Access::Public, domain::Right::Read, nullptr});
+    routes_[index] = Route{access, right, std::move(handler)};
+}
+
+restinio::request_handling_status_t ApiRouter::route(
+    const restinio::request_handle_t& request) const {
+    const auto& header = request->header();
+    if (header.request_target().size() > limits_.maxTargetBytes) {
+        return answerNow(request, Reply::error(414, "The request address is too long."));
+    }
+    if (headerBytes(header) > limits_.maxHeaderBytes) {
+        return answerNow(request, Reply::error(431, "The request headers are too large."));
+    }
+    if (!RouteTable::wellEncoded(header.path())) {
+        return answerNow(request, Reply::error(400, "The request path is malformed."));
+    }
+    if (!servedMethod(header.method())) {
+        return answerNow(request, Reply::error(501, "The request method is not supported."));
+    }
+    auto match = table_.match(header.method(), header.path());
+    if (match.kind == RouteTable::Match::Kind::MethodNotAllowed) {
+        Reply reply = Reply::error(405, "The request method is not allowed here.");
+        reply.headers.emplace_back("Allow", match.allow);
+        return answerNow(request, std::move(reply));
+    }
+    if (match.kind == RouteTable::Match::Kind::NotFound) {
+        return answerNow(request, Reply::error(404, "The requested resource was not found."));
+    }
+    if (request->body().size() > limits_.maxBodyBytes) {
+        return answerNow(request, Reply::error(413, "The request body is too large."));
+    }
+    const Route& target = routes_[match.route];
+    WorkerPool& pool = target.access == Access::Public && publicPool_ ? *publicPool_ : pool_;
+    pool.post([this, request, params = std::move(match.params), &target](
+                  soci::session& db) mutable { dispatch(request, std::move(params), target, db); });
+    return restinio::request_accepted();
 }
 
 void ApiRouter::dispatch(const restinio::request_handle_t& request,
-                         std::map<std::string, std::string> params, Access access,
-                         domain::Right right, const Handler& handler, soci::session& db) {
+                         std::map<std::string, std::string> params, const Route& route,
+                         soci::session& db) const {
     const auto started = std::chrono::steady_clock::now();
+    const db::QueryDeadline deadline(limits_.queryBudget);
     Reply reply;
     try {
-        RequestContext ctx(request, std::move(params), db);
-        if (access == Access::SignedIn) {
-            ctx.setUser(authenticator_(ctx));
-            if (!domain::holds(ctx.user(), right)) {
-                throw Forbidden(domain::refusalMessage(right));
+        try {
+            RequestContext ctx(request, std::move(params), db);
+            if (route.access == Access::SignedIn) {
+                ctx.setUser(authenticator_(ctx));
+                if (!domain::holds(ctx.user(), route.right)) {
+                    throw Forbidden(domain::refusalMessage(route.right));
+                }
             }
+            reply = route.handler(ctx);
+        } catch (const soci::soci_error& e) {
+            if (!db::isQueryTimeout(e)) {
+                throw;
+            }
+            throw TimedOut();
         }
-        reply = handler(ctx);
+    } catch (const TooManyRequests& e) {
+        reply = replyForError(std::current_exception());
+        if (e.retryAfterSeconds() > 0) {
+            reply.headers.emplace_back("Retry-After", std::to_string(e.retryAfterSeconds()));
+        }
     } catch (...) {
         reply = replyForError(std::current_exception());
     }
     sendReply(request, reply);
     if (reply.status >= 400) {
-        // Paths only: queries may hold search texts and bodies may hold passwords.
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - started)
-                            .count();
-        std::cerr << request->header().method().c_str() << ' ' << request->header().path() << ' '
-                  << reply.status << ' ' << ms << "ms\n";
+        logFailure(request, reply.status, started);
     }
 }
 
-std::unique_ptr<ApiRouter::ExpressRouter> ApiRouter::release() {
-    router_->non_matched_request_handler([](const restinio::request_handle_t& request) {
-        sendReply(request, Reply::error(404, "The requested resource was not found."));
-        return restinio::request_accepted();
-    });
-    return std::move(router_);
+ApiRouter::RequestHandler ApiRouter::release() {
+    return [this](const restinio::request_handle_t& request) { return route(request); };
 }
 
 }  // namespace fleet::http

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +12,19 @@
 #include "server/domain/rights.h"
 #include "server/http/reply.h"
 #include "server/http/request_context.h"
+#include "server/http/route_table.h"
 
 namespace fleet::http {
 
 class WorkerPool;
+
+// What may reach a handler at all; anything beyond is answered on the network thread.
+struct RequestLimits {
+    std::size_t maxBodyBytes = 1024 * 1024;
+    std::size_t maxTargetBytes = 16 * 1024;    // path and query: 414 beyond
+    std::size_t maxHeaderBytes = 32 * 1024;    // all header names and values: 431 beyond
+    std::chrono::milliseconds queryBudget{0};  // a request's statements on SQLite; 0: none
+};
 
 // Registers the service's routes under /api/v1. Every handler runs on the worker pool with
 // the caller signed in (unless the route is public) and holding the route's right; whatever
@@ -23,9 +34,14 @@ public:
     using Handler = std::function<Reply(RequestContext&)>;
     // Resolves the signed-in user from the request's token; throws Unauthorized.
     using Authenticator = std::function<domain::User(RequestContext&)>;
-    using ExpressRouter = restinio::router::express_router_t<>;
+    using RequestHandler = restinio::default_request_handler_t;
 
     ApiRouter(WorkerPool& pool, Authenticator authenticator, std::size_t maxBodyBytes);
+
+    // Public routes (health, sign-in) run on this pool instead, so they keep answering while
+    // heavy searches fill the main one.
+    void setPublicPool(WorkerPool& pool) { publicPool_ = &pool; }
+    void setLimits(const RequestLimits& limits) { limits_ = limits; }
 
     void get(const std::string& path, domain::Right right, Handler handler);
     void post(const std::string& path, domain::Right right, Handler handler);
@@ -37,21 +53,31 @@ public:
     void publicGet(const std::string& path, Handler handler);
     void publicPost(const std::string& path, Handler handler);
 
-    // Hands the finished router to the listener; unknown routes answer 404.
-    std::unique_ptr<ExpressRouter> release();
+    // Hands the finished routes to the listener as one request handler: unknown paths answer
+    // 404, a known path with another method 405, a method the service never serves 501.
+    RequestHandler release();
 
 private:
     enum class Access { Public, SignedIn };
+    struct Route {
+        Access access;
+        domain::Right right;
+        Handler handler;
+    };
+
     void add(restinio::http_method_id_t method, const std::string& path, Access access,
              domain::Right right, Handler handler);
+    restinio::request_handling_status_t route(const restinio::request_handle_t& request) const;
     void dispatch(const restinio::request_handle_t& request,
-                  std::map<std::string, std::string> params, Access access, domain::Right right,
-                  const Handler& handler, soci::session& db);
+                  std::map<std::string, std::string> params, const Route& route,
+                  soci::session& db) const;
 
     WorkerPool& pool_;
+    WorkerPool* publicPool_ = nullptr;
     Authenticator authenticator_;
-    std::size_t maxBodyBytes_;
-    std::unique_ptr<ExpressRouter> router_;
+    RequestLimits limits_;
+    RouteTable table_;
+    std::vector<Route> routes_;
 };
 
 // Writes a reply onto the wire (JSON envelope or file).

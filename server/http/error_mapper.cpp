@@ -1,10 +1,11 @@
 #include "server/http/error_mapper.h"
 
-#include <iostream>
+#include <string>
 
 #include <soci/soci.h>
 
 #include "server/http/api_error.h"
+#include "server/http/log_line.h"
 #include "server/http/worker_pool.h"
 
 namespace fleet::http {
@@ -25,13 +26,13 @@ Reply replyForError(std::exception_ptr error) {
         return Reply::error(422, "The request contains a value of the wrong type.");
     } catch (const soci::soci_error& e) {
         WorkerPool::markSessionSuspect();
-        std::cerr << "database error: " << e.get_error_message() << '\n';
+        logLine("database error: " + e.get_error_message());
         return Reply::error(500, "The service could not complete the request.");
     } catch (const std::exception& e) {
-        std::cerr << "unexpected error: " << e.what() << '\n';
+        logLine(std::string("unexpected error: ") + e.what());
         return Reply::error(500, "The service could not complete the request.");
     } catch (...) {
-        std::cerr << "unexpected error of unknown type\n";
+        logLine("unexpected error of unknown type");
         return Reply::error(500, "The service could not complete the request.");
     }
 }

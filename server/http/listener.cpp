@@ -1,36 +1,54 @@
 #include "server/http/listener.h"
 
+#include <atomic>
 #include <csignal>
 #include <thread>
 #include <vector>
 
+#include <http_parser.h>
 #include <restinio/all.hpp>
 #include <restinio/tls.hpp>
 
 namespace fleet::http {
 
 namespace {
-using Router = ApiRouter::ExpressRouter;
-using PlainTraits = restinio::traits_t<restinio::asio_timer_manager_t, restinio::null_logger_t, Router>;
-using TlsTraits = restinio::tls_traits_t<restinio::asio_timer_manager_t, restinio::null_logger_t, Router>;
+using Handler = ApiRouter::RequestHandler;
+using PlainTraits =
+    restinio::traits_t<restinio::asio_timer_manager_t, restinio::null_logger_t, Handler>;
+using TlsTraits =
+    restinio::tls_traits_t<restinio::asio_timer_manager_t, restinio::null_logger_t, Handler>;
+
+// What the HTTP parser itself accepts before it drops a connection without an answer. It is
+// well above what the router answers 414/431 for, so oversized addresses and headers up to this
+// size get a proper answer; beyond it the connection is closed.
+constexpr std::size_t kParserHeaderLimit = 256 * 1024;
 
 template <typename Settings>
-void applyCommon(Settings& settings, const ListenerConfig& config,
-                 std::unique_ptr<Router> router) {
+void applyCommon(Settings& settings, const ListenerConfig& config, Handler handler,
+                 std::atomic<std::uint16_t>& boundPort) {
     settings.address(config.host)
         .port(config.port)
-        .request_handler(std::move(router))
+        .request_handler(std::move(handler))
         // Bodies above our own limit still get a proper 413 from the router; this cap only
         // protects memory from absurd uploads.
-        .incoming_http_msg_limits(restinio::incoming_http_msg_limits_t{}.max_body_size(
-            config.maxBodyBytes * 8))
+        .incoming_http_msg_limits(restinio::incoming_http_msg_limits_t{}
+                                      .max_body_size(config.maxBodyBytes * 8)
+                                      .max_url_size(kParserHeaderLimit)
+                                      .max_field_name_size(kParserHeaderLimit)
+                                      .max_field_value_size(kParserHeaderLimit))
+        .acceptor_post_bind_hook([&boundPort](asio::ip::tcp::acceptor& acceptor) {
+            boundPort = acceptor.local_endpoint().port();
+        })
         .read_next_http_message_timelimit(std::chrono::seconds(60))
         .handle_request_timeout(std::chrono::minutes(10));
 }
 
 template <typename Traits, typename Configure>
-void serve(const ListenerConfig& config, Configure configure, const std::function<void()>& onListening) {
+void serve(const ListenerConfig& config, Configure configure,
+           const std::function<void(std::uint16_t)>& onListening,
+           const std::atomic<std::uint16_t>& boundPort) {
     using Server = restinio::http_server_t<Traits>;
+    http_parser_set_max_header_size(static_cast<std::uint32_t>(kParserHeaderLimit));
     Server server{restinio::own_io_context(), [&](auto& settings) { configure(settings); }};
 
     asio::signal_set signals(server.io_context(), SIGINT, SIGTERM);
@@ -48,6 +66,9 @@ void serve(const ListenerConfig& config, Configure configure, const std::functio
     try {
         // Binds now, so a taken port fails the start instead of a later request.
         server.open_sync();
+        if (onListening) {
+            onListening(boundPort.load());
+        }
     } catch (...) {
         server.io_context().stop();
         for (auto& thread : threads) {
@@ -55,17 +76,15 @@ void serve(const ListenerConfig& config, Configure configure, const std::functio
         }
         throw;
     }
-    if (onListening) {
-        onListening();
-    }
     for (auto& thread : threads) {
         thread.join();
     }
 }
 }  // namespace
 
-void runListener(const ListenerConfig& config, std::unique_ptr<Router> router,
-                 const std::function<void()>& onListening) {
+void runListener(const ListenerConfig& config, Handler handler,
+                 const std::function<void(std::uint16_t)>& onListening) {
+    std::atomic<std::uint16_t> boundPort{config.port};
     if (!config.tlsCert.empty() && !config.tlsKey.empty()) {
         asio::ssl::context tls{asio::ssl::context::tls_server};
         tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
@@ -77,14 +96,15 @@ void runListener(const ListenerConfig& config, std::unique_ptr<Router> router,
         serve<TlsTraits>(
             config,
             [&](auto& settings) {
-                applyCommon(settings, config, std::move(router));
+                applyCommon(settings, config, std::move(handler), boundPort);
                 settings.tls_context(shared);
             },
-            onListening);
+            onListening, boundPort);
     } else {
         serve<PlainTraits>(
-            config, [&](auto& settings) { applyCommon(settings, config, std::move(router)); },
-            onListening);
+            config,
+            [&](auto& settings) { applyCommon(settings, config, std::move(handler), boundPort); },
+            onListening, boundPort);
     }
 }
 

@@ -18,8 +18,9 @@ struct ListenerConfig {
     std::size_t maxBodyBytes = 1024 * 1024;
 };
 
-// Serves the router until SIGINT or SIGTERM. `onListening` runs once the socket is bound.
-void runListener(const ListenerConfig& config, std::unique_ptr<ApiRouter::ExpressRouter> router,
-                 const std::function<void()>& onListening);
+// Serves the handler until SIGINT or SIGTERM. `onListening` runs once the socket is bound, with
+// the port it got (the one asked for, or the one the system chose for port 0).
+void runListener(const ListenerConfig& config, ApiRouter::RequestHandler handler,
+                 const std::function<void(std::uint16_t port)>& onListening);
 
 }  // namespace fleet::http

@@ -13,16 +13,25 @@ Json envelope(Json data, const std::string& message) {
 }
 }  // namespace
 
+namespace {
+Reply jsonReply(int status, Json body) {
+    Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+}  // namespace
+
 Reply Reply::ok(Json data, const std::string& message) {
-    return Reply{200, envelope(std::move(data), message), std::nullopt, nullptr};
+    return jsonReply(200, envelope(std::move(data), message));
 }
 
 Reply Reply::created(Json data, const std::string& message) {
-    return Reply{201, envelope(std::move(data), message), std::nullopt, nullptr};
+    return jsonReply(201, envelope(std::move(data), message));
 }
 
 Reply Reply::message(const std::string& message) {
-    return Reply{200, envelope(nullptr, message), std::nullopt, nullptr};
+    return jsonReply(200, envelope(nullptr, message));
 }
 
 Reply Reply::csv(std::string fileName, std::string bytes) {
@@ -44,7 +53,7 @@ Reply Reply::error(int status, const std::string& message, Json errors) {
     if (!errors.is_null()) {
         body["errors"] = std::move(errors);
     }
-    return Reply{status, std::move(body), std::nullopt, nullptr};
+    return jsonReply(status, std::move(body));
 }
 
 Reply& Reply::withMeta(Json meta) {

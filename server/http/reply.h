@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/http/json.h"
 
@@ -22,6 +24,8 @@ struct Reply {
     std::optional<FileBody> file;
     // A JSON answer already written out (a kept answer), sent instead of `body`.
     std::shared_ptr<const std::string> written;
+    // Headers of this answer beyond the standard ones (e.g. Retry-After, Allow).
+    std::vector<std::pair<std::string, std::string>> headers;
 
     static Reply ok(Json data, const std::string& message = {});
     static Reply created(Json data, const std::string& message = {});

@@ -1,5 +1,6 @@
 #include "server/http/request_context.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "server/http/api_error.h"
@@ -21,11 +22,22 @@ std::optional<std::string> bearerFrom(std::optional<std::string> value) {
     if (!value) {
         return std::nullopt;
     }
-    static const std::string kPrefix = "Bearer ";
-    if (value->size() > kPrefix.size() && value->compare(0, kPrefix.size(), kPrefix) == 0) {
-        return value->substr(kPrefix.size());
+    // The scheme name is case-insensitive in HTTP ("bearer", "BEARER").
+    static const std::string kScheme = "bearer";
+    const std::string& text = *value;
+    if (text.size() <= kScheme.size() + 1 || text[kScheme.size()] != ' ') {
+        return std::nullopt;
     }
-    return std::nullopt;
+    for (std::size_t i = 0; i < kScheme.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != kScheme[i]) {
+            return std::nullopt;
+        }
+    }
+    const auto token = text.find_first_not_of(' ', kScheme.size());
+    if (token == std::string::npos) {
+        return std::nullopt;
+    }
+    return text.substr(token);
 }
 }  // namespace
 
@@ -84,17 +96,13 @@ std::optional<std::int64_t> RequestContext::queryInt(const std::string& name) co
 const Json& RequestContext::body() {
     if (!body_) {
         const auto& text = request_->body();
-        if (text.empty()) {
-            body_ = Json::object();
-        } else {
-            Json parsed = Json::parse(text, nullptr, false);
-            if (parsed.is_discarded() || !parsed.is_object()) {
-                throw BadRequest("The request body is not a valid JSON object.");
-            }
-            body_ = std::move(parsed);
+        auto parsed = JsonBody::parse(text.empty() ? std::string_view("{}") : text);
+        if (!parsed || !parsed->value().is_object()) {
+            throw BadRequest("The request body is not a valid JSON object.");
         }
+        body_ = std::move(parsed);
     }
-    return *body_;
+    return body_->value();
 }
 
 std::optional<std::string> RequestContext::header(const std::string& name) const {

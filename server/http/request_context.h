@@ -10,6 +10,7 @@
 
 #include "server/domain/user.h"
 #include "server/http/json.h"
+#include "server/http/json_body.h"
 
 namespace fleet::http {
 
@@ -49,7 +50,7 @@ private:
     restinio::request_handle_t request_;
     std::map<std::string, std::string> params_;
     soci::session& db_;
-    std::optional<Json> body_;
+    std::optional<JsonBody> body_;
     std::optional<domain::User> user_;
     std::multimap<std::string, std::string> query_;
 };

@@ -2,7 +2,13 @@
 
 namespace fleet::http {
 
-ResultCache::ResultCache(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {}
+ResultCache::ResultCache(std::size_t maxEntries, std::size_t maxBytes)
+    : capacity_(maxEntries == 0 ? 1 : maxEntries), maxBytes_(maxBytes) {}
+
+std::size_t ResultCache::cost(const std::string& key, const Answer& answer) {
+    // The key is held twice (list entry and index).
+    return 2 * key.size() + (answer ? answer->size() : 0);
+}
 
 ResultCache::Answer ResultCache::find(const std::string& key, std::int64_t version) {
     std::lock_guard lock(mutex_);
@@ -25,17 +31,29 @@ void ResultCache::store(const std::string& key, std::int64_t version, Answer ans
     if (version > version_) {
         order_.clear();
         byKey_.clear();
+        bytes_ = 0;
         version_ = version;
     }
+    const std::size_t added = cost(key, answer);
     if (auto it = byKey_.find(key); it != byKey_.end()) {
-        it->second->answer = std::move(answer);
-        order_.splice(order_.begin(), order_, it->second);
+        bytes_ -= cost(key, it->second->answer);
+        order_.erase(it->second);
+        byKey_.erase(it);
+    }
+    if (added > maxBytes_) {
         return;
     }
     order_.push_front(Entry{key, std::move(answer)});
     byKey_[key] = order_.begin();
-    if (order_.size() > capacity_) {
-        byKey_.erase(order_.back().key);
+    bytes_ += added;
+    evictOverBounds();
+}
+
+void ResultCache::evictOverBounds() {
+    while (order_.size() > capacity_ || bytes_ > maxBytes_) {
+        const Entry& oldest = order_.back();
+        bytes_ -= cost(oldest.key, oldest.answer);
+        byKey_.erase(oldest.key);
         order_.pop_back();
     }
 }
@@ -43,6 +61,11 @@ void ResultCache::store(const std::string& key, std::int64_t version, Answer ans
 std::size_t ResultCache::size() const {
     std::lock_guard lock(mutex_);
     return order_.size();
+}
+
+std::size_t ResultCache::bytes() const {
+    std::lock_guard lock(mutex_);
+    return bytes_;
 }
 
 }  // namespace fleet::http

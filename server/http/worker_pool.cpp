@@ -1,6 +1,8 @@
 #include "server/http/worker_pool.h"
 
-#include <iostream>
+#include "server/http/log_line.h"
+
+#include <string>
 #include <utility>
 
 namespace fleet::http {
@@ -9,19 +11,32 @@ namespace {
 thread_local bool tSessionSuspect = false;
 }  // namespace
 
-void WorkerPool::markSessionSuspect() { tSessionSuspect = true; }
+void WorkerPool::markSessionSuspect() {
+    tSessionSuspect = true;
+}
 
-WorkerPool::WorkerPool(const db::Database& database, std::size_t size) : database_(database) {
+WorkerPool::WorkerPool(const db::Database& database, std::size_t size,
+                       std::chrono::milliseconds queryLimit)
+    : database_(database), queryLimit_(queryLimit) {
     // Sessions are opened up front so a bad database URL fails at start, not on a request.
     for (std::size_t i = 0; i < size; ++i) {
-        sessions_.push_back(database_.open());
+        sessions_.push_back(openSession());
     }
+    statements_.resize(size);
     for (std::size_t i = 0; i < size; ++i) {
         threads_.emplace_back([this, i] { run(i); });
     }
 }
 
-WorkerPool::~WorkerPool() { stop(); }
+WorkerPool::~WorkerPool() {
+    stop();
+}
+
+std::unique_ptr<soci::session> WorkerPool::openSession() const {
+    auto session = database_.open();
+    db::limitQueryTime(*session, queryLimit_);
+    return session;
+}
 
 void WorkerPool::post(Task task) {
     {
@@ -58,11 +73,15 @@ void WorkerPool::run(std::size_t index) {
             queue_.pop_front();
         }
         auto& session = sessions_[index];
+        if (!statements_[index]) {
+            statements_[index] = std::make_unique<db::PreparedStatements>(*session);
+        }
+        db::PreparedStatements::setForThisThread(statements_[index].get());
         try {
             task(*session);
         } catch (const std::exception& e) {
             // Tasks answer their own errors; reaching here means the answer itself failed.
-            std::cerr << "worker: unhandled error: " << e.what() << '\n';
+            logLine(std::string("worker: unhandled error: ") + e.what());
         }
         // After a database error, a PostgreSQL connection that dropped is replaced so later
         // requests succeed.
@@ -71,10 +90,15 @@ void WorkerPool::run(std::size_t index) {
             try {
                 *session << "SELECT 1";
             } catch (const std::exception&) {
+                // Statements prepared on the lost connection are let go without closing them:
+                // closing one asks the dead server to forget it, which fails. A reconnect is
+                // rare, so what they hold is left.
+                db::PreparedStatements::setForThisThread(nullptr);
+                (void)statements_[index].release();  // NOLINT(bugprone-unused-return-value)
                 try {
-                    session = database_.open();
+                    session = openSession();
                 } catch (const std::exception& e) {
-                    std::cerr << "worker: cannot reconnect to the database: " << e.what() << '\n';
+                    logLine(std::string("worker: cannot reconnect to the database: ") + e.what());
                 }
             }
         }

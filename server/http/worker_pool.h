@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -20,7 +21,10 @@ class WorkerPool {
 public:
     using Task = std::function<void(soci::session&)>;
 
-    WorkerPool(const db::Database& database, std::size_t size);
+    // `queryLimit` bounds how long one statement (PostgreSQL) or one request's statements
+    // (SQLite, with a `db::QueryDeadline`) may run on these sessions; zero is no limit.
+    WorkerPool(const db::Database& database, std::size_t size,
+               std::chrono::milliseconds queryLimit = std::chrono::milliseconds(0));
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -35,8 +39,13 @@ public:
 private:
     void run(std::size_t index);
 
+    std::unique_ptr<soci::session> openSession() const;
+
     const db::Database& database_;
+    const std::chrono::milliseconds queryLimit_;
     std::vector<std::unique_ptr<soci::session>> sessions_;
+    // Declared after the sessions so they are dropped first; each worker touches only its own.
+    std::vector<std::unique_ptr<db::PreparedStatements>> statements_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_;

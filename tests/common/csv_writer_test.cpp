@@ -19,7 +19,7 @@ void PrintTo(const FieldCase& c, std::ostream* os) {
 
 class CsvFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
-TEST_P(CsvFieldTest, QuotesOnlyWhenNeeded) {
+TEST_P(CsvFieldTest, WrittenAsSpreadsheetsReadIt) {
     EXPECT_EQ(CsvWriter::field(GetParam().text), GetParam().written);
 }
 
@@ -38,6 +38,25 @@ INSTANTIATE_TEST_SUITE_P(
                                 "1,000.00",
                                 "\"\xE2\x82\xA6"
                                 "1,000.00\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What spreadsheets would run as a formula is written as text; numbers stay numbers.
+INSTANTIATE_TEST_SUITE_P(
+    FormulaStarts, CsvFieldTest,
+    ::testing::Values(
+        FieldCase{"Equals", "=1+1", "'=1+1"},
+        FieldCase{"HyperlinkQuotedAfterApostrophe", "=HYPERLINK(\"http://x\",\"y\")",
+                  "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        FieldCase{"Plus", "+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        FieldCase{"MinusFormula", "-2+3", "'-2+3"},
+        FieldCase{"MinusText", "-to be confirmed", "'-to be confirmed"},
+        FieldCase{"At", "@SUM(A1:A9)", "'@SUM(A1:A9)"}, FieldCase{"Tab", "\t=1", "'\t=1"},
+        FieldCase{"CarriageReturnFirst", "\r=1", "\"'\r=1\""}, FieldCase{"SignAlone", "-", "'-"},
+        FieldCase{"NegativeMoneyStaysNumber", "-1500.00", "-1500.00"},
+        FieldCase{"NegativeWholeStaysNumber", "-5", "-5"},
+        FieldCase{"PlusNumberStaysNumber", "+2348012345678", "+2348012345678"},
+        FieldCase{"DotWithoutDigits", "-1.", "'-1."}, FieldCase{"EqualsInsideKept", "a=b", "a=b"},
+        FieldCase{"LeadingSpaceNotAFormulaStart", " =1", " =1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvWriterTest, HeaderThenRowsSeparatedByCrLfWithoutByteOrderMark) {

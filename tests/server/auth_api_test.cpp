@@ -1,5 +1,9 @@
 // Sign-in, tokens and the answer envelope, spoken over HTTP to the real service.
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,20 +19,23 @@ using nlohmann::json;
 class AuthApiTest : public ServiceTest {};
 
 TEST_P(AuthApiTest, SignInAnswersTokenAndUserAndTheTokenOpensProfile) {
-    auto response = client().post("/api/v1/auth/login",
-                                  {{"email", "  Owner@Brenmoor.TEST "}, {"password", kAdminPassword}});
+    auto response = client().post(
+        "/api/v1/auth/login", {{"email", "  Owner@Brenmoor.TEST "}, {"password", kAdminPassword}});
     ASSERT_EQ(response.status, 200) << response.body;
     auto body = response.json();
     const std::string token = body["data"]["token"];
     EXPECT_GE(token.size(), 40u);
-    EXPECT_EQ(body["data"]["user"],
-              json({{"id", 1}, {"name", "Office Owner"}, {"email", kAdminEmail},
-                    {"role", "superadmin"}, {"admin_type", nullptr}, {"is_active", true}}));
+    EXPECT_EQ(body["data"]["user"], json({{"id", 1},
+                                          {"name", "Office Owner"},
+                                          {"email", kAdminEmail},
+                                          {"role", "superadmin"},
+                                          {"admin_type", nullptr},
+                                          {"is_active", true}}));
 
     // Both token headers are accepted.
     for (const auto& header : {"Authorization", "X-Auth-Token"}) {
-        auto profile = client().request("GET", "/api/v1/auth/profile", {},
-                                        {{header, "Bearer " + token}});
+        auto profile =
+            client().request("GET", "/api/v1/auth/profile", {}, {{header, "Bearer " + token}});
         EXPECT_EQ(profile.status, 200) << header;
         EXPECT_EQ(profile.json()["data"]["email"], kAdminEmail);
     }
@@ -111,12 +118,16 @@ TEST_P(AuthApiTest, BadInputGetsAClearErrorAndChangesNothing) {
         {"{\"email\": ", 400, nullptr},
         {"[1, 2, 3]", 400, nullptr},
         {"\"just text\"", 400, nullptr},
-        {"{}", 422,
+        {"{}",
+         422,
          {{"email", {"The email field is required."}},
           {"password", {"The password field is required."}}}},
-        {R"({"email": 42, "password": ["x"]})", 422,
-         {{"email", {"The email must be text."}}, {"password", {"The password field is required."}}}},
-        {R"({"email": "x' OR '1'='1", "password": "' OR 1=1; DROP TABLE users; --"})", 422, nullptr},
+        {R"({"email": 42, "password": ["x"]})",
+         422,
+         {{"email", {"The email must be text."}},
+          {"password", {"The password field is required."}}}},
+        {R"({"email": "x' OR '1'='1", "password": "' OR 1=1; DROP TABLE users; --"})", 422,
+         nullptr},
         {R"({"email": "owner@brenmoor.test\"; --", "password": "\\\"); DELETE FROM users"})", 422,
          nullptr},
     };
@@ -149,20 +160,65 @@ TEST_P(AuthApiTest, OversizedBodyIs413AndUnknownRouteIs404) {
     EXPECT_TRUE(missing.json()["message"].is_string());
 }
 
-TEST_P(AuthApiTest, RepeatedFailuresAreThrottledPerEmail) {
+TEST_P(AuthApiTest, RepeatedFailuresAreThrottledPerAddressNotLockingOutTheAccount) {
     for (int i = 0; i < 5; ++i) {
-        auto response = client().post("/api/v1/auth/login",
-                                      {{"email", kAdminEmail}, {"password", "guess " + std::to_string(i)}});
+        auto response =
+            client().post("/api/v1/auth/login",
+                          {{"email", kAdminEmail}, {"password", "guess " + std::to_string(i)}});
         ASSERT_EQ(response.status, 422);
     }
-    // Even the right password waits now, and the answer says for how long.
-    auto response = client().post("/api/v1/auth/login",
-                                  {{"email", kAdminEmail}, {"password", kAdminPassword}});
+    // Even the right password waits now from this address, and the answer says for how long.
+    auto response =
+        client().post("/api/v1/auth/login", {{"email", kAdminEmail}, {"password", kAdminPassword}});
     EXPECT_EQ(response.status, 429);
     EXPECT_EQ(response.json()["message"], "Too many sign-in attempts. Try again in 15 minutes.");
-    // Other accounts are not locked out by it.
+    // Seconds until the oldest of the five leaves the fifteen-minute window (the service's clock
+    // runs on while the test does).
+    const int retryAfter = std::atoi(response.headers["retry-after"].c_str());
+    EXPECT_GT(retryAfter, 840);
+    EXPECT_LE(retryAfter, 900);
+    // Another machine (another loopback address) that has not been guessing still signs in.
+    const HttpClient elsewhere("127.0.0.1", service_->port(), "127.0.0.2");
+    auto owner = elsewhere.post("/api/v1/auth/login",
+                                {{"email", kAdminEmail}, {"password", kAdminPassword}});
+    EXPECT_EQ(owner.status, 200) << owner.body;
+    // Other accounts are not locked out from the guessing address either.
     addUser("Hr Admin", "hr@brenmoor.test", "password-123", "admin", "admin_hr");
     EXPECT_FALSE(signIn("hr@brenmoor.test", "password-123").empty());
+}
+
+TEST_P(AuthApiTest, ParallelWrongPasswordsGetNoMoreTriesThanTheLimit) {
+    constexpr int kAttempts = 50;
+    std::vector<int> statuses(kAttempts);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kAttempts; ++i) {
+        threads.emplace_back([&, i] {
+            statuses[i] =
+                client()
+                    .post("/api/v1/auth/login",
+                          {{"email", kAdminEmail}, {"password", "guess " + std::to_string(i)}})
+                    .status;
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 422), 5);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 429), kAttempts - 5);
+}
+
+TEST_P(AuthApiTest, TheBearerSchemeIsReadInAnyCase) {
+    const std::string token = signInAsOwner();
+    for (const char* scheme : {"Bearer ", "bearer ", "BEARER ", "bEaReR  "}) {
+        auto response = client().request("GET", "/api/v1/auth/profile", {},
+                                         {{"Authorization", scheme + token}});
+        EXPECT_EQ(response.status, 200) << scheme;
+    }
+    for (const std::string& header : {"Basic " + token, "Bearer" + token, std::string("Bearer ")}) {
+        auto response =
+            client().request("GET", "/api/v1/auth/profile", {}, {{"Authorization", header}});
+        EXPECT_EQ(response.status, 401) << header;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AuthApiTest, ::testing::ValuesIn(engines()), engineName);

@@ -1,4 +1,8 @@
 // Rules of the service core that need no running service.
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "server/app/config.h"
@@ -9,8 +13,10 @@
 #include "server/http/api_error.h"
 #include "server/http/error_mapper.h"
 #include "server/http/json.h"
+#include "server/http/json_body.h"
 #include "server/http/page.h"
 #include "server/http/result_cache.h"
+#include "server/http/route_table.h"
 
 namespace fleet {
 namespace {
@@ -70,30 +76,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageObject,
                                            PageCase{45, 2, 20, 20, 3, 21, 40},
                                            PageCase{5, 3, 10, 0, 1, std::nullopt, std::nullopt}));
 
-TEST(LoginThrottle, BlocksAfterTheLimitUntilTheWindowPasses) {
-    auto now = std::chrono::system_clock::time_point{} + std::chrono::hours(1000);
-    domain::LoginThrottle throttle({3, 5, std::chrono::seconds(600)}, [&] { return now; });
+// One sign-in attempt on a stepped clock: when it is made, by whom, from where, whether the
+// password is right, and the wait it is refused with (0: admitted).
+struct ThrottleStep {
+    int at;
+    const char* email;
+    const char* address;
+    bool rightPassword;
+    int refusedFor;
+};
 
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(throttle.retryAfter("a@x", "10.0.0.1"));
-        throttle.recordFailure("a@x", "10.0.0.1");
-        now += std::chrono::seconds(60);
+TEST(LoginThrottle, CountsPerAddressAndPairAndNeverLocksOutACleanAddress) {
+    const auto start = std::chrono::system_clock::time_point{} + std::chrono::hours(1000);
+    auto now = start;
+    // Three per account and address, six per address, five per account; a ten-minute window.
+    domain::LoginThrottle throttle({3, 6, 5, std::chrono::seconds(600)}, [&] { return now; });
+    const ThrottleStep steps[] = {
+        {0, "a@x", "A", false, 0},
+        {60, "a@x", "A", false, 0},
+        {120, "a@x", "A", false, 0},
+        {180, "a@x", "A", true, 420},  // the pair's limit: even the right password waits
+        {180, "a@x", "B", true, 0},    // ...but not from an address that has not guessed
+        {200, "b@x", "A", false, 0},
+        {210, "c@x", "A", false, 0},
+        {220, "d@x", "A", false, 0},
+        {230, "z@x", "A", true, 370},  // six failures from A, whatever the account
+        {250, "e@x", "C1", false, 0},  // one guess each from five addresses...
+        {300, "e@x", "C2", false, 0},
+        {300, "e@x", "C3", false, 0},
+        {300, "e@x", "C4", false, 0},
+        {300, "e@x", "C5", false, 0},
+        {310, "e@x", "C5", false, 540},  // ...then a guessing address gets no more tries
+        {320, "e@x", "D", true, 0},      // while the owner from a clean address signs in
+        {330, "e@x", "C5", false, 520},  // the owner's success forgave only D
+        {700, "a@x", "A", true, 0},      // old failures have left the window
+    };
+    for (const auto& step : steps) {
+        now = start + std::chrono::seconds(step.at);
+        const auto wait = throttle.admit(step.email, step.address);
+        const std::string where = std::to_string(step.at) + " " + step.email + " " + step.address;
+        if (step.refusedFor == 0) {
+            EXPECT_FALSE(wait) << where;
+            if (!wait && step.rightPassword) {
+                throttle.succeeded(step.email, step.address);
+            }
+        } else {
+            EXPECT_EQ(wait, std::chrono::seconds(step.refusedFor)) << where;
+        }
     }
-    // Three failures at t=0, 60, 120; now t=180: the first leaves the window at t=600.
-    EXPECT_EQ(throttle.retryAfter("a@x", "10.0.0.9"), std::chrono::seconds(420));
-    EXPECT_FALSE(throttle.retryAfter("b@x", "10.0.0.9"));
+}
 
-    // Other e-mails from the same address add up to the address limit.
-    throttle.recordFailure("b@x", "10.0.0.1");
-    throttle.recordFailure("c@x", "10.0.0.1");
-    EXPECT_TRUE(throttle.retryAfter("d@x", "10.0.0.1"));
-
-    now += std::chrono::seconds(421);
-    EXPECT_FALSE(throttle.retryAfter("a@x", "10.0.0.9"));
-
-    throttle.recordSuccess("a@x");
-    throttle.recordFailure("a@x", "10.0.0.2");
-    EXPECT_FALSE(throttle.retryAfter("a@x", "10.0.0.2"));
+TEST(LoginThrottle, AdmitsNoMoreThanTheLimitWhenAttemptsArriveTogether) {
+    const auto now = std::chrono::system_clock::time_point{} + std::chrono::hours(1000);
+    domain::LoginThrottle throttle({5, 20, 10, std::chrono::seconds(900)}, [&] { return now; });
+    std::atomic<int> admitted{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 50; ++i) {
+        threads.emplace_back([&] {
+            if (!throttle.admit("owner@x", "10.0.0.1")) {
+                ++admitted;
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(admitted.load(), 5);
 }
 
 TEST(Rights, TableByRoleAndAdminType) {
@@ -119,15 +167,25 @@ TEST(Rights, TableByRoleAndAdminType) {
 }
 
 TEST(ErrorMapper, MapsTypedErrorsAndHidesEverythingElse) {
+    // Messages collected by a validator keep the order their fields were first named in.
     http::Validator v;
     v.add("name", "The name field is required.");
     v.add("email", "The email must be text.");
     v.add("name", "The name is too short.");
-    auto reply = http::replyForError(
-        std::make_exception_ptr(http::ValidationError(http::ValidationError::FieldMessages{
-            {"name", {"The name field is required.", "The name is too short."}},
-            {"email", {"The email must be text."}}})));
+    EXPECT_TRUE(v.has("email"));
+    EXPECT_FALSE(v.has("phone"));
+    std::exception_ptr thrown;
+    try {
+        v.throwIfAny();
+    } catch (...) {
+        thrown = std::current_exception();
+    }
+    ASSERT_TRUE(thrown);
+    auto reply = http::replyForError(thrown);
     EXPECT_EQ(reply.status, 422);
+    EXPECT_EQ(reply.body["errors"],
+              Json::parse(R"({"name":["The name field is required.","The name is too short."],)"
+                          R"("email":["The email must be text."]})"));
     EXPECT_EQ(reply.body["message"], "The name field is required.");
     EXPECT_EQ(reply.body["errors"].begin().key(), "name");
     EXPECT_EQ(reply.body["errors"]["name"].size(), 2u);
@@ -148,9 +206,17 @@ TEST(Config, FlagsAndTheirErrors) {
     EXPECT_TRUE(config.demoData);
     EXPECT_EQ(config.workers, 3u);
 
+    // Port 0: the system picks one and the port file tells which.
+    auto chosen = app::parseConfig(
+        {"--listen", "127.0.0.1:0", "--port-file", "/tmp/p", "--query-timeout-ms", "250"});
+    EXPECT_EQ(chosen.listener.port, 0);
+    EXPECT_EQ(chosen.portFile, "/tmp/p");
+    EXPECT_EQ(chosen.queryTimeout, std::chrono::milliseconds(250));
+
     const std::vector<std::vector<std::string>> bad = {
         {"--listen", "9000"},    {"--listen", "h:99999"}, {"--workers", "0"},
-        {"--tls-cert", "c.pem"}, {"--database"},          {"--frobnicate"}};
+        {"--tls-cert", "c.pem"}, {"--database"},          {"--frobnicate"},
+        {"--listen", "h:-1"},    {"--port-file"},         {"--query-timeout-ms", "soon"}};
     for (const auto& args : bad) {
         EXPECT_THROW(app::parseConfig(args), std::invalid_argument) << args.front();
     }
@@ -198,6 +264,166 @@ TEST(ResultCache, AnswersOnlyForTheVersionItWasBuiltFrom) {
     EXPECT_EQ(text(cache.find("b", 6)), "2");
     EXPECT_EQ(text(cache.find("c", 6)), "(none)");
     EXPECT_EQ(text(cache.find("d", 6)), "4");
+}
+
+struct NumberCase {
+    const char* body;
+    const char* pointer;
+    const char* text;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.body;
+}
+
+class BodyNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+// Amounts are read from what the sender wrote, never from a double's approximation of it.
+TEST_P(BodyNumbers, KeepTheSendersText) {
+    const auto body = http::JsonBody::parse(GetParam().body);
+    ASSERT_TRUE(body);
+    const Json& member = body->value().at(Json::json_pointer(GetParam().pointer));
+    EXPECT_EQ(numberText(member), std::optional<std::string>(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BodyNumbers,
+    ::testing::Values(NumberCase{R"({"v": 1350.5555})", "/v", "1350.5555"},
+                      NumberCase{R"({"v": 0.10})", "/v", "0.10"},
+                      NumberCase{R"({"v": 123456789012345678.91})", "/v", "123456789012345678.91"},
+                      NumberCase{R"({"v": -9223372036854775809})", "/v", "-9223372036854775809"},
+                      NumberCase{R"({"v": 18446744073709551615})", "/v", "18446744073709551615"},
+                      NumberCase{R"({"v": -42})", "/v", "-42"},
+                      NumberCase{R"({"v": 1e2})", "/v", "1e2"},
+                      NumberCase{R"({"v": [1.5, {"w": 2.250}]})", "/v/1/w", "2.250"},
+                      NumberCase{R"({"a/b": 0.001})", "/a~1b", "0.001"},
+                      NumberCase{R"({"v": 1.5, "v": 2.50})", "/v", "2.50"}));
+
+TEST(BodyNumbers, NonNumbersHaveNoTextAndOtherDoublesTheirShortestForm) {
+    const auto body = http::JsonBody::parse(R"({"s": "1.5", "n": null})");
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(numberText(body->value()["s"]));
+    EXPECT_FALSE(numberText(body->value()["n"]));
+    EXPECT_EQ(numberText(Json(0.5)), "0.5");
+    for (const char* bad : {"{\"v\": ", "{\"v\": 1e999}", "{} {}", ""}) {
+        EXPECT_FALSE(http::JsonBody::parse(bad)) << bad;
+    }
+}
+
+struct RouteCase {
+    const char* method;
+    const char* path;
+    const char* found;  // the pattern found, "405 <Allow>" or "404"
+    const char* params;
+};
+
+void PrintTo(const RouteCase& c, std::ostream* os) {
+    *os << c.method << ' ' << c.path;
+}
+
+class Routes : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(Routes, MatchSegmentsLiteralFirst) {
+    const std::vector<std::pair<restinio::http_method_id_t, std::string>> patterns = {
+        {restinio::http_method_get(), "/api/v1/staff/:id"},
+        {restinio::http_method_put(), "/api/v1/staff/:id"},
+        {restinio::http_method_get(), "/api/v1/staff/export"},
+        {restinio::http_method_get(), "/api/v1/staff"},
+        {restinio::http_method_delete(), "/api/v1/rate-overrides/:id/detach-brand/:brandId"},
+    };
+    http::RouteTable table;
+    for (const auto& [method, pattern] : patterns) {
+        table.add(method, pattern);
+    }
+    const auto& c = GetParam();
+    const std::map<std::string, restinio::http_method_id_t> methods = {
+        {"GET", restinio::http_method_get()},
+        {"PUT", restinio::http_method_put()},
+        {"POST", restinio::http_method_post()},
+        {"DELETE", restinio::http_method_delete()}};
+    const auto match = table.match(methods.at(c.method), c.path);
+    std::string found = "404";
+    std::string params;
+    if (match.kind == http::RouteTable::Match::Kind::Found) {
+        found = patterns[match.route].second;
+        for (const auto& [name, value] : match.params) {
+            params += name + "=" + value + ";";
+        }
+    } else if (match.kind == http::RouteTable::Match::Kind::MethodNotAllowed) {
+        found = "405 " + match.allow;
+    }
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(params, c.params);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Routes,
+    ::testing::Values(RouteCase{"GET", "/api/v1/staff/export", "/api/v1/staff/export", ""},
+                      RouteCase{"GET", "/api/v1/staff/12", "/api/v1/staff/:id", "id=12;"},
+                      RouteCase{"PUT", "/api/v1/staff/export", "/api/v1/staff/:id", "id=export;"},
+                      RouteCase{"GET", "/API/v1/Staff/", "/api/v1/staff", ""},
+                      RouteCase{"GET", "/api/v1/staff/a%20b", "/api/v1/staff/:id", "id=a b;"},
+                      RouteCase{"DELETE", "/api/v1/rate-overrides/3/detach-brand/9",
+                                "/api/v1/rate-overrides/:id/detach-brand/:brandId",
+                                "brandId=9;id=3;"},
+                      RouteCase{"POST", "/api/v1/staff/12", "405 GET, PUT", ""},
+                      RouteCase{"GET", "/api/v1/staff//", "404", ""},
+                      RouteCase{"GET", "/api/v1/staffs", "404", ""},
+                      RouteCase{"GET", "/api/v1", "404", ""}));
+
+TEST(Routes, PercentEncodingMustBeComplete) {
+    for (const char* good : {"/a", "/a%20b", "/%41%7e", ""}) {
+        EXPECT_TRUE(http::RouteTable::wellEncoded(good)) << good;
+    }
+    for (const char* bad : {"/%", "/a%2", "/%zz", "/%g1", "/a%"}) {
+        EXPECT_FALSE(http::RouteTable::wellEncoded(bad)) << bad;
+    }
+}
+
+TEST(ResultCache, BoundedByBytesAsWellAsEntries) {
+    auto answer = [](std::size_t size) { return std::make_shared<const std::string>(size, 'x'); };
+    http::ResultCache cache(100, 1000);
+    cache.store("a", 1, answer(400));
+    cache.store("b", 1, answer(400));
+    EXPECT_EQ(cache.bytes(), 804u);
+    cache.find("a", 1);                // a is now the most recently used
+    cache.store("c", 1, answer(400));  // over 1000 bytes: b goes
+    EXPECT_TRUE(cache.find("a", 1));
+    EXPECT_FALSE(cache.find("b", 1));
+    EXPECT_TRUE(cache.find("c", 1));
+    EXPECT_EQ(cache.bytes(), 804u);
+    cache.store("huge", 1, answer(2000));  // never kept, and pushes nothing out
+    EXPECT_FALSE(cache.find("huge", 1));
+    EXPECT_EQ(cache.size(), 2u);
+    cache.store("a", 1, answer(10));  // replacing an answer gives its bytes back
+    EXPECT_EQ(cache.bytes(), 414u);
+}
+
+TEST(QueryDeadline, StopsSqliteStatementsOnceTheRequestsTimeHasRunOut) {
+    db::Database database(db::DatabaseUrl::parse("sqlite::memory:"));
+    auto sql = database.open();
+    db::limitQueryTime(*sql, std::chrono::milliseconds(1));
+    const std::string heavy =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000000) "
+        "SELECT COUNT(*) FROM n";
+    long long count = 0;
+    {
+        const db::QueryDeadline deadline(std::chrono::milliseconds(1));
+        const auto passed = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+        while (std::chrono::steady_clock::now() < passed) {
+        }
+        try {
+            *sql << heavy, soci::into(count);
+            ADD_FAILURE() << "the statement ran past its deadline";
+        } catch (const soci::soci_error& e) {
+            EXPECT_TRUE(db::isQueryTimeout(e)) << e.what();
+        }
+    }
+    // Outside a request nothing is stopped.
+    *sql << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+            "SELECT COUNT(*) FROM n",
+        soci::into(count);
+    EXPECT_EQ(count, 100000);
 }
 
 }  // namespace

@@ -126,8 +126,9 @@ TEST(RateBook, AnswersManyLookupsFromOneLoad) {
     for (int i = 0; i < 100000; ++i) {
         sum += book.rateFor(5, day("2026-01-01").add_days(i % 400)).perKm.thousandths();
     }
-    // 250 full years of 365 days plus the 35-day tails fall back to the global 900.
-    EXPECT_GT(sum, 0);
+    // 250 rounds of 400 days: 365 days at 1000..1364, then 35 days past the entries at the
+    // global 900. Per round 365 * 1000 + (0 + ... + 364) + 35 * 900 = 462,930, in thousandths.
+    EXPECT_EQ(sum, 250LL * 462930 * 1000);
     EXPECT_EQ(book.rateFor(5, day("2026-12-31")).perKm, Decimal::from_integer(1364));
     EXPECT_EQ(book.rateFor(5, day("2027-01-01")).perKm, rate("900"));
 }

@@ -32,6 +32,15 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& p
     if (fd < 0) {
         throw std::runtime_error("socket failed");
     }
+    if (!source_.empty()) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, source_.c_str(), &local.sin_addr);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            ::close(fd);
+            throw std::runtime_error("bind to the source address failed");
+        }
+    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port_);

@@ -20,7 +20,10 @@ struct HttpResponse {
 // speak to the service exactly as any peer would, raw bytes included.
 class HttpClient {
 public:
-    HttpClient(std::string host, std::uint16_t port) : host_(std::move(host)), port_(port) {}
+    // `source` picks the local address to speak from (e.g. another loopback address, to be a
+    // second client machine); empty lets the system choose.
+    HttpClient(std::string host, std::uint16_t port, std::string source = {})
+        : host_(std::move(host)), port_(port), source_(std::move(source)) {}
 
     HttpResponse request(const std::string& method, const std::string& path,
                          const std::string& body = {},
@@ -36,6 +39,7 @@ public:
 private:
     std::string host_;
     std::uint16_t port_;
+    std::string source_;
 };
 
 }  // namespace fleet::test

@@ -1,5 +1,6 @@
 #include "tests/server/support/service_fixture.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -24,30 +26,6 @@
 namespace fleet::test {
 
 namespace {
-std::uint16_t freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
-bool acceptsConnections(std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(port);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return ok;
-}
-
 std::string pgUrl() {
     const char* url = std::getenv("FLEET_TEST_PG_URL");
     return url ? url : "";
@@ -101,10 +79,16 @@ soci::session& TestDatabase::sql() {
 ServiceProcess::ServiceProcess(const std::string& databaseUrl,
                                const std::map<std::string, std::string>& env,
                                const std::vector<std::string>& extraArgs) {
-    port_ = freePort();
-    std::vector<std::string> args = {FLEET_SERVICE_BINARY, "--listen",
-                                     "127.0.0.1:" + std::to_string(port_), "--database",
-                                     databaseUrl, "--workers", "4"};
+    // The service binds port 0 and writes the port the system gave it, so no other test (or
+    // program) can take the port between choosing and binding it.
+    static std::atomic<int> counter{0};
+    portFile_ = (std::filesystem::temp_directory_path() /
+                 ("fleet-port-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                    .string();
+    std::filesystem::remove(portFile_);
+    std::vector<std::string> args = {FLEET_SERVICE_BINARY, "--listen",  "127.0.0.1:0",
+                                     "--port-file",        portFile_,   "--database",
+                                     databaseUrl,          "--workers", "4"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -119,16 +103,24 @@ ServiceProcess::ServiceProcess(const std::string& databaseUrl,
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    // A TLS listener cannot be asked over plain HTTP; an open port is enough there.
+    // A TLS listener cannot be asked over plain HTTP; a bound port is enough there.
     const bool tls = std::find(args.begin(), args.end(), "--tls-cert") != args.end();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
+        if (port_ == 0) {
+            // The file appears whole (written aside, then renamed), once the socket is bound.
+            std::ifstream in(portFile_);
+            unsigned port = 0;
+            if (in >> port && port > 0 && port <= 65535) {
+                port_ = static_cast<std::uint16_t>(port);
+            }
+        }
         try {
-            if (tls ? acceptsConnections(port_) : client().get("/api/v1/health").status == 200) {
+            if (port_ != 0 && (tls || client().get("/api/v1/health").status == 200)) {
                 return;
             }
         } catch (const std::exception&) {
-            // not listening yet
+            // not answering yet
         }
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -146,6 +138,8 @@ ServiceProcess::~ServiceProcess() {
         int status = 0;
         ::waitpid(pid_, &status, 0);
     }
+    std::error_code ignored;
+    std::filesystem::remove(portFile_, ignored);
 }
 
 void ServiceTest::SetUp() {
@@ -154,9 +148,11 @@ void ServiceTest::SetUp() {
     }
     database_ = std::make_unique<TestDatabase>(GetParam());
     service_ = std::make_unique<ServiceProcess>(
-        database_->url(), std::map<std::string, std::string>{{"FLEET_ADMIN_EMAIL", kAdminEmail},
-                                                             {"FLEET_ADMIN_PASSWORD", kAdminPassword},
-                                                             {"FLEET_ADMIN_NAME", "Office Owner"}});
+        database_->url(),
+        std::map<std::string, std::string>{{"FLEET_ADMIN_EMAIL", kAdminEmail},
+                                           {"FLEET_ADMIN_PASSWORD", kAdminPassword},
+                                           {"FLEET_ADMIN_NAME", "Office Owner"}},
+        serviceArguments());
 }
 
 void ServiceTest::TearDown() {
@@ -191,8 +187,12 @@ long long ServiceTest::addUser(const std::string& name, const std::string& email
     return id;
 }
 
-std::vector<std::string> engines() { return {"sqlite", "postgresql"}; }
+std::vector<std::string> engines() {
+    return {"sqlite", "postgresql"};
+}
 
-std::string engineName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+std::string engineName(const ::testing::TestParamInfo<std::string>& info) {
+    return info.param;
+}
 
 }  // namespace fleet::test

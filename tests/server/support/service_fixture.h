@@ -35,7 +35,8 @@ private:
     std::unique_ptr<soci::session> sql_;
 };
 
-// The real fleet-service binary on a free loopback port.
+// The real fleet-service binary on a loopback port the system chose: it is started with
+// `--listen 127.0.0.1:0 --port-file FILE` and the port is read from FILE once it appears.
 class ServiceProcess {
 public:
     ServiceProcess(const std::string& databaseUrl, const std::map<std::string, std::string>& env,
@@ -48,6 +49,7 @@ public:
 private:
     pid_t pid_ = -1;
     std::uint16_t port_ = 0;
+    std::string portFile_;
 };
 
 // Parameterised over the engine ("sqlite", "postgresql"); PostgreSQL cases are skipped when no
@@ -59,6 +61,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // Arguments added to the service's command line (e.g. a fixed day), for suites that need them.
+    virtual std::vector<std::string> serviceArguments() const { return {}; }
 
     HttpClient client() const { return service_->client(); }
     soci::session& sql() { return database_->sql(); }
