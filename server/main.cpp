@@ -12,6 +12,7 @@
 #include "server/db/database.h"
 #include "server/db/migrations.h"
 #include "server/domain/auth_service.h"
+#include "server/domain/fleet/office_calendar.h"
 #include "server/domain/login_throttle.h"
 #include "server/domain/passwords.h"
 #include "server/http/api_error.h"
@@ -23,24 +24,29 @@ using namespace fleet;
 namespace {
 int run(const app::Config& config) {
     domain::initCrypto();
+    // One clock for the whole service: handlers, rules, sign-in and the demo loader.
+    const domain::Clock clock =
+        config.today ? domain::clockStartingOn(*config.today) : domain::systemClock();
+    http::RequestContext::useClock(clock);
     db::Database database(db::DatabaseUrl::parse(config.databaseUrl));
     {
         auto sql = database.open();
         db::migrate(*sql);
         if (!config.adminEmail.empty() && !config.adminPassword.empty()) {
-            if (domain::AuthService::ensureFirstSuperadmin(*sql, config.adminEmail,
-                                                           config.adminPassword, config.adminName)) {
-                std::cerr << "fleet-service: first superadmin " << config.adminEmail << " created\n";
+            if (domain::AuthService::ensureFirstSuperadmin(
+                    *sql, config.adminEmail, config.adminPassword, config.adminName)) {
+                std::cerr << "fleet-service: first superadmin " << config.adminEmail
+                          << " created\n";
             }
         }
         if (config.demoData) {
-            app::loadDemoData(*sql);
+            app::loadDemoData(*sql, clock);
         }
     }
 
     http::WorkerPool pool(database, config.workers);
-    domain::LoginThrottle throttle({}, domain::systemClock());
-    domain::AuthService auth(config.tokenLifetime, throttle, domain::systemClock());
+    domain::LoginThrottle throttle({}, clock);
+    domain::AuthService auth(config.tokenLifetime, throttle, clock);
 
     http::ApiRouter router(
         pool,

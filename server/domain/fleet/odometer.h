@@ -21,7 +21,7 @@ public:
     std::int64_t currentMetres(std::int64_t truckId);
     // Records a reading dated `day` (truck create, a user's correction, a service).
     void record(std::int64_t truckId, std::int64_t metres, brenmoor::common::Date day,
-                const std::string& source, std::int64_t userId);
+                const std::string& source, std::int64_t userId, const std::string& recordedAt);
 
 private:
     soci::session& sql_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <soci/soci.h>
 
@@ -21,7 +22,7 @@ public:
     // Closes what the truck and the driver had and opens the new pair from `on`. Call inside a
     // transaction. Assigning the truck's current driver again changes nothing.
     void assign(std::int64_t truckId, std::int64_t driverId, brenmoor::common::Date on,
-                std::int64_t userId);
+                std::int64_t userId, const std::string& recordedAt);
 
     std::optional<std::int64_t> currentDriver(std::int64_t truckId);
 

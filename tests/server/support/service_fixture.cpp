@@ -156,7 +156,8 @@ void ServiceTest::SetUp() {
     service_ = std::make_unique<ServiceProcess>(
         database_->url(), std::map<std::string, std::string>{{"FLEET_ADMIN_EMAIL", kAdminEmail},
                                                              {"FLEET_ADMIN_PASSWORD", kAdminPassword},
-                                                             {"FLEET_ADMIN_NAME", "Office Owner"}});
+                                                             {"FLEET_ADMIN_NAME", "Office Owner"}},
+        serviceArgs());
 }
 
 void ServiceTest::TearDown() {

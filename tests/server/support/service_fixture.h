@@ -59,6 +59,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // Extra service options a suite starts every service with (e.g. `--today` to pin the date).
+    virtual std::vector<std::string> serviceArgs() const { return {}; }
 
     HttpClient client() const { return service_->client(); }
     soci::session& sql() { return database_->sql(); }
