@@ -1,5 +1,6 @@
 #include "server/api/fleet/dated_values.h"
 #include "server/api/fleet/fleet_routes.h"
+#include "server/api/fleet/rate_store.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/row_reader.h"
@@ -7,7 +8,6 @@
 #include "server/domain/clock.h"
 #include "server/domain/errors.h"
 #include "server/domain/fleet/office_calendar.h"
-#include "server/domain/fleet/rate_book.h"
 
 namespace fleet::api {
 
@@ -27,7 +27,7 @@ DatedTable overrideTable(std::int64_t id, const std::string& recordedAt) {
 // The value now in force; when the override is not in force today, its latest entry's value.
 Json overrideJson(soci::session& sql, const Json& stored, brenmoor::common::Date today) {
     const std::int64_t id = stored["id"];
-    const auto history = domain::loadOverrideHistory(sql, id);
+    const auto history = loadOverrideHistory(sql, id);
     const auto* inForce = history.covering(today);
     const auto* shown = inForce ? inForce : (history.empty() ? nullptr : &history.entries().back());
     Json brands = Json::array();
@@ -227,7 +227,7 @@ void registerRateOverrideRoutes(http::ApiRouter& router) {
             update.run(sql);
             // Compared with the value the screen shows, so renaming an ended override does not
             // quietly start it again.
-            const auto history = domain::loadOverrideHistory(sql, id);
+            const auto history = loadOverrideHistory(sql, id);
             const auto today = ctx.today();
             const auto* inForce = history.covering(today);
             const auto* shown =
@@ -264,7 +264,7 @@ void registerRateOverrideRoutes(http::ApiRouter& router) {
             const auto value = form.decimal("value", "");
             inTransaction(sql, [&] {
                 lockOverride(sql, id);
-                const auto history = domain::loadOverrideHistory(sql, id);
+                const auto history = loadOverrideHistory(sql, id);
                 correctDatedEntry<Decimal>(
                     sql, overrideTable(id, ctx.nowText()), history, entryId, body, rateProblem,
                     [&value](SqlQuery& query) {

@@ -1,11 +1,11 @@
 #include "server/api/fleet/dated_values.h"
 #include "server/api/fleet/fleet_routes.h"
+#include "server/api/fleet/rate_store.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/text_input.h"
 #include "server/db/database.h"
 #include "server/domain/fleet/office_calendar.h"
-#include "server/domain/fleet/rate_book.h"
 #include "server/domain/fleet/settings_catalogue.h"
 
 namespace fleet::api {
@@ -86,7 +86,7 @@ void lockSetting(soci::session& sql, const std::string& key) {
 void registerSettingsRoutes(http::ApiRouter& router) {
     using domain::Right;
     router.get("/settings", Right::Read, [](http::RequestContext& ctx) {
-        const auto book = domain::SettingsBook::load(ctx.db());
+        const auto book = loadSettingsBook(ctx.db());
         const auto today = ctx.today();
         Json list = Json::array();
         for (const auto& setting : domain::settingsCatalogue()) {
@@ -108,7 +108,7 @@ void registerSettingsRoutes(http::ApiRouter& router) {
         auto& sql = ctx.db();
         inTransaction(sql, [&] {
             lockSetting(sql, setting.key);
-            const auto history = domain::loadSettingHistory(sql, setting.key);
+            const auto history = loadSettingHistory(sql, setting.key);
             const auto today = ctx.today();
             const auto* current = history.settingEntry(today);
             const auto change = domain::planChange<std::string>(
@@ -140,7 +140,7 @@ void registerSettingsRoutes(http::ApiRouter& router) {
         const Json& body = formBody(ctx);
         inTransaction(sql, [&] {
             lockSetting(sql, setting.key);
-            const auto history = domain::loadSettingHistory(sql, setting.key);
+            const auto history = loadSettingHistory(sql, setting.key);
             correctDatedEntry<std::string>(
                 sql, settingTable(setting.key, ctx.nowText()), history, entryId, body,
                 [&setting](const Json& body) { return problemOf(setting.key, body); },

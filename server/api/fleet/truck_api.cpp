@@ -2,15 +2,15 @@
 
 #include "common/csv_writer.h"
 #include "common/labels.h"
+#include "server/api/fleet/odometer.h"
+#include "server/api/fleet/rate_store.h"
+#include "server/api/fleet/truck_assignments.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/domain/errors.h"
-#include "server/domain/fleet/odometer.h"
 #include "server/domain/fleet/office_calendar.h"
-#include "server/domain/fleet/rate_book.h"
-#include "server/domain/fleet/truck_assignments.h"
 
 namespace fleet::api {
 
@@ -29,7 +29,7 @@ std::string selectTrucks() {
            " b.is_active AS b_active, m.id AS m_id, m.name AS m_name, m.slug AS m_slug,"
            " m.default_fuel_source AS m_fuel, m.is_active AS m_active,"
            " s.id AS driver_id, s.name AS driver_name, " +
-           domain::Odometer::currentMetresSql() +
+           Odometer::currentMetresSql() +
            " AS odometer_metres"
            " FROM trucks t"
            " JOIN truck_brands b ON b.id = t.brand_id"
@@ -161,7 +161,7 @@ std::shared_ptr<const Resource> trucks() {
     r->calls.create = false;  // the odometer reading goes with them: explicit routes below
     r->calls.update = false;
     r->afterDelete = [](http::RequestContext& ctx, std::int64_t id) {
-        domain::TruckAssignments(ctx.db()).closeForTruck(id, ctx.today());
+        TruckAssignments(ctx.db()).closeForTruck(id, ctx.today());
     };
     r->messages = {"", "", "", "Truck deleted successfully"};
     return r;
@@ -268,7 +268,7 @@ const char* kColumns =
 
 http::Reply exportTrucks(http::RequestContext& ctx, const Resource& trucks) {
     auto& sql = ctx.db();
-    const auto settings = domain::SettingsBook::load(sql);
+    const auto settings = loadSettingsBook(sql);
     const std::string defaultInterval =
         settings.valueOn("service_interval_km", ctx.today()).value_or("10000");
     SqlQuery query = trucks.listQuery(ctx);
@@ -326,8 +326,8 @@ void registerTruckRoutes(http::ApiRouter& router) {
                 insert.bind(ctx.nowText()).bind(ctx.nowText());
                 id = insert.scalar(sql);
                 // The initial reading, entered once; later the service keeps the odometer.
-                domain::Odometer(sql).record(id, values.odometerKm * 1000, ctx.today(), "create",
-                                             ctx.user().id, ctx.nowText());
+                Odometer(sql).record(id, values.odometerKm * 1000, ctx.today(), "create",
+                                     ctx.user().id, ctx.nowText());
             },
             resource->uniqueRules());
         return http::Reply::created(resource->load(sql, id), "Truck created successfully");
@@ -355,8 +355,8 @@ void registerTruckRoutes(http::ApiRouter& router) {
                 // The form sends the odometer back on every save: only a changed figure is a
                 // correction by the user, recorded as a reading dated today.
                 if (values.odometerKm != before["current_odometer"].get<std::int64_t>()) {
-                    domain::Odometer(sql).record(id, values.odometerKm * 1000, ctx.today(),
-                                                 "correction", ctx.user().id, ctx.nowText());
+                    Odometer(sql).record(id, values.odometerKm * 1000, ctx.today(), "correction",
+                                         ctx.user().id, ctx.nowText());
                 }
             },
             resource->uniqueRules());
@@ -403,10 +403,10 @@ void registerTruckRoutes(http::ApiRouter& router) {
                             throw domain::InvalidInput(
                                 "driver_id", "A terminated driver cannot be assigned to a truck.");
                         }
-                        domain::TruckAssignments(sql).assign(id, *driverId, ctx.today(),
-                                                             ctx.user().id, ctx.nowText());
+                        TruckAssignments(sql).assign(id, *driverId, ctx.today(), ctx.user().id,
+                                                     ctx.nowText());
                     } else {
-                        domain::TruckAssignments(sql).closeForTruck(id, ctx.today());
+                        TruckAssignments(sql).closeForTruck(id, ctx.today());
                     }
                 },
                 {{"truck_assignments_current_truck", "driver_id",

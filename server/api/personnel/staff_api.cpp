@@ -5,15 +5,15 @@
 
 #include "common/csv_writer.h"
 #include "common/labels.h"
+#include "server/api/fleet/truck_assignments.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/paging.h"
+#include "server/api/shared/register_version.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/domain/errors.h"
-#include "server/domain/fleet/truck_assignments.h"
 #include "server/domain/personnel/staff_rules.h"
-#include "server/domain/register_version.h"
 #include "server/http/page.h"
 #include "server/http/result_cache.h"
 
@@ -477,7 +477,7 @@ http::Reply updateStaff(http::RequestContext& ctx) {
                 const Date on = values.status == "terminated" && values.status != oldStatus
                                     ? change.effective
                                     : ctx.today();
-                domain::TruckAssignments(sql).closeForDriver(id, on);
+                TruckAssignments(sql).closeForDriver(id, on);
             }
         },
         kStaffUnique);
@@ -494,7 +494,7 @@ http::Reply deleteStaff(http::RequestContext& ctx) {
         const long long userId = ctx.user().id;
         sql << "UPDATE staff SET deleted_at = :d, deleted_by = :u WHERE id = :id", soci::use(now),
             soci::use(userId), soci::use(staffId);
-        domain::TruckAssignments(sql).closeForDriver(id, ctx.today());
+        TruckAssignments(sql).closeForDriver(id, ctx.today());
     });
     return http::Reply::message("Staff deleted successfully");
 }
@@ -644,7 +644,7 @@ http::Reply listStaff(http::RequestContext& ctx) {
     const auto page = readPage(ctx, 20);
     auto& sql = ctx.db();
 
-    const std::int64_t version = domain::registerVersion(sql, "personnel");
+    const std::int64_t version = registerVersion(sql, "personnel");
     std::string key;
     for (const auto& part :
          {filters.search, filters.status, filters.role,

@@ -7,7 +7,7 @@
 
 #include "common/date.h"
 
-namespace fleet::domain {
+namespace fleet::api {
 
 // A truck's odometer is its latest reading plus the distance of the trips made after it.
 // Readings are kept in metres (thousandths of a kilometre) so trip distances add exactly.
@@ -27,4 +27,4 @@ private:
     soci::session& sql_;
 };
 
-}  // namespace fleet::domain
+}  // namespace fleet::api

@@ -1,6 +1,6 @@
-#include "server/domain/fleet/odometer.h"
+#include "server/api/fleet/odometer.h"
 
-namespace fleet::domain {
+namespace fleet::api {
 
 const std::string& Odometer::currentMetresSql() {
     // Trip distance after the reading joins this sum once trips are recorded by the service.
@@ -31,4 +31,4 @@ void Odometer::record(std::int64_t truckId, std::int64_t metres, brenmoor::commo
         soci::use(recordedAt);
 }
 
-}  // namespace fleet::domain
+}  // namespace fleet::api

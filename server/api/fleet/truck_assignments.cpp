@@ -1,8 +1,8 @@
-#include "server/domain/fleet/truck_assignments.h"
+#include "server/api/fleet/truck_assignments.h"
 
 #include <string>
 
-namespace fleet::domain {
+namespace fleet::api {
 
 void TruckAssignments::closeForDriver(std::int64_t driverId, brenmoor::common::Date on) {
     const std::string day = on.to_string();
@@ -51,4 +51,4 @@ void TruckAssignments::assign(std::int64_t truckId, std::int64_t driverId,
         soci::use(truck), soci::use(driver), soci::use(day), soci::use(user), soci::use(recordedAt);
 }
 
-}  // namespace fleet::domain
+}  // namespace fleet::api

@@ -8,7 +8,7 @@
 
 #include "common/date.h"
 
-namespace fleet::domain {
+namespace fleet::api {
 
 // The history of which driver drives which truck. An open entry (no `unassigned_at`) is the
 // current assignment; a truck and a driver each have at most one.
@@ -30,4 +30,4 @@ private:
     soci::session& sql_;
 };
 
-}  // namespace fleet::domain
+}  // namespace fleet::api
