@@ -410,9 +410,11 @@ void registerTruckRoutes(http::ApiRouter& router) {
                     }
                 },
                 {{"truck_assignments_current_truck", "driver_id",
-                  "The truck was just given another driver; reload and try again."},
+                  "The truck was just given another driver; reload and try again.",
+                  "truck_assignments.truck_id"},
                  {"truck_assignments_current_driver", "driver_id",
-                  "The driver was just given another truck; reload and try again."}});
+                  "The driver was just given another truck; reload and try again.",
+                  "truck_assignments.driver_id"}});
             return http::Reply::ok(resource->load(sql, id),
                                    driverId ? "Driver assigned successfully" : "Driver unassigned");
         });

@@ -211,7 +211,7 @@ void Resource::remove(http::RequestContext& ctx, std::int64_t id) const {
 std::vector<UniqueRule> Resource::uniqueRules() const {
     std::vector<UniqueRule> rules;
     for (const auto& rule : unique) {
-        rules.push_back({rule.index, rule.field, rule.message});
+        rules.push_back({rule.index, rule.field, rule.message, table + "." + rule.field});
     }
     return rules;
 }

@@ -47,7 +47,8 @@ void inTransaction(soci::session& sql, const std::function<void()>& work,
             }
             const std::string text = error.what();
             for (const auto& rule : unique) {
-                if (text.find(rule.index) != std::string::npos) {
+                if (text.find(rule.index) != std::string::npos ||
+                    (!rule.columns.empty() && text.find(rule.columns) != std::string::npos)) {
                     throw domain::InvalidInput(rule.field, rule.message);
                 }
             }

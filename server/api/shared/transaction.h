@@ -13,6 +13,8 @@ struct UniqueRule {
     std::string index;  // the index name, as created by the migrations
     std::string field;
     std::string message;
+    // "table.column": SQLite names the columns, not the index, of an index over plain columns.
+    std::string columns = {};
 };
 
 // Runs `work` in one transaction and commits it. Two competing writers are settled here, once
