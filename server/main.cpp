@@ -17,6 +17,7 @@
 #include "server/db/database.h"
 #include "server/db/migrations.h"
 #include "server/domain/auth_service.h"
+#include "server/domain/fleet/office_calendar.h"
 #include "server/domain/login_throttle.h"
 #include "server/domain/passwords.h"
 #include "server/http/api_error.h"
@@ -45,6 +46,10 @@ void writePortFile(const std::string& path, std::uint16_t port) {
 
 int run(const app::Config& config) {
     domain::initCrypto();
+    // One clock for the whole service: handlers, rules, sign-in and the demo loader.
+    const domain::Clock clock =
+        config.today ? domain::clockStartingOn(*config.today) : domain::systemClock();
+    http::RequestContext::useClock(clock);
     db::Database database(db::DatabaseUrl::parse(config.databaseUrl));
     {
         auto sql = database.open();
@@ -57,14 +62,14 @@ int run(const app::Config& config) {
             }
         }
         if (config.demoData) {
-            app::loadDemoData(*sql);
+            app::loadDemoData(*sql, clock);
         }
     }
 
     http::WorkerPool pool(database, config.workers, config.queryTimeout);
     http::WorkerPool publicPool(database, config.publicWorkers, config.queryTimeout);
-    domain::LoginThrottle throttle({}, domain::systemClock());
-    domain::AuthService auth(config.tokenLifetime, throttle, domain::systemClock());
+    domain::LoginThrottle throttle({}, clock);
+    domain::AuthService auth(config.tokenLifetime, throttle, clock);
 
     http::ApiRouter router(
         pool,

@@ -49,12 +49,14 @@ std::string usage() {
     return "usage: fleet-service --listen HOST:PORT --database URL [--tls-cert FILE --tls-key "
            "FILE]\n"
            "                     [--demo-data] [--workers N] [--token-ttl-hours N]\n"
-           "                     [--port-file PATH] [--query-timeout-ms N]\n"
+           "                     [--today YYYY-MM-DD] [--port-file PATH] [--query-timeout-ms N]\n"
            "  URL is sqlite:PATH or postgresql://USER@HOST:PORT/DB\n"
            "  PORT 0 lets the system choose a free port; --port-file then tells which.\n"
            "environment: FLEET_ADMIN_EMAIL, FLEET_ADMIN_PASSWORD, FLEET_ADMIN_NAME create the "
            "first\n"
-           "  superadmin when none exists; FLEET_TOKEN_TTL_HOURS sets the sign-in lifetime.\n";
+           "  superadmin when none exists; FLEET_TOKEN_TTL_HOURS sets the sign-in lifetime.\n"
+           "--today is for tests and demonstrations: the clock starts on that office day at the\n"
+           "  current time of day and runs on from there.\n";
 }
 
 std::size_t defaultWorkers() {
@@ -86,6 +88,12 @@ Config parseConfig(const std::vector<std::string>& args) {
             config.listener.tlsKey = next();
         } else if (arg == "--demo-data") {
             config.demoData = true;
+        } else if (arg == "--today") {
+            const std::string& text = next();
+            config.today = brenmoor::common::Date::parse(text);
+            if (!config.today || config.today->year() < 1900 || config.today->year() > 2100) {
+                throw std::invalid_argument("--today takes a date YYYY-MM-DD (years 1900 to 2100)");
+            }
         } else if (arg == "--workers") {
             config.workers = static_cast<std::size_t>(parseNumber(next(), "--workers", 1, 256));
         } else if (arg == "--port-file") {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/date.h"
 #include "server/http/listener.h"
 
 namespace fleet::app {
@@ -14,6 +16,8 @@ struct Config {
     http::ListenerConfig listener;
     std::string databaseUrl = "sqlite:var/fleet.db";
     bool demoData = false;
+    // `--today`: the service's clock starts on this office day (for tests and demonstrations).
+    std::optional<brenmoor::common::Date> today;
     // Handler threads, each with its own database connection: twice the cores (at least 4). More
     // only queue on the same cores; runs on a 2-core machine showed 8 workers adding a fifth to the
     // p99 of 4 without serving more.

@@ -14,7 +14,7 @@ namespace fleet::app {
 namespace {
 const char* kMarker = "demo_data_loaded";
 
-void demoAdmins(soci::session& sql) {
+void demoAdmins(soci::session& sql, const std::string& now) {
     struct Admin {
         const char* name;
         const char* email;
@@ -30,7 +30,6 @@ void demoAdmins(soci::session& sql) {
     // Demo accounts share FLEET_DEMO_PASSWORD when it is given; otherwise each gets a random
     // password nobody knows, and a superadmin can reset it.
     const char* shared = std::getenv("FLEET_DEMO_PASSWORD");
-    const std::string now = domain::instantText(std::chrono::system_clock::now());
     for (const auto& admin : kAdmins) {
         const std::string name = admin.name;
         const std::string email = admin.email;
@@ -52,8 +51,7 @@ void demoAdmins(soci::session& sql) {
 
 // A small Lagos haulage office: departments, drivers with their trucks, T-Mates, artisans,
 // the two fleets and their makes, the products carried, and a rate history with an override.
-void demoFleet(soci::session& sql) {
-    const std::string now = domain::instantText(std::chrono::system_clock::now());
+void demoFleet(soci::session& sql, const std::string& now) {
     auto idOf = [&sql](const std::string& select, const std::string& key) {
         long long id = 0;
         sql << select, soci::use(key), soci::into(id);
@@ -221,7 +219,7 @@ void demoFleet(soci::session& sql) {
 }
 }  // namespace
 
-void loadDemoData(soci::session& sql) {
+void loadDemoData(soci::session& sql, const domain::Clock& clock) {
     long long loaded = 0;
     const std::string marker = kMarker;
     sql << "SELECT COUNT(*) FROM service_meta WHERE meta_key = :k", soci::use(marker),
@@ -230,9 +228,9 @@ void loadDemoData(soci::session& sql) {
         return;
     }
     db::Transaction tx(sql);
-    demoAdmins(sql);
-    demoFleet(sql);
-    const std::string now = domain::instantText(std::chrono::system_clock::now());
+    const std::string now = domain::instantText(clock());
+    demoAdmins(sql, now);
+    demoFleet(sql, now);
     sql << "INSERT INTO service_meta (meta_key, meta_value) VALUES (:k, :v)", soci::use(marker),
         soci::use(now);
     tx.commit();

@@ -301,6 +301,26 @@ const std::vector<Migration>& allMigrations() {
          },
          personnelTriggers(Dialect::Sqlite),
          personnelTriggers(Dialect::Postgresql)},
+        // Uniqueness the database decides, so two writers racing past a handler's check cannot
+        // both store: case-insensitive among live records, as the forms promise. Dated histories
+        // keep at most one open-ended entry per owner and never two starting the same day.
+        {14,
+         "unique live keys and one open dated entry",
+         {
+             "CREATE UNIQUE INDEX trucks_plate_live ON trucks (LOWER(plate_number))"
+             " WHERE deleted_at IS NULL",
+             "CREATE UNIQUE INDEX staff_code_live ON staff (LOWER(staff_code))"
+             " WHERE deleted_at IS NULL",
+             "CREATE UNIQUE INDEX departments_name_unique ON departments (LOWER(name))",
+             "CREATE UNIQUE INDEX setting_history_open ON setting_history (setting_key)"
+             " WHERE effective_until IS NULL",
+             "CREATE UNIQUE INDEX setting_history_start ON setting_history"
+             " (setting_key, effective_from)",
+             "CREATE UNIQUE INDEX rate_override_history_open ON rate_override_history"
+             " (override_id) WHERE effective_until IS NULL",
+             "CREATE UNIQUE INDEX rate_override_history_start ON rate_override_history"
+             " (override_id, effective_from)",
+         }},
     };
     // NOLINTEND(bugprone-suspicious-missing-comma)
     return kMigrations;

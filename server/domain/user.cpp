@@ -5,17 +5,6 @@
 
 namespace fleet::domain {
 
-Json User::toJson() const {
-    Json json = Json::object();
-    json["id"] = id;
-    json["name"] = name;
-    json["email"] = email;
-    json["role"] = role;
-    json["admin_type"] = adminType ? Json(*adminType) : Json(nullptr);
-    json["is_active"] = isActive;
-    return json;
-}
-
 bool isKnownRole(const std::string& role) {
     return role == "superadmin" || role == "admin";
 }

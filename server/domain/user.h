@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "server/http/json.h"
-
 namespace fleet::domain {
 
 // A user of the program (an administrator). The role is `superadmin` or `admin`; admins carry
@@ -19,7 +17,6 @@ struct User {
     bool isActive = true;
 
     bool isSuperadmin() const { return role == "superadmin"; }
-    Json toJson() const;
 };
 
 bool isKnownRole(const std::string& role);

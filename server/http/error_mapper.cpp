@@ -4,6 +4,7 @@
 
 #include <soci/soci.h>
 
+#include "server/domain/errors.h"
 #include "server/http/api_error.h"
 #include "server/http/log_line.h"
 #include "server/http/worker_pool.h"
@@ -21,6 +22,14 @@ Reply replyForError(std::exception_ptr error) {
         return Reply::error(e.status(), e.message(), e.errors().empty() ? Json() : errors);
     } catch (const ApiError& e) {
         return Reply::error(e.status(), e.message());
+    } catch (const domain::InvalidInput& e) {
+        return replyForError(std::make_exception_ptr(ValidationError(e.errors(), e.what())));
+    } catch (const domain::RecordNotFound& e) {
+        return Reply::error(404, e.what());
+    } catch (const domain::ConflictingState& e) {
+        return Reply::error(409, e.what());
+    } catch (const domain::NotAllowed& e) {
+        return Reply::error(403, e.what());
     } catch (const Json::exception& e) {
         // A body member of the wrong JSON type reached a typed read.
         return Reply::error(422, "The request contains a value of the wrong type.");

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "server/domain/fleet/office_calendar.h"
 #include "server/http/api_error.h"
 
 namespace fleet::http {
@@ -16,6 +17,11 @@ std::optional<std::int64_t> parseInt(const std::string& text) {
         return std::nullopt;
     }
     return value;
+}
+
+domain::Clock& serviceClock() {
+    static domain::Clock clock = domain::systemClock();
+    return clock;
 }
 
 std::optional<std::string> bearerFrom(std::optional<std::string> value) {
@@ -45,14 +51,34 @@ RequestContext::RequestContext(restinio::request_handle_t request,
                                std::map<std::string, std::string> params, soci::session& db)
     : request_(std::move(request)), params_(std::move(params)), db_(db) {
     try {
-        const auto parsed = restinio::parse_query<restinio::parse_query_traits::javascript_compatible>(
-            request_->header().query());
+        const auto parsed =
+            restinio::parse_query<restinio::parse_query_traits::javascript_compatible>(
+                request_->header().query());
         for (const auto& [key, value] : parsed) {
             query_.emplace(std::string(key), std::string(value));
         }
     } catch (const std::exception&) {
         throw BadRequest("The query string is malformed.");
     }
+}
+
+void RequestContext::useClock(domain::Clock clock) {
+    serviceClock() = std::move(clock);
+}
+
+domain::TimePoint RequestContext::now() {
+    if (!now_) {
+        now_ = serviceClock()();
+    }
+    return *now_;
+}
+
+std::string RequestContext::nowText() {
+    return domain::instantText(now());
+}
+
+brenmoor::common::Date RequestContext::today() {
+    return domain::officeDate(now());
 }
 
 const std::string& RequestContext::param(const std::string& name) const {

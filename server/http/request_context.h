@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
-#include <restinio/all.hpp>
 #include <soci/soci.h>
+#include <restinio/all.hpp>
 
+#include "common/date.h"
+#include "server/domain/clock.h"
 #include "server/domain/user.h"
 #include "server/http/json.h"
 #include "server/http/json_body.h"
@@ -22,6 +24,16 @@ public:
                    soci::session& db);
 
     soci::session& db() { return db_; }
+
+    // The service's one clock, set once at start (the wall clock unless the service was started
+    // on a fixed day). Handlers and rules read the time only through now() and today().
+    static void useClock(domain::Clock clock);
+    // The instant of this request, read once so every row it writes carries the same time.
+    domain::TimePoint now();
+    // now() as stored: `yyyy-mm-ddThh:mm:ssZ`.
+    std::string nowText();
+    // The office's calendar date at now().
+    brenmoor::common::Date today();
 
     // Route parameter (":id"); throws NotFound when it is missing.
     const std::string& param(const std::string& name) const;
@@ -51,6 +63,7 @@ private:
     std::map<std::string, std::string> params_;
     soci::session& db_;
     std::optional<JsonBody> body_;
+    std::optional<domain::TimePoint> now_;
     std::optional<domain::User> user_;
     std::multimap<std::string, std::string> query_;
 };

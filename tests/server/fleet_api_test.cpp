@@ -10,6 +10,9 @@ using nlohmann::json;
 
 class FleetApiTest : public ServiceTest {
 protected:
+    // Every date rule here is checked on one fixed office day.
+    std::vector<std::string> serviceArgs() const override { return {"--today", "2026-03-10"}; }
+
     HttpResponse send(const std::string& method, const std::string& path, const json& body,
                       const std::string& token) {
         return client().request(method, "/api/v1" + path,
@@ -354,11 +357,12 @@ TEST_P(FleetApiTest, SettingsChangeFromTodayAndCorrectionsMayNotOverlap) {
     auto history = data("/settings/rate_per_km/history", owner);
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history[0]["value"], "1260");
+    EXPECT_EQ(history[0]["effective_from"], "2026-03-10");
     EXPECT_TRUE(history[0]["effective_until"].is_null());
     EXPECT_EQ(history[0]["changed_by_user"]["name"], "Accounts");
     EXPECT_EQ(history[1]["value"], "1200.000");
     EXPECT_EQ(history[1]["effective_from"], "2026-01-01");
-    EXPECT_FALSE(history[1]["effective_until"].is_null());
+    EXPECT_EQ(history[1]["effective_until"], "2026-03-09");
     EXPECT_EQ(data("/settings", owner)[0]["value"], "1260");
 
     // Corrections: until before from, and an overlap naming the neighbour.

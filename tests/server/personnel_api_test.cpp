@@ -10,6 +10,9 @@ using nlohmann::json;
 
 class PersonnelApiTest : public ServiceTest {
 protected:
+    // Every date rule here is checked on one fixed office day.
+    std::vector<std::string> serviceArgs() const override { return {"--today", "2026-03-10"}; }
+
     HttpResponse send(const std::string& method, const std::string& path, const json& body,
                       const std::string& token) {
         return client().request(method, path, body.is_null() ? std::string() : body.dump(),
@@ -296,7 +299,7 @@ TEST_P(PersonnelApiTest, StatusChangesAreRecordedWithDateReasonAndAuthor) {
     EXPECT_EQ(entries[0]["old_status"], "suspended");
     EXPECT_EQ(entries[0]["new_status"], "active");
     EXPECT_TRUE(entries[0]["notes"].is_null());
-    EXPECT_GE(entries[0]["changed_at"].get<std::string>(), "2026-01-01");
+    EXPECT_EQ(entries[0]["changed_at"], "2026-03-10");
     EXPECT_EQ(entries[1]["changed_at"], "2026-02-01");
     EXPECT_EQ(entries[1]["notes"], "older reason");
     EXPECT_EQ(entries[2]["changed_at"], "2026-01-05");

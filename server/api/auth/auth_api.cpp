@@ -4,6 +4,20 @@
 
 namespace fleet::api {
 
+namespace {
+// The signed-in user as the program reads it.
+Json userJson(const domain::User& user) {
+    Json json = Json::object();
+    json["id"] = user.id;
+    json["name"] = user.name;
+    json["email"] = user.email;
+    json["role"] = user.role;
+    json["admin_type"] = user.adminType ? Json(*user.adminType) : Json(nullptr);
+    json["is_active"] = user.isActive;
+    return json;
+}
+}  // namespace
+
 void registerAuthRoutes(http::ApiRouter& router, domain::AuthService& auth) {
     router.publicPost("/auth/login", [&auth](http::RequestContext& ctx) {
         http::BodyReader body(ctx.body());
@@ -11,8 +25,8 @@ void registerAuthRoutes(http::ApiRouter& router, domain::AuthService& auth) {
         // Passwords are taken exactly as typed: no trimming.
         std::string password;
         const auto& json = ctx.body();
-        if (auto it = json.find("password"); it != json.end() && it->is_string() &&
-                                             !it->get<std::string>().empty()) {
+        if (auto it = json.find("password");
+            it != json.end() && it->is_string() && !it->get<std::string>().empty()) {
             password = it->get<std::string>();
             if (password.size() > 1024) {
                 body.validator().add("password", "The password is too long.");
@@ -25,7 +39,7 @@ void registerAuthRoutes(http::ApiRouter& router, domain::AuthService& auth) {
         auto signIn = auth.login(ctx.db(), email, password, ctx.clientAddress());
         Json data = Json::object();
         data["token"] = signIn.token;
-        data["user"] = signIn.user.toJson();
+        data["user"] = userJson(signIn.user);
         return http::Reply::ok(std::move(data), "Login successful");
     });
 
@@ -37,7 +51,7 @@ void registerAuthRoutes(http::ApiRouter& router, domain::AuthService& auth) {
     });
 
     router.get("/auth/profile", domain::Right::Read,
-               [](http::RequestContext& ctx) { return http::Reply::ok(ctx.user().toJson()); });
+               [](http::RequestContext& ctx) { return http::Reply::ok(userJson(ctx.user())); });
 }
 
 }  // namespace fleet::api

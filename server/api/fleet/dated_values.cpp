@@ -1,8 +1,8 @@
 #include "server/api/fleet/dated_values.h"
 
 #include "common/date_format.h"
-#include "server/api/personnel/form_reader.h"
-#include "server/api/personnel/row_reader.h"
+#include "server/api/shared/form_reader.h"
+#include "server/api/shared/row_reader.h"
 #include "server/domain/clock.h"
 #include "server/http/api_error.h"
 
@@ -24,7 +24,7 @@ void audit(soci::session& sql, const DatedTable& where, std::optional<long long>
         .bind(before)
         .bind(after)
         .bind(static_cast<long long>(userId))
-        .bind(domain::instantText(std::chrono::system_clock::now()));
+        .bind(where.recordedAt);
     insert.run(sql);
 }
 
@@ -47,7 +47,7 @@ void applyDatedChange(soci::session& sql, const DatedTable& where,
                       const domain::DatedChange& change,
                       const std::function<void(SqlQuery&)>& bindValue, std::int64_t userId) {
     using Kind = domain::DatedChange::Kind;
-    const std::string now = domain::instantText(std::chrono::system_clock::now());
+    const std::string& now = where.recordedAt;
     if (change.kind == Kind::Nothing) {
         return;
     }

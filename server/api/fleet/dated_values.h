@@ -7,7 +7,7 @@
 #include <soci/soci.h>
 
 #include "common/date.h"
-#include "server/api/personnel/sql_query.h"
+#include "server/api/shared/sql_query.h"
 #include "server/domain/fleet/dated_history.h"
 #include "server/http/json.h"
 
@@ -20,6 +20,7 @@ struct DatedTable {
     std::function<void(SqlQuery&)> bindOwner;
     std::string subject;  // "setting" or "rate_override", for the audit record
     std::string ownerText;
+    std::string recordedAt;  // the request's instant, stamped on every row a change writes
 };
 
 // Keeps a record of a correction, an attach or a detach.

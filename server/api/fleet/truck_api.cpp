@@ -2,16 +2,15 @@
 
 #include "common/csv_writer.h"
 #include "common/labels.h"
-#include "server/api/personnel/form_reader.h"
-#include "server/api/personnel/row_reader.h"
-#include "server/api/personnel/sql_query.h"
-#include "server/db/database.h"
-#include "server/domain/clock.h"
-#include "server/domain/fleet/odometer.h"
+#include "server/api/fleet/odometer.h"
+#include "server/api/fleet/rate_store.h"
+#include "server/api/fleet/truck_assignments.h"
+#include "server/api/shared/form_reader.h"
+#include "server/api/shared/resource.h"
+#include "server/api/shared/row_reader.h"
+#include "server/api/shared/sql_query.h"
+#include "server/domain/errors.h"
 #include "server/domain/fleet/office_calendar.h"
-#include "server/domain/fleet/rate_book.h"
-#include "server/domain/fleet/truck_assignments.h"
-#include "server/http/page.h"
 
 namespace fleet::api {
 
@@ -30,7 +29,7 @@ std::string selectTrucks() {
            " b.is_active AS b_active, m.id AS m_id, m.name AS m_name, m.slug AS m_slug,"
            " m.default_fuel_source AS m_fuel, m.is_active AS m_active,"
            " s.id AS driver_id, s.name AS driver_name, " +
-           domain::Odometer::currentMetresSql() +
+           Odometer::currentMetresSql() +
            " AS odometer_metres"
            " FROM trucks t"
            " JOIN truck_brands b ON b.id = t.brand_id"
@@ -102,41 +101,70 @@ Json truckJson(const soci::row& row) {
     return truck;
 }
 
-Json loadTruck(soci::session& sql, std::int64_t id) {
-    SqlQuery query(selectTrucks() + " AND t.id = :id");
-    query.bind(static_cast<long long>(id));
-    Json found;
-    query.each(sql, [&](const soci::row& row) { found = truckJson(row); });
-    if (found.is_null()) {
-        throw http::NotFound("Truck not found.");
-    }
-    return found;
-}
-
-void applyFilters(const http::RequestContext& ctx, SqlQuery& query) {
-    if (auto search = ctx.query("search")) {
-        const std::string pattern = containsPattern(*search);
-        query.append(
-            " AND (LOWER(t.plate_number) LIKE :q1 ESCAPE '!'"
-            " OR LOWER(b.name) LIKE :q2 ESCAPE '!'"
-            " OR LOWER(COALESCE(m.name, '')) LIKE :q3 ESCAPE '!'"
-            " OR LOWER(COALESCE(t.vehicle_license_number, '')) LIKE :q4 ESCAPE '!'"
-            " OR LOWER(COALESCE(t.engine_number, '')) LIKE :q5 ESCAPE '!'"
-            " OR LOWER(COALESCE(t.chassis_number, '')) LIKE :q6 ESCAPE '!')");
-        for (int i = 0; i < 6; ++i) {
-            query.bind(pattern);
-        }
-    }
+// The register's filters beyond the search: model name and status.
+void truckFilters(const http::RequestContext& ctx, SqlQuery& query) {
     if (auto model = ctx.query("model")) {
-        query.append(" AND LOWER(m.name) = :model").bind(asciiLower(*model));
+        query.append(" AND LOWER(m.name) = LOWER(:model)").bind(*model);
     }
     if (auto status = ctx.query("status")) {
         if (*status != "active" && *status != "maintenance" && *status != "out_of_service") {
-            throw http::ValidationError(http::ValidationError::FieldMessages{
-                {"status", {"The selected status is invalid."}}});
+            throw domain::InvalidInput("status", "The selected status is invalid.");
         }
         query.append(" AND t.status = :status").bind(*status);
     }
+}
+
+const char* kCountFrom =
+    "FROM trucks t JOIN truck_brands b ON b.id = t.brand_id"
+    " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
+    " WHERE t.deleted_at IS NULL";
+
+std::shared_ptr<const Resource> trucks() {
+    auto r = std::make_shared<Resource>();
+    r->path = "/trucks";
+    r->table = "trucks";
+    r->alias = "t";
+    r->select = selectTrucks();
+    r->countFrom = kCountFrom;
+    r->json = truckJson;
+    r->notFound = "Truck not found.";
+    r->searchColumns = {"LOWER(t.plate_number)",
+                        "LOWER(b.name)",
+                        "LOWER(COALESCE(m.name, ''))",
+                        "LOWER(COALESCE(t.vehicle_license_number, ''))",
+                        "LOWER(COALESCE(t.engine_number, ''))",
+                        "LOWER(COALESCE(t.chassis_number, ''))"};
+    r->filters = truckFilters;
+    r->order = "LOWER(t.plate_number), t.id";
+    r->perPage = 50;
+    r->unique = {{"plate_number", "trucks_plate_live", "The plate number has already been taken."}};
+    // The figure cards count the whole filtered register, not the page on screen.
+    r->pageExtras = [r = r.get()](http::RequestContext& ctx, Json& page) {
+        SqlQuery counts(
+            "SELECT COUNT(*) AS total,"
+            " CAST(COALESCE(SUM(CASE WHEN t.status = 'active' THEN 1 ELSE 0 END), 0) AS BIGINT)"
+            " AS active,"
+            " CAST(COALESCE(SUM(CASE WHEN t.status = 'maintenance' THEN 1 ELSE 0 END), 0)"
+            " AS BIGINT) AS maintenance,"
+            " CAST(COALESCE(SUM(CASE WHEN t.status = 'out_of_service' THEN 1 ELSE 0 END), 0)"
+            " AS BIGINT) AS out_of_service " +
+            std::string(kCountFrom));
+        r->applyFilters(ctx, counts);
+        Json statusCounts = Json::object();
+        counts.each(ctx.db(), [&](const soci::row& row) {
+            for (const char* name : {"total", "active", "maintenance", "out_of_service"}) {
+                statusCounts[name] = rows::toInt(row, name);
+            }
+        });
+        page["status_counts"] = std::move(statusCounts);
+    };
+    r->calls.create = false;  // the odometer reading goes with them: explicit routes below
+    r->calls.update = false;
+    r->afterDelete = [](http::RequestContext& ctx, std::int64_t id) {
+        TruckAssignments(ctx.db()).closeForTruck(id, ctx.today());
+    };
+    r->messages = {"", "", "", "Truck deleted successfully"};
+    return r;
 }
 
 struct TruckForm {
@@ -151,7 +179,7 @@ struct TruckForm {
     std::optional<std::string> lastServiceDate;
 };
 
-TruckForm readTruck(soci::session& sql, const Json& body, std::int64_t selfId) {
+TruckForm readTruck(soci::session& sql, const Json& body, std::int64_t selfId, Date today) {
     FormReader form(body);
     TruckForm values;
     auto plate = form.text("plate_number", 20);
@@ -160,11 +188,10 @@ TruckForm readTruck(soci::session& sql, const Json& body, std::int64_t selfId) {
     } else if (plate) {
         values.plate = *plate;
         long long taken = 0;
-        const std::string lowered = asciiLower(*plate);
         const long long self = selfId;
-        sql << "SELECT COUNT(*) FROM trucks WHERE LOWER(plate_number) = :p AND deleted_at IS NULL "
-               "AND id <> :id",
-            soci::use(lowered), soci::use(self), soci::into(taken);
+        sql << "SELECT COUNT(*) FROM trucks WHERE LOWER(plate_number) = LOWER(:p) AND "
+               "deleted_at IS NULL AND id <> :id",
+            soci::use(*plate), soci::use(self), soci::into(taken);
         if (taken > 0) {
             form.add("plate_number", "The plate number has already been taken.");
         }
@@ -173,7 +200,10 @@ TruckForm readTruck(soci::session& sql, const Json& body, std::int64_t selfId) {
     if (brand) {
         long long exists = 0;
         const long long id = *brand;
-        sql << "SELECT COUNT(*) FROM truck_brands WHERE id = :id AND deleted_at IS NULL",
+        // Shared lock: a brand delete waits for this truck (and then sees it) on PostgreSQL.
+        sql << "SELECT COUNT(*) FROM (SELECT id FROM truck_brands WHERE id = :id AND "
+               "deleted_at IS NULL" +
+                   lockForShare(sql) + ") found",
             soci::use(id), soci::into(exists);
         if (exists == 0) {
             form.add("brand_id", *brand == 0 ? "Model/Brand is required"
@@ -183,7 +213,7 @@ TruckForm readTruck(soci::session& sql, const Json& body, std::int64_t selfId) {
     }
     values.fuelSource =
         form.oneOf("fuel_source", {"brewery", "yard"}, "Fuel source must be brewery or yard");
-    const int nextYear = domain::officeToday().year() + 1;
+    const int nextYear = today.year() + 1;
     if (auto year = form.integer("year", "Required")) {
         if (*year < 1990) {
             form.add("year", "The year must be at least 1990.");
@@ -236,14 +266,13 @@ const char* kColumns =
     "plate_number, brand_id, year, status, fuel_source, vehicle_license_number, model_number,"
     " engine_number, chassis_number, next_due_at_km, initial_last_service_date";
 
-http::Reply exportTrucks(http::RequestContext& ctx) {
+http::Reply exportTrucks(http::RequestContext& ctx, const Resource& trucks) {
     auto& sql = ctx.db();
-    const auto settings = domain::SettingsBook::load(sql);
+    const auto settings = loadSettingsBook(sql);
     const std::string defaultInterval =
-        settings.valueOn("service_interval_km", domain::officeToday()).value_or("10000");
-    SqlQuery query(selectTrucks());
-    applyFilters(ctx, query);
-    query.append(" ORDER BY LOWER(t.plate_number), t.id");
+        settings.valueOn("service_interval_km", ctx.today()).value_or("10000");
+    SqlQuery query = trucks.listQuery(ctx);
+    query.append(" ORDER BY " + trucks.order);
     brenmoor::common::CsvWriter csv;
     csv.add_row({"Plate Number", "Brand", "Model", "Fuel Source (resolved)", "Year",
                  "Current Odometer (km)", "Status", "Driver", "VLN", "Model Number",
@@ -276,125 +305,119 @@ http::Reply exportTrucks(http::RequestContext& ctx) {
 
 void registerTruckRoutes(http::ApiRouter& router) {
     using domain::Right;
-    router.get("/trucks/export", Right::Read, exportTrucks);
+    const auto resource = trucks();
+    router.get("/trucks/export", Right::Read,
+               [resource](http::RequestContext& ctx) { return exportTrucks(ctx, *resource); });
+    // list, get and delete come from the declaration; create and update file the odometer too.
+    registerResource(router, resource);
 
-    router.get("/trucks", Right::Read, [](http::RequestContext& ctx) {
-        const auto page = http::PageRequest::from(ctx, 50, 500);
+    router.post("/trucks", Right::Everyday, [resource](http::RequestContext& ctx) {
         auto& sql = ctx.db();
-        SqlQuery count(
-            "SELECT COUNT(*) FROM trucks t JOIN truck_brands b ON b.id = t.brand_id"
-            " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
-            " WHERE t.deleted_at IS NULL");
-        applyFilters(ctx, count);
-        SqlQuery query(selectTrucks());
-        applyFilters(ctx, query);
-        query.append(" ORDER BY LOWER(t.plate_number), t.id LIMIT :l OFFSET :o")
-            .bind(page.perPage)
-            .bind(page.offset());
-        Json data = Json::array();
-        query.each(sql, [&](const soci::row& row) { data.push_back(truckJson(row)); });
-        return http::Reply::ok(http::pageObject(std::move(data), count.scalar(sql), page));
+        const Json& body = formBody(ctx);
+        std::int64_t id = 0;
+        inTransaction(
+            sql,
+            [&] {
+                const TruckForm values = readTruck(sql, body, 0, ctx.today());
+                SqlQuery insert(std::string("INSERT INTO trucks (") + kColumns +
+                                ", created_at, updated_at) VALUES (:v0, :v1, :v2, :v3, :v4, :v5,"
+                                " :v6, :v7, :v8, :v9, :v10, :c, :u) RETURNING id");
+                bindTruck(insert, values);
+                insert.bind(ctx.nowText()).bind(ctx.nowText());
+                id = insert.scalar(sql);
+                // The initial reading, entered once; later the service keeps the odometer.
+                Odometer(sql).record(id, values.odometerKm * 1000, ctx.today(), "create",
+                                     ctx.user().id, ctx.nowText());
+            },
+            resource->uniqueRules());
+        return http::Reply::created(resource->load(sql, id), "Truck created successfully");
     });
 
-    router.get("/trucks/:id", Right::Read, [](http::RequestContext& ctx) {
-        return http::Reply::ok(loadTruck(ctx.db(), ctx.idParam()));
-    });
-
-    router.post("/trucks", Right::Everyday, [](http::RequestContext& ctx) {
-        auto& sql = ctx.db();
-        const TruckForm values = readTruck(sql, ctx.body(), 0);
-        const std::string now = domain::instantText(std::chrono::system_clock::now());
-        SqlQuery insert(std::string("INSERT INTO trucks (") + kColumns +
-                        ", created_at, updated_at) VALUES (:v0, :v1, :v2, :v3, :v4, :v5, :v6,"
-                        " :v7, :v8, :v9, :v10, :c, :u) RETURNING id");
-        bindTruck(insert, values);
-        insert.bind(now).bind(now);
-        db::Transaction tx(sql);
-        const std::int64_t id = insert.scalar(sql);
-        // The initial reading, entered once; later the service keeps the odometer.
-        domain::Odometer(sql).record(id, values.odometerKm * 1000, domain::officeToday(), "create",
-                                     ctx.user().id);
-        tx.commit();
-        return http::Reply::created(loadTruck(sql, id), "Truck created successfully");
-    });
-
-    router.put("/trucks/:id", Right::Everyday, [](http::RequestContext& ctx) {
+    router.put("/trucks/:id", Right::Everyday, [resource](http::RequestContext& ctx) {
         auto& sql = ctx.db();
         const std::int64_t id = ctx.idParam();
-        const Json before = loadTruck(sql, id);
-        const TruckForm values = readTruck(sql, ctx.body(), id);
-        SqlQuery update(
-            "UPDATE trucks SET plate_number = :v0, brand_id = :v1, year = :v2, status = :v3,"
-            " fuel_source = :v4, vehicle_license_number = :v5, model_number = :v6,"
-            " engine_number = :v7, chassis_number = :v8, next_due_at_km = :v9,"
-            " initial_last_service_date = :v10, updated_at = :u WHERE id = :id");
-        bindTruck(update, values);
-        update.bind(domain::instantText(std::chrono::system_clock::now()))
-            .bind(static_cast<long long>(id));
-        db::Transaction tx(sql);
-        update.run(sql);
-        // The form sends the odometer back on every save: only a changed figure is a
-        // correction by the user, recorded as a reading dated today.
-        if (values.odometerKm != before["current_odometer"].get<std::int64_t>()) {
-            domain::Odometer(sql).record(id, values.odometerKm * 1000, domain::officeToday(),
-                                         "correction", ctx.user().id);
-        }
-        tx.commit();
-        return http::Reply::ok(loadTruck(sql, id), "Truck updated successfully");
+        resource->load(sql, id);
+        const Json& body = formBody(ctx);
+        inTransaction(
+            sql,
+            [&] {
+                const Json before = resource->load(sql, id, true);
+                const TruckForm values = readTruck(sql, body, id, ctx.today());
+                SqlQuery update(
+                    "UPDATE trucks SET plate_number = :v0, brand_id = :v1, year = :v2,"
+                    " status = :v3, fuel_source = :v4, vehicle_license_number = :v5,"
+                    " model_number = :v6, engine_number = :v7, chassis_number = :v8,"
+                    " next_due_at_km = :v9, initial_last_service_date = :v10, updated_at = :u"
+                    " WHERE id = :id");
+                bindTruck(update, values);
+                update.bind(ctx.nowText()).bind(static_cast<long long>(id));
+                update.run(sql);
+                // The form sends the odometer back on every save: only a changed figure is a
+                // correction by the user, recorded as a reading dated today.
+                if (values.odometerKm != before["current_odometer"].get<std::int64_t>()) {
+                    Odometer(sql).record(id, values.odometerKm * 1000, ctx.today(), "correction",
+                                         ctx.user().id, ctx.nowText());
+                }
+            },
+            resource->uniqueRules());
+        return http::Reply::ok(resource->load(sql, id), "Truck updated successfully");
     });
 
-    router.post("/trucks/:id/assign-driver", Right::Everyday, [](http::RequestContext& ctx) {
-        auto& sql = ctx.db();
-        const std::int64_t id = ctx.idParam();
-        loadTruck(sql, id);
-        FormReader form(ctx.body());
-        const bool unassign = form.has("driver_id") && ctx.body()["driver_id"].is_null();
-        std::optional<std::int64_t> driverId;
-        if (!unassign) {
-            driverId = form.integer("driver_id", "Please select a driver");
-        }
-        if (driverId) {
-            std::string role;
-            std::string status;
-            soci::indicator roleInd = soci::i_null;
-            const long long staffId = *driverId;
-            sql << "SELECT role, status FROM staff WHERE id = :id AND deleted_at IS NULL",
-                soci::use(staffId), soci::into(role, roleInd), soci::into(status);
-            if (!sql.got_data()) {
-                form.add("driver_id", "The selected driver does not exist.");
-            } else if (roleInd != soci::i_ok || role != "driver") {
-                form.add("driver_id", "Only drivers can be assigned to a truck.");
-            } else if (status == "terminated") {
-                form.add("driver_id", "A terminated driver cannot be assigned to a truck.");
+    // Locks are taken truck first, then driver, by every assignment, so two assignments never
+    // wait on each other in a circle; the current-assignment indexes back the rule up.
+    router.post(
+        "/trucks/:id/assign-driver", Right::Everyday, [resource](http::RequestContext& ctx) {
+            auto& sql = ctx.db();
+            const std::int64_t id = ctx.idParam();
+            resource->load(sql, id);
+            const Json& body = formBody(ctx);
+            FormReader form(body);
+            const bool unassign = form.has("driver_id") && body["driver_id"].is_null();
+            std::optional<std::int64_t> driverId;
+            if (!unassign) {
+                driverId = form.integer("driver_id", "Please select a driver");
             }
-        }
-        form.throwIfInvalid();
-        db::Transaction tx(sql);
-        domain::TruckAssignments assignments(sql);
-        if (driverId) {
-            assignments.assign(id, *driverId, domain::officeToday(), ctx.user().id);
-        } else {
-            assignments.closeForTruck(id, domain::officeToday());
-        }
-        tx.commit();
-        return http::Reply::ok(loadTruck(sql, id),
-                               driverId ? "Driver assigned successfully" : "Driver unassigned");
-    });
-
-    router.del("/trucks/:id", Right::Delete, [](http::RequestContext& ctx) {
-        auto& sql = ctx.db();
-        const std::int64_t id = ctx.idParam();
-        loadTruck(sql, id);
-        SqlQuery update("UPDATE trucks SET deleted_at = :d, deleted_by = :u WHERE id = :id");
-        update.bind(domain::instantText(std::chrono::system_clock::now()))
-            .bind(static_cast<long long>(ctx.user().id))
-            .bind(static_cast<long long>(id));
-        db::Transaction tx(sql);
-        update.run(sql);
-        domain::TruckAssignments(sql).closeForTruck(id, domain::officeToday());
-        tx.commit();
-        return http::Reply::message("Truck deleted successfully");
-    });
+            form.throwIfInvalid();
+            inTransaction(
+                sql,
+                [&] {
+                    resource->load(sql, id, true);
+                    if (driverId) {
+                        std::string role;
+                        std::string status;
+                        soci::indicator roleInd = soci::i_null;
+                        const long long staffId = *driverId;
+                        sql << "SELECT role, status FROM staff WHERE id = :id AND deleted_at IS "
+                               "NULL" +
+                                   lockForUpdate(sql),
+                            soci::use(staffId), soci::into(role, roleInd), soci::into(status);
+                        if (!sql.got_data()) {
+                            throw domain::InvalidInput("driver_id",
+                                                       "The selected driver does not exist.");
+                        }
+                        if (roleInd != soci::i_ok || role != "driver") {
+                            throw domain::InvalidInput("driver_id",
+                                                       "Only drivers can be assigned to a truck.");
+                        }
+                        if (status == "terminated") {
+                            throw domain::InvalidInput(
+                                "driver_id", "A terminated driver cannot be assigned to a truck.");
+                        }
+                        TruckAssignments(sql).assign(id, *driverId, ctx.today(), ctx.user().id,
+                                                     ctx.nowText());
+                    } else {
+                        TruckAssignments(sql).closeForTruck(id, ctx.today());
+                    }
+                },
+                {{"truck_assignments_current_truck", "driver_id",
+                  "The truck was just given another driver; reload and try again.",
+                  "truck_assignments.truck_id"},
+                 {"truck_assignments_current_driver", "driver_id",
+                  "The driver was just given another truck; reload and try again.",
+                  "truck_assignments.driver_id"}});
+            return http::Reply::ok(resource->load(sql, id),
+                                   driverId ? "Driver assigned successfully" : "Driver unassigned");
+        });
 }
 
 }  // namespace fleet::api

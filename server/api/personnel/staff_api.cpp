@@ -5,15 +5,15 @@
 
 #include "common/csv_writer.h"
 #include "common/labels.h"
-#include "server/api/personnel/form_reader.h"
-#include "server/api/personnel/row_reader.h"
-#include "server/api/personnel/sql_query.h"
-#include "server/db/database.h"
-#include "server/domain/clock.h"
-#include "server/domain/fleet/office_calendar.h"
-#include "server/domain/fleet/truck_assignments.h"
+#include "server/api/fleet/truck_assignments.h"
+#include "server/api/shared/form_reader.h"
+#include "server/api/shared/paging.h"
+#include "server/api/shared/register_version.h"
+#include "server/api/shared/resource.h"
+#include "server/api/shared/row_reader.h"
+#include "server/api/shared/sql_query.h"
+#include "server/domain/errors.h"
 #include "server/domain/personnel/staff_rules.h"
-#include "server/domain/register_version.h"
 #include "server/http/page.h"
 #include "server/http/result_cache.h"
 
@@ -201,9 +201,12 @@ struct StaffValues {
     std::map<std::string, std::optional<std::string>> texts;
 };
 
-StaffValues storedValues(soci::session& sql, std::int64_t id) {
+// `lock` keeps the row for the caller's transaction (PostgreSQL), so the status an update
+// records as "old" is the one it replaces.
+StaffValues storedValues(soci::session& sql, std::int64_t id, bool lock = false) {
     StaffValues values;
-    SqlQuery query("SELECT * FROM staff WHERE deleted_at IS NULL AND id = :id");
+    SqlQuery query("SELECT * FROM staff WHERE deleted_at IS NULL AND id = :id" +
+                   (lock ? lockForUpdate(sql) : std::string()));
     query.bind(static_cast<long long>(id));
     bool found = false;
     query.each(sql, [&](const soci::row& row) {
@@ -235,7 +238,7 @@ struct StatusChange {
 // Reads the body over `values`: on create every form field counts, on update only those sent
 // (the bio-data form sends its fifteen fields alone).
 StatusChange readStaff(soci::session& sql, const Json& body, StaffValues& values, bool creating,
-                       std::optional<std::int64_t> selfId) {
+                       std::optional<std::int64_t> selfId, Date today) {
     FormReader form(body);
     auto sent = [&](const std::string& field) { return creating || form.has(field); };
 
@@ -267,7 +270,7 @@ StatusChange readStaff(soci::session& sql, const Json& body, StaffValues& values
         }
     }
     if (sent("address")) {
-        auto address = form.text("address", 500);
+        auto address = form.text("address", 500, TextShape::MultiLine);
         // Drivers may leave the address out; everyone else needs one.
         if (values.role != std::optional<std::string>("driver") &&
             (!address || address->size() < 5) && !form.failed("address")) {
@@ -307,8 +310,10 @@ StatusChange readStaff(soci::session& sql, const Json& body, StaffValues& values
         if (department) {
             long long exists = 0;
             const long long id = *department;
-            sql << "SELECT COUNT(*) FROM departments WHERE id = :id", soci::use(id),
-                soci::into(exists);
+            // Shared lock: a department delete waits for this member (and then refuses).
+            sql << "SELECT COUNT(*) FROM (SELECT id FROM departments WHERE id = :id" +
+                       lockForShare(sql) + ") found",
+                soci::use(id), soci::into(exists);
             if (exists == 0) {
                 form.add("department_id", "The selected department does not exist.");
             }
@@ -340,11 +345,10 @@ StatusChange readStaff(soci::session& sql, const Json& body, StaffValues& values
     }
     if (auto code = values.texts["staff_code"]; sent("staff_code") && code) {
         long long taken = 0;
-        const std::string lowered = asciiLower(*code);
         const long long self = selfId.value_or(0);
-        sql << "SELECT COUNT(*) FROM staff WHERE deleted_at IS NULL AND LOWER(staff_code) = :c "
-               "AND id <> :id",
-            soci::use(lowered), soci::use(self), soci::into(taken);
+        sql << "SELECT COUNT(*) FROM staff WHERE deleted_at IS NULL AND LOWER(staff_code) = "
+               "LOWER(:c) AND id <> :id",
+            soci::use(*code), soci::use(self), soci::into(taken);
         if (taken > 0) {
             form.add("staff_code", "The staff code has already been taken.");
         }
@@ -352,20 +356,20 @@ StatusChange readStaff(soci::session& sql, const Json& body, StaffValues& values
     form.throwIfInvalid();
 
     StatusChange change;
-    change.effective =
-        creating ? domain::statusEffectiveDate(changedAt, statusChangedAt,
-                                               *Date::parse(values.employmentDate))
-                 : domain::statusEffectiveDate(changedAt, statusChangedAt, domain::officeToday());
-    change.notes = form.text("notes", 1000);
+    change.effective = creating ? domain::statusEffectiveDate(changedAt, statusChangedAt,
+                                                              *Date::parse(values.employmentDate))
+                                : domain::statusEffectiveDate(changedAt, statusChangedAt, today);
+    change.notes = form.text("notes", 1000, TextShape::MultiLine);
     if (!change.notes) {
-        change.notes = form.text("status_notes", 1000);
+        change.notes = form.text("status_notes", 1000, TextShape::MultiLine);
     }
+    form.throwIfInvalid();
     return change;
 }
 
 void recordStatus(soci::session& sql, std::int64_t staffId,
                   const std::optional<std::string>& oldStatus, const std::string& newStatus,
-                  const StatusChange& change, std::int64_t userId) {
+                  const StatusChange& change, std::int64_t userId, const std::string& recordedAt) {
     SqlQuery insert(
         "INSERT INTO staff_status_history (staff_id, changed_at, old_status, "
         "new_status, notes, changed_by, recorded_at) VALUES (:s, :c, :o, :n, :t, :u, :r)");
@@ -375,7 +379,7 @@ void recordStatus(soci::session& sql, std::int64_t staffId,
         .bind(newStatus)
         .bind(change.notes)
         .bind(static_cast<long long>(userId))
-        .bind(domain::instantText(std::chrono::system_clock::now()));
+        .bind(recordedAt);
     insert.run(sql);
 }
 
@@ -402,34 +406,41 @@ std::string columnList() {
     return columns;
 }
 
+const std::vector<UniqueRule> kStaffUnique = {
+    {"staff_code_live", "staff_code", "The staff code has already been taken."}};
+
 http::Reply createStaff(http::RequestContext& ctx) {
     auto& sql = ctx.db();
-    StaffValues values;
-    const StatusChange change = readStaff(sql, ctx.body(), values, true, std::nullopt);
-    const std::string now = domain::instantText(std::chrono::system_clock::now());
+    const Json& body = formBody(ctx);
     std::string placeholders;
     for (std::size_t i = 0; i < 7 + kTextFields.size(); ++i) {
         placeholders += (i ? ", :v" : ":v") + std::to_string(i);
     }
-    SqlQuery insert("INSERT INTO staff (" + columnList() + ", created_at, updated_at) VALUES (" +
-                    placeholders + ", :c, :u) RETURNING id");
-    bindValues(insert, values);
-    insert.bind(now).bind(now);
-
-    db::Transaction tx(sql);
-    const std::int64_t id = insert.scalar(sql);
-    recordStatus(sql, id, std::nullopt, values.status, change, ctx.user().id);
-    tx.commit();
+    std::int64_t id = 0;
+    inTransaction(
+        sql,
+        [&] {
+            StaffValues values;
+            const StatusChange change =
+                readStaff(sql, body, values, true, std::nullopt, ctx.today());
+            SqlQuery insert("INSERT INTO staff (" + columnList() +
+                            ", created_at, updated_at) VALUES (" + placeholders +
+                            ", :c, :u) RETURNING id");
+            bindValues(insert, values);
+            insert.bind(ctx.nowText()).bind(ctx.nowText());
+            id = insert.scalar(sql);
+            recordStatus(sql, id, std::nullopt, values.status, change, ctx.user().id,
+                         ctx.nowText());
+        },
+        kStaffUnique);
     return http::Reply::created(loadStaff(sql, id), "Staff created successfully");
 }
 
 http::Reply updateStaff(http::RequestContext& ctx) {
     auto& sql = ctx.db();
     const std::int64_t id = ctx.idParam();
-    StaffValues values = storedValues(sql, id);
-    const std::string oldStatus = values.status;
-    const std::optional<std::string> oldRole = values.role;
-    const StatusChange change = readStaff(sql, ctx.body(), values, false, id);
+    storedValues(sql, id);  // 404 before any form message
+    const Json& body = formBody(ctx);
 
     std::string assignments;
     {
@@ -445,38 +456,46 @@ http::Reply updateStaff(http::RequestContext& ctx) {
             start = comma == std::string::npos ? columns.size() : comma + 2;
         }
     }
-    SqlQuery update("UPDATE staff SET " + assignments + ", updated_at = :u WHERE id = :id");
-    bindValues(update, values);
-    update.bind(domain::instantText(std::chrono::system_clock::now()))
-        .bind(static_cast<long long>(id));
-
-    db::Transaction tx(sql);
-    update.run(sql);
-    if (values.status != oldStatus) {
-        recordStatus(sql, id, oldStatus, values.status, change, ctx.user().id);
-    }
-    if (domain::endsTruckAssignment(oldRole, values.role, oldStatus, values.status)) {
-        const Date on = values.status == "terminated" && values.status != oldStatus
-                            ? change.effective
-                            : domain::officeToday();
-        domain::TruckAssignments(sql).closeForDriver(id, on);
-    }
-    tx.commit();
+    // The stored record, the form's checks and the status history entry are read and written in
+    // one transaction, so the history's "old status" is the one this update replaced.
+    inTransaction(
+        sql,
+        [&] {
+            StaffValues values = storedValues(sql, id, true);
+            const std::string oldStatus = values.status;
+            const std::optional<std::string> oldRole = values.role;
+            const StatusChange change = readStaff(sql, body, values, false, id, ctx.today());
+            SqlQuery update("UPDATE staff SET " + assignments + ", updated_at = :u WHERE id = :id");
+            bindValues(update, values);
+            update.bind(ctx.nowText()).bind(static_cast<long long>(id));
+            update.run(sql);
+            if (values.status != oldStatus) {
+                recordStatus(sql, id, oldStatus, values.status, change, ctx.user().id,
+                             ctx.nowText());
+            }
+            if (domain::endsTruckAssignment(oldRole, values.role, oldStatus, values.status)) {
+                const Date on = values.status == "terminated" && values.status != oldStatus
+                                    ? change.effective
+                                    : ctx.today();
+                TruckAssignments(sql).closeForDriver(id, on);
+            }
+        },
+        kStaffUnique);
     return http::Reply::ok(loadStaff(sql, id), "Staff updated successfully");
 }
 
 http::Reply deleteStaff(http::RequestContext& ctx) {
     auto& sql = ctx.db();
     const std::int64_t id = ctx.idParam();
-    storedValues(sql, id);  // 404 for an unknown or already deleted record
-    const std::string now = domain::instantText(std::chrono::system_clock::now());
-    const long long staffId = id;
-    const long long userId = ctx.user().id;
-    db::Transaction tx(sql);
-    sql << "UPDATE staff SET deleted_at = :d, deleted_by = :u WHERE id = :id", soci::use(now),
-        soci::use(userId), soci::use(staffId);
-    domain::TruckAssignments(sql).closeForDriver(id, domain::officeToday());
-    tx.commit();
+    inTransaction(sql, [&] {
+        storedValues(sql, id, true);  // 404 for an unknown or already deleted record
+        const std::string now = ctx.nowText();
+        const long long staffId = id;
+        const long long userId = ctx.user().id;
+        sql << "UPDATE staff SET deleted_at = :d, deleted_by = :u WHERE id = :id", soci::use(now),
+            soci::use(userId), soci::use(staffId);
+        TruckAssignments(sql).closeForDriver(id, ctx.today());
+    });
     return http::Reply::message("Staff deleted successfully");
 }
 
@@ -622,10 +641,10 @@ http::ResultCache& staffPages() {
 
 http::Reply listStaff(http::RequestContext& ctx) {
     const StaffFilters filters = StaffFilters::from(ctx);
-    const auto page = http::PageRequest::from(ctx, 20, 500);
+    const auto page = readPage(ctx, 20);
     auto& sql = ctx.db();
 
-    const std::int64_t version = domain::registerVersion(sql, "personnel");
+    const std::int64_t version = registerVersion(sql, "personnel");
     std::string key;
     for (const auto& part :
          {filters.search, filters.status, filters.role,
@@ -643,10 +662,14 @@ http::Reply listStaff(http::RequestContext& ctx) {
 
     SqlQuery counts(
         "SELECT COUNT(*) AS total,"
-        " COALESCE(SUM(CASE WHEN s.status = 'active' THEN 1 ELSE 0 END), 0) AS active,"
-        " COALESCE(SUM(CASE WHEN s.status = 'on_leave' THEN 1 ELSE 0 END), 0) AS on_leave,"
-        " COALESCE(SUM(CASE WHEN s.status = 'suspended' THEN 1 ELSE 0 END), 0) AS suspended,"
-        " COALESCE(SUM(CASE WHEN s.status = 'terminated' THEN 1 ELSE 0 END), 0) AS terminated"
+        " CAST(COALESCE(SUM(CASE WHEN s.status = 'active' THEN 1 ELSE 0 END), 0) AS BIGINT) AS "
+        "active,"
+        " CAST(COALESCE(SUM(CASE WHEN s.status = 'on_leave' THEN 1 ELSE 0 END), 0) AS BIGINT) AS "
+        "on_leave,"
+        " CAST(COALESCE(SUM(CASE WHEN s.status = 'suspended' THEN 1 ELSE 0 END), 0) AS BIGINT) AS "
+        "suspended,"
+        " CAST(COALESCE(SUM(CASE WHEN s.status = 'terminated' THEN 1 ELSE 0 END), 0) AS BIGINT) AS "
+        "terminated"
         " FROM staff s WHERE s.deleted_at IS NULL");
     filters.apply(counts);
     Json statusCounts = Json::object();

@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include <soci/soci.h>
-
 #include "common/decimal.h"
 #include "server/domain/fleet/dated_history.h"
 
@@ -26,8 +24,6 @@ public:
              std::map<std::int64_t, DatedHistory<brenmoor::common::Decimal>> overrides,
              std::map<std::int64_t, std::int64_t> brandOverride);
 
-    static RateBook load(soci::session& sql);
-
     Rate rateFor(std::int64_t brandId, brenmoor::common::Date day) const;
 
 private:
@@ -42,8 +38,6 @@ public:
     explicit SettingsBook(std::map<std::string, DatedHistory<std::string>> histories)
         : histories_(std::move(histories)) {}
 
-    static SettingsBook load(soci::session& sql);
-
     // The value in force on `day`; nothing for a key without history.
     std::optional<std::string> valueOn(const std::string& key, brenmoor::common::Date day) const;
     const DatedHistory<std::string>* history(const std::string& key) const;
@@ -51,10 +45,5 @@ public:
 private:
     std::map<std::string, DatedHistory<std::string>> histories_;
 };
-
-// Reads stored history rows (yyyy-mm-dd texts) of one key into a history.
-DatedHistory<std::string> loadSettingHistory(soci::session& sql, const std::string& key);
-DatedHistory<brenmoor::common::Decimal> loadOverrideHistory(soci::session& sql,
-                                                            std::int64_t overrideId);
 
 }  // namespace fleet::domain

@@ -72,7 +72,10 @@ std::optional<std::string> decimalProblem(const std::string& value, int maxDecim
         return "The value may have at most " + std::to_string(maxDecimals) + " decimals.";
     }
     auto parsed = Decimal::parse(value);
-    if (!parsed || (max && *parsed > *max)) {
+    if (!parsed) {
+        return std::string("The value is too large.");
+    }
+    if (max && *parsed > *max) {
         return range;
     }
     return std::nullopt;
@@ -96,10 +99,12 @@ std::optional<std::string> payeBandsProblem(const std::string& value) {
         const std::string percent = band.substr(colon + 1);
         if (width == "*") {
             sawStar = true;
-        } else if (!plainDecimal(width) || Decimal::parse(width)->is_zero()) {
+        } else if (const auto parsed = plainDecimal(width) ? Decimal::parse(width) : std::nullopt;
+                   !parsed || parsed->is_zero()) {
             return "Band widths must be numbers above 0.";
         }
-        if (!plainDecimal(percent) || *Decimal::parse(percent) > Decimal::from_integer(100)) {
+        const auto rate = plainDecimal(percent) ? Decimal::parse(percent) : std::nullopt;
+        if (!rate || *rate > Decimal::from_integer(100)) {
             return "Band percentages must be between 0 and 100.";
         }
     }
@@ -128,8 +133,10 @@ std::optional<std::string> settingValueProblem(const std::string& key, const std
         return decimalProblem(value, 3, std::nullopt, "");
     }
     if (key == "service_interval_km") {
-        if (!plainDecimal(value) || value.find('.') != std::string::npos ||
-            *Decimal::parse(value) < Decimal::from_integer(1000)) {
+        const auto parsed = plainDecimal(value) && value.find('.') == std::string::npos
+                                ? Decimal::parse(value)
+                                : std::nullopt;
+        if (!parsed || *parsed < Decimal::from_integer(1000)) {
             return "The value must be a whole number of at least 1000.";
         }
         return std::nullopt;

@@ -152,7 +152,7 @@ void ServiceTest::SetUp() {
         std::map<std::string, std::string>{{"FLEET_ADMIN_EMAIL", kAdminEmail},
                                            {"FLEET_ADMIN_PASSWORD", kAdminPassword},
                                            {"FLEET_ADMIN_NAME", "Office Owner"}},
-        serviceArguments());
+        serviceArgs());
 }
 
 void ServiceTest::TearDown() {

@@ -61,8 +61,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
-    // Arguments added to the service's command line (e.g. a fixed day), for suites that need them.
-    virtual std::vector<std::string> serviceArguments() const { return {}; }
+    // Extra service options a suite starts every service with (e.g. `--today` to pin the date).
+    virtual std::vector<std::string> serviceArgs() const { return {}; }
 
     HttpClient client() const { return service_->client(); }
     soci::session& sql() { return database_->sql(); }

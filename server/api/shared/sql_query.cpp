@@ -1,6 +1,6 @@
-#include "server/api/personnel/sql_query.h"
+#include "server/api/shared/sql_query.h"
 
-#include "server/api/personnel/row_reader.h"
+#include "server/api/shared/row_reader.h"
 
 namespace fleet::api {
 

@@ -1,8 +1,6 @@
-#include "server/domain/fleet/odometer.h"
+#include "server/api/fleet/odometer.h"
 
-#include "server/domain/clock.h"
-
-namespace fleet::domain {
+namespace fleet::api {
 
 const std::string& Odometer::currentMetresSql() {
     // Trip distance after the reading joins this sum once trips are recorded by the service.
@@ -21,16 +19,16 @@ std::int64_t Odometer::currentMetres(std::int64_t truckId) {
 }
 
 void Odometer::record(std::int64_t truckId, std::int64_t metres, brenmoor::common::Date day,
-                      const std::string& source, std::int64_t userId) {
+                      const std::string& source, std::int64_t userId,
+                      const std::string& recordedAt) {
     const long long truck = truckId;
     const long long value = metres;
     const long long user = userId;
     const std::string date = day.to_string();
-    const std::string now = instantText(std::chrono::system_clock::now());
     sql_ << "INSERT INTO odometer_readings (truck_id, reading_metres, reading_date, source, "
             "recorded_by, recorded_at) VALUES (:t, :m, :d, :s, :u, :r)",
         soci::use(truck), soci::use(value), soci::use(date), soci::use(source), soci::use(user),
-        soci::use(now);
+        soci::use(recordedAt);
 }
 
-}  // namespace fleet::domain
+}  // namespace fleet::api

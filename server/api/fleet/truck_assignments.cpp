@@ -1,10 +1,8 @@
-#include "server/domain/fleet/truck_assignments.h"
+#include "server/api/fleet/truck_assignments.h"
 
 #include <string>
 
-#include "server/domain/clock.h"
-
-namespace fleet::domain {
+namespace fleet::api {
 
 void TruckAssignments::closeForDriver(std::int64_t driverId, brenmoor::common::Date on) {
     const std::string day = on.to_string();
@@ -37,7 +35,8 @@ std::optional<std::int64_t> TruckAssignments::currentDriver(std::int64_t truckId
 }
 
 void TruckAssignments::assign(std::int64_t truckId, std::int64_t driverId,
-                              brenmoor::common::Date on, std::int64_t userId) {
+                              brenmoor::common::Date on, std::int64_t userId,
+                              const std::string& recordedAt) {
     if (currentDriver(truckId) == driverId) {
         return;
     }
@@ -47,10 +46,9 @@ void TruckAssignments::assign(std::int64_t truckId, std::int64_t driverId,
     const long long driver = driverId;
     const long long user = userId;
     const std::string day = on.to_string();
-    const std::string now = instantText(std::chrono::system_clock::now());
     sql_ << "INSERT INTO truck_assignments (truck_id, driver_id, assigned_at, assigned_by, "
             "recorded_at) VALUES (:t, :d, :a, :u, :r)",
-        soci::use(truck), soci::use(driver), soci::use(day), soci::use(user), soci::use(now);
+        soci::use(truck), soci::use(driver), soci::use(day), soci::use(user), soci::use(recordedAt);
 }
 
-}  // namespace fleet::domain
+}  // namespace fleet::api

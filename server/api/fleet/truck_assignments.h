@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <soci/soci.h>
 
 #include "common/date.h"
 
-namespace fleet::domain {
+namespace fleet::api {
 
 // The history of which driver drives which truck. An open entry (no `unassigned_at`) is the
 // current assignment; a truck and a driver each have at most one.
@@ -21,7 +22,7 @@ public:
     // Closes what the truck and the driver had and opens the new pair from `on`. Call inside a
     // transaction. Assigning the truck's current driver again changes nothing.
     void assign(std::int64_t truckId, std::int64_t driverId, brenmoor::common::Date on,
-                std::int64_t userId);
+                std::int64_t userId, const std::string& recordedAt);
 
     std::optional<std::int64_t> currentDriver(std::int64_t truckId);
 
@@ -29,4 +30,4 @@ private:
     soci::session& sql_;
 };
 
-}  // namespace fleet::domain
+}  // namespace fleet::api

@@ -1,6 +1,6 @@
-#include "server/domain/register_version.h"
+#include "server/api/shared/register_version.h"
 
-namespace fleet::domain {
+namespace fleet::api {
 
 std::int64_t registerVersion(soci::session& sql, const std::string& name) {
     long long version = 0;
@@ -10,4 +10,4 @@ std::int64_t registerVersion(soci::session& sql, const std::string& name) {
     return indicator == soci::i_ok ? version : 0;
 }
 
-}  // namespace fleet::domain
+}  // namespace fleet::api

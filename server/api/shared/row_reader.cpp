@@ -1,6 +1,6 @@
-#include "server/api/personnel/row_reader.h"
+#include "server/api/shared/row_reader.h"
 
-#include <cmath>
+#include <charconv>
 #include <stdexcept>
 
 namespace fleet::api::rows {
@@ -18,13 +18,23 @@ std::optional<std::int64_t> intAt(const soci::row& row, std::size_t index) {
         case soci::dt_unsigned_long_long:
             return static_cast<std::int64_t>(row.get<unsigned long long>(index));
         case soci::dt_double:
-            return static_cast<std::int64_t>(std::llround(row.get<double>(index)));
+            // A floating column (PostgreSQL answers SUM(bigint) as NUMERIC) would round money
+            // on its way through a double: such sums are cast to BIGINT in SQL instead.
+            throw std::runtime_error("column " + row.get_properties(index).get_name() +
+                                     " is a floating value where a whole number is expected");
         case soci::dt_string: {
             const std::string value = row.get<std::string>(index);
             if (value.empty()) {
                 return std::nullopt;
             }
-            return std::stoll(value);
+            std::int64_t number = 0;
+            const char* end = value.data() + value.size();
+            auto [ptr, ec] = std::from_chars(value.data(), end, number);
+            if (ec != std::errc{} || ptr != end) {
+                throw std::runtime_error("column " + row.get_properties(index).get_name() +
+                                         " is not a whole number");
+            }
+            return number;
         }
         default:
             throw std::runtime_error("column " + std::to_string(index) + " is not a number");

@@ -1,0 +1,69 @@
+#include "server/api/shared/transaction.h"
+
+#include <soci/postgresql/soci-postgresql.h>
+
+#include "server/db/database.h"
+#include "server/domain/errors.h"
+
+namespace fleet::api {
+
+namespace {
+enum class Failure { Retry, Unique, Other };
+
+Failure classify(const soci::soci_error& error) {
+    if (const auto* pg = dynamic_cast<const soci::postgresql_soci_error*>(&error)) {
+        const std::string state = pg->sqlstate();
+        if (state == "40P01" || state == "40001") {
+            return Failure::Retry;
+        }
+        return state == "23505" ? Failure::Unique : Failure::Other;
+    }
+    const std::string text = error.what();
+    if (text.find("UNIQUE constraint failed") != std::string::npos) {
+        return Failure::Unique;
+    }
+    if (text.find("database is locked") != std::string::npos) {
+        return Failure::Retry;
+    }
+    return Failure::Other;
+}
+}  // namespace
+
+void inTransaction(soci::session& sql, const std::function<void()>& work,
+                   const std::vector<UniqueRule>& unique) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            db::Transaction tx(sql);
+            work();
+            tx.commit();
+            return;
+        } catch (const soci::soci_error& error) {
+            const Failure failure = classify(error);
+            if (failure == Failure::Retry && attempt == 1) {
+                continue;
+            }
+            if (failure != Failure::Unique) {
+                throw;
+            }
+            const std::string text = error.what();
+            for (const auto& rule : unique) {
+                if (text.find(rule.index) != std::string::npos ||
+                    (!rule.columns.empty() && text.find(rule.columns) != std::string::npos)) {
+                    throw domain::InvalidInput(rule.field, rule.message);
+                }
+            }
+            throw domain::ConflictingState(
+                "Another change to the same records came first; reload and try again.");
+        }
+    }
+}
+
+std::string lockForUpdate(soci::session& sql) {
+    return db::dialectOf(sql) == db::Dialect::Postgresql ? " FOR UPDATE" : "";
+}
+
+std::string lockForShare(soci::session& sql) {
+    return db::dialectOf(sql) == db::Dialect::Postgresql ? " FOR SHARE" : "";
+}
+
+}  // namespace fleet::api
