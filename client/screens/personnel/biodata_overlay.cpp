@@ -217,7 +217,7 @@ bool BiodataOverlay::eventFilter(QObject* watched, QEvent* event) {
 void BiodataOverlay::update() {
     // Rows are numbered from 1 in the order received.
     QJsonArray rows;
-    const QVariantMap page = query_->data().toMap();
+    const QVariantMap page = QJsonValue::fromVariant(query_->data()).toObject().toVariantMap();
     int n = 0;
     for (const QVariant& row : page.value(QStringLiteral("data")).toList()) {
         QJsonObject record = QJsonObject::fromVariantMap(row.toMap());
