@@ -81,7 +81,7 @@ void NotificationOverlay::relayout() {
 
 void NotificationOverlay::setRightInset(int pixels) {
     m_rightInset = std::max(0, pixels);
-    if (isVisible())
+    if (m_layout->count() > 0)
         place();
 }
 

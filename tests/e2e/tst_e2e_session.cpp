@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "service/app_context.h"
 #include "service/auth_service.h"
+#include "service/service_client.h"
 #include "service/service_reply.h"
 #include "service/session.h"
 #include "service/sign_out.h"

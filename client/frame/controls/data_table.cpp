@@ -173,8 +173,15 @@ void DataTable::placeFrozen() {
     QHeaderView* header = horizontalHeader();
     const int frame = frameWidth();
     const int height = viewport()->height() + header->height();
+    // A last column of cell widgets cannot be held: the copy would cover its buttons.
+    bool lastHasWidgets = false;
+    for (int row = 0; row < model()->rowCount() && !lastHasWidgets; ++row)
+        lastHasWidgets = indexWidget(model()->index(row, count - 1)) != nullptr;
+    frozenLast_->setVisible(!lastHasWidgets);
     const std::pair<QTableView*, int> held[] = {{frozenFirst_, 0}, {frozenLast_, count - 1}};
     for (const auto& [view, column] : held) {
+        if (view == frozenLast_ && lastHasWidgets)
+            continue;
         for (int c = 0; c < count; ++c) {
             view->setColumnHidden(c, c != column);
             view->setColumnWidth(c, header->sectionSize(c));
