@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/application.h"
 #include "shell/app_description.h"
 #include "shell/app_identity.h"
-#include "shell/application.h"
 
 namespace {
 

@@ -9,10 +9,8 @@
 
 namespace brenmoor {
 
-void registerFrameRoutes(AppContext& context) {
-    auto* services = frame::FrameServices::of(context);
-    if (services == nullptr)
-        services = new frame::FrameServices(context, &context.router);
+void registerFrameRoutes(AppContext& context, frame::FrameServices& frameServices) {
+    frame::FrameServices* services = &frameServices;
     Router* router = &context.router;
     context.router.registerRoute(QStringLiteral("/dashboard/*"),
                                  [services, router](const Route& route) -> QWidget* {

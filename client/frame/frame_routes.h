@@ -4,11 +4,14 @@ namespace brenmoor {
 struct AppContext;
 }
 
+namespace brenmoor::frame {
+class FrameServices;
+}
+
 namespace brenmoor {
 
-// Puts the dashboard frame on every /dashboard route and makes the frame's window-wide
-// services (frame::FrameServices::of(context) reaches them). Screens register themselves
-// afterwards with FrameServices::screens().add(route, factory).
-void registerFrameRoutes(AppContext& context);
+// Puts the dashboard frame on every /dashboard route, showing the screens of `services`'
+// registry. The composition root makes the services and registers the screens.
+void registerFrameRoutes(AppContext& context, frame::FrameServices& services);
 
 }  // namespace brenmoor

@@ -8,10 +8,6 @@
 
 namespace brenmoor::frame {
 
-namespace {
-const char* const kObjectName = "frameServices";
-}
-
 FrameServices::FrameServices(AppContext& app, QObject* parent, const Clock* clock,
                              const QString& downloadDirectory)
     : QObject(parent),
@@ -20,7 +16,6 @@ FrameServices::FrameServices(AppContext& app, QObject* parent, const Clock* cloc
       look_(app.theme, app.icons),
       downloads_(downloadDirectory),
       drafts_(app.storage) {
-    setObjectName(QString::fromLatin1(kObjectName));
     // A new document starts with an empty cache, as after a reload.
     app.router.addResetHook([this]() { cache_.clear(); });
     // Another user may sign in next in the same window: nothing fetched for this one may show.
@@ -28,6 +23,12 @@ FrameServices::FrameServices(AppContext& app, QObject* parent, const Clock* cloc
         if (!authenticated)
             cache_.clear();
     });
+}
+
+void FrameServices::watchNetwork() {
+    if (watchingNetwork_)
+        return;
+    watchingNetwork_ = true;
     if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
         connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
                 [this](QNetworkInformation::Reachability r) {
@@ -37,12 +38,10 @@ FrameServices::FrameServices(AppContext& app, QObject* parent, const Clock* cloc
     }
 }
 
-FrameServices* FrameServices::of(const AppContext& app) {
-    return app.router.findChild<FrameServices*>(QString::fromLatin1(kObjectName),
-                                                Qt::FindDirectChildrenOnly);
-}
-
 ScreenContext FrameServices::screenContext(const Route& route) {
+    // The network watch loads a system plugin: it waits until the first screen needs the cache,
+    // so the sign-in card comes up without it.
+    watchNetwork();
     Access access;
     if (const auto& user = app_.session.user())
         access = Access(user->role, user->adminType.value_or(QString()));

@@ -16,7 +16,7 @@ namespace brenmoor::frame {
 
 // The frame's window-wide objects: the query cache, the looks of the controls, the download
 // folder, the draft store and the registry of framed screens. Made once per window by
-// registerFrameRoutes and owned by the router, so it lives exactly as long as the window.
+// the composition root and owned by the router, so it lives exactly as long as the window.
 class FrameServices : public QObject {
     Q_OBJECT
 
@@ -24,9 +24,6 @@ public:
     // `clock` (tests) must outlive the services; nullptr uses the monotonic clock.
     FrameServices(AppContext& app, QObject* parent, const Clock* clock = nullptr,
                   const QString& downloadDirectory = {});
-
-    // The services registered with `app`'s router, or nullptr before registerFrameRoutes.
-    static FrameServices* of(const AppContext& app);
 
     AppContext& app() const { return app_; }
     QueryCache& cache() { return cache_; }
@@ -39,12 +36,15 @@ public:
     ScreenContext screenContext(const Route& route);
 
 private:
+    void watchNetwork();
+
     AppContext& app_;
     QueryCache cache_;
     Look look_;
     DownloadFolder downloads_;
     DraftStore drafts_;
     ScreenRegistry screens_;
+    bool watchingNetwork_ = false;
 };
 
 }  // namespace brenmoor::frame

@@ -19,9 +19,9 @@ class Theme;
 //
 // Application registers the routes of every subsystem present, in this order (a later one may
 // take over a path registered earlier):
-//   registerSessionRoutes(AppContext&)  service/session_routes.h  "/", "/login", "/dashboard/*"
-//   registerFrameRoutes(AppContext&)    frame/frame_routes.h      the dashboard frame
-//   registerScreenRoutes(AppContext&)   screens/screen_routes.h   screens outside the frame
+//   registerSessionRoutes(AppContext&)  frame/session/session_routes.h  "/", "/login",
+//   "/dashboard/*" registerFrameRoutes(AppContext&)    frame/frame_routes.h      the dashboard
+//   frame registerScreenRoutes(AppContext&)   screens/screen_routes.h   screens outside the frame
 struct AppContext {
     QWidget& window;
     Router& router;

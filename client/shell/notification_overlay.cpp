@@ -6,6 +6,8 @@
 #include "shell/metrics.h"
 #include "shell/notification_card.h"
 
+#include <algorithm>
+
 namespace brenmoor {
 
 namespace {
@@ -72,14 +74,24 @@ void NotificationOverlay::relayout() {
     }
     m_layout->activate();
     adjustSize();
-    move(parentWidget()->width() - width(), 0);
+    place();
     show();
     raise();
 }
 
+void NotificationOverlay::setRightInset(int pixels) {
+    m_rightInset = std::max(0, pixels);
+    if (m_layout->count() > 0)
+        place();
+}
+
+void NotificationOverlay::place() {
+    move(parentWidget()->width() - width() - m_rightInset, metrics::kHeaderHeight);
+}
+
 bool NotificationOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
-        move(parentWidget()->width() - width(), 0);
+        place();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -13,8 +13,10 @@ class IconLibrary;
 class NotificationCard;
 class Theme;
 
-// The notification area at the top right of its parent widget: newest card on top, each
-// leaving after about four seconds unless the pointer rests on it.
+// The notification area at the top right of its parent widget, under the header bar so the
+// user button stays free: newest card on top, each leaving after about four seconds unless the
+// pointer rests on it. While a side panel is open the cards stand to its left, clear of its
+// title.
 class NotificationOverlay : public QWidget, public Notifier {
     Q_OBJECT
 public:
@@ -26,6 +28,9 @@ public:
     // Removes every card at once (a new document starts with none).
     void clear();
     QList<NotificationCard*> cards() const;
+    // Room kept free at the right edge (the width of an open side panel; 0 for none).
+    void setRightInset(int pixels);
+    int rightInset() const { return m_rightInset; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,10 +38,12 @@ protected:
 private:
     void add(bool success, const QString& text);
     void relayout();
+    void place();
 
     const Theme& m_theme;
     const IconLibrary& m_icons;
     QVBoxLayout* m_layout;
+    int m_rightInset = 0;
 };
 
 }  // namespace brenmoor

@@ -10,16 +10,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/application.h"
 #include "fake_service.h"
+#include "frame/session/dashboard_placeholder.h"
 #include "service/app_context.h"
-#include "service/dashboard_placeholder.h"
 #include "service/service_client.h"
 #include "service/service_reply.h"
 #include "service/session.h"
 #include "service/sign_out.h"
 #include "service/user.h"
 #include "shell/app_description.h"
-#include "shell/application.h"
 #include "shell/local_storage.h"
 #include "shell/main_window.h"
 #include "shell/notification_card.h"
@@ -174,8 +174,11 @@ void TestApplication::shortPasswordIsRefusedInTheForm() {
     QVERIFY(message);
     QCOMPARE(message->text(), QStringLiteral("Password must be at least 8 characters"));
     QVERIFY(!visibleChild<QLabel>(login, "loginEmailMessage"));
-    QTest::qWait(50);
-    QCOMPARE(m_service->requests().size(), 0);
+    // A marker sent through the program's client after the refusal: once it has arrived, a
+    // stray sign-in would have too.
+    app.context().client.get(QStringLiteral("/marker"));
+    QTRY_COMPARE(m_service->requests().size(), 1);
+    QVERIFY(m_service->requests().first().target.endsWith("/marker"));
     QCOMPARE(app.router().currentLocation(), QStringLiteral("/login"));
 }
 
@@ -313,8 +316,8 @@ void TestApplication::signOutGoesAheadWhenTheServiceNeverAnswers() {
 
     storeSignedIn();
     const QUrl base(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(silent.serverPort()));
-    m_app = std::make_unique<Application>(
-        *m_description, Application::Options{m_dir.filePath("store.json"), base});
+    m_app = std::make_unique<Application>(*m_description,
+                                          Application::Options{m_dir.filePath("store.json"), base});
     m_app->start(QStringLiteral("/dashboard"));
     QTRY_COMPARE(m_app->router().currentLocation(), QStringLiteral("/dashboard"));
 

@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include "fake_service.h"
+#include "frame/session/login_form.h"
 #include "service/auth_service.h"
-#include "service/login_form.h"
 #include "service/service_client.h"
 #include "service/session.h"
 #include "shell/local_storage.h"
@@ -140,8 +140,10 @@ void TestLoginForm::refusedFormSendsNothing() {
     QCOMPARE(form.emailMessage(), emailMessage);
     QCOMPARE(form.passwordMessage(), passwordMessage);
     QVERIFY(!form.isBusy());
-    QTest::qWait(50);  // give a stray request the chance to arrive
-    QCOMPARE(m_service->requests().size(), 0);
+    // A marker sent after the refusal: once it has arrived, a stray sign-in would have too.
+    m_client->get(QStringLiteral("/marker"));
+    QTRY_COMPARE(m_service->requests().size(), 1);
+    QVERIFY(m_service->requests().first().target.endsWith("/marker"));
 }
 
 void TestLoginForm::messagesFollowEditsAfterASubmit() {

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "shell/icon_library.h"
+#include "shell/metrics.h"
 #include "shell/notification_card.h"
 #include "shell/notification_overlay.h"
 #include "shell/resource_table.h"
@@ -141,10 +142,15 @@ void TestTheme::notificationsNewestOnTop() {
     QCOMPARE(cards[1]->text(), QStringLiteral("Trip created successfully!"));
     QVERIFY(cards[1]->isSuccess());
     QCOMPARE(cards[0]->width(), 360);
-    // Top right of the window.
+    // Top right of the window, under the header bar so the user button stays free.
     const QRect card = cards[0]->geometry().translated(overlay.pos());
     QCOMPARE(card.right(), window.width() - 16 - 1);
-    QCOMPARE(card.top(), 16);
+    QCOMPARE(card.top(), brenmoor::metrics::kHeaderHeight + 16);
+    // Beside an open side panel, clear of its title.
+    overlay.setRightInset(brenmoor::metrics::kSidePanelWidth);
+    QCOMPARE(cards[0]->geometry().translated(overlay.pos()).right(),
+             window.width() - brenmoor::metrics::kSidePanelWidth - 16 - 1);
+    overlay.setRightInset(0);
 
     cards[0]->close();
     QCOMPARE(overlay.cards().size(), 1);

@@ -13,17 +13,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/application.h"
+#include "frame/controls/date_field.h"
 #include "frame/controls/picker_popup.h"
 #include "frame/controls/searchable_picker.h"
 #include "frame/controls/side_panel.h"
 #include "live_service.h"
-#include "screens/fleet/date_field.h"
 #include "screens/fleet/history_list.h"
 #include "screens/fleet/products_screen.h"
 #include "screens/fleet/settings_screen.h"
 #include "screens/fleet/truck_config_screen.h"
 #include "screens/fleet/trucks_screen.h"
-#include "shell/application.h"
 #include "ui_steps.h"
 
 using namespace brenmoor;
@@ -250,7 +250,7 @@ void TestEndToEndFleetSetup::recordTheRatePerKilometre() {
     QVERIFY(typeInto(value, QStringLiteral("400")));
     rateFrom_ = QDate::currentDate().addMonths(-2);
     rateFrom_.setDate(rateFrom_.year(), rateFrom_.month(), 1);
-    history->findChildren<screens::DateField*>().first()->dateEdit()->setDate(rateFrom_);
+    history->findChildren<frame::DateField*>().first()->setText(rateFrom_.toString(Qt::ISODate));
     QVERIFY(click(buttonWithText(history, QStringLiteral("Save"))));
     QVERIFY(successShown(window, QStringLiteral("History entry updated")));
     QTRY_COMPARE_WITH_TIMEOUT(historyValues(foldCard(screen, title)), QStringList{"400"}, kWaitMs);
@@ -336,7 +336,7 @@ void TestEndToEndFleetSetup::addTruckWithDriver() {
     QTRY_VERIFY_WITH_TIMEOUT(rowWith(table, kPlate) >= 0, kWaitMs);
 
     // Assign the driver with the searchable picker: open it, type part of the name, pick.
-    QVERIFY(click(rowButton(table, kPlate, QStringLiteral("Assign Driver"))));
+    QVERIFY(clickRowAction(table, kPlate, QStringLiteral("Assign Driver")));
     panel = waitFor([&]() { return openPanel(&window); });
     QVERIFY(panel);
     auto* picker = panel->findChild<frame::SearchablePicker*>();

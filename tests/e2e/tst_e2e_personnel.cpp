@@ -11,12 +11,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/application.h"
 #include "frame/controls/side_panel.h"
 #include "live_service.h"
 #include "screens/personnel/field_staff_screen.h"
 #include "screens/personnel/staff_screen.h"
 #include "screens/personnel/status_history_dialog.h"
-#include "shell/application.h"
 #include "ui_steps.h"
 
 using namespace brenmoor;
@@ -147,7 +147,7 @@ void TestEndToEndPersonnel::addFindAndSuspendADriver() {
 
     // Suspend it. The drivers form has no effective date or reason: the change counts from
     // today.
-    QVERIFY(click(rowButton(table, kName, QStringLiteral("Edit"))));
+    QVERIFY(clickRowAction(table, kName, QStringLiteral("Edit")));
     panel = waitFor([&]() { return openPanel(&window); });
     QVERIFY(panel);
     QCOMPARE(fieldText(panel, QStringLiteral("Base Salary")), QStringLiteral("185000.5"));
@@ -160,7 +160,7 @@ void TestEndToEndPersonnel::addFindAndSuspendADriver() {
     QTRY_VERIFY_WITH_TIMEOUT(rowTexts(table, 0).contains(QStringLiteral("Suspended")), kWaitMs);
 
     // The history: the first entry and the suspension, newest first.
-    QVERIFY(click(rowButton(table, kName, QStringLiteral("Status History"))));
+    QVERIFY(clickRowAction(table, kName, QStringLiteral("Status History")));
     QTableView* history = historyTable(window, 2);
     QVERIFY(history);
     QCOMPARE(rowTexts(history, 0),
@@ -203,7 +203,7 @@ void TestEndToEndPersonnel::statusChangeWithReasonOnStaffManagement() {
     QTRY_VERIFY_WITH_TIMEOUT(table->model()->rowCount() == 1 && rowWith(table, kName) == 0,
                              kWaitMs);
 
-    QVERIFY(click(rowButton(table, kName, QStringLiteral("Edit"))));
+    QVERIFY(clickRowAction(table, kName, QStringLiteral("Edit")));
     frame::SidePanel* panel = waitFor([&]() { return openPanel(&window); });
     QVERIFY(panel);
     QCOMPARE(fieldText(panel, QStringLiteral("Status")), QStringLiteral("Suspended"));
@@ -215,7 +215,7 @@ void TestEndToEndPersonnel::statusChangeWithReasonOnStaffManagement() {
     QVERIFY(successShown(window, QStringLiteral("Staff updated successfully!")));
     QTRY_VERIFY(!panel->isOpen());
 
-    QVERIFY(click(rowButton(table, kName, QStringLiteral("Status History"))));
+    QVERIFY(clickRowAction(table, kName, QStringLiteral("Status History")));
     QTableView* history = historyTable(window, 3);
     QVERIFY(history);
     const int leave = rowWith(history, QStringLiteral("suspended \u2192 on_leave"));

@@ -10,13 +10,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/application.h"
 #include "service/app_context.h"
 #include "service/auth_service.h"
+#include "service/service_client.h"
 #include "service/service_reply.h"
 #include "service/session.h"
 #include "service/sign_out.h"
 #include "shell/app_description.h"
-#include "shell/application.h"
 #include "shell/local_storage.h"
 #include "shell/main_window.h"
 #include "shell/router.h"
@@ -170,7 +171,14 @@ void TestEndToEndSession::signInRestartAndSignOut() {
             [&](const QString& location) { visited << location; });
     app->start();
     QTRY_VERIFY(app->router().currentRoute().path.startsWith("/dashboard"));
-    QTest::qWait(200);  // let any redirect settle
+    // A refused token would show in the answers of the dashboard's first requests: send one more
+    // with the stored token and wait for its answer (and whatever it queues) before looking.
+    bool answered = false;
+    app->context()
+        .client.get(QStringLiteral("/staff"), {{QStringLiteral("per_page"), 1}})
+        ->finally(this, [&answered]() { answered = true; });
+    QTRY_VERIFY(answered);
+    QCoreApplication::processEvents();
     QVERIFY(app->router().currentRoute().path.startsWith("/dashboard"));
     QVERIFY2(!visited.contains("/login"), qPrintable(visited.join(", ")));
     QVERIFY(!app->window().findChild<QFrame*>("loginCard"));

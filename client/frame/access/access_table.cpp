@@ -64,6 +64,7 @@ std::vector<RouteAccess> buildTable() {
         row("/dashboard/settings", S::Superadmin, P::SettingsElseDenied),
         row("/dashboard/profile", S::NoEntry),
         row("/dashboard/archive", S::NoEntry, P::SuperadminElseHome, {A::UseArchive}),
+        row("/dashboard/invite-admin", S::NoEntry, P::SuperadminElseHome),
     };
 }
 

@@ -1,8 +1,13 @@
 #include "frame/controls/data_table.h"
 
+#include "frame/controls/record_table_model.h"
+#include "frame/list/row_delegate.h"
 #include "shell/metrics.h"
 
+#include <QAbstractScrollArea>
+#include <QCursor>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -10,118 +15,246 @@
 
 namespace brenmoor::frame {
 
+namespace {
+
+void setUpTableLook(QTableView* table) {
+    table->setObjectName(QStringLiteral("dataTable"));
+    table->setShowGrid(false);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setMouseTracking(true);
+    table->setAlternatingRowColors(false);
+    table->setWordWrap(false);
+    table->setTextElideMode(Qt::ElideRight);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(metrics::kTableRowHeight);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->horizontalHeader()->setFixedHeight(metrics::kTableRowHeight);
+    table->horizontalHeader()->setMinimumSectionSize(24);
+}
+
+}  // namespace
+
 DataTable::DataTable(QWidget* parent) : QTableView(parent) {
-    setObjectName(QStringLiteral("dataTable"));
-    setShowGrid(false);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
-    setAlternatingRowColors(false);
-    setWordWrap(false);
-    setTextElideMode(Qt::ElideRight);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    init();
+}
+
+DataTable::DataTable(const Look& look, QWidget* parent)
+    : QTableView(parent), delegate_(new RowDelegate(look, this)) {
+    init();
+    setItemDelegate(delegate_);
+}
+
+DataTable::~DataTable() = default;
+
+void DataTable::init() {
+    setUpTableLook(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(metrics::kTableRowHeight);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(true);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    horizontalHeader()->setFixedHeight(metrics::kTableRowHeight);
-    // A width the screen (or the user) gives a column becomes the one to come back to.
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int index, int, int size) {
-                // The last column is stretched by the header itself; its need is measured.
-                if (!fitting_ && index >= 0 && index < natural_.size() - 1)
-                    natural_[index] = size;
-            });
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    viewport()->installEventFilter(this);
 }
 
 void DataTable::setModel(QAbstractItemModel* model) {
     QTableView::setModel(model);
+    if (frozenFirst_)
+        frozenFirst_->setModel(model);
+    if (frozenLast_)
+        frozenLast_->setModel(model);
     if (model == nullptr)
         return;
     auto relayout = [this]() {
-        resizeColumnsToContents();
+        if (delegate_)
+            delegate_->setHoveredRow(-1);
+        // Screens may still put widgets into cells on the same signal: size once they have.
+        QTimer::singleShot(0, this, [this] { refit(); });
+        fitColumns();
         updateGeometry();
-        // Screens set some widths of their own on the same signal, after this; take the widths
-        // once they have.
-        if (!takePending_) {
-            takePending_ = true;
-            QTimer::singleShot(0, this, [this] { takeNaturalWidths(); });
-        }
     };
     connect(model, &QAbstractItemModel::modelReset, this, relayout);
     connect(model, &QAbstractItemModel::rowsInserted, this, relayout);
     connect(model, &QAbstractItemModel::rowsRemoved, this, relayout);
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { viewport()->update(); });
     relayout();
 }
 
-void DataTable::takeNaturalWidths() {
-    takePending_ = false;
-    auto* header = horizontalHeader();
-    natural_.resize(header->count());
-    for (int i = 0; i < header->count(); ++i)
-        natural_[i] = header->sectionSize(i);
+int DataTable::hoveredRow() const {
+    return delegate_ ? delegate_->hoveredRow() : plainHover_;
+}
+
+void DataTable::refit() {
     fitColumns();
+    updateGeometry();
+}
+
+QVector<ColumnSizing::Need> DataTable::needs() const {
+    QVector<ColumnSizing::Need> list;
+    QAbstractItemModel* m = model();
+    if (m == nullptr)
+        return list;
+    const QHeaderView* header = horizontalHeader();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int c = 0; c < m->columnCount(); ++c) {
+        ColumnSizing::Need need;
+        const QVariant kind = m->headerData(c, Qt::Horizontal, KindRole);
+        need.kind = kind.isValid() ? ColumnKind(kind.toInt()) : ColumnKind::Text;
+        int width = header->sectionSizeHint(c);
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QModelIndex index = m->index(r, c);
+            if (QWidget* widget = indexWidget(index)) {
+                // Widgets in cells (buttons, badges) cannot be cut: the column is held whole.
+                if (!kind.isValid())
+                    need.kind = ColumnKind::Actions;
+                widget->ensurePolished();
+                width =
+                    std::max(width, widget->sizeHint().expandedTo(widget->minimumSize()).width());
+            } else {
+                width =
+                    std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
+            }
+        }
+        need.content = width;
+        list.append(need);
+    }
+    return list;
 }
 
 void DataTable::fitColumns() {
-    auto* header = horizontalHeader();
-    const int count = header->count();
-    if (count < 2 || natural_.size() != count)
+    QHeaderView* header = horizontalHeader();
+    if (model() == nullptr || header->count() == 0 || fitting_)
         return;
-    // Text columns are not squeezed below this; past it the table scrolls sideways after all.
-    constexpr int kFloor = 96;
-    const int last = count - 1;
-    // What the last column needs: its head, and the widest row widget (the action buttons).
-    int lastNeed = std::max(header->sectionSizeHint(last), sizeHintForColumn(last));
-    if (model() != nullptr) {
-        for (int row = 0; row < model()->rowCount(); ++row) {
-            if (QWidget* widget = indexWidget(model()->index(row, last)))
-                lastNeed = std::max(lastNeed,
-                                    widget->sizeHint().expandedTo(widget->minimumSize()).width());
-        }
-    }
-    natural_[last] = lastNeed;
-    int total = 0;
-    int give = 0;
-    for (int i = 0; i < count; ++i) {
-        if (header->isSectionHidden(i))
-            continue;
-        total += natural_[i];
-        if (i != last)
-            give += std::max(0, natural_[i] - kFloor);
-    }
-    const int over = total - viewport()->width();
     fitting_ = true;
-    for (int i = 0; i < last; ++i) {
-        if (header->isSectionHidden(i))
-            continue;
-        int width = natural_[i];
-        if (over > 0 && give > 0) {
-            const int room = std::max(0, natural_[i] - kFloor);
-            // Rounded up, so the columns together give at least what is missing.
-            const long long take = std::min(over, give);
-            width -= static_cast<int>((room * take + give - 1) / give);
-        }
-        if (header->sectionSize(i) != width)
-            header->resizeSection(i, width);
+    const QVector<ColumnSizing::Need> wanted = needs();
+    const ColumnSizing::Fit fit = ColumnSizing::fit(wanted, viewport()->width());
+    for (int c = 0; c < fit.widths.size(); ++c) {
+        if (header->sectionSize(c) != fit.widths[c])
+            header->resizeSection(c, fit.widths[c]);
     }
-    // The last column keeps at least its own width; stretching gives it what is left.
-    if (header->sectionSize(last) < natural_[last])
-        header->resizeSection(last, natural_[last]);
+    scrolls_ = fit.scrolls;
     fitting_ = false;
+    placeFrozen();
+}
+
+QTableView* DataTable::makeFrozen() {
+    auto* view = new QTableView(this);
+    setUpTableLook(view);
+    view->setObjectName(QStringLiteral("dataTableFrozen"));
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->setModel(model());
+    if (delegate_)
+        view->setItemDelegate(delegate_);
+    view->viewport()->installEventFilter(this);
+    return view;
+}
+
+void DataTable::placeFrozen() {
+    const int count = model() ? model()->columnCount() : 0;
+    const bool freeze = scrolls_ && count >= 3;
+    if (!freeze) {
+        for (QTableView* view : {frozenFirst_.data(), frozenLast_.data()}) {
+            if (view)
+                view->hide();
+        }
+        return;
+    }
+    if (!frozenFirst_)
+        frozenFirst_ = makeFrozen();
+    if (!frozenLast_)
+        frozenLast_ = makeFrozen();
+    QHeaderView* header = horizontalHeader();
+    const int frame = frameWidth();
+    const int height = viewport()->height() + header->height();
+    // A last column of cell widgets cannot be held: the copy would cover its buttons.
+    bool lastHasWidgets = false;
+    for (int row = 0; row < model()->rowCount() && !lastHasWidgets; ++row)
+        lastHasWidgets = indexWidget(model()->index(row, count - 1)) != nullptr;
+    frozenLast_->setVisible(!lastHasWidgets);
+    const std::pair<QTableView*, int> held[] = {{frozenFirst_, 0}, {frozenLast_, count - 1}};
+    for (const auto& [view, column] : held) {
+        if (view == frozenLast_ && lastHasWidgets)
+            continue;
+        for (int c = 0; c < count; ++c) {
+            view->setColumnHidden(c, c != column);
+            view->setColumnWidth(c, header->sectionSize(c));
+        }
+        const int width = header->sectionSize(column);
+        const int x = column == 0 ? frame : frame + viewport()->width() - width;
+        view->setGeometry(x, frame, width, height);
+        view->show();
+        view->raise();
+    }
 }
 
 void DataTable::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     fitColumns();
+}
+
+void DataTable::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    clearHoverFromCursor();
+}
+
+void DataTable::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (watchingAncestors_)
+        return;
+    watchingAncestors_ = true;
+    // The page around the table scrolls it under a still mouse: no mouse event comes, so the
+    // shading follows the page's scroll bars.
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+            for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+                connect(bar, &QScrollBar::valueChanged, this, [this] { clearHoverFromCursor(); });
+        }
+    }
+}
+
+void DataTable::updateHover(QWidget* port, const QPoint& at) {
+    const int row = port != nullptr && port->rect().contains(at) ? rowAt(at.y()) : -1;
+    bool changed = false;
+    if (delegate_) {
+        changed = delegate_->setHoveredRow(row);
+    } else if (plainHover_ != row) {
+        plainHover_ = row;
+        changed = true;
+    }
+    if (!changed)
+        return;
+    viewport()->update();
+    for (QTableView* view : {frozenFirst_.data(), frozenLast_.data()}) {
+        if (view)
+            view->viewport()->update();
+    }
+}
+
+void DataTable::clearHoverFromCursor() {
+    updateHover(viewport(), viewport()->mapFromGlobal(QCursor::pos()));
+}
+
+bool DataTable::eventFilter(QObject* watched, QEvent* event) {
+    auto* port = qobject_cast<QWidget*>(watched);
+    switch (event->type()) {
+        case QEvent::MouseMove:
+            updateHover(port, static_cast<QMouseEvent*>(event)->position().toPoint());
+            break;
+        case QEvent::Leave:
+        case QEvent::Hide:
+            updateHover(nullptr, {});
+            break;
+        default:
+            break;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 int DataTable::contentHeight() const {

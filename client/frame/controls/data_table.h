@@ -1,39 +1,67 @@
 #pragma once
 
+#include "frame/list/column_sizing.h"
+
+#include <QPointer>
 #include <QTableView>
 #include <QVector>
 
 namespace brenmoor::frame {
 
+class Look;
+class RowDelegate;
+
 // The list table of every screen: no grid lines, 40 px rows with a rule under each, the head
-// on the page colour, hover shading, whole-row selection, no row numbers. It is as tall as its
-// rows, so the screen around it scrolls rather than the table. Columns take their content's
-// width; when that is wider than the card, the wide text columns give way (their text is
-// elided) so that the last column, the row actions, stays in view.
+// on the page colour, whole-row hover shading, no row numbers. It is as tall as its rows, so the
+// screen around it scrolls rather than the table. Cells are drawn by a RowDelegate from their
+// column's kind; columns are sized by ColumnSizing from their kind and content. When even the
+// readable widths are wider than the card, the table scrolls sideways with its first column and
+// its actions column kept in view.
 class DataTable : public QTableView {
     Q_OBJECT
 
 public:
+    // Without a look the table keeps Qt's own cell drawing (tables of plain text).
     explicit DataTable(QWidget* parent = nullptr);
+    explicit DataTable(const Look& look, QWidget* parent = nullptr);
+    ~DataTable() override;
 
     void setModel(QAbstractItemModel* model) override;
+
+    RowDelegate* rowDelegate() const { return delegate_; }
+    // The row under the mouse (-1), shaded whole.
+    int hoveredRow() const;
+    // Whether the columns did not fit and the first and last columns are held in view.
+    bool scrollsSideways() const { return scrolls_; }
+    // Sizes the columns again (after cells change without a model reset).
+    void refit();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void init();
     int contentHeight() const;
-    // Takes the widths the columns have now (content, or what the screen set) as the ones to
-    // come back to, then fits them.
-    void takeNaturalWidths();
+    QVector<ColumnSizing::Need> needs() const;
     void fitColumns();
+    void updateHover(QWidget* viewport, const QPoint& at);
+    void clearHoverFromCursor();
+    void placeFrozen();
+    QTableView* makeFrozen();
 
-    QVector<int> natural_;
-    bool takePending_ = false;
+    RowDelegate* delegate_ = nullptr;
+    QPointer<QTableView> frozenFirst_;
+    QPointer<QTableView> frozenLast_;
+    bool scrolls_ = false;
     bool fitting_ = false;
+    bool watchingAncestors_ = false;
+    int plainHover_ = -1;
 };
 
 }  // namespace brenmoor::frame

@@ -3,8 +3,11 @@
 #include "shell/metrics.h"
 #include "shell/theme.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace brenmoor::frame {
@@ -50,6 +53,51 @@ FormField::FormField(const QString& label, QWidget* input, Mark mark, const QStr
     error_->setWordWrap(true);
     error_->hide();
     layout->addWidget(error_);
+    // A field keeps its height whatever its neighbours do: a pair stays in line.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    watchInput(input);
+}
+
+void FormField::watchInput(QWidget* input) {
+    // A message describes what was there at the last check: once the field changes it no
+    // longer holds, so it goes, and the form may check again.
+    const auto changed = [this]() {
+        setError(QString());
+        emit edited();
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(input)) {
+        connect(line, &QLineEdit::textEdited, this, changed);
+    } else if (auto* box = qobject_cast<QComboBox*>(input)) {
+        connect(box, &QComboBox::activated, this, changed);
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(input)) {
+        connect(text, &QPlainTextEdit::textChanged, this, [this, text, changed]() {
+            if (text->hasFocus())
+                changed();
+        });
+    } else {
+        // A composite input (a picker, a date with its buttons): its own line edits and selects.
+        for (QLineEdit* line : input->findChildren<QLineEdit*>())
+            connect(line, &QLineEdit::textEdited, this, changed);
+        for (QComboBox* box : input->findChildren<QComboBox*>())
+            connect(box, &QComboBox::activated, this, changed);
+        const int index = input->metaObject()->indexOfSignal("valueChanged(QVariant)");
+        if (index >= 0)
+            connect(input, SIGNAL(valueChanged(QVariant)), this, SLOT(clearOnEdit()));
+    }
+}
+
+void FormField::clearOnEdit() {
+    setError(QString());
+    emit edited();
+}
+
+QHBoxLayout* FormField::pair(FormField* left, FormField* right) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(metrics::kSpaceLg);
+    // Both from the top: an error under one must not move the other.
+    row->addWidget(left, 1, Qt::AlignTop);
+    row->addWidget(right, 1, Qt::AlignTop);
+    return row;
 }
 
 FormField::FormField(const QString& label, bool required, QWidget* input, const QString& hint,

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 
 namespace brenmoor::frame {
@@ -22,11 +23,23 @@ public:
 
     QWidget* input() const { return input_; }
     QWidget* editor() const { return input_; }
-    // Empty text hides the message.
+    // Empty text hides the message. The message goes by itself when the user changes the field.
     void setError(const QString& message);
     QString error() const;
 
+    // Two fields side by side, each half the row, both held at the top.
+    static QHBoxLayout* pair(FormField* left, FormField* right);
+
+signals:
+    // The user changed the input (the message, if any, is gone).
+    void edited();
+
+private slots:
+    void clearOnEdit();
+
 private:
+    void watchInput(QWidget* input);
+
     QWidget* input_;
     QLabel* error_;
 };

@@ -4,6 +4,16 @@
 
 namespace brenmoor::frame {
 
+namespace {
+
+Qt::Alignment alignmentOf(const TableColumn& column) {
+    if (column.kind == ColumnKind::Amount || column.kind == ColumnKind::Number)
+        return Qt::AlignRight | Qt::AlignVCenter;
+    return column.alignment;
+}
+
+}  // namespace
+
 RecordTableModel::RecordTableModel(QList<TableColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns)) {}
 
@@ -47,11 +57,17 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return column.display ? column.display(rec) : QVariant();
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(column.alignment);
+            return QVariant::fromValue(alignmentOf(column));
         case Qt::ToolTipRole:
             return column.toolTip ? QVariant(column.toolTip(rec)) : QVariant();
-        case Qt::UserRole:
+        case RecordRole:
             return rec;
+        case KindRole:
+            return int(column.kind);
+        case ToneRole:
+            return column.tone ? QVariant(column.tone(rec)) : QVariant();
+        case SubtextRole:
+            return column.subtext ? QVariant(column.subtext(rec)) : QVariant();
         default:
             return {};
     }
@@ -63,7 +79,9 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::DisplayRole)
         return columns_.at(section).header.toUpper();
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(columns_.at(section).alignment);
+        return QVariant::fromValue(alignmentOf(columns_.at(section)));
+    if (role == KindRole)
+        return int(columns_.at(section).kind);
     return {};
 }
 

@@ -7,19 +7,36 @@
 
 #include <functional>
 
+#include "frame/list/column_kind.h"
+
 namespace brenmoor::frame {
 
 // One column of a record list: its head and how a record shows in it.
 struct TableColumn {
-    QString header;
-    std::function<QVariant(const QJsonObject&)> display;
+    QString header{};
+    std::function<QVariant(const QJsonObject&)> display{};
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     // Optional hover text of the cell.
     std::function<QString(const QJsonObject&)> toolTip = nullptr;
+    // What the column holds: decides its width, alignment and how its cells are drawn.
+    ColumnKind kind = ColumnKind::Text;
+    // Badge columns: the colour tone of a record's pill ("green", "gray", ...).
+    std::function<QString(const QJsonObject&)> tone = nullptr;
+    // Name columns: a muted second line under the name (a product's description).
+    std::function<QString(const QJsonObject&)> subtext = nullptr;
+};
+
+// The roles a list model answers beside the display text.
+enum ListRole {
+    RecordRole = Qt::UserRole,  // the whole record of a row
+    KindRole,                   // the column's ColumnKind (as int), on cells and heads
+    ToneRole,                   // a badge cell's tone; "muted" on a text cell
+    SubtextRole,                // the muted second line of a name cell
 };
 
 // The rows of a list screen, as the service sent them, under the screen's columns. Heads are
-// shown in upper case. Qt::UserRole gives the whole record of a row.
+// shown in upper case. RecordRole (Qt::UserRole) gives the whole record of a row; amounts and
+// numbers are right-aligned whatever the column says.
 class RecordTableModel : public QAbstractTableModel {
     Q_OBJECT
 

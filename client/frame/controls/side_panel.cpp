@@ -1,5 +1,7 @@
 #include "frame/controls/side_panel.h"
 
+#include "shell/notification_overlay.h"
+
 #include "frame/controls/look.h"
 #include "shell/metrics.h"
 
@@ -99,6 +101,8 @@ void SidePanel::open() {
     open_ = true;
     raiseOver();
     placePanel(false);
+    if (auto* notes = window()->findChild<NotificationOverlay*>())
+        notes->setRightInset(panel_->width());
     slide_->stop();
     slide_->setStartValue(panel_->pos());
     slide_->setEndValue(QPoint(width() - panel_->width(), 0));
@@ -113,6 +117,8 @@ void SidePanel::close() {
     if (!open_)
         return;
     open_ = false;
+    if (auto* notes = window()->findChild<NotificationOverlay*>())
+        notes->setRightInset(0);
     slide_->stop();
     slide_->setStartValue(panel_->pos());
     slide_->setEndValue(QPoint(width(), 0));

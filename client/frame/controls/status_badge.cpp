@@ -3,7 +3,16 @@
 #include "common/labels.h"
 #include "shell/theme.h"
 
+#include <algorithm>
+
 namespace brenmoor::frame {
+
+namespace {
+
+constexpr int kPillPadding = 10;
+constexpr int kPillHeight = 22;
+
+}  // namespace
 
 StatusBadge::StatusBadge(QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("statusBadge"));
@@ -50,7 +59,12 @@ void StatusBadge::refresh() {
     const QString tone =
         tones_.isEmpty() ? defaultTone(status_) : tones_.value(status_, QStringLiteral("gray"));
     setStyleProperty(this, "tone", tone);
-    adjustSize();
+    // A pill: as tall as the sheet's small type and padding ask, and exactly as wide as its text
+    // plus the same padding on both sides, so the text sits in the middle.
+    ensurePolished();
+    const int height = fontMetrics().height() + 6;
+    setFixedSize(fontMetrics().horizontalAdvance(text()) + 2 * kPillPadding + 2,
+                 std::max(height, kPillHeight));
 }
 
 }  // namespace brenmoor::frame

@@ -29,6 +29,8 @@ SummaryCard::SummaryCard(const Look& look, const QString& title, const QString& 
     icon_->setObjectName(QStringLiteral("summaryIcon"));
     icon_->setAlignment(Qt::AlignCenter);
     icon_->setFixedSize(44, 44);
+    // As tall as its content wherever it stands: spare height in a page is not the card's.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto* text = new QVBoxLayout;
     text->setSpacing(metrics::kSpaceXs);

@@ -104,14 +104,17 @@ void HeaderBar::setUser(const QString& name, const Access& access) {
     using Item = UserMenu::Item;
     QList<Item> items{
         {QStringLiteral("Profile"), QStringLiteral("user"), QStringLiteral("/dashboard/profile")}};
-    if (access.isSuperadmin()) {
+    // Settings has no sidebar entry: the menu is the way in for everyone the page admits.
+    if (access.mayOpenSettings())
         items.append({QStringLiteral("Settings"), QStringLiteral("settings"),
                       QStringLiteral("/dashboard/settings")});
-        // The pages below have no sidebar entry; the menu is their way in.
+    if (access.isSuperadmin()) {
+        // The pages below have no sidebar entry either.
         items.append({QStringLiteral("Archive"), QStringLiteral("archive"),
                       QStringLiteral("/dashboard/archive")});
+        // Inside the frame, so that until invitations are built it shows "Coming soon".
         items.append({QStringLiteral("Invite Admin"), QStringLiteral("user-plus"),
-                      QStringLiteral("/invite/send")});
+                      QStringLiteral("/dashboard/invite-admin")});
     }
     items.append({QStringLiteral("Logout"), QStringLiteral("log-out"), QString(), true, true});
     menu_->setItems(items);

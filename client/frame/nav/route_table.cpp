@@ -57,6 +57,7 @@ std::vector<RouteInfo> buildTable() {
         r("/dashboard/reports/pnl", "Profit & Loss", true),
         r("/dashboard/download", "Download App", true),
         r("/dashboard/settings", "System Settings", true),
+        r("/dashboard/invite-admin", "Invite Admin", true),
         r("/dashboard/profile", "Profile", true),
         r("/dashboard/archive", "Archive", true),
     };

@@ -74,10 +74,11 @@ ServiceReply* FleetService::assignDriver(qint64 truckId, qint64 driverId) {
 ServiceReply* FleetService::exportTrucks() {
     return client_.get(QStringLiteral("/trucks/export"), {}, AnswerType::Binary);
 }
-ServiceReply* FleetService::drivers() {
-    return client_.get(
-        QStringLiteral("/staff"),
-        {{QStringLiteral("role"), QStringLiteral("driver")}, {QStringLiteral("per_page"), 200}});
+ServiceReply* FleetService::freeDrivers() {
+    return client_.get(QStringLiteral("/staff"),
+                       {{QStringLiteral("role"), QStringLiteral("driver")},
+                        {QStringLiteral("assigned"), 0},
+                        {QStringLiteral("per_page"), 200}});
 }
 
 ServiceReply* FleetService::settings() {

@@ -35,7 +35,8 @@ public:
     // Trucks.
     ServiceReply* assignDriver(qint64 truckId, qint64 driverId);
     ServiceReply* exportTrucks();
-    ServiceReply* drivers();
+    // The drivers assigned to no truck (the service's staff filter), for the assignment picker.
+    ServiceReply* freeDrivers();
 
     // Settings and rate overrides.
     ServiceReply* settings();

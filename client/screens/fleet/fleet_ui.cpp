@@ -21,19 +21,6 @@
 
 namespace brenmoor::screens {
 
-frame::FetchFn fetchFrom(QObject* context, std::function<ServiceReply*()> call) {
-    QPointer<QObject> guard(context);
-    return [guard, call](std::function<void(QVariant)> done, std::function<void()> failed) {
-        if (!guard) {
-            failed();
-            return;
-        }
-        call()->then(
-            guard.data(), [done](const QJsonValue& data) { done(QVariant::fromValue(data)); },
-            [failed](const ServiceError&) { failed(); });
-    };
-}
-
 QJsonValue jsonOf(const QVariant& data) {
     if (data.metaType() == QMetaType::fromType<QJsonValue>())
         return data.value<QJsonValue>();
@@ -165,6 +152,13 @@ void showSaving(const PanelForm& form, ServiceReply* reply) {
         button->setBusy(false);
         button->setText(label);
     });
+}
+
+void alignTop(QBoxLayout* row) {
+    for (int i = 0; i < row->count(); ++i) {
+        if (QWidget* w = row->itemAt(i)->widget())
+            row->setAlignment(w, Qt::AlignTop);
+    }
 }
 
 QLabel* formSection(const QString& text) {

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QBoxLayout;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
@@ -35,10 +36,6 @@ namespace brenmoor::screens {
 
 // Building blocks the fleet screens share, so each screen's file holds only its own layout.
 
-// A cache fetch made of one service call. The answer's `data` is kept as a QJsonValue, so
-// amounts reach the screens exactly as the service wrote them. Answers go to `context`, which
-// should live as long as the cache (the cache itself).
-frame::FetchFn fetchFrom(QObject* context, std::function<ServiceReply*()> call);
 // The JSON form of a cached result.
 QJsonValue jsonOf(const QVariant& data);
 
@@ -87,6 +84,10 @@ PanelForm makePanelForm(const frame::Look& look, const QString& submitText);
 // Shows "Saving..." on the form's submit button until `reply` ends, then its label again. Attach
 // it after the reply's other handlers: the button comes back once they have run.
 void showSaving(const PanelForm& form, ServiceReply* reply);
+
+// Holds every field of a side-by-side row at the top, so an error under one leaves its
+// partner in line.
+void alignTop(QBoxLayout* row);
 
 // A heading inside a form ("Vehicle Details").
 QLabel* formSection(const QString& text);

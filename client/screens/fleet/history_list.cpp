@@ -1,11 +1,11 @@
 #include "screens/fleet/history_list.h"
 
 #include "frame/controls/busy_button.h"
+#include "frame/controls/date_field.h"
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/spinner.h"
 #include "frame/format/formatters.h"
-#include "screens/fleet/date_field.h"
 #include "screens/fleet/fleet_labels.h"
 #include "screens/fleet/fleet_ui.h"
 #include "screens/fleet/settings_rules.h"
@@ -85,10 +85,11 @@ QWidget* HistoryList::entryRow(const QJsonObject& entry) {
                                metrics::kSpaceSm);
     layout->setSpacing(metrics::kSpaceMd);
 
+    // A dot: green for the entry in force, grey for the others.
     auto* dot = new QLabel(row);
-    dot->setPixmap(
-        context_.look.pixmap(QStringLiteral("circle-check"), 14,
-                             current ? QStringLiteral("green") : QStringLiteral("text-muted")));
+    dot->setObjectName(QStringLiteral("historyDot"));
+    dot->setProperty("tone", current ? QStringLiteral("green") : QStringLiteral("gray"));
+    dot->setFixedSize(10, 10);
     layout->addWidget(dot, 0, Qt::AlignTop);
 
     auto* text = new QVBoxLayout;
@@ -161,9 +162,10 @@ QWidget* HistoryList::editorRow(const QJsonObject& entry) {
         validator->setLocale(QLocale::c());
         value->setValidator(validator);
     }
-    auto* from = new DateField(context_.look, QString(), row);
+    auto* from = new frame::DateField(context_.look, QString(), row);
     from->setText(datePart(entry.value(QLatin1String("effective_from")).toString()));
-    auto* until = new DateField(context_.look, QStringLiteral("Leave blank if ongoing"), row);
+    auto* until =
+        new frame::DateField(context_.look, QStringLiteral("Leave blank if ongoing"), row);
     until->setText(datePart(entry.value(QLatin1String("effective_until")).toString()));
     fields->addLayout(
         labelled(forOverride_ ? QStringLiteral("Value (\u20a6)") : QStringLiteral("Value"), value),
@@ -189,7 +191,7 @@ QWidget* HistoryList::editorRow(const QJsonObject& entry) {
                          SettingsRules::historySubmittable(value->text(), from->text()));
     };
     connect(value, &QLineEdit::textChanged, save, updateSave);
-    connect(from, &DateField::changed, save, updateSave);
+    connect(from, &frame::DateField::changed, save, updateSave);
     updateSave();
     connect(cancel, &QPushButton::clicked, this, [this]() { edit(0); });
     const qint64 id = qint64(entry.value(QLatin1String("id")).toDouble());

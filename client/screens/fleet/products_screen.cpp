@@ -1,32 +1,26 @@
 #include "screens/fleet/products_screen.h"
 
 #include "frame/cache/list_params.h"
-#include "frame/cache/page_info.h"
 #include "frame/controls/busy_button.h"
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/data_table.h"
-#include "frame/controls/icon_button.h"
+#include "frame/controls/form_field.h"
 #include "frame/controls/look.h"
-#include "frame/controls/page_header.h"
-#include "frame/controls/pagination_bar.h"
 #include "frame/controls/record_actions.h"
 #include "frame/controls/record_table_model.h"
-#include "frame/controls/refresh_button.h"
 #include "frame/controls/side_panel.h"
-#include "frame/controls/status_badge.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/formatters.h"
+#include "frame/list/list_controller.h"
+#include "frame/list/list_screen.h"
 #include "screens/fleet/fleet_labels.h"
-#include "screens/fleet/form_field.h"
 #include "screens/fleet/product_form.h"
 #include "service/app_context.h"
 #include "service/service_reply.h"
 #include "shell/metrics.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -35,18 +29,8 @@ namespace brenmoor::screens {
 
 namespace {
 
-constexpr int kProductColumn = 0;
-constexpr int kStatusColumn = 6;
-constexpr int kActionsColumn = 7;
-const FixedColumns kFixedColumns{{kStatusColumn, 120}, {kActionsColumn, 128}};
-
 qint64 idOf(const QJsonObject& o) {
     return qint64(o.value(QLatin1String("id")).toDouble());
-}
-
-QJsonArray rowsOf(const QVariant& data) {
-    const QJsonValue json = jsonOf(data);
-    return json.isArray() ? json.toArray() : json.toObject().value(QLatin1String("data")).toArray();
 }
 
 QVariant naira(const QJsonObject& o, const char* key) {
@@ -55,110 +39,123 @@ QVariant naira(const QJsonObject& o, const char* key) {
 
 }  // namespace
 
-ProductsScreen::ProductsScreen(const frame::ScreenContext& context, QWidget* parent)
+frame::ListDeclaration ProductsScreen::declaration(FleetService service) {
+    using frame::ColumnKind;
+    using Fallback = frame::FigureBinding::Fallback;
+    frame::ListDeclaration d;
+    d.resource = QStringLiteral("products");
+    d.title = QStringLiteral("Product Management");
+    d.subtitle = QStringLiteral("Manage your product catalog and pricing");
+    d.searchPlaceholder = QStringLiteral("Search products...");
+    d.filters = {{QStringLiteral("is_active"),
+                  {{QStringLiteral("All Status"), QString()},
+                   {QStringLiteral("Active"), QStringLiteral("true")},
+                   {QStringLiteral("Inactive"), QStringLiteral("false")}}}};
+    d.pageSizes = {50, 100};
+    d.pageSize = 50;
+    d.figures = {{QStringLiteral("Total Products"), QString(), QStringLiteral("package"),
+                  QStringLiteral("blue"), QString(), Fallback::AnswerTotal},
+                 {QStringLiteral("Showing"), QString(), QStringLiteral("clipboard-list"),
+                  QStringLiteral("purple"), QString(), Fallback::Rows}};
+    d.listTitle = QStringLiteral("Products");
+    d.emptyTitle = QStringLiteral("No products found");
+    d.emptyHint = QStringLiteral("Add your first product to get started");
+    d.emptyIcon = QStringLiteral("package");
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    d.columns = {
+        {QStringLiteral("Product"),
+         [](const QJsonObject& o) { return o.value(QLatin1String("name")).toVariant(); }, left,
+         [](const QJsonObject& o) { return o.value(QLatin1String("description")).toString(); },
+         ColumnKind::Name, nullptr,
+         [](const QJsonObject& o) { return o.value(QLatin1String("description")).toString(); }},
+        {QStringLiteral("SKU"),
+         [](const QJsonObject& o) {
+             const QString sku = o.value(QLatin1String("sku")).toString();
+             return QVariant(sku.isEmpty() ? QStringLiteral("-") : sku);
+         },
+         left, nullptr, ColumnKind::Code},
+        {QStringLiteral("Qty/Crate"),
+         [](const QJsonObject& o) {
+             return QVariant(
+                 frame::numberText(o.value(QLatin1String("quantity_per_crate")).toVariant()));
+         },
+         left, nullptr, ColumnKind::Number},
+        {QStringLiteral("Product Price"),
+         [](const QJsonObject& o) { return naira(o, "product_price"); }, left, nullptr,
+         ColumnKind::Amount},
+        {QStringLiteral("Crate Price"),
+         [](const QJsonObject& o) { return naira(o, "crate_price"); }, left, nullptr,
+         ColumnKind::Amount},
+        {QStringLiteral("Bottle Price"),
+         [](const QJsonObject& o) { return naira(o, "bottle_price"); }, left, nullptr,
+         ColumnKind::Amount},
+        {QStringLiteral("Status"),
+         [](const QJsonObject& o) {
+             return QVariant(o.value(QLatin1String("is_active")).toBool()
+                                 ? QStringLiteral("Active")
+                                 : QStringLiteral("Inactive"));
+         },
+         left, nullptr, ColumnKind::Badge,
+         [](const QJsonObject& o) {
+             return o.value(QLatin1String("is_active")).toBool() ? QStringLiteral("green")
+                                                                 : QStringLiteral("gray");
+         }},
+        {QStringLiteral("Actions"), [](const QJsonObject&) { return QVariant(); }, left, nullptr,
+         ColumnKind::Actions}};
+    d.fetch = [service](const QueryParams& query) mutable {
+        return service.list(FleetRecord::Product, query);
+    };
+    return d;
+}
+
+ProductsScreen::ProductsScreen(const frame::ScreenContext& context, FleetService service,
+                               QWidget* parent)
     : QWidget(parent),
       context_(context),
-      service_(context.app.client),
+      service_(service),
       actions_(new frame::RecordActions(context, this)) {
     setObjectName(QStringLiteral("productsScreen"));
     const frame::Look& look = context.look;
-    params_ =
-        new frame::ListParams(QStringLiteral("products"),
-                              {QStringLiteral("search"), QStringLiteral("is_active")}, 50, this);
-    list_ = new frame::Query(&context.cache, this);
-
+    list_ = new frame::ListScreen(context, declaration(service), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(metrics::kSpaceXl);
+    layout->addWidget(list_);
+    // The name and its description take two lines.
+    list_->table()->verticalHeader()->setDefaultSectionSize(52);
 
-    auto* header =
-        new frame::PageHeader(QStringLiteral("Product Management"),
-                              QStringLiteral("Manage your product catalog and pricing"), this);
-    auto* refresh = new frame::RefreshButton(look, header);
-    refresh->addQuery(list_);
-    connect(refresh, &QPushButton::clicked, list_, &frame::Query::refetch);
-    header->addAction(refresh);
     auto* add = makeButton(look, QStringLiteral("Add Product"), QStringLiteral("plus"),
-                           QStringLiteral("primary"), header);
+                           QStringLiteral("primary"), this);
+    add->setObjectName(QStringLiteral("addProduct"));
     connect(add, &QPushButton::clicked, this, [this]() { openProduct({}); });
-    header->addAction(add);
-    layout->addWidget(header);
+    list_->addHeaderAction(add);
 
-    auto* cards = new QHBoxLayout;
-    cards->setSpacing(metrics::kSpaceLg);
-    total_ = new frame::SummaryCard(look, QStringLiteral("Total Products"),
-                                    QStringLiteral("package"), QStringLiteral("blue"), this);
-    showing_ =
-        new frame::SummaryCard(look, QStringLiteral("Showing"), QStringLiteral("clipboard-list"),
-                               QStringLiteral("purple"), this);
-    cards->addWidget(total_, 1);
-    cards->addWidget(showing_, 1);
-    cards->addStretch(1);
-    layout->addLayout(cards);
-
-    auto* filterCard = new QFrame(this);
-    filterCard->setProperty("role", QStringLiteral("card"));
-    auto* filters = new QHBoxLayout(filterCard);
-    filters->setContentsMargins(metrics::kSpaceLg, metrics::kSpaceLg, metrics::kSpaceLg,
-                                metrics::kSpaceLg);
-    filters->setSpacing(metrics::kSpaceMd);
-    auto* search = new QLineEdit(filterCard);
-    search->setPlaceholderText(QStringLiteral("Search products..."));
-    search->addAction(look.icon(QStringLiteral("search")), QLineEdit::LeadingPosition);
-    search->setClearButtonEnabled(true);
-    filters->addWidget(search, 3);
-    auto* status = makeSelect({{QStringLiteral("All Status"), QString()},
-                               {QStringLiteral("Active"), QStringLiteral("true")},
-                               {QStringLiteral("Inactive"), QStringLiteral("false")}},
-                              filterCard);
-    filters->addWidget(status, 1);
-    auto* pageSize = makeSelect(
-        {{QStringLiteral("50 per page"), 50}, {QStringLiteral("100 per page"), 100}}, filterCard);
-    filters->addWidget(pageSize, 1);
-    layout->addWidget(filterCard);
-    connect(search, &QLineEdit::textChanged, this,
-            [this](const QString& text) { params_->setFilter(QStringLiteral("search"), text); });
-    connect(status, &QComboBox::currentIndexChanged, this, [this, status]() {
-        params_->setFilter(QStringLiteral("is_active"), status->currentData().toString());
+    list_->setRowActions([this](const QJsonObject& product) {
+        const bool active = product.value(QLatin1String("is_active")).toBool();
+        QList<frame::RowAction> actions{
+            {QStringLiteral("toggle"),
+             active ? QStringLiteral("circle-x") : QStringLiteral("circle-check"),
+             active ? QStringLiteral("Deactivate") : QStringLiteral("Activate")},
+            {QStringLiteral("edit"), QStringLiteral("pencil"), QStringLiteral("Edit")}};
+        if (context_.access.allows(frame::GuardedAction::DeleteProduct))
+            actions.append({QStringLiteral("delete"), QStringLiteral("trash-2"),
+                            QStringLiteral("Delete"), QStringLiteral("red")});
+        return actions;
     });
-    connect(pageSize, &QComboBox::currentIndexChanged, this,
-            [this, pageSize]() { params_->setPageSize(pageSize->currentData().toInt()); });
-
-    QVBoxLayout* body = nullptr;
-    auto* listCard = makeCard(QStringLiteral("Products"), &body, this);
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    model_ = new frame::RecordTableModel(
-        {{QStringLiteral("Product"), [](const QJsonObject&) { return QVariant(); }},
-         {QStringLiteral("SKU"),
-          [](const QJsonObject& o) {
-              const QString sku = o.value(QLatin1String("sku")).toString();
-              return QVariant(sku.isEmpty() ? QStringLiteral("-") : sku);
-          }},
-         {QStringLiteral("Qty/Crate"),
-          [](const QJsonObject& o) {
-              return QVariant(
-                  frame::numberText(o.value(QLatin1String("quantity_per_crate")).toVariant()));
-          },
-          right},
-         {QStringLiteral("Product Price"),
-          [](const QJsonObject& o) { return naira(o, "product_price"); }, right},
-         {QStringLiteral("Crate Price"),
-          [](const QJsonObject& o) { return naira(o, "crate_price"); }, right},
-         {QStringLiteral("Bottle Price"),
-          [](const QJsonObject& o) { return naira(o, "bottle_price"); }, right},
-         {QStringLiteral("Status"), [](const QJsonObject&) { return QVariant(); }},
-         {QStringLiteral("Actions"), [](const QJsonObject&) { return QVariant(); }}},
-        this);
-    const PagedTable list = makePagedTable(look, list_, model_, kProductColumn, kFixedColumns,
-                                           QStringLiteral("No products found"),
-                                           QStringLiteral("Add your first product to get started"),
-                                           QStringLiteral("package"), body, listCard);
-    table_ = list.table;
-    table_->verticalHeader()->setDefaultSectionSize(52);
-    pages_ = list.pages;
-    connect(pages_, &frame::PaginationBar::pageRequested, params_, &frame::ListParams::setPage);
-    layout->addWidget(listCard);
-    layout->addStretch(1);
+    connect(list_, &frame::ListScreen::actionTriggered, this,
+            [this](const QString& id, const QJsonObject& product) {
+                if (id == QLatin1String("toggle"))
+                    askToggle(product);
+                else if (id == QLatin1String("edit"))
+                    openProduct(product);
+                else if (id == QLatin1String("delete"))
+                    askDelete(product);
+            });
+    frame::ListController* controller = list_->controller();
+    connect(controller, &frame::ListController::changed, this, [this, controller]() {
+        const std::optional<qint64> total = controller->figure(0);
+        list_->cards().at(1)->setSubtitle(total ? QStringLiteral("of %1 products").arg(*total)
+                                                : QString());
+    });
 
     // Add/edit panel.
     panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
@@ -169,7 +166,7 @@ ProductsScreen::ProductsScreen(const frame::ScreenContext& context, QWidget* par
             line->setPlaceholderText(placeholder);
         if (auto* text = qobject_cast<QPlainTextEdit*>(editor))
             text->setPlaceholderText(placeholder);
-        auto* f = new FormField(label, required, editor);
+        auto* f = new frame::FormField(label, required, editor);
         fields_.insert(key, f);
         return f;
     };
@@ -199,7 +196,7 @@ ProductsScreen::ProductsScreen(const frame::ScreenContext& context, QWidget* par
     prices->addWidget(field(QStringLiteral("bottle_price"), QStringLiteral("Bottle Price (\u20a6)"),
                             true, bottlePrice_, QStringLiteral("200")),
                       1);
-    prices->setAlignment(Qt::AlignTop);
+    alignTop(prices);
     form_.fields->addLayout(prices);
     form_.fields->addWidget(field(QStringLiteral("description"),
                                   QStringLiteral("Description (Optional)"), false, description_,
@@ -207,70 +204,14 @@ ProductsScreen::ProductsScreen(const frame::ScreenContext& context, QWidget* par
     panel_->setContent(form_.widget);
     connect(form_.cancel, &QPushButton::clicked, panel_, &frame::SidePanel::close);
     connect(form_.submit, &QPushButton::clicked, this, &ProductsScreen::submit);
-
-    connect(params_, &frame::ListParams::changed, this, &ProductsScreen::refreshList);
-    connect(list_, &frame::Query::changed, this, &ProductsScreen::showRows);
-    refreshList();
 }
 
-void ProductsScreen::refreshList() {
-    const QueryParams query = params_->query();
-    FleetService service = service_;
-    list_->setKey(params_->key(), fetchFrom(&context_.cache, [service, query]() mutable {
-                      return service.list(FleetRecord::Product, query);
-                  }));
+frame::ListParams* ProductsScreen::params() const {
+    return list_->controller()->params();
 }
 
-void ProductsScreen::showRows() {
-    const QJsonObject page = jsonOf(list_->data()).toObject();
-    const QJsonArray rows = rowsOf(list_->data());
-    model_->setRecords(rows);
-    const frame::PageInfo info = frame::PageInfo::fromJson(page);
-    pages_->setPages(info.currentPage, info.lastPage);
-    const qint64 total = qint64(page.value(QLatin1String("total")).toDouble());
-    total_->setValue(total);
-    showing_->setValue(rows.size());
-    showing_->setSubtitle(QStringLiteral("of %1 products").arg(total));
-
-    const frame::Look& look = context_.look;
-    keepColumnWidths(table_, kFixedColumns);
-    for (int row = 0; row < rows.size(); ++row) {
-        const QJsonObject product = rows.at(row).toObject();
-        auto* cell = new QWidget;
-        auto* cellLayout = new QVBoxLayout(cell);
-        cellLayout->setContentsMargins(metrics::kSpaceMd, metrics::kSpaceXs, metrics::kSpaceSm,
-                                       metrics::kSpaceXs);
-        cellLayout->setSpacing(0);
-        cellLayout->addStretch(1);
-        cellLayout->addWidget(new QLabel(product.value(QLatin1String("name")).toString()));
-        const QString description = product.value(QLatin1String("description")).toString();
-        if (!description.isEmpty()) {
-            QLabel* line = mutedCell(description);
-            line->setToolTip(description);
-            cellLayout->addWidget(line);
-        }
-        cellLayout->addStretch(1);
-        table_->setIndexWidget(model_->index(row, kProductColumn), cell);
-
-        const bool active = product.value(QLatin1String("is_active")).toBool();
-        auto* badge = new frame::StatusBadge;
-        badge->setToneTable({{QStringLiteral("Active"), QStringLiteral("green")},
-                             {QStringLiteral("Inactive"), QStringLiteral("gray")}});
-        badge->setStatus(active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
-        table_->setIndexWidget(model_->index(row, kStatusColumn), cellRow({badge}));
-
-        auto* toggle = new frame::IconButton(
-            look, active ? QStringLiteral("circle-x") : QStringLiteral("circle-check"),
-            active ? QStringLiteral("Deactivate") : QStringLiteral("Activate"));
-        connect(toggle, &QToolButton::clicked, this, [this, product]() { askToggle(product); });
-        auto* edit = new frame::IconButton(look, QStringLiteral("pencil"), QStringLiteral("Edit"));
-        connect(edit, &QToolButton::clicked, this, [this, product]() { openProduct(product); });
-        QWidget* remove = actions_->deleteControl(
-            frame::GuardedAction::DeleteProduct, idOf(product), QStringLiteral("deleteProduct"),
-            frame::RecordActions::BusyLook::None, [this, product]() { askDelete(product); });
-        table_->setIndexWidget(model_->index(row, kActionsColumn), cellRow({toggle, edit, remove}));
-    }
-    table_->updateGeometry();
+frame::RecordTableModel* ProductsScreen::model() const {
+    return list_->model();
 }
 
 void ProductsScreen::openProduct(const QJsonObject& product) {
@@ -283,7 +224,7 @@ void ProductsScreen::openProduct(const QJsonObject& product) {
     cratePrice_->setText(v.cratePrice);
     bottlePrice_->setText(v.bottlePrice);
     description_->setPlainText(v.description);
-    for (FormField* f : std::as_const(fields_))
+    for (frame::FormField* f : std::as_const(fields_))
         f->setError({});
     const bool adding = editingId_ == 0;
     panel_->setTitle(adding ? QStringLiteral("Add New Product") : QStringLiteral("Edit Product"));

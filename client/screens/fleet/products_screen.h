@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/list/list_declaration.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
 #include "screens/fleet/fleet_ui.h"
@@ -8,14 +9,14 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QWidget>
-#include "screens/fleet/form_field.h"
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace brenmoor::frame {
-class DataTable;
+class FormField;
+class ListScreen;
 class ListParams;
 class PaginationBar;
 class Query;
@@ -32,15 +33,17 @@ class ProductsScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ProductsScreen(const frame::ScreenContext& context, QWidget* parent = nullptr);
+    ProductsScreen(const frame::ScreenContext& context, FleetService service,
+                   QWidget* parent = nullptr);
 
-    frame::ListParams* params() const { return params_; }
-    frame::RecordTableModel* model() const { return model_; }
+    static frame::ListDeclaration declaration(FleetService service);
+
+    frame::ListScreen* list() const { return list_; }
+    frame::ListParams* params() const;
+    frame::RecordTableModel* model() const;
     void openProduct(const QJsonObject& product);  // an empty record adds
 
 private:
-    void refreshList();
-    void showRows();
     void submit();
     void askToggle(const QJsonObject& product);
     void askDelete(const QJsonObject& product);
@@ -48,17 +51,11 @@ private:
     frame::ScreenContext context_;
     FleetService service_;
     frame::RecordActions* actions_;
-    frame::ListParams* params_;
-    frame::Query* list_;
-    frame::RecordTableModel* model_;
-    frame::DataTable* table_;
-    frame::PaginationBar* pages_;
-    frame::SummaryCard* total_;
-    frame::SummaryCard* showing_;
+    frame::ListScreen* list_;
 
     frame::SidePanel* panel_;
     PanelForm form_;
-    QMap<QString, FormField*> fields_;
+    QMap<QString, frame::FormField*> fields_;
     QLineEdit* name_;
     QLineEdit* sku_;
     QLineEdit* quantity_;

@@ -1,7 +1,9 @@
 #include "screens/fleet/settings_screen.h"
 
+#include "frame/cache/service_fetch.h"
 #include "frame/controls/busy_button.h"
 #include "frame/controls/empty_state.h"
+#include "frame/controls/form_field.h"
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
@@ -10,7 +12,6 @@
 #include "frame/controls/spinner.h"
 #include "frame/format/formatters.h"
 #include "screens/fleet/fleet_labels.h"
-#include "screens/fleet/form_field.h"
 #include "screens/fleet/history_list.h"
 #include "screens/fleet/settings_rules.h"
 #include "service/app_context.h"
@@ -118,8 +119,9 @@ QLabel* label(const QString& text, const QString& role = QString()) {
 
 }  // namespace
 
-SettingsScreen::SettingsScreen(const frame::ScreenContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), service_(context.app.client) {
+SettingsScreen::SettingsScreen(const frame::ScreenContext& context, FleetService service,
+                               QWidget* parent)
+    : QWidget(parent), context_(context), service_(service) {
     setObjectName(QStringLiteral("settingsScreen"));
     if (!context.access.mayOpenSettings()) {
         denied_ = true;
@@ -148,7 +150,6 @@ void SettingsScreen::buildAccessDenied() {
 void SettingsScreen::buildScreen() {
     const frame::Look& look = context_.look;
     FleetService service = service_;
-    QObject* cache = &context_.cache;
     settings_ = new frame::Query(&context_.cache, this);
     overrides_ = new frame::Query(&context_.cache, this);
     brands_ = new frame::Query(&context_.cache, this);
@@ -217,7 +218,8 @@ void SettingsScreen::buildScreen() {
     settingForm_.fields->addWidget(about);
     settingValue_ = new QLineEdit;
     settingValue_->setPlaceholderText(QStringLiteral("Enter new value"));
-    settingForm_.fields->addWidget(new FormField(QStringLiteral("New Value"), true, settingValue_));
+    settingForm_.fields->addWidget(
+        new frame::FormField(QStringLiteral("New Value"), true, settingValue_));
     settingPanel_->setContent(settingForm_.widget);
     connect(settingForm_.cancel, &QPushButton::clicked, settingPanel_, &frame::SidePanel::close);
     connect(settingForm_.submit, &QPushButton::clicked, this, &SettingsScreen::submitSetting);
@@ -239,11 +241,12 @@ void SettingsScreen::buildScreen() {
     overrideRate_->setValidator(validator);
     overrideDescription_ = new QLineEdit;
     overrideDescription_->setPlaceholderText(QStringLiteral("Optional description"));
-    overrideForm_.fields->addWidget(new FormField(QStringLiteral("Name"), true, overrideName_));
     overrideForm_.fields->addWidget(
-        new FormField(QStringLiteral("Rate Per KM (\u20a6)"), true, overrideRate_));
+        new frame::FormField(QStringLiteral("Name"), true, overrideName_));
     overrideForm_.fields->addWidget(
-        new FormField(QStringLiteral("Description"), false, overrideDescription_));
+        new frame::FormField(QStringLiteral("Rate Per KM (\u20a6)"), true, overrideRate_));
+    overrideForm_.fields->addWidget(
+        new frame::FormField(QStringLiteral("Description"), false, overrideDescription_));
     brandTicks_ = new QWidget;
     new QVBoxLayout(brandTicks_);
     brandTicks_->layout()->setContentsMargins(0, 0, 0, 0);
@@ -263,11 +266,11 @@ void SettingsScreen::buildScreen() {
     connect(overrides_, &frame::Query::changed, this, &SettingsScreen::showOverrides);
     connect(brands_, &frame::Query::changed, this, &SettingsScreen::showOverrides);
     settings_->setKey({QStringLiteral("settings")},
-                      fetchFrom(cache, [service]() mutable { return service.settings(); }));
-    overrides_->setKey({QStringLiteral("rate-overrides")}, fetchFrom(cache, [service]() mutable {
+                      frame::serviceFetch([service]() mutable { return service.settings(); }));
+    overrides_->setKey({QStringLiteral("rate-overrides")}, frame::serviceFetch([service]() mutable {
                            return service.list(FleetRecord::RateOverride);
                        }));
-    brands_->setKey({QStringLiteral("truck-brands-all")}, fetchFrom(cache, [service]() mutable {
+    brands_->setKey({QStringLiteral("truck-brands-all")}, frame::serviceFetch([service]() mutable {
                         return service.list(FleetRecord::TruckBrand,
                                             FleetService::activeFilter(QString(), QString()));
                     }));
@@ -342,8 +345,7 @@ QWidget* SettingsScreen::settingRow(const QJsonObject& setting) {
         FleetService service = service_;
         h->addWidget(new HistoryList(
             context_, {QStringLiteral("setting-history"), key},
-            fetchFrom(&context_.cache,
-                      [service, key]() mutable { return service.settingHistory(key); }),
+            frame::serviceFetch([service, key]() mutable { return service.settingHistory(key); }),
             false,
             [this, key](qint64 id, const QJsonObject& body) {
                 return service_.correctSettingHistory(key, id, body);
@@ -497,8 +499,8 @@ QWidget* SettingsScreen::overrideRow(const QJsonObject& rateOverride) {
         FleetService service = service_;
         m->addWidget(new HistoryList(
             context_, {QStringLiteral("override-history"), id},
-            fetchFrom(&context_.cache,
-                      [service, id]() mutable { return service.rateOverrideHistory(id); }),
+            frame::serviceFetch(
+                [service, id]() mutable { return service.rateOverrideHistory(id); }),
             true,
             [this, id](qint64 entryId, const QJsonObject& body) {
                 return service_.correctRateOverrideHistory(id, entryId, body);
@@ -665,41 +667,31 @@ void SettingsScreen::submitOverride() {
         reply->finally(this, done);
         return;
     }
-    QList<qint64> ticked;
+    // The ticked brands go with the override in one call: the service files both in one
+    // transaction and refuses the whole call when a brand cannot be attached.
+    QJsonArray ticked;
     for (QCheckBox* tick : std::as_const(ticks_)) {
         if (tick->isChecked())
             ticked.append(tick->property("brandId").toLongLong());
     }
-    service_.create(FleetRecord::RateOverride, body)
-        ->then(
-            this,
-            [this, ticked, done](const QJsonValue& data) {
-                attachTicked(idOf(data.toObject()), ticked);
-                Q_UNUSED(done);
-            },
-            [this, done](const ServiceError& error) {
-                context_.app.notifier.error(
-                    errorMessage(error, QStringLiteral("Failed to create override")));
-                done();
-            });
-}
-
-void SettingsScreen::attachTicked(qint64 overrideId, QList<qint64> brands) {
-    // One after the other, in list order; a refused brand is passed over without a word.
-    if (brands.isEmpty() || overrideId == 0) {
-        context_.app.notifier.success(QStringLiteral("Rate override created!"));
-        context_.cache.invalidate({QStringLiteral("rate-overrides")});
-        overridePanel_->close();
-        for (QCheckBox* tick : std::as_const(ticks_))
-            tick->setChecked(false);
-        overrideForm_.submit->setBusy(false);
-        overrideForm_.submit->setText(QStringLiteral("Create Override"));
-        return;
-    }
-    const qint64 brand = brands.takeFirst();
-    service_.attachBrand(overrideId, brand)->finally(this, [this, overrideId, brands]() {
-        attachTicked(overrideId, brands);
-    });
+    QJsonObject createBody = body;
+    if (!ticked.isEmpty())
+        createBody.insert(QStringLiteral("brand_ids"), ticked);
+    ServiceReply* reply = service_.create(FleetRecord::RateOverride, createBody);
+    reply->then(
+        this,
+        [this](const QJsonValue&) {
+            context_.app.notifier.success(QStringLiteral("Rate override created!"));
+            context_.cache.invalidate({QStringLiteral("rate-overrides")});
+            overridePanel_->close();
+            for (QCheckBox* tick : std::as_const(ticks_))
+                tick->setChecked(false);
+        },
+        [this](const ServiceError& error) {
+            context_.app.notifier.error(
+                errorMessage(error, QStringLiteral("Failed to create override")));
+        });
+    reply->finally(this, done);
 }
 
 }  // namespace brenmoor::screens

@@ -28,7 +28,8 @@ class SettingsScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SettingsScreen(const frame::ScreenContext& context, QWidget* parent = nullptr);
+    SettingsScreen(const frame::ScreenContext& context, FleetService service,
+                   QWidget* parent = nullptr);
 
     bool isDenied() const { return denied_; }
     void toggleSetting(const QString& key);
@@ -46,7 +47,6 @@ private:
     QWidget* attachRow(const QJsonObject& rateOverride);
     void submitSetting();
     void submitOverride();
-    void attachTicked(qint64 overrideId, QList<qint64> brands);
 
     frame::ScreenContext context_;
     FleetService service_;

@@ -1,8 +1,10 @@
 #include "screens/fleet/truck_config_screen.h"
 
+#include "frame/cache/service_fetch.h"
 #include "frame/controls/busy_button.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/empty_state.h"
+#include "frame/controls/form_field.h"
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
@@ -15,7 +17,6 @@
 #include "frame/controls/summary_card.h"
 #include "frame/format/formatters.h"
 #include "screens/fleet/fleet_labels.h"
-#include "screens/fleet/form_field.h"
 #include "service/app_context.h"
 #include "service/service_reply.h"
 #include "shell/metrics.h"
@@ -63,17 +64,18 @@ frame::StatusBadge* activeBadge(bool active) {
     return badge;
 }
 
-void showErrors(const QMap<QString, FormField*>& fields, const FieldErrors& errors) {
+void showErrors(const QMap<QString, frame::FormField*>& fields, const FieldErrors& errors) {
     for (auto it = fields.begin(); it != fields.end(); ++it)
         it.value()->setError(messageFor(errors, it.key()));
 }
 
 }  // namespace
 
-TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, QWidget* parent)
+TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, FleetService service,
+                                     QWidget* parent)
     : QWidget(parent),
       context_(context),
-      service_(context.app.client),
+      service_(service),
       actions_(new frame::RecordActions(context, this)) {
     setObjectName(QStringLiteral("truckConfigScreen"));
     const frame::Look& look = context.look;
@@ -105,9 +107,8 @@ TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, QWidge
     layout->addStretch(1);
 
     activeModels_ = new frame::Query(&context.cache, this);
-    FleetService service = service_;
     activeModels_->setKey(
-        {QStringLiteral("truck-models-all")}, fetchFrom(&context.cache, [service]() mutable {
+        {QStringLiteral("truck-models-all")}, frame::serviceFetch([service]() mutable {
             return service.list(FleetRecord::TruckModel,
                                 FleetService::activeFilter(QString(), QStringLiteral("true")));
         }));
@@ -124,13 +125,14 @@ TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, QWidge
                              {QStringLiteral("Yard"), QStringLiteral("yard")}});
     modelActive_ = new QCheckBox(QStringLiteral("Active"));
     modelFields_.insert(QStringLiteral("name"),
-                        new FormField(QStringLiteral("Name"), true, modelName_));
+                        new frame::FormField(QStringLiteral("Name"), true, modelName_));
     modelFields_.insert(
         QStringLiteral("slug"),
-        new FormField(QStringLiteral("Slug"), true, modelSlug_,
-                      QStringLiteral("Lowercase letters, numbers, and underscores only")));
-    modelFields_.insert(QStringLiteral("default_fuel_source"),
-                        new FormField(QStringLiteral("Default Fuel Source"), true, modelFuel_));
+        new frame::FormField(QStringLiteral("Slug"), true, modelSlug_,
+                             QStringLiteral("Lowercase letters, numbers, and underscores only")));
+    modelFields_.insert(
+        QStringLiteral("default_fuel_source"),
+        new frame::FormField(QStringLiteral("Default Fuel Source"), true, modelFuel_));
     for (const char* key : {"name", "slug", "default_fuel_source"})
         modelForm_.fields->addWidget(modelFields_.value(QLatin1String(key)));
     modelForm_.fields->addWidget(modelActive_);
@@ -155,19 +157,20 @@ TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, QWidge
     brandInterval_->setPlaceholderText(QStringLiteral("e.g., 10000"));
     brandActive_ = new QCheckBox(QStringLiteral("Active"));
     brandFields_.insert(QStringLiteral("name"),
-                        new FormField(QStringLiteral("Name"), true, brandName_));
-    brandFields_.insert(QStringLiteral("model_id"),
-                        new FormField(QStringLiteral("Model"), false, brandModel_,
-                                      QStringLiteral("Associate this brand with a truck model")));
+                        new frame::FormField(QStringLiteral("Name"), true, brandName_));
+    brandFields_.insert(
+        QStringLiteral("model_id"),
+        new frame::FormField(QStringLiteral("Model"), false, brandModel_,
+                             QStringLiteral("Associate this brand with a truck model")));
     brandFields_.insert(
         QStringLiteral("fuel_source"),
-        new FormField(
+        new frame::FormField(
             QStringLiteral("Fuel Source Override"), false, brandFuel_,
             QStringLiteral("Leave as \"None\" to inherit fuel source from the truck model")));
     brandFields_.insert(
         QStringLiteral("service_interval_km"),
-        new FormField(QStringLiteral("Service Interval (km)"), false, brandInterval_,
-                      QStringLiteral("Leave blank to use system default (10,000 km)")));
+        new frame::FormField(QStringLiteral("Service Interval (km)"), false, brandInterval_,
+                             QStringLiteral("Leave blank to use system default (10,000 km)")));
     for (const char* key : {"name", "model_id", "fuel_source", "service_interval_km"})
         brandForm_.fields->addWidget(brandFields_.value(QLatin1String(key)));
     brandForm_.fields->addWidget(brandActive_);
@@ -181,6 +184,7 @@ TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, QWidge
 }
 
 QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {
+    constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
     const frame::Look& look = context_.look;
     const bool models = tab == Tab::Models;
     auto* page = new QWidget;
@@ -223,8 +227,8 @@ QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {
                           filterCard);
     filters->addWidget(p.status, 1);
     auto* refresh = new frame::RefreshButton(look, filterCard);
+    // The button re-fetches the queries it is given: one request each.
     refresh->addQuery(p.query);
-    connect(refresh, &QPushButton::clicked, p.query, &frame::Query::refetch);
     filters->addWidget(refresh);
     auto* add = makeButton(look, models ? QStringLiteral("Add Model") : QStringLiteral("Add Brand"),
                            QStringLiteral("plus"), QStringLiteral("primary"), filterCard);
@@ -237,54 +241,55 @@ QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {
 
     QList<frame::TableColumn> columns;
     if (models) {
-        columns = {
-            {QStringLiteral("Name"),
-             [](const QJsonObject& o) { return o.value(QLatin1String("name")).toVariant(); }},
-            {QStringLiteral("Slug"), [](const QJsonObject&) { return QVariant(); }},
-            {QStringLiteral("Default Fuel Source"),
-             [](const QJsonObject& o) {
-                 return QVariant(
-                     fuelSourceLabel(o.value(QLatin1String("default_fuel_source")).toString()));
-             }},
-            {QStringLiteral("Status"), [](const QJsonObject&) { return QVariant(); }},
-            {QStringLiteral("Actions"), [](const QJsonObject&) { return QVariant(); }}};
+        columns = {{QStringLiteral("Name"),
+                    [](const QJsonObject& o) { return o.value(QLatin1String("name")).toVariant(); },
+                    kLeft, nullptr, frame::ColumnKind::Name},
+                   {QStringLiteral("Slug"), [](const QJsonObject&) { return QVariant(); }, kLeft,
+                    nullptr, frame::ColumnKind::Code},
+                   {QStringLiteral("Default Fuel Source"),
+                    [](const QJsonObject& o) {
+                        return QVariant(fuelSourceLabel(
+                            o.value(QLatin1String("default_fuel_source")).toString()));
+                    }},
+                   {QStringLiteral("Status"), [](const QJsonObject&) { return QVariant(); }, kLeft,
+                    nullptr, frame::ColumnKind::Badge},
+                   {QStringLiteral("Actions"), [](const QJsonObject&) { return QVariant(); }, kLeft,
+                    nullptr, frame::ColumnKind::Actions}};
     } else {
-        columns = {
-            {QStringLiteral("Name"),
-             [](const QJsonObject& o) { return o.value(QLatin1String("name")).toVariant(); }},
-            {QStringLiteral("Model"),
-             [](const QJsonObject& o) {
-                 const QString name = o.value(QLatin1String("truck_model"))
-                                          .toObject()
-                                          .value(QLatin1String("name"))
-                                          .toString();
-                 return QVariant(name.isEmpty() ? QStringLiteral("\u2014") : name);
-             }},
-            {QStringLiteral("Fuel Source Override"),
-             [](const QJsonObject& o) {
-                 const QString fuel = o.value(QLatin1String("fuel_source")).toString();
-                 return QVariant(fuel.isEmpty() ? QStringLiteral("Inherit from model")
-                                                : fuelSourceLabel(fuel));
-             }},
-            {QStringLiteral("Service Interval (km)"),
-             [](const QJsonObject& o) {
-                 const QJsonValue v = o.value(QLatin1String("service_interval_km"));
-                 return QVariant(v.isDouble() ? frame::groupedNumber(qint64(v.toDouble()))
-                                              : QStringLiteral("System default"));
-             }},
-            {QStringLiteral("Status"), [](const QJsonObject&) { return QVariant(); }},
-            {QStringLiteral("Actions"), [](const QJsonObject&) { return QVariant(); }}};
+        columns = {{QStringLiteral("Name"),
+                    [](const QJsonObject& o) { return o.value(QLatin1String("name")).toVariant(); },
+                    kLeft, nullptr, frame::ColumnKind::Name},
+                   {QStringLiteral("Model"),
+                    [](const QJsonObject& o) {
+                        const QString name = o.value(QLatin1String("truck_model"))
+                                                 .toObject()
+                                                 .value(QLatin1String("name"))
+                                                 .toString();
+                        return QVariant(name.isEmpty() ? QStringLiteral("\u2014") : name);
+                    }},
+                   {QStringLiteral("Fuel Source Override"),
+                    [](const QJsonObject& o) {
+                        const QString fuel = o.value(QLatin1String("fuel_source")).toString();
+                        return QVariant(fuel.isEmpty() ? QStringLiteral("Inherit from model")
+                                                       : fuelSourceLabel(fuel));
+                    }},
+                   {QStringLiteral("Service Interval (km)"),
+                    [](const QJsonObject& o) {
+                        const QJsonValue v = o.value(QLatin1String("service_interval_km"));
+                        return QVariant(v.isDouble() ? frame::groupedNumber(qint64(v.toDouble()))
+                                                     : QStringLiteral("System default"));
+                    }},
+                   {QStringLiteral("Status"), [](const QJsonObject&) { return QVariant(); }, kLeft,
+                    nullptr, frame::ColumnKind::Badge},
+                   {QStringLiteral("Actions"), [](const QJsonObject&) { return QVariant(); }, kLeft,
+                    nullptr, frame::ColumnKind::Actions}};
     }
     QVBoxLayout* body = nullptr;
     auto* card = makeCard(models ? QStringLiteral("Truck Models") : QStringLiteral("Truck Brands"),
                           &body, page);
     p.model = new frame::RecordTableModel(columns, this);
-    p.table = new frame::DataTable(card);
+    p.table = new frame::DataTable(look, card);
     p.table->setModel(p.model);
-    p.table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    const int actions = int(columns.size()) - 1;
-    p.table->horizontalHeader()->setSectionResizeMode(actions, QHeaderView::Fixed);
-    p.table->setColumnWidth(actions, 128);
     auto* empty = new frame::EmptyState(
         look,
         models ? QStringLiteral("No truck models found") : QStringLiteral("No truck brands found"),
@@ -293,6 +298,8 @@ QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {
         models ? QStringLiteral("truck") : QStringLiteral("boxes"), card);
     body->addWidget(new frame::QueryView(look, p.query, p.table, empty, card));
     layout->addWidget(card);
+    // Spare height stays under the list, not in the cards.
+    layout->addStretch(1);
     connect(p.query, &frame::Query::changed, this, [this, tab]() { showRows(tab); });
     return page;
 }
@@ -318,14 +325,14 @@ void TruckConfigScreen::refetch(Tab tab) {
     FleetService service = service_;
     if (tab == Tab::Models) {
         p.query->setKey({QStringLiteral("truck-models"), search, status},
-                        fetchFrom(&context_.cache, [service, search, status]() mutable {
+                        frame::serviceFetch([service, search, status]() mutable {
                             return service.list(
                                 FleetRecord::TruckModel,
                                 FleetService::activeFilter(search, isActiveQuery(status)));
                         }));
     } else {
         p.query->setKey({QStringLiteral("truck-brands"), search, status},
-                        fetchFrom(&context_.cache, [service, search, status]() mutable {
+                        frame::serviceFetch([service, search, status]() mutable {
                             return service.list(
                                 FleetRecord::TruckBrand,
                                 FleetService::activeFilter(search, isActiveQuery(status)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/form_field.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
 #include "screens/fleet/fleet_ui.h"
@@ -9,7 +10,6 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QWidget>
-#include "screens/fleet/form_field.h"
 
 class QCheckBox;
 class QComboBox;
@@ -35,7 +35,8 @@ class TruckConfigScreen : public QWidget {
 public:
     enum class Tab { Models, Brands };
 
-    explicit TruckConfigScreen(const frame::ScreenContext& context, QWidget* parent = nullptr);
+    TruckConfigScreen(const frame::ScreenContext& context, FleetService service,
+                      QWidget* parent = nullptr);
 
     void showTab(Tab tab);
     void openModel(const QJsonObject& model);  // an empty record adds
@@ -79,7 +80,7 @@ private:
 
     frame::SidePanel* modelPanel_;
     PanelForm modelForm_;
-    QMap<QString, FormField*> modelFields_;
+    QMap<QString, frame::FormField*> modelFields_;
     QLineEdit* modelName_;
     QLineEdit* modelSlug_;
     QComboBox* modelFuel_;
@@ -88,7 +89,7 @@ private:
 
     frame::SidePanel* brandPanel_;
     PanelForm brandForm_;
-    QMap<QString, FormField*> brandFields_;
+    QMap<QString, frame::FormField*> brandFields_;
     QLineEdit* brandName_;
     QComboBox* brandModel_;
     QComboBox* brandFuel_;

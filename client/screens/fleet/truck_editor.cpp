@@ -1,9 +1,9 @@
 #include "screens/fleet/truck_editor.h"
 
-#include "screens/fleet/date_field.h"
+#include "frame/controls/date_field.h"
+#include "frame/controls/form_field.h"
 #include "screens/fleet/fleet_labels.h"
 #include "screens/fleet/fleet_ui.h"
-#include "screens/fleet/form_field.h"
 #include "shell/metrics.h"
 
 #include <QComboBox>
@@ -26,7 +26,7 @@ TruckEditor::TruckEditor(const frame::Look& look, QWidget* parent) : QWidget(par
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(metrics::kSpaceLg);
 
-    const auto add = [this](const QString& key, FormField* field) {
+    const auto add = [this](const QString& key, frame::FormField* field) {
         fields_.insert(key, field);
         return field;
     };
@@ -34,39 +34,42 @@ TruckEditor::TruckEditor(const frame::Look& look, QWidget* parent) : QWidget(par
     plate_ = new QLineEdit;
     plate_->setPlaceholderText(QStringLiteral("e.g., ABC-123XY"));
     layout->addWidget(add(QStringLiteral("plate_number"),
-                          new FormField(QStringLiteral("Plate Number"), true, plate_)));
+                          new frame::FormField(QStringLiteral("Plate Number"), true, plate_)));
 
     brand_ = new QComboBox;
     layout->addWidget(add(QStringLiteral("brand_id"),
-                          new FormField(QStringLiteral("Model/Brand"), true, brand_)));
+                          new frame::FormField(QStringLiteral("Model/Brand"), true, brand_)));
 
     fuel_ = makeSelect({{QStringLiteral("Same as brand / model default"), QString()},
                         {QStringLiteral("Brewery"), QStringLiteral("brewery")},
                         {QStringLiteral("Yard"), QStringLiteral("yard")}});
     layout->addWidget(
         add(QStringLiteral("fuel_source"),
-            new FormField(QStringLiteral("Fuel Source Override"), false, fuel_,
-                          QStringLiteral("Only set this if the truck uses a different fuel source "
-                                         "than its brand default."))));
+            new frame::FormField(
+                QStringLiteral("Fuel Source Override"), false, fuel_,
+                QStringLiteral("Only set this if the truck uses a different fuel source "
+                               "than its brand default."))));
 
     year_ = new QLineEdit;
     year_->setInputMethodHints(Qt::ImhDigitsOnly);
     layout->addWidget(
-        add(QStringLiteral("year"), new FormField(QStringLiteral("Year"), true, year_)));
+        add(QStringLiteral("year"), new frame::FormField(QStringLiteral("Year"), true, year_)));
 
     auto* pair = new QHBoxLayout;
     pair->setSpacing(metrics::kSpaceLg);
     odometer_ = new QLineEdit;
     odometer_->setPlaceholderText(QStringLiteral("0"));
-    pair->addWidget(add(QStringLiteral("current_odometer"),
-                        new FormField(QStringLiteral("Initial Odometer (KM)"), true, odometer_)),
-                    1);
+    pair->addWidget(
+        add(QStringLiteral("current_odometer"),
+            new frame::FormField(QStringLiteral("Initial Odometer (KM)"), true, odometer_)),
+        1);
     status_ = new QComboBox;
     for (const QString& s : kStatuses)
         status_->addItem(statusLabel(s), s);
-    pair->addWidget(
-        add(QStringLiteral("status"), new FormField(QStringLiteral("Status"), true, status_)), 1);
-    pair->setAlignment(Qt::AlignTop);
+    pair->addWidget(add(QStringLiteral("status"),
+                        new frame::FormField(QStringLiteral("Status"), true, status_)),
+                    1);
+    alignTop(pair);
     layout->addLayout(pair);
 
     layout->addSpacing(metrics::kSpaceSm);
@@ -79,9 +82,9 @@ TruckEditor::TruckEditor(const frame::Look& look, QWidget* parent) : QWidget(par
         row->setSpacing(metrics::kSpaceLg);
         left = new QLineEdit;
         right = new QLineEdit;
-        row->addWidget(add(leftKey, new FormField(leftLabel, false, left)), 1);
-        row->addWidget(add(rightKey, new FormField(rightLabel, false, right)), 1);
-        row->setAlignment(Qt::AlignTop);
+        row->addWidget(add(leftKey, new frame::FormField(leftLabel, false, left)), 1);
+        row->addWidget(add(rightKey, new frame::FormField(rightLabel, false, right)), 1);
+        alignTop(row);
         layout->addLayout(row);
     };
     textRow(QStringLiteral("vehicle_license_number"), QStringLiteral("Vehicle License No."), vln_,
@@ -93,15 +96,16 @@ TruckEditor::TruckEditor(const frame::Look& look, QWidget* parent) : QWidget(par
     last->setSpacing(metrics::kSpaceLg);
     nextDue_ = new QLineEdit;
     nextDue_->setPlaceholderText(QStringLiteral("e.g., 60000"));
-    last->addWidget(add(QStringLiteral("next_due_at_km"),
-                        new FormField(QStringLiteral("Next Service Due (KM)"), false, nextDue_)),
-                    1);
-    lastService_ = new DateField(look, QStringLiteral("Not set"));
+    last->addWidget(
+        add(QStringLiteral("next_due_at_km"),
+            new frame::FormField(QStringLiteral("Next Service Due (KM)"), false, nextDue_)),
+        1);
+    lastService_ = new frame::DateField(look, QStringLiteral("Not set"));
     last->addWidget(
         add(QStringLiteral("initial_last_service_date"),
-            new FormField(QStringLiteral("Initial Last Service Date"), false, lastService_)),
+            new frame::FormField(QStringLiteral("Initial Last Service Date"), false, lastService_)),
         1);
-    last->setAlignment(Qt::AlignTop);
+    alignTop(last);
     layout->addLayout(last);
 
     setBrands({});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/controls/date_field.h"
+#include "frame/controls/form_field.h"
 #include "screens/fleet/field_error.h"
 #include "screens/fleet/truck_form.h"
 
@@ -7,7 +9,6 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QWidget>
-#include "screens/fleet/form_field.h"
 
 class QComboBox;
 class QLineEdit;
@@ -17,8 +18,6 @@ class Look;
 }
 
 namespace brenmoor::screens {
-
-class DateField;
 
 // The fields of the add/edit truck panel. The rules live in TruckForm; this only shows them.
 class TruckEditor : public QWidget {
@@ -48,8 +47,8 @@ private:
     QLineEdit* engine_;
     QLineEdit* chassis_;
     QLineEdit* nextDue_;
-    DateField* lastService_;
-    QMap<QString, FormField*> fields_;
+    frame::DateField* lastService_;
+    QMap<QString, frame::FormField*> fields_;
     QJsonArray brands_;
     qint64 wantedBrand_ = 0;
 };

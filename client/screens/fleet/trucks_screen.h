@@ -1,27 +1,23 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/list/list_declaration.h"
+#include "frame/list/row_action.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
 #include "screens/fleet/fleet_ui.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QWidget>
 
-class QComboBox;
-class QLineEdit;
-
 namespace brenmoor::frame {
-class DataTable;
 class ListParams;
-class PaginationBar;
+class ListScreen;
 class Query;
 class RecordActions;
 class RecordTableModel;
 class SearchablePicker;
 class SidePanel;
-class SummaryCard;
 }  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
@@ -34,10 +30,15 @@ class TrucksScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TrucksScreen(const frame::ScreenContext& context, QWidget* parent = nullptr);
+    TrucksScreen(const frame::ScreenContext& context, FleetService service,
+                 QWidget* parent = nullptr);
 
-    frame::ListParams* params() const { return params_; }
-    frame::RecordTableModel* model() const { return model_; }
+    // The list's declaration: columns, filters, figures (also read by tests and the gallery).
+    static frame::ListDeclaration declaration(FleetService service);
+
+    frame::ListScreen* list() const { return list_; }
+    frame::ListParams* params() const;
+    frame::RecordTableModel* model() const;
 
     void openCreate();
     void openEdit(const QJsonObject& truck);
@@ -49,34 +50,20 @@ public:
     frame::SidePanel* formPanel() const { return formPanel_; }
 
 private:
-    void buildList();
-    void refreshList();
     void refreshChoices();
-    void fillRowWidgets();
     void submitForm();
     void submitAssign();
     void askDelete(const QJsonObject& truck);
     void refreshDriverOptions();
+    QList<frame::RowAction> rowActions(const QJsonObject& truck) const;
 
     frame::ScreenContext context_;
     FleetService service_;
     frame::RecordActions* actions_;
-    frame::ListParams* params_;
-    frame::Query* list_;
+    frame::ListScreen* list_;
     frame::Query* models_;
     frame::Query* brands_;
-    frame::Query* drivers_;
-    frame::Query* allTrucks_;
-    frame::RecordTableModel* model_;
-    frame::DataTable* table_;
-    frame::PaginationBar* pages_;
-    frame::SummaryCard* total_;
-    frame::SummaryCard* active_;
-    frame::SummaryCard* maintenance_;
-    QLineEdit* search_;
-    QComboBox* modelFilter_;
-    QComboBox* statusFilter_;
-    QComboBox* pageSize_;
+    frame::Query* freeDrivers_;
 
     frame::SidePanel* formPanel_;
     TruckEditor* editor_;

@@ -2,9 +2,9 @@
 
 #include "frame/cache/query_cache.h"
 #include "frame/controls/busy_button.h"
+#include "frame/controls/date_field.h"
+#include "frame/controls/form_field.h"
 #include "frame/controls/look.h"
-#include "screens/personnel/date_input.h"
-#include "screens/personnel/form_field.h"
 #include "screens/personnel/personnel_context.h"
 #include "service/error_message.h"
 #include "shell/metrics.h"
@@ -59,7 +59,7 @@ void BiodataDialog::buildForm() {
         return edit;
     };
     auto date = [this, &look](const QString& field) {
-        auto* edit = new DateInput(look);
+        auto* edit = new frame::DateField(look);
         edit->setText(model_.value(field));
         connect(edit, &QLineEdit::textEdited, this,
                 [this, field](const QString& value) { model_.edit(field, value); });
@@ -79,7 +79,7 @@ void BiodataDialog::buildForm() {
         auto* grid = new QGridLayout;
         grid->setHorizontalSpacing(metrics::kSpaceMd);
         for (int i = 0; i < cells.size(); ++i) {
-            grid->addWidget(new FormField(cells[i].first, cells[i].second), 0, i);
+            grid->addWidget(new frame::FormField(cells[i].first, cells[i].second), 0, i);
             grid->setColumnStretch(i, 1);
         }
         layout->addLayout(grid);
@@ -116,21 +116,23 @@ void BiodataDialog::buildForm() {
     row({{QStringLiteral("Bank Name"), text(QStringLiteral("bank_name"))},
          {QStringLiteral("Account Number"), text(QStringLiteral("account_number"))}});
 
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), form);
+    // The buttons stay under the scrolled form, in view however long it is.
+    auto* footer = new QWidget;
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), footer);
     cancel_->setProperty("variant", QStringLiteral("secondary"));
     submit_ = new frame::BusyButton(look, QStringLiteral("Save Bio Data"), QString(),
-                                    QStringLiteral("text-inverse"), false, form);
+                                    QStringLiteral("text-inverse"), false, footer);
     submit_->setProperty("variant", QStringLiteral("primary"));
     submit_->setIcon(QIcon());
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout(footer);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
     buttons->addWidget(cancel_);
     buttons->addWidget(submit_);
-    layout->addSpacing(metrics::kSpaceSm);
-    layout->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, &DialogCard::close);
     connect(submit_, &QPushButton::clicked, this, &BiodataDialog::save);
     setContent(form);
+    setFooter(footer);
 }
 
 void BiodataDialog::fillDepartments() {
@@ -139,7 +141,8 @@ void BiodataDialog::fillDepartments() {
     const QSignalBlocker block(department_);
     department_->clear();
     department_->addItem(QStringLiteral("\u2014 No Department \u2014"), 0);
-    for (const QVariant& item : departments_->data().toList()) {
+    for (const QVariant& item :
+         QJsonValue::fromVariant(departments_->data()).toArray().toVariantList()) {
         const QVariantMap d = item.toMap();
         department_->addItem(d.value(QStringLiteral("name")).toString(),
                              d.value(QStringLiteral("id")).toLongLong());

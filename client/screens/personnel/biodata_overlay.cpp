@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -43,8 +44,29 @@ QVariant capitalCell(const QJsonObject& o, const char* field) {
     return text.isEmpty() ? kDash : text.left(1).toUpper() + text.mid(1);
 }
 
+// What each head holds decides how its column is sized: codes and dates whole, names and
+// addresses taking the spare room, the rest giving way first.
+frame::ColumnKind kindOf(const QString& head) {
+    static const QHash<QString, frame::ColumnKind> kinds{
+        {QStringLiteral("S/N"), frame::ColumnKind::Number},
+        {QStringLiteral("Staff Code"), frame::ColumnKind::Code},
+        {QStringLiteral("Name"), frame::ColumnKind::Name},
+        {QStringLiteral("Date of Birth"), frame::ColumnKind::Date},
+        {QStringLiteral("Phone"), frame::ColumnKind::Code},
+        {QStringLiteral("Email"), frame::ColumnKind::Name},
+        {QStringLiteral("Home Address"), frame::ColumnKind::Name},
+        {QStringLiteral("Date Employed"), frame::ColumnKind::Date},
+        {QStringLiteral("Next of Kin"), frame::ColumnKind::Name},
+        {QStringLiteral("NOK Phone"), frame::ColumnKind::Code},
+        {QStringLiteral("Account No."), frame::ColumnKind::Code},
+        {QStringLiteral("NIN"), frame::ColumnKind::Code},
+        {QString(), frame::ColumnKind::Actions}};
+    return kinds.value(head, frame::ColumnKind::Text);
+}
+
 frame::TableColumn column(const char* head, std::function<QVariant(const QJsonObject&)> cell) {
-    return {QString::fromUtf8(head), std::move(cell)};
+    const QString text = QString::fromUtf8(head);
+    return {text, std::move(cell), Qt::AlignLeft | Qt::AlignVCenter, nullptr, kindOf(text)};
 }
 
 frame::TableColumn textColumn(const char* head, const char* field) {
@@ -145,7 +167,7 @@ BiodataOverlay::BiodataOverlay(PersonnelContext& context, BiodataOverviewSpec sp
         textColumn("NIN", "nin"),
         column("", [](const QJsonObject&) { return QVariant(); })};
     model_ = new frame::RecordTableModel(columns, this);
-    table_ = new frame::DataTable;
+    table_ = new frame::DataTable(context_.screen.look);
     table_->setModel(model_);
 
     auto* card = new QFrame(this);
@@ -217,7 +239,7 @@ bool BiodataOverlay::eventFilter(QObject* watched, QEvent* event) {
 void BiodataOverlay::update() {
     // Rows are numbered from 1 in the order received.
     QJsonArray rows;
-    const QVariantMap page = query_->data().toMap();
+    const QVariantMap page = QJsonValue::fromVariant(query_->data()).toObject().toVariantMap();
     int n = 0;
     for (const QVariant& row : page.value(QStringLiteral("data")).toList()) {
         QJsonObject record = QJsonObject::fromVariantMap(row.toMap());

@@ -89,7 +89,8 @@ void DepartmentsDialog::rebuildList() {
     if (list_->isLoading()) {
         cards_->addWidget(new frame::Spinner(look), 0, Qt::AlignCenter);
     } else {
-        const QVariantList departments = list_->data().toList();
+        const QVariantList departments =
+            QJsonValue::fromVariant(list_->data()).toArray().toVariantList();
         if (departments.isEmpty())
             cards_->addWidget(new frame::EmptyState(look, QStringLiteral("No departments yet"),
                                                     QString(), QStringLiteral("boxes")));

@@ -54,6 +54,7 @@ DialogCard::DialogCard(const frame::Look& look, QWidget* host, int width)
     layout->setSpacing(metrics::kSpaceLg);
     layout->addLayout(head);
     layout->addWidget(scroll_, 1);
+    cardLayout_ = layout;
 
     connect(this, &Overlay::backgroundClicked, this, &DialogCard::close);
     connect(this, &Overlay::escapePressed, this, &DialogCard::close);
@@ -75,6 +76,15 @@ void DialogCard::setContent(QWidget* content) {
     scroll_->setWidget(content);
     // The scroll area paints its widget with the window colour; the card's own shows through.
     content->setAutoFillBackground(false);
+    place();
+}
+
+void DialogCard::setFooter(QWidget* footer) {
+    if (footer_)
+        footer_->deleteLater();
+    footer_ = footer;
+    footer->setParent(card_);
+    cardLayout_->addWidget(footer);
     place();
 }
 
@@ -106,7 +116,9 @@ void DialogCard::place() {
     if (content_ && content_->layout())
         content_->layout()->activate();
     // As tall as the content wants, but never beyond the window.
-    const int chrome = 2 * metrics::kSpaceXl + metrics::kSpaceLg + 56;
+    int chrome = 2 * metrics::kSpaceXl + metrics::kSpaceLg + 56;
+    if (footer_)
+        chrome += footer_->sizeHint().height() + metrics::kSpaceLg;
     const int wanted = (content_ ? content_->sizeHint().height() : 0) + chrome;
     const int h = std::min(wanted, height() - 2 * metrics::kSpace2Xl);
     card_->setFixedHeight(std::max(h, std::min(minimumHeight_, height() - 2 * metrics::kSpace2Xl)));

@@ -9,6 +9,7 @@
 class QFrame;
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace brenmoor {
 class ServiceReply;
@@ -32,6 +33,8 @@ public:
     void setDescription(const QString& description);
     // Takes ownership; the previous content is deleted.
     void setContent(QWidget* content);
+    // Widgets kept under the scrolled content, always in view (the dialog's buttons).
+    void setFooter(QWidget* footer);
     QWidget* content() const { return content_; }
     // While closing is not allowed (a save is running) the close requests are ignored.
     void setClosable(bool closable) { closable_ = closable; }
@@ -66,6 +69,8 @@ private:
     QLabel* description_;
     QScrollArea* scroll_;
     QWidget* content_ = nullptr;
+    QWidget* footer_ = nullptr;
+    QVBoxLayout* cardLayout_ = nullptr;
     bool closable_ = true;
     int minimumHeight_ = 160;
 };

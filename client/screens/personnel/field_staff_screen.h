@@ -1,6 +1,8 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/list/list_declaration.h"
+#include "frame/list/row_action.h"
 #include "screens/personnel/field_staff_kind.h"
 #include "screens/personnel/personnel_context.h"
 #include "screens/personnel/staff_editor.h"
@@ -8,18 +10,11 @@
 #include <QWidget>
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
 
 namespace brenmoor::frame {
-class DataTable;
 class ListParams;
-class PaginationBar;
-class Query;
-class RecordTableModel;
+class ListScreen;
 class SidePanel;
-class SummaryCard;
-struct TableColumn;
 }  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
@@ -36,10 +31,14 @@ class FieldStaffScreen : public QWidget {
 
 public:
     FieldStaffScreen(const frame::ScreenContext& context, const FieldStaffKind& kind,
-                     QWidget* parent = nullptr);
+                     StaffService staff, DepartmentService departments, QWidget* parent = nullptr);
+
+    // The list's declaration for `kind`: columns, filters, figures.
+    static frame::ListDeclaration declaration(const FieldStaffKind& kind, StaffService staff);
 
     const FieldStaffKind& kind() const { return kind_; }
-    frame::ListParams& params() { return *params_; }
+    frame::ListScreen* list() const { return list_; }
+    frame::ListParams& params();
     StaffFormModel& formModel() { return editor_->model(); }
     StaffForm* form() const { return editor_->form(); }
     frame::SidePanel* panel() const { return editor_->panel(); }
@@ -51,32 +50,17 @@ public:
     void submit() { editor_->submit(); }
 
 private:
-    void fetch();
-    void showResult();
-    QWidget* actionsCell(const QJsonObject& record);
-    QList<frame::TableColumn> columns() const;
+    QList<frame::RowAction> rowActions(const QJsonObject& record) const;
 
     PersonnelContext context_;
     const FieldStaffKind& kind_;
-    frame::ListParams* params_;
-    frame::Query* list_;
-    QList<frame::SummaryCard*> cards_;
-    QLineEdit* search_;
-    QComboBox* status_;
-    QComboBox* assigned_ = nullptr;
-    QComboBox* pageSize_ = nullptr;
+    frame::ListScreen* list_;
     QWidget* footerSizeBox_ = nullptr;
     QComboBox* footerSize_ = nullptr;
-    frame::RecordTableModel* model_;
-    frame::DataTable* table_;
-    frame::PaginationBar* pages_;
     StaffEditor* editor_;
     StatusHistoryDialog* history_;
     TruckHistoryDialog* trucks_ = nullptr;
     BiodataOverlay* biodata_;
-    int statusColumn_ = 0;
-    int actionsColumn_ = 0;
-    int truckColumn_ = -1;
     frame::FloatingWidgets floating_;
 };
 

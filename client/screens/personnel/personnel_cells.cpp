@@ -1,19 +1,23 @@
 #include "screens/personnel/personnel_cells.h"
 
-#include "frame/controls/status_badge.h"
-#include "frame/controls/table_cell.h"
 #include "frame/format/formatters.h"
 #include "screens/personnel/employment_status.h"
 
-#include <QHeaderView>
-#include <QLabel>
-#include <QLayout>
 #include <QStringList>
-#include <QTableView>
 
 namespace brenmoor::screens {
 
 namespace personnel_cells {
+
+namespace {
+
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+QVariant text(const QJsonObject& o, const char* field) {
+    return o.value(QLatin1String(field)).toString();
+}
+
+}  // namespace
 
 QString statusSince(const QJsonObject& record) {
     const QJsonObject latest = record.value(QStringLiteral("latest_status_history")).toObject();
@@ -22,57 +26,77 @@ QString statusSince(const QJsonObject& record) {
 }
 
 QString dateOrHyphen(const QJsonObject& record, const char* field) {
-    const QString text = record.value(QLatin1String(field)).toString();
-    return text.isEmpty() ? QStringLiteral("-") : frame::formatDate(text);
+    const QString value = record.value(QLatin1String(field)).toString();
+    return value.isEmpty() ? QStringLiteral("-") : frame::formatDate(value);
 }
 
-void fitBadge(QLabel* badge) {
-    // Sized from the sheet's font and padding, so a table column can make room for it.
-    badge->ensurePolished();
-    badge->setMinimumWidth(badge->fontMetrics().horizontalAdvance(badge->text()) + 24);
+frame::ListFilter statusFilter() {
+    frame::ListFilter filter{QStringLiteral("status"), {{QStringLiteral("All Status"), QString()}}};
+    for (const QString& value : employment_status::values())
+        filter.choices.append({employment_status::label(value), value});
+    return filter;
 }
 
-QWidget* statusBadge(const QString& status) {
-    const QString label = employment_status::label(status);
-    auto* badge = new frame::StatusBadge;
-    badge->setToneTable({{label, employment_status::tone(status)}});
-    badge->setStatus(label);
-    fitBadge(badge);
-    return badge;
+frame::TableColumn nameColumn() {
+    return {QStringLiteral("Name"), [](const QJsonObject& o) { return text(o, "name"); }, kLeft,
+            nullptr, frame::ColumnKind::Name};
 }
 
-QWidget* cell(QWidget* content) {
-    return frame::tableCell({content}, QMargins(12, 0, 8, 0), 2);
+frame::TableColumn phoneColumn() {
+    return {QStringLiteral("Phone"), [](const QJsonObject& o) { return text(o, "phone_number"); },
+            kLeft, nullptr, frame::ColumnKind::Code};
 }
 
-QWidget* actionsCell(const QList<QWidget*>& buttons) {
-    return frame::tableCell(buttons, QMargins(8, 0, 8, 0), 2);
+frame::TableColumn statusColumn() {
+    return {QStringLiteral("Status"),
+            [](const QJsonObject& o) -> QVariant {
+                return employment_status::label(o.value(QStringLiteral("status")).toString());
+            },
+            kLeft,
+            nullptr,
+            frame::ColumnKind::Badge,
+            [](const QJsonObject& o) {
+                return employment_status::tone(o.value(QStringLiteral("status")).toString());
+            }};
 }
 
-void fitWidgetColumns(QTableView* table, const QList<int>& columns) {
-    for (int column : columns) {
-        int width = table->horizontalHeader()->sectionSizeHint(column);
-        for (int row = 0; row < table->model()->rowCount(); ++row) {
-            if (QWidget* w = table->indexWidget(table->model()->index(row, column))) {
-                // The style sheet's padding counts only once the widget is polished.
-                w->ensurePolished();
-                for (QWidget* child : w->findChildren<QWidget*>())
-                    child->ensurePolished();
-                if (w->layout())
-                    w->layout()->invalidate();
-                width = std::max(width, w->sizeHint().width() + 8);
-            }
-        }
-        table->setColumnWidth(column, width);
-    }
+frame::TableColumn statusSinceColumn() {
+    return {QStringLiteral("Status Since"),
+            [](const QJsonObject& o) -> QVariant { return statusSince(o); }, kLeft, nullptr,
+            frame::ColumnKind::Date};
+}
+
+frame::TableColumn employmentDateColumn() {
+    return {QStringLiteral("Employment Date"),
+            [](const QJsonObject& o) -> QVariant { return dateOrHyphen(o, "employment_date"); },
+            kLeft, nullptr, frame::ColumnKind::Date};
+}
+
+frame::TableColumn salaryColumn(Currency currency) {
+    return {QStringLiteral("Salary"),
+            [currency](const QJsonObject& o) -> QVariant {
+                QString amount =
+                    frame::nairaGrouped(o.value(QStringLiteral("base_salary")).toVariant());
+                // Without the sign where the column head says what it is.
+                if (currency == Currency::Left)
+                    amount.remove(QChar(0x20A6));
+                return amount;
+            },
+            kLeft, nullptr, frame::ColumnKind::Amount};
+}
+
+frame::TableColumn actionsColumn() {
+    return {QStringLiteral("Actions"), [](const QJsonObject&) { return QVariant(); }, kLeft,
+            nullptr, frame::ColumnKind::Actions};
 }
 
 }  // namespace personnel_cells
 
 const QStringList& allPersonnelLists() {
-    static const QStringList lists{QStringLiteral("staff"),    QStringLiteral("staff-biodata"),
-                                   QStringLiteral("drivers"),  QStringLiteral("tmates"),
-                                   QStringLiteral("artisans"), QStringLiteral("biodata-overlay")};
+    static const QStringList lists{QStringLiteral("staff"),       QStringLiteral("staff-biodata"),
+                                   QStringLiteral("drivers"),     QStringLiteral("tmates"),
+                                   QStringLiteral("artisans"),    QStringLiteral("biodata-overlay"),
+                                   QStringLiteral("free-drivers")};
     return lists;
 }
 

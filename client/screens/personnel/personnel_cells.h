@@ -1,32 +1,35 @@
 #pragma once
 
+#include "frame/controls/record_table_model.h"
+#include "frame/list/list_declaration.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QVariant>
 
-class QLabel;
-class QTableView;
-class QWidget;
-
 namespace brenmoor::screens {
 
-// Cells shared by the staff and worker-type lists.
+// Columns and filters shared by the staff and worker-type lists.
 namespace personnel_cells {
 
 // The date of the latest status change in the screens' date form, or "-".
 QString statusSince(const QJsonObject& record);
 // A date field in the screens' date form, or "-".
 QString dateOrHyphen(const QJsonObject& record, const char* field);
-// Gives a badge the width its text and padding need.
-void fitBadge(QLabel* badge);
-// The employment status as a coloured badge with its label.
-QWidget* statusBadge(const QString& status);
-// A widget laid out for a table cell, holding `content` at its left.
-QWidget* cell(QWidget* content);
-// The row's icon buttons, from the left; null entries are left out.
-QWidget* actionsCell(const QList<QWidget*>& buttons);
-// Widens the columns that hold cell widgets to the widest widget in them.
-void fitWidgetColumns(QTableView* table, const QList<int>& columns);
+
+// The status select: "All Status" then the four statuses by label.
+frame::ListFilter statusFilter();
+
+enum class Currency { Shown, Left };
+frame::TableColumn nameColumn();
+frame::TableColumn phoneColumn();
+// The employment status as a pill of its colour.
+frame::TableColumn statusColumn();
+frame::TableColumn statusSinceColumn();
+frame::TableColumn employmentDateColumn();
+// The base salary, grouped, with the naira sign or (where the head says it) without.
+frame::TableColumn salaryColumn(Currency currency);
+frame::TableColumn actionsColumn();
 
 }  // namespace personnel_cells
 

@@ -81,19 +81,19 @@ void StaffEditor::submit() {
                    });
 }
 
-QWidget* StaffEditor::deleteControl(const QJsonObject& record, frame::GuardedAction right) {
+void StaffEditor::askDelete(const QJsonObject& record) {
     const qint64 id = record.value(QStringLiteral("id")).toInteger();
     const QString name = record.value(QStringLiteral("name")).toString();
-    return actions_->deleteControl(
-        right, id, QStringLiteral("deleteStaff"), frame::RecordActions::BusyLook::Spinner,
-        [this, id, name]() {
-            actions_->confirmThenRun(
-                id,
-                frame::RecordActions::deleteQuestion(texts_.deleteTitle,
-                                                     name.isEmpty() ? texts_.nameFallback : name),
-                [this, id]() { return context_.staff.remove(id); },
-                {texts_.deleted, texts_.deleteFailed}, allPersonnelLists());
-        });
+    actions_->confirmThenRun(
+        id,
+        frame::RecordActions::deleteQuestion(texts_.deleteTitle,
+                                             name.isEmpty() ? texts_.nameFallback : name),
+        [this, id]() { return context_.staff.remove(id); }, {texts_.deleted, texts_.deleteFailed},
+        allPersonnelLists());
+}
+
+bool StaffEditor::isDeleting(qint64 id) const {
+    return actions_->isBusy(id);
 }
 
 }  // namespace brenmoor::screens

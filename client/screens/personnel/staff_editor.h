@@ -61,9 +61,9 @@ public:
     void openEdit(const QJsonObject& record);
     void submit();
 
-    // The row's delete button, for users allowed `right`; it asks before deleting and gives way
-    // to a spinner while the delete runs.
-    QWidget* deleteControl(const QJsonObject& record, frame::GuardedAction right);
+    // Asks before deleting the row's record, which is busy until the answer.
+    void askDelete(const QJsonObject& record);
+    bool isDeleting(qint64 id) const;
 
 signals:
     // A row's delete started or ended: the list draws its rows again.

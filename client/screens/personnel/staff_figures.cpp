@@ -1,63 +1,52 @@
 #include "screens/personnel/staff_figures.h"
 
-#include <QVariantList>
-#include <QVariantMap>
+#include "frame/list/list_controller.h"
 
-namespace brenmoor::screens {
+namespace brenmoor::screens::staff_figures {
 
 namespace {
 
-struct RowCounts {
-    qint64 rows = 0;
-    qint64 active = 0;
-    qint64 onLeave = 0;
-    qint64 suspended = 0;
-};
-
-RowCounts countRows(const QVariantMap& page) {
-    RowCounts counts;
-    for (const QVariant& row : page.value(QStringLiteral("data")).toList()) {
-        const QString status = row.toMap().value(QStringLiteral("status")).toString();
-        ++counts.rows;
-        if (status == QLatin1String("active"))
-            ++counts.active;
-        else if (status == QLatin1String("on_leave"))
-            ++counts.onLeave;
-        else if (status == QLatin1String("suspended"))
-            ++counts.suspended;
-    }
-    return counts;
-}
-
-qint64 countOr(const QVariantMap& counts, const char* name, qint64 fallback) {
-    const QVariant v = counts.value(QLatin1String(name));
-    return v.isValid() && !v.isNull() ? v.toLongLong() : fallback;
-}
+using Fallback = frame::FigureBinding::Fallback;
 
 }  // namespace
 
-StaffFigures StaffFigures::fromAnswer(const QVariant& answer) {
-    const QVariantMap page = answer.toMap();
-    const QVariantMap counts = page.value(QStringLiteral("status_counts")).toMap();
-    const RowCounts rows = countRows(page);
-    StaffFigures f;
-    f.total = countOr(counts, "total", countOr(page, "total", rows.rows));
-    f.active = countOr(counts, "active", rows.active);
-    f.onLeave = countOr(counts, "on_leave", rows.onLeave);
-    f.suspended = countOr(counts, "suspended", rows.suspended);
-    return f;
+QList<frame::FigureBinding> general() {
+    return {{QStringLiteral("Total Staff"),
+             QStringLiteral("General staff (excl. drivers & t-mates)"), QStringLiteral("users"),
+             QStringLiteral("blue"), QStringLiteral("total"), Fallback::AnswerTotal},
+            {QStringLiteral("Active Staff"), QStringLiteral("Currently active"),
+             QStringLiteral("circle-check"), QStringLiteral("green"), QStringLiteral("active"),
+             Fallback::RowsWithStatus, QStringLiteral("active")}};
 }
 
-StaffFigures StaffFigures::fromAnswerByRows(const QVariant& answer) {
-    const QVariantMap page = answer.toMap();
-    const QVariantMap counts = page.value(QStringLiteral("status_counts")).toMap();
-    const RowCounts rows = countRows(page);
-    StaffFigures f;
-    f.total = countOr(counts, "total", rows.rows);
-    f.active = countOr(counts, "active", rows.active);
-    f.onLeave = countOr(counts, "on_leave", rows.onLeave);
-    f.suspended = countOr(counts, "suspended", rows.suspended);
-    return f;
+QList<frame::FigureBinding> byType(const QString& totalTitle, const QString& totalNote) {
+    return {{totalTitle, totalNote, QStringLiteral("users"), QStringLiteral("blue"),
+             QStringLiteral("total"), Fallback::Rows},
+            {QStringLiteral("Active"), QStringLiteral("Currently active"),
+             QStringLiteral("circle-check"), QStringLiteral("green"), QStringLiteral("active"),
+             Fallback::RowsWithStatus, QStringLiteral("active")},
+            {QStringLiteral("On Leave"), QStringLiteral("Currently on leave"),
+             QStringLiteral("calendar"), QStringLiteral("yellow"), QStringLiteral("on_leave"),
+             Fallback::RowsWithStatus, QStringLiteral("on_leave")},
+            {QStringLiteral("Suspended"), QStringLiteral("Currently suspended"),
+             QStringLiteral("circle-x"), QStringLiteral("red"), QStringLiteral("suspended"),
+             Fallback::RowsWithStatus, QStringLiteral("suspended")}};
 }
 
-}  // namespace brenmoor::screens
+std::optional<qint64> generalStaff(const QJsonValue& everyone, const QJsonValue& drivers,
+                                   const QJsonValue& tmates) {
+    // Each total counts its whole filtered set; a page-only figure would be wrong, so without
+    // the service's totals there is no figure.
+    const frame::FigureBinding total{
+        QString(), QString(), QString(), QString(), QStringLiteral("total"), Fallback::AnswerTotal};
+    if (!everyone.isObject() || !drivers.isObject() || !tmates.isObject())
+        return std::nullopt;
+    const auto all = frame::ListController::figureOf(total, everyone);
+    const auto d = frame::ListController::figureOf(total, drivers);
+    const auto t = frame::ListController::figureOf(total, tmates);
+    if (!all || !d || !t)
+        return std::nullopt;
+    return std::max<qint64>(0, *all - *d - *t);
+}
+
+}  // namespace brenmoor::screens::staff_figures

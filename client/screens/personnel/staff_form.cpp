@@ -1,13 +1,12 @@
 #include "screens/personnel/staff_form.h"
 
 #include "frame/controls/busy_button.h"
-#include "screens/personnel/date_input.h"
+#include "frame/controls/date_field.h"
+#include "frame/controls/form_field.h"
 #include "screens/personnel/employment_status.h"
-#include "screens/personnel/form_field.h"
 #include "shell/metrics.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "frame/controls/number_field.h"
 
 namespace brenmoor::screens {
 
@@ -25,13 +25,13 @@ StaffForm::StaffForm(const frame::Look& look, StaffFormModel& model, QString sub
       submitAdd_(std::move(submitAdd)),
       submitUpdate_(std::move(submitUpdate)) {
     const StaffFormRules& rules = model.rules();
-    using Mark = FormField::Mark;
+    using Mark = frame::FormField::Mark;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceXl, metrics::kSpaceXl,
                                metrics::kSpaceXl);
     layout->setSpacing(metrics::kSpaceLg);
     auto add = [&](const QString& key, const QString& label, QWidget* input, Mark mark) {
-        auto* field = new FormField(label, input, mark, QString(), this);
+        auto* field = new frame::FormField(label, input, mark, QString(), this);
         fields_.insert(key, field);
         layout->addWidget(field);
         return field;
@@ -43,9 +43,8 @@ StaffForm::StaffForm(const frame::Look& look, StaffFormModel& model, QString sub
     status_ = new QComboBox;
     for (const QString& value : employment_status::values())
         status_->addItem(employment_status::label(value), value);
-    employmentDate_ = new DateInput(look);
-    salary_ = new QLineEdit;
-    salary_->setValidator(new QDoubleValidator(0, 1e12, 2, salary_));
+    employmentDate_ = new frame::DateField(look);
+    salary_ = new frame::NumberField(2);
     salary_->setPlaceholderText(QStringLiteral("0.00"));
 
     add(QStringLiteral("name"), QStringLiteral("Full Name"), name_, Mark::Required);
@@ -64,15 +63,16 @@ StaffForm::StaffForm(const frame::Look& look, StaffFormModel& model, QString sub
     auto* changeHeading = new QLabel(QStringLiteral("Status Change Details"), statusChange_);
     changeHeading->setProperty("role", QStringLiteral("card-title"));
     changeLayout->addWidget(changeHeading);
-    changedAt_ = new DateInput(look);
-    changeLayout->addWidget(new FormField(QStringLiteral("Date this change took effect"),
-                                          changedAt_, Mark::Required, QString(), statusChange_));
+    changedAt_ = new frame::DateField(look);
+    changeLayout->addWidget(new frame::FormField(QStringLiteral("Date this change took effect"),
+                                                 changedAt_, Mark::Required, QString(),
+                                                 statusChange_));
     notes_ = new QPlainTextEdit;
     notes_->setPlaceholderText(
         QStringLiteral("e.g. Annual leave approved, Disciplinary action..."));
     notes_->setFixedHeight(64);
-    changeLayout->addWidget(new FormField(QStringLiteral("Reason / Notes"), notes_, Mark::Optional,
-                                          QString(), statusChange_));
+    changeLayout->addWidget(new frame::FormField(QStringLiteral("Reason / Notes"), notes_,
+                                                 Mark::Optional, QString(), statusChange_));
     layout->addWidget(statusChange_);
     statusChange_->hide();
 
@@ -86,7 +86,7 @@ StaffForm::StaffForm(const frame::Look& look, StaffFormModel& model, QString sub
         layout->addSpacing(metrics::kSpaceXs);
         layout->addWidget(heading);
         licenseNumber_ = new QLineEdit;
-        licenseExpiry_ = new DateInput(look);
+        licenseExpiry_ = new frame::DateField(look);
         add(QStringLiteral("license_number"), QStringLiteral("License Number"), licenseNumber_,
             Mark::None);
         add(QStringLiteral("license_expiry"), QStringLiteral("License Expiry"), licenseExpiry_,

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "screens/personnel/form_field.h"
+#include "frame/controls/date_field.h"
+#include "frame/controls/form_field.h"
 #include "screens/personnel/staff_form_model.h"
 
 #include <QWidget>
-#include "screens/personnel/form_field.h"
 
 class QComboBox;
 class QLineEdit;
@@ -18,8 +18,6 @@ class Look;
 }  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
-
-class DateInput;
 
 // The add/edit form of a staff record, shown in the side panel. It shows what its model holds and
 // writes the user's input back; the model decides what is refused and what is sent.
@@ -52,13 +50,13 @@ private:
     QLineEdit* address_;
     QComboBox* status_;
     QWidget* statusChange_;
-    DateInput* changedAt_;
+    frame::DateField* changedAt_;
     QPlainTextEdit* notes_;
-    DateInput* employmentDate_;
+    frame::DateField* employmentDate_;
     QLineEdit* salary_;
     QLineEdit* licenseNumber_ = nullptr;
-    DateInput* licenseExpiry_ = nullptr;
-    QMap<QString, FormField*> fields_;
+    frame::DateField* licenseExpiry_ = nullptr;
+    QMap<QString, frame::FormField*> fields_;
     QPushButton* cancel_;
     frame::BusyButton* submit_;
 };

@@ -1,22 +1,17 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/list/list_declaration.h"
+#include "frame/list/row_action.h"
 #include "screens/personnel/personnel_context.h"
 #include "screens/personnel/staff_editor.h"
 
 #include <QWidget>
 
-class QComboBox;
-class QLineEdit;
-
 namespace brenmoor::frame {
-class DataTable;
-class ListParams;
-class PaginationBar;
+class ListScreen;
 class Query;
-class RecordTableModel;
 class SidePanel;
-class SummaryCard;
 }  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
@@ -33,14 +28,16 @@ class StaffScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit StaffScreen(const frame::ScreenContext& context, QWidget* parent = nullptr);
+    StaffScreen(const frame::ScreenContext& context, StaffService staff,
+                DepartmentService departments, QWidget* parent = nullptr);
 
-    // The list's query as sent: search, status, page, per_page.
-    static QueryParams listQuery(const frame::ListParams& params);
+    // The list's declaration: columns, filters, figures.
+    static frame::ListDeclaration declaration(StaffService staff);
 
     // The texts of the add / edit / delete flow.
     static const StaffEditTexts& editTexts();
 
+    frame::ListScreen* list() const { return list_; }
     StaffFormModel& formModel() { return editor_->model(); }
     StaffForm* form() const { return editor_->form(); }
     frame::SidePanel* panel() const { return editor_->panel(); }
@@ -50,21 +47,14 @@ public:
     void submit() { editor_->submit(); }
 
 private:
-    void fetch();
-    void showResult();
-    QWidget* actionsCell(const QJsonObject& record);
+    void fetchTypeTotals();
+    void showGeneralStaff();
+    QList<frame::RowAction> rowActions(const QJsonObject& record) const;
 
     PersonnelContext context_;
-    frame::ListParams* params_;
-    frame::Query* list_;
-    frame::SummaryCard* totalCard_;
-    frame::SummaryCard* activeCard_;
-    QLineEdit* search_;
-    QComboBox* status_;
-    QComboBox* pageSize_;
-    frame::RecordTableModel* model_;
-    frame::DataTable* table_;
-    frame::PaginationBar* pages_;
+    frame::ListScreen* list_;
+    frame::Query* drivers_;
+    frame::Query* tmates_;
     StaffEditor* editor_;
     StatusHistoryDialog* history_;
     DepartmentsDialog* departments_;

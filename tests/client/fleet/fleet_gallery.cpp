@@ -7,13 +7,13 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include "app/composition_root.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/searchable_picker.h"
 #include "frame/controls/side_panel.h"
 #include "frame/dashboard/dashboard_frame.h"
 #include "frame/frame_services.h"
 #include "frame_fixture.h"
-#include "screens/fleet/fleet_screens.h"
 #include "screens/fleet/settings_screen.h"
 #include "screens/fleet/truck_config_screen.h"
 #include "screens/fleet/trucks_screen.h"
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     AppContext live{a.window, a.router,   a.storage,   a.session, client,
                     a.auth,   a.notifier, a.resources, a.theme,   a.icons};
     auto& registry = f.services().screens();
-    screens::registerFleetScreens(registry);
+    registerBusinessScreens(registry);
     for (const char* route : {"/dashboard/trucks", "/dashboard/truck-config", "/dashboard/products",
                               "/dashboard/settings"}) {
         const auto* factory = registry.find(QString::fromLatin1(route));

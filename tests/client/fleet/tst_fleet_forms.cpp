@@ -218,24 +218,33 @@ private slots:
             QStringLiteral("KT / Hino"));
     }
 
-    void takenDriversAreLeftOut() {
-        // Driver 10 drives truck 1, driver 11 drives truck 2 (read through `driver` only).
-        const QJsonArray trucks = parseArray(R"([
-            {"id":1,"current_driver_id":10,"driver":{"id":10,"name":"Musa"}},
-            {"id":2,"current_driver_id":null,"driver":{"id":11,"name":"Chinedu"}},
-            {"id":3,"current_driver_id":null,"driver":null}])");
-        const QJsonArray drivers = parseArray(R"([
-            {"id":10,"name":"Musa"},{"id":11,"name":"Chinedu"},{"id":12,"name":"Tunde"}])");
-        const auto ids = [&](qint64 truck) {
-            QList<qint64> out;
-            for (const auto& o : DriverChoices::options(drivers, trucks, truck))
-                out.append(o.value.toLongLong());
-            return out;
-        };
-        QCOMPARE(ids(1), (QList<qint64>{10, 12}));
-        QCOMPARE(ids(2), (QList<qint64>{11, 12}));
-        QCOMPARE(ids(3), (QList<qint64>{12}));
-        QCOMPARE(DriverChoices::options(drivers, trucks, 1).first().label, QStringLiteral("Musa"));
+    // The free drivers come from the service; the truck's own driver (read from
+    // `current_driver_id`, else from `driver`) is offered first, and only once.
+    void driverChoices_data() {
+        QTest::addColumn<QByteArray>("truck");
+        QTest::addColumn<QList<qint64>>("offered");
+        QTest::newRow("own driver by id") << QByteArray(
+            R"({"id":1,"current_driver_id":10,"driver":{"id":10,"name":"Musa"}})")
+                                          << QList<qint64>{10, 11, 12};
+        QTest::newRow("own driver by object")
+            << QByteArray(R"({"id":2,"current_driver_id":null,"driver":{"id":9,"name":"Chinedu"}})")
+            << QList<qint64>{9, 11, 12};
+        QTest::newRow("no driver") << QByteArray(R"({"id":3,"current_driver_id":null,"driver":null})")
+                                   << QList<qint64>{11, 12};
+        QTest::newRow("own driver also listed free")
+            << QByteArray(R"({"id":4,"current_driver_id":11,"driver":{"id":11,"name":"Tunde"}})")
+            << QList<qint64>{11, 12};
+    }
+
+    void driverChoices() {
+        QFETCH(QByteArray, truck);
+        QFETCH(QList<qint64>, offered);
+        const QJsonArray free =
+            parseArray(R"([{"id":11,"name":"Tunde"},{"id":12,"name":"Ngozi"}])");
+        QList<qint64> ids;
+        for (const auto& o : DriverChoices::options(free, parse(truck.constData())))
+            ids.append(o.value.toLongLong());
+        QCOMPARE(ids, offered);
     }
 
     void labels_data() {

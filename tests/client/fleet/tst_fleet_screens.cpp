@@ -6,10 +6,16 @@
 
 #include "fake_service.h"
 #include "frame/cache/list_params.h"
+#include "frame/controls/data_table.h"
 #include "frame/controls/empty_state.h"
 #include "frame/controls/record_table_model.h"
+#include "frame/controls/refresh_button.h"
 #include "frame/controls/searchable_picker.h"
+#include "frame/controls/summary_card.h"
 #include "frame/frame_services.h"
+#include "frame/list/list_controller.h"
+#include "frame/list/list_screen.h"
+#include "frame/list/row_delegate.h"
 #include "frame_fixture.h"
 #include "screens/fleet/products_screen.h"
 #include "screens/fleet/settings_screen.h"
@@ -38,10 +44,12 @@ FakeService::Reply answer(const FakeService::Request& r) {
           {"id":2,"plate_number":"KJA-2","brand_id":4,"current_driver_id":null,"driver":null,
            "status":"maintenance","year":2021,"current_odometer":0,
            "truck_brand":{"id":4,"name":"Hino"},"truck_model":{"id":1,"name":"KT"}}],
-          "current_page":1,"last_page":1,"total":2})";
+          "current_page":1,"last_page":3,"total":41,
+          "status_counts":{"total":41,"active":30,"maintenance":7,"out_of_service":4}})";
     } else if (path.endsWith("/staff")) {
-        data = R"({"data":[{"id":10,"name":"Musa Bello"},{"id":11,"name":"Tunde Ade"}],
-                   "current_page":1,"last_page":1,"total":2})";
+        // The drivers with no truck: Musa drives truck 1.
+        data = R"({"data":[{"id":11,"name":"Tunde Ade"}],
+                   "current_page":1,"last_page":1,"total":1})";
     } else if (path.endsWith("/products")) {
         data = R"({"data":[{"id":3,"name":"Star Lager","quantity_per_crate":12,"product_price":5000,
                    "crate_price":500,"bottle_price":50,"is_active":true}],
@@ -54,6 +62,17 @@ FakeService::Reply answer(const FakeService::Request& r) {
             R"([{"id":4,"name":"Hino","model_id":1,"truck_model":{"id":1,"name":"KT"},"is_active":true}])";
     }
     return {200, "{\"success\":true,\"data\":" + data + "}"};
+}
+
+// The delete actions the list offers on its rows (drawn by the table, not widgets).
+int deleteActions(frame::ListScreen* list) {
+    int n = 0;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        for (const frame::RowAction& a :
+             list->table()->rowDelegate()->actionsOf(list->model()->record(row)))
+            n += a.id == QLatin1String("delete");
+    }
+    return n;
 }
 
 struct Harness {
@@ -108,17 +127,19 @@ private slots:
         QFETCH(QString, adminType);
         QFETCH(bool, denied);
         Harness h(role, adminType);
-        SettingsScreen screen(*h.context);
+        SettingsScreen screen(*h.context, FleetService(*h.client));
         QCOMPARE(screen.isDenied(), denied);
-        QTest::qWait(300);
         bool sawDenied = false;
         for (auto* e : screen.findChildren<frame::EmptyState*>())
             sawDenied = sawDenied || e->title() == QStringLiteral("Access Denied");
         QCOMPARE(sawDenied, denied);
-        if (denied)
+        if (denied) {
+            // A denied screen builds no query at all, so nothing can be sent later either.
+            QCOMPARE(screen.findChildren<frame::Query*>().size(), 0);
             QCOMPARE(h.fake.requests().size(), 0);
-        else
+        } else {
             QTRY_VERIFY(h.requestsTo("/settings") >= 1);
+        }
     }
 
     void deleteOnlyForSuperadmins_data() {
@@ -138,41 +159,94 @@ private slots:
         QFETCH(QString, adminType);
         QFETCH(bool, offered);
         Harness h(role, adminType);
-        TrucksScreen trucks(*h.context);
-        ProductsScreen products(*h.context);
-        TruckConfigScreen config(*h.context);
+        TrucksScreen trucks(*h.context, FleetService(*h.client));
+        ProductsScreen products(*h.context, FleetService(*h.client));
+        TruckConfigScreen config(*h.context, FleetService(*h.client));
         QTRY_COMPARE(trucks.model()->rowCount(), 2);
         QTRY_COMPARE(products.model()->rowCount(), 1);
         QTRY_COMPARE(config.modelsTable()->rowCount(), 1);
         QTRY_COMPARE(config.brandsTable()->rowCount(), 1);
-        QCOMPARE(trucks.findChildren<QWidget*>("deleteTruck").size(), offered ? 2 : 0);
-        QCOMPARE(products.findChildren<QWidget*>("deleteProduct").size(), offered ? 1 : 0);
+        QCOMPARE(deleteActions(trucks.list()), offered ? 2 : 0);
+        QCOMPARE(deleteActions(products.list()), offered ? 1 : 0);
         QCOMPARE(config.findChildren<QWidget*>("deleteModel").size(), offered ? 1 : 0);
         QCOMPARE(config.findChildren<QWidget*>("deleteBrand").size(), offered ? 1 : 0);
     }
 
-    void pickerLeavesTakenDriversOut() {
+    void pickerOffersFreeDriversAndTheTrucksOwn() {
         Harness h("superadmin");
-        TrucksScreen screen(*h.context);
+        TrucksScreen screen(*h.context, FleetService(*h.client));
         QTRY_COMPARE(screen.model()->rowCount(), 2);
-        QTRY_VERIFY(h.requestsTo("/staff") >= 1);
-        QTest::qWait(200);
 
-        // Truck 1's own driver is offered and preselected.
+        // Truck 1's own driver is offered, first and preselected, beside the free ones.
         screen.openAssign(screen.model()->record(0));
         QTRY_COMPARE(screen.driverPicker()->options().size(), 2);
+        QCOMPARE(screen.driverPicker()->options().first().label, QStringLiteral("Musa Bello"));
         QCOMPARE(screen.driverPicker()->value().toLongLong(), 10);
 
-        // Truck 2 may not take Musa, who drives truck 1.
+        // Truck 2 may not take Musa, who drives truck 1: only the free drivers.
         screen.openAssign(screen.model()->record(1));
         QCOMPARE(screen.driverPicker()->options().size(), 1);
         QCOMPARE(screen.driverPicker()->options().first().label, QStringLiteral("Tunde Ade"));
         QVERIFY(screen.driverPicker()->value().isNull());
+
+        // The service filters: one request for unassigned drivers, none for the whole register.
+        int staffAsks = 0;
+        for (const auto& r : h.fake.requests()) {
+            if (r.target.startsWith("/api/v1/staff?")) {
+                ++staffAsks;
+                QVERIFY2(r.target.contains("role=driver&assigned=0"), r.target.constData());
+            }
+            QVERIFY2(!r.target.contains("per_page=500"), r.target.constData());
+        }
+        QCOMPARE(staffAsks, 1);
+    }
+
+    // The figures count the whole register from the service's counts, not the page's rows.
+    void truckFiguresComeFromTheCounts() {
+        Harness h("superadmin");
+        TrucksScreen screen(*h.context, FleetService(*h.client));
+        QTRY_COMPARE(screen.model()->rowCount(), 2);
+        const auto& cards = screen.list()->cards();
+        QCOMPARE(cards.at(0)->valueText(), QStringLiteral("41"));
+        QCOMPARE(cards.at(1)->valueText(), QStringLiteral("30"));
+        QCOMPARE(cards.at(2)->valueText(), QStringLiteral("7"));
+    }
+
+    void refreshSendsOneRequestPerQuery_data() {
+        QTest::addColumn<QString>("screenName");
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("trucks") << "trucks" << QByteArray("/trucks");
+        QTest::newRow("products") << "products" << QByteArray("/products");
+    }
+
+    void refreshSendsOneRequestPerQuery() {
+        QFETCH(QString, screenName);
+        QFETCH(QByteArray, path);
+        Harness h("superadmin");
+        std::unique_ptr<QWidget> screen;
+        frame::ListScreen* list = nullptr;
+        if (screenName == QLatin1String("trucks")) {
+            auto* trucks = new TrucksScreen(*h.context, FleetService(*h.client));
+            list = trucks->list();
+            screen.reset(trucks);
+        } else {
+            auto* products = new ProductsScreen(*h.context, FleetService(*h.client));
+            list = products->list();
+            screen.reset(products);
+        }
+        QTRY_COMPARE(h.requestsTo(path), 1);
+        QTRY_VERIFY(!list->controller()->query()->isFetching());
+        QSignalSpy started(&h.f.services().cache(), &frame::QueryCache::fetchStarted);
+        list->refreshButton()->click();
+        QTRY_COMPARE(h.requestsTo(path), 2);
+        QTRY_VERIFY(!list->controller()->query()->isFetching());
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(h.requestsTo(path), 2);
     }
 
     void modelFilterSendsTheName() {
         Harness h("superadmin");
-        TrucksScreen screen(*h.context);
+        TrucksScreen screen(*h.context, FleetService(*h.client));
         QTRY_VERIFY(h.requestsTo("/truck-models") >= 1);
         screen.params()->setPage(3);
         screen.params()->setFilter("model", "F&V");

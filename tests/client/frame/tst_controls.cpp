@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -16,7 +17,10 @@
 #include "frame/cache/service_fetch.h"
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/data_table.h"
+#include "frame/controls/date_field.h"
 #include "frame/controls/empty_state.h"
+#include "frame/controls/form_field.h"
+#include "frame/controls/number_field.h"
 #include "frame/controls/pagination_bar.h"
 #include "frame/controls/picker_popup.h"
 #include "frame/controls/query_view.h"
@@ -58,6 +62,75 @@ class TestControls : public QObject {
 
 private slots:
     void initTestCase() { FrameFixture::description(); }
+
+    void fieldMessageGoesWhenTheFieldChanges_data() {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("text") << "text";
+        QTest::newRow("number") << "number";
+        QTest::newRow("date") << "date";
+        QTest::newRow("select") << "select";
+    }
+
+    // "Name is required" must not stay under a name the user has since typed.
+    void fieldMessageGoesWhenTheFieldChanges() {
+        QFETCH(QString, input);
+        FrameFixture f;
+        QWidget* editor = nullptr;
+        if (input == QLatin1String("text"))
+            editor = new QLineEdit;
+        else if (input == QLatin1String("number"))
+            editor = new frame::NumberField(2);
+        else if (input == QLatin1String("date"))
+            editor = new frame::DateField(f.look());
+        else
+            editor = new QComboBox;
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            box->addItems({QStringLiteral("One"), QStringLiteral("Two")});
+        frame::FormField field(QStringLiteral("Name"), true, editor);
+        field.show();
+        QSignalSpy edited(&field, &frame::FormField::edited);
+        field.setError(QStringLiteral("Name is required"));
+        QCOMPARE(field.error(), QStringLiteral("Name is required"));
+        // Shown values set by the form itself are no edit.
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(QStringLiteral("1"));
+        QCOMPARE(field.error(), QStringLiteral("Name is required"));
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Down);
+        } else {
+            QTest::keyClicks(editor, QStringLiteral("2"));
+        }
+        QCOMPARE(field.error(), QString());
+        QCOMPARE(edited.size(), 1);
+        QCOMPARE(editor->property("invalid").toBool(), false);
+    }
+
+    // A number field takes a minus sign and decimals as typed; the form's rules judge them.
+    void numberFieldTakesWhatIsTyped_data() {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("minus") << 2 << "-5"
+                               << "-5";
+        QTest::newRow("decimals") << 2 << "1500.75"
+                                  << "1500.75";
+        QTest::newRow("third place dropped") << 2 << "1.255"
+                                             << "1.25";
+        QTest::newRow("whole numbers") << 0 << "-12.5"
+                                       << "-125";
+        QTest::newRow("letters dropped") << 2 << "12a"
+                                         << "12";
+    }
+
+    void numberFieldTakesWhatIsTyped() {
+        QFETCH(int, decimals);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        frame::NumberField field(decimals);
+        QTest::keyClicks(&field, typed);
+        QCOMPARE(field.text(), kept);
+    }
 
     void confirmDialogAnswers_data();
     void confirmDialogAnswers();
@@ -634,20 +707,29 @@ void TestControls::tableKeepsItsActionsInView() {
     table.setIndexWidget(model.index(0, 3), actions);
     table.resize(1600, 200);
     table.show();
-    QTest::qWait(20);
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    const auto columnsTotal = [&table]() {
+        int total = 0;
+        for (int c = 0; c < 4; ++c)
+            total += table.columnWidth(c);
+        return total;
+    };
+    // Columns that fit fill the table exactly.
+    QTRY_COMPARE(columnsTotal(), table.viewport()->width());
     const int roomyName = table.columnWidth(0);
     const int roomyAddress = table.columnWidth(1);
 
     table.resize(600, 200);
-    QTest::qWait(20);
+    QTRY_COMPARE(columnsTotal(), table.viewport()->width());
     auto* header = table.horizontalHeader();
     QVERIFY(header->sectionViewportPosition(3) + 150 <= table.viewport()->width());
     QVERIFY(table.columnWidth(0) < roomyName);
     QVERIFY(table.columnWidth(1) < roomyAddress);
     QVERIFY(table.columnWidth(0) >= 96);
+    QVERIFY(!table.scrollsSideways());
 
     table.resize(1600, 200);
-    QTest::qWait(20);
+    QTRY_COMPARE(columnsTotal(), table.viewport()->width());
     QCOMPARE(table.columnWidth(0), roomyName);
     QCOMPARE(table.columnWidth(1), roomyAddress);
 }

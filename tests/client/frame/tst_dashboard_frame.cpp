@@ -122,8 +122,9 @@ void TestDashboardFrame::sidebarByRole() {
     QCOMPARE(books.contains(QStringLiteral("Ledger Mappings")), superadminEntries);
     QCOMPARE(books.first(), QStringLiteral("Overview"));
     QCOMPARE(activeLabels(sidebar), (QStringList{"Accounting", "Vouchers"}));
+    // The menu leads to settings for everyone the settings page admits.
     QCOMPARE(frame->header()->menu()->labels().contains(QStringLiteral("Settings")),
-             superadminEntries);
+             superadminEntries || adminType == QLatin1String("admin_accounting"));
     const QString expectedRole = superadminEntries ? QStringLiteral("Superadmin")
                                  : adminType == QLatin1String("admin_hr")
                                      ? QStringLiteral("Hr")
@@ -310,6 +311,17 @@ void TestDashboardFrame::userMenu() {
              (QStringList{"Profile", "Settings", "Archive", "Invite Admin", "Logout"}));
     header->menu()->item(QStringLiteral("Archive"))->click();
     QCOMPARE(f.router().currentLocation(), QStringLiteral("/dashboard/archive"));
+    // Invitations are not built yet: the frame's "Coming soon" page, not "Page Not Found".
+    currentFrame(f)->header()->menu()->item(QStringLiteral("Invite Admin"))->click();
+    QCOMPARE(f.router().currentLocation(), QStringLiteral("/dashboard/invite-admin"));
+    QCOMPARE(currentFrame(f)->content()->objectName(), QStringLiteral("placeholderScreen"));
+
+    // Accounting admins may open the settings page, so the menu leads them there.
+    FrameFixture c;
+    c.signIn(QStringLiteral("admin"), QStringLiteral("admin_accounting"));
+    c.router().navigate(QStringLiteral("/dashboard"));
+    QCOMPARE(currentFrame(c)->header()->menu()->labels(),
+             (QStringList{"Profile", "Settings", "Logout"}));
 
     FrameFixture a;
     a.signIn(QStringLiteral("admin"), QStringLiteral("admin_manager"));

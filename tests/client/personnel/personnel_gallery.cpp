@@ -4,8 +4,12 @@
 //   personnel_gallery <output folder>
 #include "frame_fixture.h"
 
+#include "frame/controls/data_table.h"
+#include "frame/controls/record_table_model.h"
 #include "frame/controls/side_panel.h"
 #include "frame/frame_services.h"
+#include "frame/list/list_screen.h"
+#include "frame/list/row_delegate.h"
 #include "screens/personnel/biodata_dialog.h"
 #include "screens/personnel/biodata_overlay.h"
 #include "screens/personnel/departments_dialog.h"
@@ -43,13 +47,19 @@ void save(QWidget* window, const QString& name) {
     window->grab().save(QDir(outDir).filePath(name));
 }
 
-QToolButton* rowButton(QWidget* screen, const QString& tip, int row = 0) {
-    int seen = 0;
-    for (QToolButton* b : screen->findChildren<QToolButton*>()) {
-        if (b->toolTip() == tip && seen++ == row)
-            return b;
+// Runs the row action with this tooltip on the first row, as a click on it would.
+bool runRowAction(QWidget* screen, const QString& tip) {
+    auto* list = screen->findChild<frame::ListScreen*>();
+    if (list == nullptr || list->model()->rowCount() == 0)
+        return false;
+    const QJsonObject record = list->model()->record(0);
+    for (const frame::RowAction& a : list->table()->rowDelegate()->actionsOf(record)) {
+        if (a.toolTip == tip) {
+            emit list->table()->rowDelegate()->actionTriggered(0, a.id, record);
+            return true;
+        }
     }
-    return nullptr;
+    return false;
 }
 
 }  // namespace
@@ -105,14 +115,15 @@ int main(int argc, char** argv) {
         return screen;
     };
 
-    auto* staff = show(QStringLiteral("/dashboard/staff"),
-                       [](const frame::ScreenContext& c) { return new StaffScreen(c); });
+    auto* staff =
+        show(QStringLiteral("/dashboard/staff"), [&client](const frame::ScreenContext& c) {
+            return new StaffScreen(c, StaffService(client), DepartmentService(client));
+        });
     save(&window, QStringLiteral("staff-list.png"));
     staff->openAdd();
     save(&window, QStringLiteral("staff-add.png"));
     staff->panel()->close();
-    if (QToolButton* edit = rowButton(staff, QStringLiteral("Edit"))) {
-        edit->click();
+    if (runRowAction(staff, QStringLiteral("Edit"))) {
         staff->formModel().values.status = QStringLiteral("on_leave");
         staff->form()->load();
         save(&window, QStringLiteral("staff-edit-status-change.png"));
@@ -124,8 +135,7 @@ int main(int argc, char** argv) {
     staff->submit();
     save(&window, QStringLiteral("staff-add-errors.png"));
     staff->panel()->close();
-    if (QToolButton* history = rowButton(staff, QStringLiteral("Status History"))) {
-        history->click();
+    if (runRowAction(staff, QStringLiteral("Status History"))) {
         save(&window, QStringLiteral("staff-status-history.png"));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
                         Qt::Key_Escape);
@@ -148,8 +158,7 @@ int main(int argc, char** argv) {
         if (o->isOpen())
             o->close();
     }
-    if (QToolButton* bio = rowButton(staff, QStringLiteral("Edit Bio Data"))) {
-        bio->click();
+    if (runRowAction(staff, QStringLiteral("Edit Bio Data"))) {
         save(&window, QStringLiteral("staff-biodata-form.png"));
     }
     for (auto* d : window.findChildren<BiodataDialog*>())
@@ -162,22 +171,21 @@ int main(int argc, char** argv) {
     for (const auto& [name, kind] : kinds) {
         const QString n = QString::fromLatin1(name);
         auto* screen =
-            show(QStringLiteral("/dashboard/") + n,
-                 [kind](const frame::ScreenContext& c) { return new FieldStaffScreen(c, *kind); });
+            show(QStringLiteral("/dashboard/") + n, [kind, &client](const frame::ScreenContext& c) {
+                return new FieldStaffScreen(c, *kind, StaffService(client),
+                                            DepartmentService(client));
+            });
         save(&window, n + QStringLiteral("-list.png"));
-        if (QToolButton* edit = rowButton(screen, QStringLiteral("Edit"))) {
-            edit->click();
+        if (runRowAction(screen, QStringLiteral("Edit"))) {
             save(&window, n + QStringLiteral("-edit.png"));
             screen->panel()->close();
         }
-        if (QToolButton* trucks = rowButton(screen, QStringLiteral("Truck History"))) {
-            trucks->click();
+        if (runRowAction(screen, QStringLiteral("Truck History"))) {
             save(&window, n + QStringLiteral("-truck-history.png"));
             for (auto* d : window.findChildren<TruckHistoryDialog*>())
                 d->close();
         }
-        if (QToolButton* bio = rowButton(screen, QStringLiteral("Edit Bio Data"))) {
-            bio->click();
+        if (runRowAction(screen, QStringLiteral("Edit Bio Data"))) {
             save(&window, n + QStringLiteral("-biodata.png"));
             screen->biodata()->close();
         }

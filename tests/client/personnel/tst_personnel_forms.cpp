@@ -1,3 +1,4 @@
+#include "frame/list/list_controller.h"
 #include "screens/personnel/biodata_form_model.h"
 #include "screens/personnel/departments_dialog.h"
 #include "screens/personnel/field_staff_kind.h"
@@ -70,6 +71,8 @@ private slots:
     void biodataBody();
     void figures_data();
     void figures();
+    void generalStaff_data();
+    void generalStaff();
     void listQuery_data();
     void listQuery();
     void historyRows_data();
@@ -545,11 +548,47 @@ void TestPersonnelForms::figures() {
     QFETCH(QJsonObject, answer);
     QFETCH(QList<qint64>, staff);
     QFETCH(QList<qint64>, byRows);
-    const QVariant data = answer.toVariantMap();
-    const StaffFigures general = StaffFigures::fromAnswer(data);
-    QCOMPARE((QList<qint64>{general.total, general.active}), staff);
-    const StaffFigures field = StaffFigures::fromAnswerByRows(data);
-    QCOMPARE((QList<qint64>{field.total, field.active, field.onLeave, field.suspended}), byRows);
+    const auto read = [&answer](const QList<frame::FigureBinding>& bindings) {
+        QList<qint64> values;
+        for (const frame::FigureBinding& b : bindings)
+            values.append(frame::ListController::figureOf(b, answer).value_or(-1));
+        return values;
+    };
+    QCOMPARE(read(staff_figures::general()), staff);
+    QCOMPARE(
+        read(staff_figures::byType(QStringLiteral("Total Drivers"), QStringLiteral("All drivers"))),
+        byRows);
+}
+
+void TestPersonnelForms::generalStaff_data() {
+    QTest::addColumn<QByteArray>("everyone");
+    QTest::addColumn<QByteArray>("drivers");
+    QTest::addColumn<QByteArray>("tmates");
+    QTest::addColumn<qint64>("expected");  // -1: no figure
+    QTest::newRow("drivers and T-Mates taken off")
+        << QByteArray(R"({"data":[],"total":60,"status_counts":{"total":60}})")
+        << QByteArray(R"({"data":[],"total":25,"status_counts":{"total":25}})")
+        << QByteArray(R"({"data":[],"total":11,"status_counts":{"total":11}})") << qint64(24);
+    QTest::newRow("a T-Mates answer still awaited")
+        << QByteArray(R"({"data":[],"total":60,"status_counts":{"total":60}})")
+        << QByteArray(R"({"data":[],"total":25,"status_counts":{"total":25}})") << QByteArray()
+        << qint64(-1);
+    QTest::newRow("answers without counts fall back to their totals")
+        << QByteArray(R"({"data":[],"total":9})") << QByteArray(R"({"data":[],"total":4})")
+        << QByteArray(R"({"data":[],"total":0})") << qint64(5);
+}
+
+void TestPersonnelForms::generalStaff() {
+    QFETCH(QByteArray, everyone);
+    QFETCH(QByteArray, drivers);
+    QFETCH(QByteArray, tmates);
+    QFETCH(qint64, expected);
+    const auto value = [](const QByteArray& text) {
+        return text.isEmpty() ? QJsonValue() : QJsonValue(QJsonDocument::fromJson(text).object());
+    };
+    QCOMPARE(
+        staff_figures::generalStaff(value(everyone), value(drivers), value(tmates)).value_or(-1),
+        expected);
 }
 
 void TestPersonnelForms::listQuery_data() {

@@ -1,8 +1,14 @@
 #include "fake_service.h"
 #include "frame_fixture.h"
 
+#include "frame/controls/data_table.h"
+#include "frame/controls/form_field.h"
+#include "frame/controls/number_field.h"
+#include "frame/controls/record_table_model.h"
 #include "frame/controls/side_panel.h"
 #include "frame/frame_services.h"
+#include "frame/list/list_screen.h"
+#include "frame/list/row_delegate.h"
 #include "frame/screen_context.h"
 #include "screens/personnel/biodata_dialog.h"
 #include "screens/personnel/biodata_overlay.h"
@@ -89,30 +95,55 @@ struct Harness {
     std::unique_ptr<AppContext> app;
 };
 
-int deleteButtonCount(QWidget* screen) {
-    return int(screen->findChildren<QToolButton*>(QStringLiteral("deleteStaff")).size());
+frame::ListScreen* listOf(QWidget* screen) {
+    return screen->findChild<frame::ListScreen*>();
 }
 
-int buttonCount(QWidget* screen) {
-    return int(screen->findChildren<QToolButton*>().size());
-}
-
-int deleteButtons(QWidget* screen) {
+// The delete actions the list offers on its rows (drawn by the table, not widgets).
+int deleteActions(QWidget* screen) {
+    frame::ListScreen* list = listOf(screen);
     int n = 0;
-    for (QToolButton* b : screen->findChildren<QToolButton*>(QStringLiteral("deleteStaff")))
-        n += b->isVisibleTo(screen) ? 1 : 0;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        for (const frame::RowAction& a :
+             list->table()->rowDelegate()->actionsOf(list->model()->record(row)))
+            n += a.id == QLatin1String("delete");
+    }
     return n;
+}
+
+int rowCount(QWidget* screen) {
+    return listOf(screen)->model()->rowCount();
+}
+
+// Clicks the row action with this tooltip where the table draws it.
+bool clickAction(QWidget* screen, int row, const QString& tip) {
+    frame::ListScreen* list = listOf(screen);
+    frame::DataTable* table = list->table();
+    const int column = list->model()->columnCount() - 1;
+    const QList<frame::RowAction> actions =
+        table->rowDelegate()->actionsOf(list->model()->record(row));
+    for (int slot = 0; slot < actions.size(); ++slot) {
+        if (actions.at(slot).toolTip != tip)
+            continue;
+        const QRect cell = table->visualRect(list->model()->index(row, column));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          frame::RowDelegate::actionRect(cell, slot).center());
+        return true;
+    }
+    return false;
 }
 
 QWidget* build(Harness& h, const QString& path) {
     const frame::ScreenContext c = h.context(path);
+    const StaffService staff(*h.client);
+    const DepartmentService departments(*h.client);
     if (path.endsWith(QLatin1String("/staff")))
-        return new StaffScreen(c);
+        return new StaffScreen(c, staff, departments);
     if (path.endsWith(QLatin1String("/drivers")))
-        return new FieldStaffScreen(c, FieldStaffKind::drivers());
+        return new FieldStaffScreen(c, FieldStaffKind::drivers(), staff, departments);
     if (path.endsWith(QLatin1String("/tmates")))
-        return new FieldStaffScreen(c, FieldStaffKind::tmates());
-    return new FieldStaffScreen(c, FieldStaffKind::artisans());
+        return new FieldStaffScreen(c, FieldStaffKind::tmates(), staff, departments);
+    return new FieldStaffScreen(c, FieldStaffKind::artisans(), staff, departments);
 }
 
 }  // namespace
@@ -129,6 +160,7 @@ private slots:
     void staffSaveSendsStatusChange();
     void filtersReachTheQuery_data();
     void filtersReachTheQuery();
+    void negativeSalaryIsRefused();
     void panelsAndDialogsGoWithTheirScreen_data();
     void panelsAndDialogsGoWithTheirScreen();
 };
@@ -152,8 +184,8 @@ void TestPersonnelScreens::deleteOnlyForSuperadmin() {
     std::unique_ptr<QWidget> screen(build(h, path));
     screen->setParent(h.fixture.window().viewport());
     screen->show();
-    QTRY_VERIFY(buttonCount(screen.get()) > 10);
-    QTRY_COMPARE(deleteButtons(screen.get()), buttons);
+    QTRY_VERIFY(rowCount(screen.get()) > 0);
+    QTRY_COMPARE(deleteActions(screen.get()), buttons);
 }
 
 void TestPersonnelScreens::artisanPerPage_data() {
@@ -167,11 +199,12 @@ void TestPersonnelScreens::artisanPerPage() {
     QFETCH(int, lastPage);
     QFETCH(bool, shown);
     Harness h(QStringLiteral("superadmin"), 15, lastPage);
-    auto* screen = new FieldStaffScreen(h.context(QStringLiteral("/dashboard/artisans")),
-                                        FieldStaffKind::artisans(), h.fixture.window().viewport());
+    auto* screen = new FieldStaffScreen(
+        h.context(QStringLiteral("/dashboard/artisans")), FieldStaffKind::artisans(),
+        StaffService(*h.client), DepartmentService(*h.client), h.fixture.window().viewport());
     screen->show();
     QTRY_VERIFY(!h.service.requests().isEmpty());
-    QTRY_COMPARE(deleteButtonCount(screen), 15);
+    QTRY_COMPARE(deleteActions(screen), 15);
     QCOMPARE(screen->footerPageSize()->isVisibleTo(screen), shown);
     QVERIFY(h.service.requests().first().target.contains("role=artisan"));
     delete screen;
@@ -179,19 +212,14 @@ void TestPersonnelScreens::artisanPerPage() {
 
 void TestPersonnelScreens::driverBiodataFromRow() {
     Harness h(QStringLiteral("superadmin"));
-    auto* screen = new FieldStaffScreen(h.context(QStringLiteral("/dashboard/drivers")),
-                                        FieldStaffKind::drivers(), h.fixture.window().viewport());
+    auto* screen = new FieldStaffScreen(
+        h.context(QStringLiteral("/dashboard/drivers")), FieldStaffKind::drivers(),
+        StaffService(*h.client), DepartmentService(*h.client), h.fixture.window().viewport());
+    screen->resize(1100, 800);
     screen->show();
-    QTRY_COMPARE(deleteButtonCount(screen), 3);
-    QToolButton* edit = nullptr;
-    for (QToolButton* b : screen->findChildren<QToolButton*>()) {
-        if (b->toolTip() == QLatin1String("Edit Bio Data")) {
-            edit = b;
-            break;
-        }
-    }
-    QVERIFY(edit);
-    edit->click();
+    QTRY_COMPARE(deleteActions(screen), 3);
+    QVERIFY(QTest::qWaitForWindowExposed(screen->window()));
+    QVERIFY(clickAction(screen, 0, QStringLiteral("Edit Bio Data")));
     BiodataOverlay* overview = screen->biodata();
     QVERIFY(overview->isOpen());
     QVERIFY(overview->form()->isVisible());
@@ -210,10 +238,11 @@ void TestPersonnelScreens::driverBiodataFromRow() {
 
 void TestPersonnelScreens::staffSaveSendsStatusChange() {
     Harness h(QStringLiteral("superadmin"));
-    auto* screen = new StaffScreen(h.context(QStringLiteral("/dashboard/staff")),
-                                   h.fixture.window().viewport());
+    auto* screen =
+        new StaffScreen(h.context(QStringLiteral("/dashboard/staff")), StaffService(*h.client),
+                        DepartmentService(*h.client), h.fixture.window().viewport());
     screen->show();
-    QTRY_COMPARE(deleteButtonCount(screen), 3);
+    QTRY_COMPARE(deleteActions(screen), 3);
     screen->openEdit(QJsonObject{{"id", 2},
                                  {"name", "Person 2"},
                                  {"phone_number", "08031234567"},
@@ -285,6 +314,36 @@ void TestPersonnelScreens::filtersReachTheQuery() {
                     [&query](const test::FakeService::Request& r) { return r.target == query; }));
 }
 
+// The salary field takes the minus sign as typed, and the form's rule answers; correcting the
+// field takes the message away before the next submit.
+void TestPersonnelScreens::negativeSalaryIsRefused() {
+    Harness h(QStringLiteral("superadmin"));
+    auto* screen =
+        new StaffScreen(h.context(QStringLiteral("/dashboard/staff")), StaffService(*h.client),
+                        DepartmentService(*h.client), h.fixture.window().viewport());
+    screen->show();
+    QTRY_VERIFY(!h.service.requests().isEmpty());
+    screen->openAdd();
+    auto* salary = screen->form()->findChild<frame::NumberField*>();
+    QVERIFY(salary);
+    auto* field = qobject_cast<frame::FormField*>(salary->parentWidget());
+    QVERIFY(field);
+    const QList<QLineEdit*> edits = screen->form()->findChildren<QLineEdit*>();
+    QTest::keyClicks(edits.at(0), QStringLiteral("Ada Obi"));
+    QTest::keyClicks(edits.at(1), QStringLiteral("08031234567"));
+    QTest::keyClicks(edits.at(2), QStringLiteral("12 Marina Road"));
+    QTest::keyClicks(salary, QStringLiteral("-5"));
+    QCOMPARE(salary->text(), QStringLiteral("-5"));
+    const int sent = int(h.service.requests().size());
+    screen->submit();
+    QCOMPARE(field->error(), QStringLiteral("Salary must be positive"));
+    QCOMPARE(int(h.service.requests().size()), sent);
+    QTest::keyClick(salary, Qt::Key_Backspace);
+    QTest::keyClick(salary, Qt::Key_Backspace);
+    QCOMPARE(field->error(), QString());
+    delete screen;
+}
+
 void TestPersonnelScreens::panelsAndDialogsGoWithTheirScreen_data() {
     QTest::addColumn<QString>("path");
     for (const char* path : {"/dashboard/staff", "/dashboard/drivers", "/dashboard/artisans"})
@@ -302,7 +361,7 @@ void TestPersonnelScreens::panelsAndDialogsGoWithTheirScreen() {
         std::unique_ptr<QWidget> screen(build(h, path));
         screen->setParent(h.fixture.window().viewport());
         screen->show();
-        QTRY_VERIFY(buttonCount(screen.get()) > 10);
+        QTRY_VERIFY(rowCount(screen.get()) > 0);
         QVERIFY(!host.findChildren<frame::SidePanel*>().isEmpty());
     }
     QCOMPARE(host.findChildren<frame::SidePanel*>().size(), 0);

@@ -10,6 +10,10 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "frame/controls/data_table.h"
+#include "frame/controls/record_table_model.h"
+#include "frame/list/row_delegate.h"
+
 #include "frame/controls/side_panel.h"
 #include "live_service.h"
 #include "service/session.h"
@@ -177,7 +181,8 @@ QTableView* shownTable(QWidget* root) {
     if (!root)
         return nullptr;
     for (QTableView* table : root->findChildren<QTableView*>()) {
-        if (table->isVisible())
+        // The columns a wide table holds in view are views of their own; the table is the one.
+        if (table->isVisible() && table->objectName() != QLatin1String("dataTableFrozen"))
             return table;
     }
     return nullptr;
@@ -208,6 +213,28 @@ QAbstractButton* rowButton(QTableView* table, const QString& rowText, const QStr
         }
     }
     return nullptr;
+}
+
+bool clickRowAction(QTableView* table, const QString& rowText, const QString& tip) {
+    const int row = rowWith(table, rowText);  // -1 without a table
+    if (row < 0)
+        return false;
+    auto* dataTable = qobject_cast<frame::DataTable*>(table);
+    if (dataTable == nullptr || dataTable->rowDelegate() == nullptr)
+        return click(rowButton(table, rowText, tip));
+    // The actions are drawn by the table: click where it draws the one with this tooltip.
+    const QModelIndex cell = table->model()->index(row, table->model()->columnCount() - 1);
+    const QList<frame::RowAction> actions =
+        dataTable->rowDelegate()->actionsOf(cell.data(frame::RecordRole).toJsonObject());
+    for (int slot = 0; slot < actions.size(); ++slot) {
+        if (actions.at(slot).toolTip != tip)
+            continue;
+        table->scrollTo(cell);
+        const QRect rect = frame::RowDelegate::actionRect(table->visualRect(cell), slot);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+        return true;
+    }
+    return false;
 }
 
 QStringList rowTexts(QTableView* table, int row) {

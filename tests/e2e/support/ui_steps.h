@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "shell/application.h"
+#include "app/application.h"
 #include "shell/main_window.h"
 #include "shell/router.h"
 
@@ -104,6 +104,9 @@ QTableView* shownTable(QWidget* root);
 int rowWith(QAbstractItemView* view, const QString& text);
 // The button with tooltip `tip` among the widgets of the row holding `rowText`.
 QAbstractButton* rowButton(QTableView* table, const QString& rowText, const QString& tip);
+// Clicks the row action with this tooltip on the row showing `rowText`, where the table draws it
+// (or its button, in a table of cell widgets).
+bool clickRowAction(QTableView* table, const QString& rowText, const QString& tip);
 // The texts of one row's cells, display text or the shown label of a cell widget.
 QStringList rowTexts(QTableView* table, int row);
 

@@ -60,7 +60,7 @@ FrameFixture::FrameFixture() {
     services_ = new frame::FrameServices(*context_, router_, &clock,
                                          dir.filePath(QStringLiteral("Downloads")));
     services_->cache().setRetryDelay(0);
-    registerFrameRoutes(*context_);
+    registerFrameRoutes(*context_, *services_);
 }
 
 FrameFixture::~FrameFixture() {

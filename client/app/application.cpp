@@ -1,4 +1,6 @@
-#include "shell/application.h"
+#include "app/application.h"
+
+#include "app/composition_root.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,7 +20,6 @@
 #include "service/auth_service.h"
 #include "service/service_client.h"
 #include "service/session.h"
-#include "service/session_routes.h"
 #include "shell/icon_library.h"
 #include "shell/local_storage.h"
 #include "shell/main_window.h"
@@ -26,15 +27,6 @@
 #include "shell/notification_overlay.h"
 #include "shell/router.h"
 #include "shell/style_icons.h"
-
-#if defined(BRENMOOR_HAVE_FRAME) && __has_include("frame/frame_routes.h")
-#include "frame/frame_routes.h"
-#define BRENMOOR_REGISTER_FRAME 1
-#endif
-#if defined(BRENMOOR_HAVE_SCREENS) && __has_include("screens/screen_routes.h")
-#include "screens/screen_routes.h"
-#define BRENMOOR_REGISTER_SCREENS 1
-#endif
 
 namespace brenmoor {
 
@@ -131,13 +123,7 @@ Application::~Application() {
 void Application::registerRoutes() {
     Router* router = m_router;
     router->setNotFoundFactory([router](const Route&) { return new NotFoundView(*router); });
-    registerSessionRoutes(*m_context);
-#ifdef BRENMOOR_REGISTER_FRAME
-    registerFrameRoutes(*m_context);
-#endif
-#ifdef BRENMOOR_REGISTER_SCREENS
-    registerScreenRoutes(*m_context);
-#endif
+    composeRoutes(*m_context);
 }
 
 void Application::start(const QString& location) {

@@ -1,4 +1,4 @@
-#include "service/login_screen.h"
+#include "frame/session/login_screen.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "frame/session/login_form.h"
 #include "service/app_context.h"
 #include "service/auth_service.h"
-#include "service/login_form.h"
 #include "service/session.h"
 #include "shell/icon_library.h"
 #include "shell/metrics.h"

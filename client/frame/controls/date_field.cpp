@@ -1,4 +1,4 @@
-#include "screens/personnel/date_input.h"
+#include "frame/controls/date_field.h"
 
 #include "frame/controls/look.h"
 
@@ -9,18 +9,20 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace brenmoor::screens {
+namespace brenmoor::frame {
 
-DateInput::DateInput(const frame::Look& look, QWidget* parent) : QLineEdit(parent) {
-    setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+DateField::DateField(const Look& look, const QString& blankText, QWidget* parent)
+    : QLineEdit(parent) {
+    setPlaceholderText(blankText.isEmpty() ? QStringLiteral("yyyy-mm-dd") : blankText);
     setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,4}(-[0-9]{0,2}(-[0-9]{0,2})?)?")), this));
     auto* pick = addAction(look.icon(QStringLiteral("calendar")), QLineEdit::TrailingPosition);
     pick->setToolTip(QStringLiteral("Pick a date"));
-    connect(pick, &QAction::triggered, this, &DateInput::openCalendar);
+    connect(pick, &QAction::triggered, this, &DateField::openCalendar);
+    connect(this, &QLineEdit::textChanged, this, &DateField::changed);
 }
 
-void DateInput::openCalendar() {
+void DateField::openCalendar() {
     auto* popup = new QFrame(this, Qt::Popup);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setProperty("role", QStringLiteral("card"));
@@ -43,4 +45,4 @@ void DateInput::openCalendar() {
     popup->show();
 }
 
-}  // namespace brenmoor::screens
+}  // namespace brenmoor::frame

@@ -1,4 +1,4 @@
-#include "service/start_screen.h"
+#include "frame/session/start_screen.h"
 
 #include <QTimer>
 

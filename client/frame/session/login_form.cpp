@@ -1,4 +1,4 @@
-#include "service/login_form.h"
+#include "frame/session/login_form.h"
 
 #include <QRegularExpression>
 

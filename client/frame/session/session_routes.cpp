@@ -1,9 +1,9 @@
-#include "service/session_routes.h"
+#include "frame/session/session_routes.h"
 
+#include "frame/session/dashboard_placeholder.h"
+#include "frame/session/login_screen.h"
+#include "frame/session/start_screen.h"
 #include "service/app_context.h"
-#include "service/dashboard_placeholder.h"
-#include "service/login_screen.h"
-#include "service/start_screen.h"
 #include "shell/router.h"
 
 namespace brenmoor {

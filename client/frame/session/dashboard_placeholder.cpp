@@ -1,4 +1,4 @@
-#include "service/dashboard_placeholder.h"
+#include "frame/session/dashboard_placeholder.h"
 
 #include <QLabel>
 #include <QPushButton>

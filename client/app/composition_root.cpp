@@ -1,0 +1,76 @@
+#include "app/composition_root.h"
+
+#include "frame/frame_routes.h"
+#include "frame/frame_services.h"
+#include "frame/screen_registry.h"
+#include "frame/session/session_routes.h"
+#include "screens/fleet/fleet_service.h"
+#include "screens/fleet/products_screen.h"
+#include "screens/fleet/settings_screen.h"
+#include "screens/fleet/truck_config_screen.h"
+#include "screens/fleet/trucks_screen.h"
+#include "screens/personnel/department_service.h"
+#include "screens/personnel/field_staff_kind.h"
+#include "screens/personnel/field_staff_screen.h"
+#include "screens/personnel/staff_screen.h"
+#include "screens/personnel/staff_service.h"
+#include "service/app_context.h"
+#include "shell/router.h"
+
+namespace brenmoor {
+
+namespace {
+
+using frame::ScreenContext;
+using screens::DepartmentService;
+using screens::FleetService;
+using screens::StaffService;
+
+void registerPersonnelScreens(frame::ScreenRegistry& registry) {
+    registry.add(QStringLiteral("/dashboard/staff"), [](const ScreenContext& c) {
+        return new screens::StaffScreen(c, StaffService(c.app.client),
+                                        DepartmentService(c.app.client));
+    });
+    const std::pair<const char*, const screens::FieldStaffKind*> kinds[] = {
+        {"/dashboard/drivers", &screens::FieldStaffKind::drivers()},
+        {"/dashboard/tmates", &screens::FieldStaffKind::tmates()},
+        {"/dashboard/artisans", &screens::FieldStaffKind::artisans()}};
+    for (const auto& [route, kind] : kinds) {
+        registry.add(QString::fromLatin1(route), [kind](const ScreenContext& c) {
+            return new screens::FieldStaffScreen(c, *kind, StaffService(c.app.client),
+                                                 DepartmentService(c.app.client));
+        });
+    }
+}
+
+void registerFleetScreens(frame::ScreenRegistry& registry) {
+    registry.add(QStringLiteral("/dashboard/trucks"), [](const ScreenContext& c) {
+        return new screens::TrucksScreen(c, FleetService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/truck-config"), [](const ScreenContext& c) {
+        return new screens::TruckConfigScreen(c, FleetService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/products"), [](const ScreenContext& c) {
+        return new screens::ProductsScreen(c, FleetService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/settings"), [](const ScreenContext& c) {
+        return new screens::SettingsScreen(c, FleetService(c.app.client));
+    });
+}
+
+}  // namespace
+
+void registerBusinessScreens(frame::ScreenRegistry& registry) {
+    registerPersonnelScreens(registry);
+    registerFleetScreens(registry);
+}
+
+void composeRoutes(AppContext& context) {
+    registerSessionRoutes(context);
+    // Owned by the router, so they live exactly as long as the window.
+    auto* services = new frame::FrameServices(context, &context.router);
+    registerFrameRoutes(context, *services);
+    registerBusinessScreens(services->screens());
+}
+
+}  // namespace brenmoor

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace brenmoor::frame {
+
+class Look;
+
+// The date input of every form: yyyy-mm-dd text that may be left blank, with a calendar button
+// that opens a month view to pick from. While blank it shows `blankText` ("Not set"), else the
+// format to type.
+class DateField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit DateField(const Look& look, const QString& blankText = QString(),
+                       QWidget* parent = nullptr);
+
+    void openCalendar();
+
+signals:
+    // The text changed, typed or picked.
+    void changed();
+};
+
+}  // namespace brenmoor::frame

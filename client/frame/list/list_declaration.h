@@ -1,0 +1,61 @@
+#pragma once
+
+#include "frame/controls/record_table_model.h"
+#include "service/service_client.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace brenmoor {
+class ServiceReply;
+}
+
+namespace brenmoor::frame {
+
+// A figure card bound to the list answer's counts over the whole filtered register.
+struct FigureBinding {
+    enum class Fallback {
+        None,            // without the count nothing is shown rather than a page-only figure
+        AnswerTotal,     // the answer's `total`, else the rows on the page
+        Rows,            // the rows on the page
+        RowsWithStatus,  // the rows on the page whose `status` is `status`
+    };
+    QString title{};
+    QString note{};
+    QString icon{};
+    QString tone{};
+    QString count{};  // a key of the answer's `status_counts`; empty: the fallback alone
+    Fallback fallback = Fallback::None;
+    QString status{};
+};
+
+// A select of the filter bar: its choices, the first of which shows everything.
+struct ListFilter {
+    QString name{};  // the query parameter
+    QList<QPair<QString, QVariant>> choices{};
+};
+
+// Everything a list screen is built from; the screen itself adds only its forms and dialogs.
+struct ListDeclaration {
+    QString resource{};  // the head of the cache keys ("trucks"); changes mark it stale
+    QString title{};     // empty: no page header (a list inside a tab)
+    QString subtitle{};
+    QString searchName = QStringLiteral("search");  // empty: no search box
+    QString searchPlaceholder{};
+    QList<ListFilter> filters;
+    QList<int> pageSizes{20, 50, 100};  // empty: no page-size select in the bar
+    int pageSize = 20;
+    QList<FigureBinding> figures;
+    QString listTitle{};
+    QString emptyTitle{};
+    QString emptyHint{};
+    QString emptyIcon = QStringLiteral("inbox");
+    QList<TableColumn> columns;
+    // The list call, given the query of the current state (filters with values, page, per_page).
+    std::function<ServiceReply*(const QueryParams&)> fetch;
+};
+
+}  // namespace brenmoor::frame

@@ -1,0 +1,191 @@
+#include "frame/list/list_screen.h"
+
+#include "frame/cache/list_params.h"
+#include "frame/cache/query_cache.h"
+#include "frame/controls/data_table.h"
+#include "frame/controls/empty_state.h"
+#include "frame/controls/look.h"
+#include "frame/controls/page_header.h"
+#include "frame/controls/pagination_bar.h"
+#include "frame/controls/query_view.h"
+#include "frame/controls/record_table_model.h"
+#include "frame/controls/refresh_button.h"
+#include "frame/controls/summary_card.h"
+#include "frame/list/list_controller.h"
+#include "shell/metrics.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brenmoor::frame {
+
+ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration, QWidget* parent)
+    : QWidget(parent), context_(context) {
+    const Look& look = context.look;
+    controller_ = new ListController(context.cache, std::move(declaration), this);
+    const ListDeclaration& d = controller_->declaration();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(metrics::kSpaceXl);
+
+    if (!d.title.isEmpty()) {
+        header_ = new PageHeader(d.title, d.subtitle, this);
+        refresh_ = new RefreshButton(look, header_);
+        refresh_->addQuery(controller_->query());
+        header_->addAction(refresh_);
+        layout->addWidget(header_);
+    }
+
+    if (!d.figures.isEmpty()) {
+        auto* cards = new QHBoxLayout;
+        cards->setSpacing(metrics::kSpaceLg);
+        for (const FigureBinding& f : d.figures) {
+            auto* card = new SummaryCard(look, f.title, f.icon, f.tone, this);
+            card->setSubtitle(f.note);
+            cards->addWidget(card, 1);
+            cards_.append(card);
+        }
+        layout->addLayout(cards);
+    }
+
+    // Filters.
+    auto* filterCard = new QFrame(this);
+    filterCard->setProperty("role", QStringLiteral("card"));
+    filterRow_ = new QHBoxLayout(filterCard);
+    filterRow_->setContentsMargins(metrics::kSpaceLg, metrics::kSpaceLg, metrics::kSpaceLg,
+                                   metrics::kSpaceLg);
+    filterRow_->setSpacing(metrics::kSpaceMd);
+    if (!d.searchName.isEmpty()) {
+        search_ = new QLineEdit(filterCard);
+        search_->setObjectName(QStringLiteral("listSearch"));
+        search_->setPlaceholderText(d.searchPlaceholder);
+        search_->addAction(look.icon(QStringLiteral("search")), QLineEdit::LeadingPosition);
+        filterRow_->addWidget(search_, 1);
+        connect(search_, &QLineEdit::textChanged, controller_, &ListController::setSearchText);
+        connect(search_, &QLineEdit::returnPressed, controller_, &ListController::sendSearch);
+    } else {
+        filterRow_->addStretch(1);
+    }
+    for (const ListFilter& f : d.filters) {
+        auto* select = new QComboBox(filterCard);
+        select->setObjectName(f.name + QStringLiteral("Filter"));
+        for (const auto& [label, value] : f.choices)
+            select->addItem(label, value);
+        filterRow_->addWidget(select);
+        selects_.append(select);
+        const QString name = f.name;
+        connect(select, &QComboBox::currentIndexChanged, this,
+                [this, select, name]() { controller_->setFilter(name, select->currentData()); });
+    }
+    if (!d.pageSizes.isEmpty()) {
+        pageSize_ = new QComboBox(filterCard);
+        pageSize_->setObjectName(QStringLiteral("pageSizeSelect"));
+        for (int size : d.pageSizes)
+            pageSize_->addItem(QStringLiteral("%1 per page").arg(size), size);
+        pageSize_->setCurrentIndex(std::max(0, int(d.pageSizes.indexOf(d.pageSize))));
+        filterRow_->addWidget(pageSize_);
+        connect(pageSize_, &QComboBox::currentIndexChanged, this,
+                [this]() { controller_->setPageSize(pageSize_->currentData().toInt()); });
+    }
+    auto* clear = new QPushButton(QStringLiteral("Clear Filters"), filterCard);
+    clear->setObjectName(QStringLiteral("clearFilters"));
+    clear->setProperty("variant", QStringLiteral("secondary"));
+    clear->setCursor(Qt::PointingHandCursor);
+    filterRow_->addWidget(clear);
+    connect(clear, &QPushButton::clicked, this, &ListScreen::clearFilters);
+    layout->addWidget(filterCard);
+
+    // The list.
+    auto* listCard = new QFrame(this);
+    listCard->setProperty("role", QStringLiteral("card"));
+    auto* body = new QVBoxLayout(listCard);
+    body->setContentsMargins(1, metrics::kSpaceLg, 1, metrics::kSpaceMd);
+    body->setSpacing(metrics::kSpaceMd);
+    if (!d.listTitle.isEmpty()) {
+        auto* heading = new QLabel(d.listTitle, listCard);
+        heading->setProperty("role", QStringLiteral("card-title"));
+        heading->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
+        body->addWidget(heading);
+    }
+    auto* content = new QWidget(listCard);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(metrics::kSpaceMd);
+    model_ = new RecordTableModel(d.columns, this);
+    table_ = new DataTable(look, content);
+    table_->setModel(model_);
+    contentLayout->addWidget(table_);
+    footRow_ = new QHBoxLayout;
+    footRow_->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
+    footRow_->addStretch(1);
+    pages_ = new PaginationBar(look, content);
+    footRow_->addWidget(pages_);
+    contentLayout->addLayout(footRow_);
+    body->addWidget(new QueryView(look, controller_->query(), content,
+                                  new EmptyState(look, d.emptyTitle, d.emptyHint, d.emptyIcon),
+                                  listCard));
+    layout->addWidget(listCard);
+    layout->addStretch(1);
+
+    connect(pages_, &PaginationBar::pageRequested, controller_, &ListController::setPage);
+    connect(table_->rowDelegate(), &RowDelegate::actionTriggered, this,
+            [this](int, const QString& id, const QJsonObject& record) {
+                emit actionTriggered(id, record);
+            });
+    connect(controller_, &ListController::changed, this, &ListScreen::showAnswer);
+    showAnswer();
+}
+
+QComboBox* ListScreen::filterSelect(const QString& name) const {
+    const QList<ListFilter>& filters = controller_->declaration().filters;
+    for (int i = 0; i < filters.size(); ++i) {
+        if (filters.at(i).name == name)
+            return selects_.value(i);
+    }
+    return nullptr;
+}
+
+void ListScreen::addHeaderAction(QWidget* action) {
+    if (header_)
+        header_->addAction(action);
+}
+
+void ListScreen::setRowActions(RowDelegate::ActionSource source) {
+    table_->rowDelegate()->setActionSource(std::move(source));
+    redrawRows();
+}
+
+void ListScreen::redrawRows() {
+    table_->refit();
+    table_->viewport()->update();
+}
+
+void ListScreen::showAnswer() {
+    for (int i = 0; i < cards_.size(); ++i)
+        cards_.at(i)->setValueText(controller_->figureText(i));
+    if (model_->records() != controller_->records())
+        model_->setRecords(controller_->records());
+    const PageInfo page = controller_->pageInfo();
+    pages_->setPages(page.currentPage, page.lastPage);
+}
+
+void ListScreen::clearFilters() {
+    // The controller makes the one request for the whole change.
+    if (search_) {
+        const QSignalBlocker quiet(search_);
+        search_->clear();
+    }
+    for (QComboBox* select : selects_) {
+        const QSignalBlocker quiet(select);
+        select->setCurrentIndex(0);
+    }
+    controller_->clearFilters();
+}
+
+}  // namespace brenmoor::frame

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "frame/list/list_declaration.h"
+#include "frame/list/row_delegate.h"
+#include "frame/screen_context.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QWidget>
+
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace brenmoor::frame {
+
+class DataTable;
+class ListController;
+class PageHeader;
+class PaginationBar;
+class RecordTableModel;
+class RefreshButton;
+class SummaryCard;
+
+// A list screen drawn from its declaration: the page header with "Refresh", the figure cards,
+// the filter bar (search, selects, page size, "Clear Filters"), and the list card with the
+// table, its empty state and the page control. Row actions are drawn by the table's delegate;
+// the screen gets actionTriggered(id, record) and adds its own header buttons, forms and
+// dialogs.
+class ListScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    ListScreen(const ScreenContext& context, ListDeclaration declaration,
+               QWidget* parent = nullptr);
+
+    ListController* controller() const { return controller_; }
+    RecordTableModel* model() const { return model_; }
+    DataTable* table() const { return table_; }
+    // Null without a title in the declaration.
+    PageHeader* header() const { return header_; }
+    RefreshButton* refreshButton() const { return refresh_; }
+    const QList<SummaryCard*>& cards() const { return cards_; }
+    QLineEdit* searchBox() const { return search_; }
+    QComboBox* filterSelect(const QString& name) const;
+    QComboBox* pageSizeSelect() const { return pageSize_; }
+    // Where a screen adds a select of its own before "Clear Filters", and a control beside the
+    // page control.
+    QHBoxLayout* filterRow() const { return filterRow_; }
+    QHBoxLayout* footRow() const { return footRow_; }
+
+    // Adds a button to the header, at the right end.
+    void addHeaderAction(QWidget* action);
+    // The actions offered on a row; called for every row shown.
+    void setRowActions(RowDelegate::ActionSource source);
+    // Draws the rows again (a row's change started or ended).
+    void redrawRows();
+
+signals:
+    void actionTriggered(const QString& id, const QJsonObject& record);
+
+private:
+    void showAnswer();
+    void clearFilters();
+
+    ScreenContext context_;
+    ListController* controller_;
+    RecordTableModel* model_;
+    DataTable* table_;
+    PageHeader* header_ = nullptr;
+    RefreshButton* refresh_ = nullptr;
+    QList<SummaryCard*> cards_;
+    QLineEdit* search_ = nullptr;
+    QList<QComboBox*> selects_;
+    QComboBox* pageSize_ = nullptr;
+    QHBoxLayout* filterRow_ = nullptr;
+    QHBoxLayout* footRow_ = nullptr;
+    PaginationBar* pages_ = nullptr;
+};
+
+}  // namespace brenmoor::frame

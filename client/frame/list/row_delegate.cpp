@@ -1,0 +1,276 @@
+#include "frame/list/row_delegate.h"
+
+#include "frame/controls/look.h"
+#include "frame/controls/record_table_model.h"
+#include "frame/list/column_kind.h"
+#include "shell/metrics.h"
+#include "shell/theme.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace brenmoor::frame {
+
+namespace {
+
+constexpr int kCellPadding = metrics::kSpaceMd;  // left and right of a cell's content
+constexpr int kActionSlot = 28;                  // one icon action, square
+constexpr int kActionGap = 2;
+constexpr int kBadgeHeight = 22;
+constexpr int kBadgePadding = 10;
+
+ColumnKind kindOf(const QModelIndex& index) {
+    const QVariant kind = index.data(KindRole);
+    return kind.isValid() ? ColumnKind(kind.toInt()) : ColumnKind::Text;
+}
+
+QFont badgeFont(QFont font) {
+    font.setPixelSize(12);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+// Every digit drawn in the widest digit's advance, so the figures of a column line up as
+// tabular figures do.
+int figuresWidth(const QFontMetrics& fm, const QString& text, int digit) {
+    int width = 0;
+    for (const QChar c : text)
+        width += c.isDigit() ? digit : fm.horizontalAdvance(c);
+    return width;
+}
+
+int widestDigit(const QFontMetrics& fm) {
+    int widest = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        widest = std::max(widest, fm.horizontalAdvance(QLatin1Char(c)));
+    return widest;
+}
+
+}  // namespace
+
+RowDelegate::RowDelegate(const Look& look, QObject* parent)
+    : QStyledItemDelegate(parent), look_(look) {}
+
+QList<RowAction> RowDelegate::actionsOf(const QJsonObject& record) const {
+    return actions_ ? actions_(record) : QList<RowAction>{};
+}
+
+bool RowDelegate::setHoveredRow(int row) {
+    if (row == hoveredRow_)
+        return false;
+    hoveredRow_ = row;
+    return true;
+}
+
+QRect RowDelegate::actionRect(const QRect& cell, int slot) {
+    const int x = cell.left() + metrics::kSpaceSm + slot * (kActionSlot + kActionGap);
+    return {x, cell.top() + (cell.height() - kActionSlot) / 2, kActionSlot, kActionSlot};
+}
+
+int RowDelegate::actionAt(const QRect& cell, int count, const QPoint& point) {
+    for (int i = 0; i < count; ++i) {
+        if (actionRect(cell, i).contains(point))
+            return i;
+    }
+    return -1;
+}
+
+int RowDelegate::actionsWidth(int count) {
+    if (count <= 0)
+        return 2 * metrics::kSpaceSm;
+    return 2 * metrics::kSpaceSm + count * kActionSlot + (count - 1) * kActionGap;
+}
+
+void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
+    const Theme& theme = look_.theme();
+    const QRect cell = option.rect;
+    painter->save();
+    painter->fillRect(cell, index.row() == hoveredRow_ ? theme.color(QStringLiteral("hover"))
+                                                       : theme.color(QStringLiteral("card")));
+    painter->setPen(theme.color(QStringLiteral("border")));
+    painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+
+    const ColumnKind kind = kindOf(index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QColor textColor = theme.color(QStringLiteral("text"));
+    switch (kind) {
+        case ColumnKind::Actions:
+            paintActions(painter, cell, actionsOf(index.data(RecordRole).toJsonObject()));
+            break;
+        case ColumnKind::Badge:
+            if (!text.isEmpty())
+                paintBadge(painter, cell, text, index.data(ToneRole).toString(), option.font);
+            break;
+        case ColumnKind::Amount:
+        case ColumnKind::Number:
+            paintFigures(painter, cell, text, option.font, textColor);
+            break;
+        default: {
+            const QRect box = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+            const QFontMetrics fm(option.font);
+            painter->setFont(option.font);
+            // A text column's "tone" can only mute it ("Not assigned", "Unassigned").
+            painter->setPen(index.data(ToneRole).toString() == QLatin1String("muted")
+                                ? theme.color(QStringLiteral("text-muted"))
+                                : textColor);
+            const Qt::Alignment align =
+                Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) | Qt::AlignVCenter;
+            const int horizontal = int(align & Qt::AlignHorizontal_Mask);
+            const QString subtext = index.data(SubtextRole).toString();
+            if (subtext.isEmpty()) {
+                painter->drawText(box, horizontal | Qt::AlignVCenter,
+                                  fm.elidedText(text, Qt::ElideRight, box.width()));
+                break;
+            }
+            // Two lines: the name, and under it the muted note.
+            QFont small = option.font;
+            small.setPixelSize(12);
+            const QFontMetrics sm(small);
+            const int top = box.top() + (box.height() - fm.height() - sm.height()) / 2;
+            painter->drawText(QRect(box.left(), top, box.width(), fm.height()),
+                              horizontal | Qt::AlignVCenter,
+                              fm.elidedText(text, Qt::ElideRight, box.width()));
+            painter->setFont(small);
+            painter->setPen(theme.color(QStringLiteral("text-muted")));
+            painter->drawText(QRect(box.left(), top + fm.height(), box.width(), sm.height()),
+                              horizontal | Qt::AlignVCenter,
+                              sm.elidedText(subtext, Qt::ElideRight, box.width()));
+            break;
+        }
+    }
+    painter->restore();
+}
+
+void RowDelegate::paintBadge(QPainter* painter, const QRect& cell, const QString& text,
+                             const QString& tone, const QFont& font) const {
+    const Theme& theme = look_.theme();
+    const QString t = tone.isEmpty() ? QStringLiteral("gray") : tone;
+    const QFont f = badgeFont(font);
+    const QFontMetrics fm(f);
+    const int width =
+        std::min(fm.horizontalAdvance(text) + 2 * kBadgePadding, cell.width() - 2 * kCellPadding);
+    const QRectF pill(cell.left() + kCellPadding, cell.top() + (cell.height() - kBadgeHeight) / 2.0,
+                      width, kBadgeHeight);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(theme.color(t + QStringLiteral("-soft")));
+    painter->drawRoundedRect(pill, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
+    painter->setFont(f);
+    painter->setPen(theme.color(t));
+    painter->drawText(pill, Qt::AlignCenter,
+                      fm.elidedText(text, Qt::ElideRight, width - 2 * kBadgePadding + 2));
+}
+
+void RowDelegate::paintFigures(QPainter* painter, const QRect& cell, const QString& text,
+                               const QFont& font, const QColor& color) const {
+    const QFontMetrics fm(font);
+    const int digit = widestDigit(fm);
+    const int width = figuresWidth(fm, text, digit);
+    int x = cell.right() - kCellPadding - width + 1;
+    const int baseline = cell.top() + (cell.height() + fm.ascent() - fm.descent()) / 2;
+    painter->setFont(font);
+    painter->setPen(color);
+    for (const QChar c : text) {
+        if (c.isDigit()) {
+            // Centred in the digit's cell, as a tabular figure is drawn.
+            const int own = fm.horizontalAdvance(c);
+            painter->drawText(QPoint(x + (digit - own) / 2, baseline), QString(c));
+            x += digit;
+        } else {
+            painter->drawText(QPoint(x, baseline), QString(c));
+            x += fm.horizontalAdvance(c);
+        }
+    }
+}
+
+void RowDelegate::paintActions(QPainter* painter, const QRect& cell,
+                               const QList<RowAction>& actions) const {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    for (int i = 0; i < actions.size(); ++i) {
+        const RowAction& a = actions.at(i);
+        const QRect slot = actionRect(cell, i);
+        const QString token = a.busy                   ? QStringLiteral("text-placeholder")
+                              : a.colorToken.isEmpty() ? QStringLiteral("text-muted")
+                                                       : a.colorToken;
+        const QPixmap icon = look_.pixmap(a.busy ? QStringLiteral("loader-circle") : a.icon,
+                                          metrics::kIconSize, token, ratio);
+        const QPoint at(slot.left() + (slot.width() - metrics::kIconSize) / 2,
+                        slot.top() + (slot.height() - metrics::kIconSize) / 2);
+        painter->drawPixmap(at, icon);
+    }
+}
+
+QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const ColumnKind kind = kindOf(index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    int width = 0;
+    switch (kind) {
+        case ColumnKind::Actions:
+            width = actionsWidth(int(actionsOf(index.data(RecordRole).toJsonObject()).size()));
+            break;
+        case ColumnKind::Badge:
+            width = text.isEmpty() ? 0
+                                   : QFontMetrics(badgeFont(option.font)).horizontalAdvance(text) +
+                                         2 * kBadgePadding + 2 * kCellPadding;
+            break;
+        case ColumnKind::Amount:
+        case ColumnKind::Number: {
+            const QFontMetrics fm(option.font);
+            width = figuresWidth(fm, text, widestDigit(fm)) + 2 * kCellPadding;
+            break;
+        }
+        default:
+            width = QFontMetrics(option.font).horizontalAdvance(text) + 2 * kCellPadding;
+            break;
+    }
+    return {width, metrics::kTableRowHeight};
+}
+
+bool RowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                              const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (kindOf(index) == ColumnKind::Actions && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QJsonObject record = index.data(RecordRole).toJsonObject();
+        const QList<RowAction> actions = actionsOf(record);
+        const int hit = actionAt(option.rect, int(actions.size()), mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && hit >= 0 && !actions.at(hit).busy) {
+            emit actionTriggered(index.row(), actions.at(hit).id, record);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool RowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                            const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip && kindOf(index) == ColumnKind::Actions) {
+        const QList<RowAction> actions = actionsOf(index.data(RecordRole).toJsonObject());
+        const int hit = actionAt(option.rect, int(actions.size()), event->pos());
+        if (hit >= 0) {
+            QToolTip::showText(event->globalPos(), actions.at(hit).toolTip, view);
+            return true;
+        }
+        QToolTip::hideText();
+        return true;
+    }
+    if (event->type() == QEvent::ToolTip) {
+        // A cut text shows whole on hover.
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QString tip = index.data(Qt::ToolTipRole).toString();
+        const QFontMetrics fm(option.font);
+        if (tip.isEmpty() && fm.horizontalAdvance(text) + 2 * kCellPadding > option.rect.width()) {
+            QToolTip::showText(event->globalPos(), text, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+}  // namespace brenmoor::frame

@@ -1,0 +1,202 @@
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+#include "fake_service.h"
+#include "frame/cache/list_params.h"
+#include "frame/cache/query_cache.h"
+#include "frame/frame_services.h"
+#include "frame/list/column_sizing.h"
+#include "frame/list/list_controller.h"
+#include "frame_fixture.h"
+#include "service/service_client.h"
+
+using namespace brenmoor;
+using frame::ColumnKind;
+using frame::ColumnSizing;
+
+Q_DECLARE_METATYPE(QList<int>)
+
+namespace {
+
+// The width a list card gives its table at the program's first window size and at its minimum:
+// the window less the sidebar, the content padding, the card's edges and the page's scroll bar.
+constexpr int kTableAt1400 = 1400 - 248 - 2 * 24 - 2 - 12;
+constexpr int kTableAt1280 = 1280 - 248 - 2 * 24 - 2 - 12;
+
+struct Harness {
+    Harness() {
+        fake.setHandler([this](const test::FakeService::Request& r) {
+            test::FakeService::Reply reply;
+            reply.body = answer;
+            Q_UNUSED(r);
+            return reply;
+        });
+        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
+    }
+
+    frame::ListDeclaration declaration() {
+        frame::ListDeclaration d;
+        d.resource = QStringLiteral("things");
+        d.filters = {{QStringLiteral("status"), {{QStringLiteral("All"), QString()}}}};
+        d.figures = {{QStringLiteral("Total"), QString(), QString(), QString(),
+                      QStringLiteral("total"), frame::FigureBinding::Fallback::AnswerTotal},
+                     {QStringLiteral("Active"), QString(), QString(), QString(),
+                      QStringLiteral("active"), frame::FigureBinding::Fallback::None}};
+        ServiceClient* c = client.get();
+        d.fetch = [c](const QueryParams& q) { return c->get(QStringLiteral("/things"), q); };
+        return d;
+    }
+
+    int requests() const { return int(fake.requests().size()); }
+
+    QByteArray answer = R"({"success":true,"data":{"data":[{"id":1,"status":"active"}],
+        "current_page":1,"last_page":4,"total":61}})";
+    test::FrameFixture f;
+    test::FakeService fake;
+    std::unique_ptr<ServiceClient> client;
+};
+
+}  // namespace
+
+class TestListScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Kinds of column with the widths their content needs, at the card widths of 1400 × 900 and
+    // 1280 × 720: every column stays readable, and the table scrolls only where the readable
+    // widths together are wider than the card.
+    void columnSizing_data() {
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<QList<int>>("contents");
+        QTest::addColumn<bool>("scrollsAt1400");
+        QTest::addColumn<bool>("scrollsAt1280");
+        const auto k = [](std::initializer_list<ColumnKind> kinds) {
+            QList<int> list;
+            for (ColumnKind kind : kinds)
+                list.append(int(kind));
+            return list;
+        };
+        using K = ColumnKind;
+        QTest::newRow("staff") << k({K::Name, K::Code, K::Text, K::Badge, K::Date, K::Date,
+                                     K::Amount, K::Actions})
+                               << QList<int>{170, 124, 130, 104, 110, 136, 118, 134} << false
+                               << false;
+        QTest::newRow("vehicles") << k({K::Code, K::Name, K::Number, K::Number, K::Code, K::Code,
+                                        K::Code, K::Badge, K::Name, K::Actions})
+                                  << QList<int>{104, 132, 60, 116, 100, 110, 140, 118, 120, 106}
+                                  << true << true;
+        QTest::newRow("drivers") << k({K::Name, K::Code, K::Code, K::Date, K::Badge, K::Badge,
+                                       K::Date, K::Date, K::Amount, K::Actions})
+                                 << QList<int>{150, 124, 110, 112, 110, 104, 110, 136, 104, 164}
+                                 << true << true;
+        QTest::newRow("long names and texts give way")
+            << k({K::Name, K::Text, K::Date, K::Amount, K::Actions})
+            << QList<int>{520, 400, 110, 120, 106} << false << false;
+        QTest::newRow("bio-data overview, 21 columns")
+            << k({K::Number, K::Code, K::Name, K::Text, K::Date, K::Text, K::Code,
+                  K::Text,   K::Name, K::Text, K::Text, K::Text, K::Text, K::Date,
+                  K::Name,   K::Text, K::Code, K::Text, K::Code, K::Code, K::Actions})
+            << QList<int>{56,  100, 160, 90,  110, 110, 124, 200, 260, 110, 90,
+                          100, 140, 110, 160, 110, 124, 140, 124, 124, 48}
+            << true << true;
+    }
+
+    void columnSizing() {
+        QFETCH(QList<int>, kinds);
+        QFETCH(QList<int>, contents);
+        QFETCH(bool, scrollsAt1400);
+        QFETCH(bool, scrollsAt1280);
+        QVector<ColumnSizing::Need> needs;
+        for (int i = 0; i < kinds.size(); ++i)
+            needs.append({ColumnKind(kinds[i]), contents[i]});
+        for (const auto& [available, scrolls] :
+             {std::pair{kTableAt1400, scrollsAt1400}, std::pair{kTableAt1280, scrollsAt1280}}) {
+            const ColumnSizing::Fit fit = ColumnSizing::fit(needs, available);
+            QCOMPARE(fit.scrolls, scrolls);
+            int total = 0;
+            for (int i = 0; i < needs.size(); ++i) {
+                QVERIFY2(ColumnSizing::readable(needs[i].kind, needs[i].content, fit.widths[i]),
+                         qPrintable(QStringLiteral("column %1 at %2: %3 px")
+                                        .arg(i)
+                                        .arg(available)
+                                        .arg(fit.widths[i])));
+                // Only texts and names ever give way.
+                if (!ColumnSizing::squeezable(needs[i].kind))
+                    QVERIFY(fit.widths[i] >= needs[i].content);
+                total += fit.widths[i];
+            }
+            // A table that fits fills its card exactly; one that scrolls is as narrow as it reads.
+            if (!scrolls)
+                QCOMPARE(total, available);
+        }
+    }
+
+    // Spare room goes to the names, not to dates or amounts.
+    void spareRoomGoesToNames() {
+        const ColumnSizing::Fit fit = ColumnSizing::fit({{ColumnKind::Name, 100},
+                                                         {ColumnKind::Date, 110},
+                                                         {ColumnKind::Amount, 90},
+                                                         {ColumnKind::Name, 100},
+                                                         {ColumnKind::Actions, 80}},
+                                                        680);
+        QCOMPARE(fit.widths, (QVector<int>{200, 110, 90, 200, 80}));
+    }
+
+    // Typing sends one request, once typing has paused, with the whole text.
+    void searchWaitsForThePause() {
+        Harness h;
+        frame::ListController list(h.f.services().cache(), h.declaration());
+        QTRY_COMPARE(h.requests(), 1);
+        QSignalSpy started(&h.f.services().cache(), &frame::QueryCache::fetchStarted);
+        for (const char* typed : {"M", "Mu", "Mus", "Musa"})
+            list.setSearchText(QString::fromLatin1(typed));
+        // Nothing goes while the user may still be typing.
+        QCOMPARE(started.size(), 0);
+        QVERIFY(started.wait(5000));
+        QTRY_COMPARE(h.requests(), 2);
+        QVERIFY(h.fake.requests().last().target.contains("search=Musa&"));
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(list.params()->page(), 1);
+    }
+
+    void refreshAndClearSendOneRequest() {
+        Harness h;
+        frame::ListController list(h.f.services().cache(), h.declaration());
+        QTRY_COMPARE(h.requests(), 1);
+        QTRY_VERIFY(!list.query()->isFetching());
+        QSignalSpy started(&h.f.services().cache(), &frame::QueryCache::fetchStarted);
+        list.refresh();
+        QTRY_COMPARE(h.requests(), 2);
+        QCOMPARE(started.size(), 1);
+
+        list.setFilter(QStringLiteral("status"), QStringLiteral("active"));
+        list.setPage(3);
+        QTRY_COMPARE(h.requests(), 4);
+        // The first page is stale by now: going back to it fetches it, once.
+        h.f.clock.advance(frame::QueryCache::kFreshMs + 1);
+        started.clear();
+        list.clearFilters();
+        QCOMPARE(list.params()->page(), 1);
+        QTRY_COMPARE(h.requests(), 5);
+        QCOMPARE(started.size(), 1);
+    }
+
+    // A figure bound to a count the answer lacks shows nothing rather than a page-only figure.
+    void figuresFromCounts() {
+        Harness h;
+        frame::ListController list(h.f.services().cache(), h.declaration());
+        QCOMPARE(list.figureText(0), QStringLiteral("\u2026"));
+        QTRY_VERIFY(list.query()->hasData());
+        QCOMPARE(list.figureText(0), QStringLiteral("61"));
+        QCOMPARE(list.figureText(1), QStringLiteral("\u2014"));
+        QCOMPARE(list.pageInfo().lastPage, 4);
+        QCOMPARE(list.records().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestListScreen)
+#include "tst_list_screen.moc"
