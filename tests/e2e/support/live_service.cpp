@@ -1,13 +1,13 @@
 #include "live_service.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 
 namespace brenmoor::e2e {
@@ -15,12 +15,6 @@ namespace brenmoor::e2e {
 namespace {
 
 constexpr int kCallTimeoutMs = 15000;
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 }  // namespace
 
@@ -34,9 +28,6 @@ LiveService::~LiveService() {
 }
 
 bool LiveService::start(const QString& folder, QString* error, const QStringList& extraArguments) {
-    const quint16 port = freePort();
-    baseUrl_ = QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port));
-
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FLEET_ADMIN_EMAIL"), Admin::email());
     env.insert(QStringLiteral("FLEET_ADMIN_PASSWORD"), Admin::password());
@@ -44,32 +35,41 @@ bool LiveService::start(const QString& folder, QString* error, const QStringList
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QDir(folder).filePath(QStringLiteral("service.log")));
+    // Port 0: the service binds a free port itself and names it in the port file, so two tests
+    // started side by side can never race for one port.
+    const QString portFile = QDir(folder).filePath(QStringLiteral("service.port"));
+    QFile::remove(portFile);
     process_.start(
         QStringLiteral(FLEET_SERVICE_BINARY),
-        QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
-                    QStringLiteral("--database"),
+        QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                    QStringLiteral("--port-file"), portFile, QStringLiteral("--database"),
                     QStringLiteral("sqlite:") + QDir(folder).filePath(QStringLiteral("fleet.db"))} +
             extraArguments);
     if (!process_.waitForStarted(30000)) {
         *error = process_.errorString();
         return false;
     }
-    // A fresh database is migrated before the port opens; a short pause between tries keeps
-    // the loop from spinning on refused connections.
-    const bool answers = QTest::qWaitFor(
-        [this]() {
+    // A fresh database is migrated before the port opens; the file appears once it listens.
+    quint16 port = 0;
+    const bool listening = QTest::qWaitFor(
+        [&]() {
             if (process_.state() != QProcess::Running)
                 return true;
-            int status = 0;
-            call("GET", QStringLiteral("/health"), {}, nullptr, &status);
-            if (status == 200)
-                return true;
-            QTest::qWait(100);
-            return false;
+            QFile file(portFile);
+            if (file.open(QIODevice::ReadOnly))
+                port = static_cast<quint16>(file.readAll().trimmed().toUInt());
+            return port != 0;
         },
         60000);
-    if (!answers || process_.state() != QProcess::Running) {
+    if (!listening || port == 0 || process_.state() != QProcess::Running) {
         *error = QStringLiteral("the service did not come up (see service.log in %1)").arg(folder);
+        return false;
+    }
+    baseUrl_ = QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port));
+    int status = 0;
+    call("GET", QStringLiteral("/health"), {}, nullptr, &status);
+    if (status != 200) {
+        *error = QStringLiteral("the service does not answer its health check");
         return false;
     }
 
