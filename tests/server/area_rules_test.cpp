@@ -2,6 +2,7 @@
 // rules as tables on the domain code.
 #include <gtest/gtest.h>
 
+#include "tests/server/support/literals.h"
 #include "server/domain/breakages/breakage_account.h"
 #include "server/domain/breakages/breakage_value.h"
 #include "server/domain/inventory/stock_valuation.h"
@@ -17,15 +18,9 @@ using brenmoor::common::Date;
 using brenmoor::common::Decimal;
 using brenmoor::common::Money;
 
-Date day(const char* text) {
-    return *Date::parse(text);
-}
-Decimal dec(const char* text) {
-    return *Decimal::parse(text);
-}
-Money naira(const char* text) {
-    return *Money::parse(text);
-}
+using test::day;
+using test::dec;
+using test::naira;
 
 // --- Breakage value ------------------------------------------------------------------------
 

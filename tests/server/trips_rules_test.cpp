@@ -2,6 +2,7 @@
 // time on the road. The worked examples of the rules are the fixtures.
 #include <gtest/gtest.h>
 
+#include "tests/server/support/literals.h"
 #include "server/domain/trips/rate_recalculation.h"
 #include "server/domain/trips/trip_durations.h"
 #include "server/domain/trips/trip_journey.h"
@@ -14,15 +15,9 @@ using brenmoor::common::Date;
 using brenmoor::common::Decimal;
 using brenmoor::common::Money;
 
-Date day(const char* text) {
-    return *Date::parse(text);
-}
-Decimal dec(const char* text) {
-    return *Decimal::parse(text);
-}
-Money naira(const char* text) {
-    return *Money::parse(text);
-}
+using test::day;
+using test::dec;
+using test::naira;
 
 constexpr std::int64_t kHino = 1;
 constexpr std::int64_t kSinoHowo = 2;
