@@ -1,7 +1,11 @@
 #include "server/db/migrations.h"
 
+#include <algorithm>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 
+#include "server/db/area_migrations.h"
 #include "server/db/database.h"
 
 namespace fleet::db {
@@ -71,9 +75,8 @@ std::vector<std::string> personnelTriggers(Dialect dialect) {
     }
     return statements;
 }
-}  // namespace
 
-const std::vector<Migration>& allMigrations() {
+const std::vector<Migration>& coreMigrations() {
     // Dates are `yyyy-mm-dd` text and instants UTC text `yyyy-mm-ddThh:mm:ssZ`, so both
     // engines compare and sort them the same way. Booleans are 0/1 integers.
     // Long statements are written as adjacent literals, one clause a line.
@@ -326,6 +329,24 @@ const std::vector<Migration>& allMigrations() {
     return kMigrations;
 }
 
+}  // namespace
+
+const std::vector<Migration>& allMigrations() {
+    static const std::vector<Migration> kAll = [] {
+        std::vector<Migration> all = coreMigrations();
+        for (auto area : {tripMigrations, maintenanceMigrations, inventoryMigrations,
+                          breakageMigrations, bookMigrations, payrollMigrations}) {
+            auto steps = area();
+            all.insert(all.end(), std::make_move_iterator(steps.begin()),
+                       std::make_move_iterator(steps.end()));
+        }
+        std::sort(all.begin(), all.end(),
+                  [](const Migration& a, const Migration& b) { return a.version < b.version; });
+        return all;
+    }();
+    return kAll;
+}
+
 int schemaVersion(soci::session& sql) {
     int version = 0;
     soci::indicator ind = soci::i_null;
@@ -378,9 +399,15 @@ void migrate(soci::session& sql) {
            " version INTEGER PRIMARY KEY,"
            " name TEXT NOT NULL,"
            " applied_at TEXT NOT NULL)";
-    const int current = schemaVersion(sql);
+    // Areas keep their own version ranges, so a database may hold a later range before an
+    // earlier one: each step is looked up rather than compared with the highest version.
+    std::set<int> done;
+    {
+        soci::rowset<int> versions = sql.prepare << "SELECT version FROM schema_migrations";
+        done.insert(versions.begin(), versions.end());
+    }
     for (const auto& migration : allMigrations()) {
-        if (migration.version <= current) {
+        if (done.count(migration.version) > 0) {
             continue;
         }
         Transaction tx(sql);

@@ -1,0 +1,72 @@
+#include "server/db/area_migrations.h"
+
+namespace fleet::db {
+
+// Trips. Distances and litres are integer thousandths (kilometer, diesel, capacity, product
+// quantities) or hundredths (single_leg_km, as the rules round it); rates are thousandths of a
+// naira; freight is kobo. A computed and a typed (manual) freight are kept apart, because a
+// journey change clears only the typed one and recalculation touches only the computed one.
+// Leg times are UTC instants truncated to the minute; durations are derived when read.
+// `odometer_metres` on the truck is kept by the service from the readings and the trips, so
+// lists and compliance never add up a truck's whole trip history per request.
+std::vector<Migration> tripMigrations() {
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
+    return {
+        {20,
+         "trips and the products they carry",
+         {
+             "CREATE TABLE trips ("
+             " id {id},"
+             " trip_date TEXT NOT NULL,"
+             " waybill_number TEXT NOT NULL,"
+             " truck_id BIGINT NOT NULL REFERENCES trucks (id),"
+             " driver_id BIGINT NOT NULL REFERENCES staff (id),"
+             " kilometer_milli BIGINT,"
+             " single_leg_centi BIGINT NOT NULL DEFAULT 0,"
+             " diesel_milli BIGINT NOT NULL,"
+             " capacity_milli BIGINT,"
+             " customer TEXT NOT NULL,"
+             " location TEXT NOT NULL,"
+             " loading_location TEXT,"
+             " notes TEXT,"
+             " cod_status TEXT NOT NULL DEFAULT 'pending',"
+             " status TEXT NOT NULL DEFAULT 'pending',"
+             " trip_leg INTEGER NOT NULL DEFAULT 2,"
+             " no_of_trip INTEGER NOT NULL DEFAULT 1,"
+             " rate_milli BIGINT,"
+             " rate_override_id BIGINT REFERENCES rate_overrides (id),"
+             " computed_freight BIGINT,"
+             " manual_freight BIGINT,"
+             " loaded_at TEXT,"
+             " departure_time_1st_leg TEXT,"
+             " arrival_time_1st_leg TEXT,"
+             " departure_time_2nd_leg TEXT,"
+             " arrival_time_2nd_leg TEXT,"
+             " created_by BIGINT REFERENCES users (id),"
+             " created_at TEXT NOT NULL,"
+             " updated_at TEXT NOT NULL,"
+             " deleted_at TEXT,"
+             " deleted_by BIGINT REFERENCES users (id))",
+             // A shipment is recorded once among live trips, whatever two clerks do at once.
+             "CREATE UNIQUE INDEX trips_waybill_live ON trips (LOWER(waybill_number))"
+             " WHERE deleted_at IS NULL",
+             "CREATE INDEX trips_date ON trips (trip_date, created_at)",
+             "CREATE INDEX trips_truck_date ON trips (truck_id, trip_date)",
+             "CREATE INDEX trips_driver_date ON trips (driver_id, trip_date)",
+             "CREATE INDEX trips_created ON trips (created_at)",
+             "CREATE TABLE trip_products ("
+             " id {id},"
+             " trip_id BIGINT NOT NULL REFERENCES trips (id),"
+             " product_id BIGINT NOT NULL REFERENCES products (id),"
+             " quantity_milli BIGINT,"
+             " created_at TEXT NOT NULL)",
+             // Breakage entries are keyed by trip and product: a product is on a trip once.
+             "CREATE UNIQUE INDEX trip_products_pair ON trip_products (trip_id, product_id)",
+             "CREATE INDEX trip_products_product ON trip_products (product_id)",
+             "ALTER TABLE trucks ADD COLUMN odometer_metres BIGINT NOT NULL DEFAULT 0",
+         }},
+    };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
+}
+
+}  // namespace fleet::db
