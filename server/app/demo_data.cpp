@@ -193,6 +193,8 @@ void demoFleet(soci::session& sql, const std::string& now) {
         sql << "INSERT INTO odometer_readings (truck_id, reading_metres, reading_date, source, "
                "recorded_at) VALUES (:t, :m, '2026-01-01', 'create', :r)",
             soci::use(truck), soci::use(metres), soci::use(now);
+        sql << "UPDATE trucks SET odometer_metres = :m WHERE id = :t", soci::use(metres),
+            soci::use(truck);
         const std::string driverCode = "BM-" + std::to_string(101 + i);
         const long long driver = idOf("SELECT id FROM staff WHERE staff_code = :c", driverCode);
         sql << "INSERT INTO truck_assignments (truck_id, driver_id, assigned_at, recorded_at) "
