@@ -107,6 +107,7 @@ QVector<ColumnSizing::Need> DataTable::needs() const {
         const QVariant kind = m->headerData(c, Qt::Horizontal, KindRole);
         need.kind = kind.isValid() ? ColumnKind(kind.toInt()) : ColumnKind::Text;
         int width = header->sectionSizeHint(c);
+        need.head = width;
         for (int r = 0; r < m->rowCount(); ++r) {
             const QModelIndex index = m->index(r, c);
             if (QWidget* widget = indexWidget(index)) {

@@ -19,6 +19,10 @@ int ColumnSizing::floorOf(ColumnKind kind, int content) {
     }
 }
 
+int ColumnSizing::floorOf(const Need& need) {
+    return std::min(need.content, std::max(need.head, floorOf(need.kind, need.content)));
+}
+
 bool ColumnSizing::readable(ColumnKind kind, int content, int width) {
     return width >= floorOf(kind, content);
 }
@@ -62,16 +66,16 @@ ColumnSizing::Fit ColumnSizing::fit(const QVector<Need>& needs, int available) {
     const int over = total - available;
     int give = 0;
     for (const Need& n : needs)
-        give += n.content - floorOf(n.kind, n.content);
+        give += n.content - floorOf(n);
     if (give < over) {
         for (int i = 0; i < needs.size(); ++i)
-            result.widths[i] = floorOf(needs[i].kind, needs[i].content);
+            result.widths[i] = floorOf(needs[i]);
         result.scrolls = true;
         return result;
     }
     int taken = 0;
     for (int i = 0; i < needs.size(); ++i) {
-        const int room = needs[i].content - floorOf(needs[i].kind, needs[i].content);
+        const int room = needs[i].content - floorOf(needs[i]);
         if (room <= 0)
             continue;
         const int take = int(qint64(room) * over / give);
@@ -80,7 +84,7 @@ ColumnSizing::Fit ColumnSizing::fit(const QVector<Need>& needs, int available) {
     }
     // Rounding leaves a few pixels: the givers hand them over one by one while they can.
     for (int i = 0; taken < over && i < needs.size(); ++i) {
-        const int floor = floorOf(needs[i].kind, needs[i].content);
+        const int floor = floorOf(needs[i]);
         const int more = std::min(over - taken, result.widths[i] - floor);
         if (more > 0) {
             result.widths[i] -= more;

@@ -12,6 +12,7 @@ public:
     struct Need {
         ColumnKind kind = ColumnKind::Text;
         int content = 0;  // the widest of its head and its cells, padding included
+        int head = 0;     // its head alone: a column that gives way still shows its whole head
     };
     struct Fit {
         QVector<int> widths;
@@ -28,6 +29,8 @@ public:
     static int floorOf(ColumnKind kind, int content);
     static bool squeezable(ColumnKind kind);
     static bool readable(ColumnKind kind, int content, int width);
+    // The floor of one column, never narrower than its head.
+    static int floorOf(const Need& need);
 
     // Widths for `needs` in `available` pixels: spare room goes to the names (else the texts,
     // else the last column that is not the actions); missing room is taken from names and texts

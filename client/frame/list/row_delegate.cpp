@@ -7,6 +7,7 @@
 #include "shell/theme.h"
 
 #include <QAbstractItemView>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace brenmoor::frame {
 
@@ -227,7 +229,10 @@ QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInde
             break;
         }
         default:
-            width = QFontMetrics(option.font).horizontalAdvance(text) + 2 * kCellPadding;
+            // Advances are summed in fractions when a text is elided but rounded here: a pixel
+            // of slack keeps a column sized to its widest text from cutting that very text.
+            width = int(std::ceil(QFontMetricsF(option.font).horizontalAdvance(text))) +
+                    2 * kCellPadding + 2;
             break;
     }
     return {width, metrics::kTableRowHeight};

@@ -140,7 +140,10 @@ BiodataOverlay::BiodataOverlay(PersonnelContext& context, BiodataOverviewSpec sp
     head->addWidget(exporter);
 
     QList<frame::TableColumn> columns{
-        column("S/N", [](const QJsonObject& o) { return o.value(QStringLiteral("_row")); }),
+        column("S/N",
+               [](const QJsonObject& o) {
+                   return QString::number(o.value(QStringLiteral("_row")).toInt());
+               }),
         textColumn("Staff Code", "staff_code"),
         textColumn("Name", "name"),
         column("Gender", [](const QJsonObject& o) { return capitalCell(o, "gender"); }),

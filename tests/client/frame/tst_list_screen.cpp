@@ -135,6 +135,20 @@ private slots:
         }
     }
 
+    // A text column that gives way keeps its whole head ("Marital Status", "State of Origin"),
+    // even when that makes the table scroll.
+    void squeezedColumnsKeepTheirHeads() {
+        QVector<ColumnSizing::Need> needs;
+        needs.append({ColumnKind::Text, 180, 130});
+        needs.append({ColumnKind::Text, 180, 60});
+        needs.append({ColumnKind::Date, 110, 90});
+        const ColumnSizing::Fit fit = ColumnSizing::fit(needs, 300);
+        QVERIFY(fit.widths[0] >= 130);
+        QVERIFY(fit.widths[1] >= ColumnSizing::kTextFloor);
+        QCOMPARE(fit.widths[2], 110);
+        QVERIFY(fit.scrolls);
+    }
+
     // Spare room goes to the names, not to dates or amounts.
     void spareRoomGoesToNames() {
         const ColumnSizing::Fit fit = ColumnSizing::fit({{ColumnKind::Name, 100},
