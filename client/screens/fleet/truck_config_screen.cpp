@@ -5,7 +5,6 @@
 #include "frame/controls/data_table.h"
 #include "frame/controls/empty_state.h"
 #include "frame/controls/form_field.h"
-#include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/controls/query_view.h"
@@ -13,9 +12,9 @@
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
 #include "frame/controls/side_panel.h"
-#include "frame/controls/status_badge.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/formatters.h"
+#include "frame/list/row_delegate.h"
 #include "screens/fleet/fleet_labels.h"
 #include "service/app_context.h"
 #include "service/service_reply.h"
@@ -26,7 +25,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -56,12 +54,22 @@ QString isActiveQuery(const QString& status) {
     return {};
 }
 
-frame::StatusBadge* activeBadge(bool active) {
-    auto* badge = new frame::StatusBadge;
-    badge->setToneTable({{QStringLiteral("Active"), QStringLiteral("green")},
-                         {QStringLiteral("Inactive"), QStringLiteral("gray")}});
-    badge->setStatus(active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
-    return badge;
+bool isActive(const QJsonObject& o) {
+    return o.value(QLatin1String("is_active")).toBool();
+}
+
+frame::TableColumn activeColumn() {
+    return {
+        QStringLiteral("Status"),
+        [](const QJsonObject& o) {
+            return QVariant(isActive(o) ? QStringLiteral("Active") : QStringLiteral("Inactive"));
+        },
+        Qt::AlignLeft | Qt::AlignVCenter,
+        nullptr,
+        frame::ColumnKind::Badge,
+        [](const QJsonObject& o) {
+            return isActive(o) ? QStringLiteral("green") : QStringLiteral("gray");
+        }};
 }
 
 void showErrors(const QMap<QString, frame::FormField*>& fields, const FieldErrors& errors) {
@@ -244,15 +252,15 @@ QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {
         columns = {{QStringLiteral("Name"),
                     [](const QJsonObject& o) { return o.value(QLatin1String("name")).toVariant(); },
                     kLeft, nullptr, frame::ColumnKind::Name},
-                   {QStringLiteral("Slug"), [](const QJsonObject&) { return QVariant(); }, kLeft,
-                    nullptr, frame::ColumnKind::Code},
+                   {QStringLiteral("Slug"),
+                    [](const QJsonObject& o) { return o.value(QLatin1String("slug")).toVariant(); },
+                    kLeft, nullptr, frame::ColumnKind::Code},
                    {QStringLiteral("Default Fuel Source"),
                     [](const QJsonObject& o) {
                         return QVariant(fuelSourceLabel(
                             o.value(QLatin1String("default_fuel_source")).toString()));
                     }},
-                   {QStringLiteral("Status"), [](const QJsonObject&) { return QVariant(); }, kLeft,
-                    nullptr, frame::ColumnKind::Badge},
+                   activeColumn(),
                    {QStringLiteral("Actions"), [](const QJsonObject&) { return QVariant(); }, kLeft,
                     nullptr, frame::ColumnKind::Actions}};
     } else {
@@ -279,8 +287,7 @@ QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {
                         return QVariant(v.isDouble() ? frame::groupedNumber(qint64(v.toDouble()))
                                                      : QStringLiteral("System default"));
                     }},
-                   {QStringLiteral("Status"), [](const QJsonObject&) { return QVariant(); }, kLeft,
-                    nullptr, frame::ColumnKind::Badge},
+                   activeColumn(),
                    {QStringLiteral("Actions"), [](const QJsonObject&) { return QVariant(); }, kLeft,
                     nullptr, frame::ColumnKind::Actions}};
     }
@@ -290,6 +297,19 @@ QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {
     p.model = new frame::RecordTableModel(columns, this);
     p.table = new frame::DataTable(look, card);
     p.table->setModel(p.model);
+    p.table->rowDelegate()->setActionSource(
+        [this, tab](const QJsonObject& record) { return rowActions(tab, record); });
+    connect(p.table->rowDelegate(), &frame::RowDelegate::actionTriggered, this,
+            [this, tab](int, const QString& id, const QJsonObject& record) {
+                if (id == QLatin1String("toggle"))
+                    toggle(tab, idOf(record));
+                else if (id == QLatin1String("edit"))
+                    tab == Tab::Models ? openModel(record) : openBrand(record);
+                else if (id == QLatin1String("delete"))
+                    askDelete(tab, record);
+            });
+    connect(actions_, &frame::RecordActions::busyChanged, p.table,
+            [table = p.table]() { table->viewport()->update(); });
     auto* empty = new frame::EmptyState(
         look,
         models ? QStringLiteral("No truck models found") : QStringLiteral("No truck brands found"),
@@ -351,46 +371,25 @@ void TruckConfigScreen::showRows(Tab tab) {
     p.active->setValue(active);
     p.inactive->setValue(rows.size() - active);
 
-    const frame::Look& look = context_.look;
-    const bool models = tab == Tab::Models;
-    const int statusColumn = models ? 3 : 4;
-    p.table->setColumnWidth(statusColumn + 1, 128);
-    for (int row = 0; row < rows.size(); ++row) {
-        const QJsonObject record = rows.at(row).toObject();
-        const bool isActive = record.value(QLatin1String("is_active")).toBool();
-        if (models) {
-            auto* slug = new QLabel(record.value(QLatin1String("slug")).toString());
-            slug->setObjectName(QStringLiteral("slugCode"));
-            slug->setProperty("role", QStringLiteral("badge"));
-            slug->setProperty("tone", QStringLiteral("gray"));
-            QFont mono(QStringLiteral("monospace"));
-            mono.setStyleHint(QFont::Monospace);
-            slug->setFont(mono);
-            p.table->setIndexWidget(p.model->index(row, 1), cellRow({slug}));
-        }
-        p.table->setIndexWidget(p.model->index(row, statusColumn),
-                                cellRow({activeBadge(isActive)}));
+    p.table->refit();
+    p.table->viewport()->update();
+}
 
-        auto* toggleButton = new frame::IconButton(
-            look, isActive ? QStringLiteral("circle-x") : QStringLiteral("circle-check"),
-            isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate"));
-        toggleButton->setEnabled(!p.toggling);
-        const qint64 id = idOf(record);
-        connect(toggleButton, &QToolButton::clicked, this, [this, tab, id]() { toggle(tab, id); });
-        auto* edit = new frame::IconButton(look, QStringLiteral("pencil"), QStringLiteral("Edit"));
-        connect(edit, &QToolButton::clicked, this, [this, tab, record]() {
-            tab == Tab::Models ? openModel(record) : openBrand(record);
-        });
-        QWidget* remove = actions_->deleteControl(
-            models ? frame::GuardedAction::DeleteTruckModel
-                   : frame::GuardedAction::DeleteTruckBrand,
-            id, models ? QStringLiteral("deleteModel") : QStringLiteral("deleteBrand"),
-            frame::RecordActions::BusyLook::None,
-            [this, tab, record]() { askDelete(tab, record); });
-        p.table->setIndexWidget(p.model->index(row, statusColumn + 1),
-                                cellRow({toggleButton, edit, remove}));
-    }
-    p.table->updateGeometry();
+QList<frame::RowAction> TruckConfigScreen::rowActions(Tab tab, const QJsonObject& record) const {
+    const bool models = tab == Tab::Models;
+    const bool active = isActive(record);
+    const qint64 id = idOf(record);
+    const bool toggling = tab == Tab::Models ? models_.toggling : brands_.toggling;
+    QList<frame::RowAction> list{
+        {QStringLiteral("toggle"),
+         active ? QStringLiteral("circle-x") : QStringLiteral("circle-check"),
+         active ? QStringLiteral("Deactivate") : QStringLiteral("Activate"), QString(), toggling},
+        {QStringLiteral("edit"), QStringLiteral("pencil"), QStringLiteral("Edit")}};
+    if (context_.access.allows(models ? frame::GuardedAction::DeleteTruckModel
+                                      : frame::GuardedAction::DeleteTruckBrand))
+        list.append({QStringLiteral("delete"), QStringLiteral("trash-2"), QStringLiteral("Delete"),
+                     QStringLiteral("red"), actions_->isBusy(id)});
+    return list;
 }
 
 void TruckConfigScreen::toggle(Tab tab, qint64 id) {

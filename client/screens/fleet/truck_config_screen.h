@@ -2,6 +2,7 @@
 
 #include "frame/controls/floating_widgets.h"
 #include "frame/controls/form_field.h"
+#include "frame/list/row_action.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
 #include "screens/fleet/fleet_ui.h"
@@ -43,6 +44,9 @@ public:
     void openBrand(const QJsonObject& brand);
     frame::RecordTableModel* modelsTable() const { return models_.model; }
     frame::RecordTableModel* brandsTable() const { return brands_.model; }
+    frame::DataTable* tableOf(Tab tab) const {
+        return tab == Tab::Models ? models_.table : brands_.table;
+    }
 
 private:
     // One tab's list: filters, figures, table and query.
@@ -61,6 +65,7 @@ private:
     QWidget* buildTab(Tab tab, TabParts& parts);
     void refetch(Tab tab);
     void showRows(Tab tab);
+    QList<frame::RowAction> rowActions(Tab tab, const QJsonObject& record) const;
     void toggle(Tab tab, qint64 id);
     void askDelete(Tab tab, const QJsonObject& record);
     void submitModel();

@@ -65,14 +65,18 @@ FakeService::Reply answer(const FakeService::Request& r) {
 }
 
 // The delete actions the list offers on its rows (drawn by the table, not widgets).
-int deleteActions(frame::ListScreen* list) {
+int deleteActions(frame::DataTable* table) {
+    auto* model = qobject_cast<frame::RecordTableModel*>(table->model());
     int n = 0;
-    for (int row = 0; row < list->model()->rowCount(); ++row) {
-        for (const frame::RowAction& a :
-             list->table()->rowDelegate()->actionsOf(list->model()->record(row)))
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (const frame::RowAction& a : table->rowDelegate()->actionsOf(model->record(row)))
             n += a.id == QLatin1String("delete");
     }
     return n;
+}
+
+int deleteActions(frame::ListScreen* list) {
+    return deleteActions(list->table());
 }
 
 struct Harness {
@@ -168,8 +172,8 @@ private slots:
         QTRY_COMPARE(config.brandsTable()->rowCount(), 1);
         QCOMPARE(deleteActions(trucks.list()), offered ? 2 : 0);
         QCOMPARE(deleteActions(products.list()), offered ? 1 : 0);
-        QCOMPARE(config.findChildren<QWidget*>("deleteModel").size(), offered ? 1 : 0);
-        QCOMPARE(config.findChildren<QWidget*>("deleteBrand").size(), offered ? 1 : 0);
+        QCOMPARE(deleteActions(config.tableOf(TruckConfigScreen::Tab::Models)), offered ? 1 : 0);
+        QCOMPARE(deleteActions(config.tableOf(TruckConfigScreen::Tab::Brands)), offered ? 1 : 0);
     }
 
     void pickerOffersFreeDriversAndTheTrucksOwn() {
