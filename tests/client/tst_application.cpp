@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -115,7 +117,10 @@ void TestApplication::theWindow() {
     const brenmoor::MainWindow& window = app.window();
     QCOMPARE(window.objectName(), QStringLiteral("main"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Brenmoor Logistics"));
-    QCOMPARE(window.size(), QSize(1400, 900));
+    // 1400 × 900 where the screen has room; a smaller screen gets a window that fits it, never
+    // one below the minimum.
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QCOMPARE(window.size(), QSize(1400, 900).boundedTo(room).expandedTo(QSize(1280, 720)));
     QCOMPARE(window.minimumSize(), QSize(1280, 720));
 }
 

@@ -24,6 +24,10 @@ SummaryCard::SummaryCard(const Look& look, const QString& title, const QString& 
     value_->setObjectName(QStringLiteral("summaryValue"));
     subtitle_ = new QLabel(this);
     subtitle_->setObjectName(QStringLiteral("summarySubtitle"));
+    // Cards stand in rows: one without a note keeps the note's line, so a row stays level.
+    QSizePolicy keepLine = subtitle_->sizePolicy();
+    keepLine.setRetainSizeWhenHidden(true);
+    subtitle_->setSizePolicy(keepLine);
     subtitle_->hide();
     icon_ = new QLabel(this);
     icon_->setObjectName(QStringLiteral("summaryIcon"));
