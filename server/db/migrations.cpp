@@ -324,6 +324,29 @@ const std::vector<Migration>& coreMigrations() {
              "CREATE UNIQUE INDEX rate_override_history_start ON rate_override_history"
              " (override_id, effective_from)",
          }},
+        // A substring search ("contains") cannot use a b-tree; on PostgreSQL trigram indexes
+        // serve it, so one user's searches do not scan the whole staff register on every key.
+        // The extension needs a database owner's right; without it the service still runs,
+        // with the scan, and says so in the server log.
+        {15,
+         "trigram search indexes",
+         {},
+         {},
+         {"DO $$ BEGIN"
+          " CREATE EXTENSION IF NOT EXISTS pg_trgm;"
+          " EXCEPTION WHEN insufficient_privilege THEN"
+          " RAISE WARNING 'pg_trgm unavailable: list searches will scan';"
+          " END $$",
+          "DO $$ BEGIN"
+          " IF EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm') THEN"
+          " CREATE INDEX staff_name_trgm ON staff USING gin (LOWER(name) gin_trgm_ops);"
+          " CREATE INDEX staff_phone_trgm ON staff USING gin (LOWER(phone_number) gin_trgm_ops);"
+          " CREATE INDEX staff_code_trgm ON staff"
+          "  USING gin (LOWER(COALESCE(staff_code, '')) gin_trgm_ops);"
+          " CREATE INDEX staff_email_trgm ON staff"
+          "  USING gin (LOWER(COALESCE(email, '')) gin_trgm_ops);"
+          " END IF;"
+          " END $$"}},
     };
     // NOLINTEND(bugprone-suspicious-missing-comma)
     return kMigrations;
