@@ -1,9 +1,145 @@
+#include <string>
+
 #include "server/db/area_migrations.h"
+#include "server/domain/books/mapping_keys.h"
+#include "server/domain/books/standard_chart.h"
 
 namespace fleet::db {
 
+namespace {
+
+namespace books = fleet::domain::books;
+
+// The seed's texts are the chart's own constants, never outside input; quotes are doubled all
+// the same so a name with an apostrophe cannot break its statement.
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) {
+        out += c;
+        if (c == '\'') {
+            out += '\'';
+        }
+    }
+    return out + "'";
+}
+
+std::vector<std::string> seedStatements() {
+    const std::string stamp = "'2026-01-01T00:00:00Z'";
+    std::vector<std::string> statements;
+    for (const books::ChartGroup& g : books::standardGroups()) {
+        const std::string parent =
+            g.parentKey.empty()
+                ? std::string("NULL")
+                : "(SELECT id FROM account_groups WHERE seed_key = " + quoted(g.parentKey) + ")";
+        statements.push_back(
+            "INSERT INTO account_groups (name, nature, parent_id, display_order, is_system,"
+            " seed_key, created_at, updated_at) VALUES (" +
+            quoted(g.name) + ", " + quoted(std::string(books::natureName(g.nature))) + ", " +
+            parent + ", " + std::to_string(g.displayOrder) + ", 1, " + quoted(g.key) + ", " +
+            stamp + ", " + stamp + ")");
+    }
+    for (const books::ChartLedger& l : books::standardLedgers()) {
+        statements.push_back(
+            "INSERT INTO ledger_accounts (account_group_id, name, code, is_system, created_at,"
+            " updated_at) VALUES ((SELECT id FROM account_groups WHERE seed_key = " +
+            quoted(l.groupKey) + "), " + quoted(l.name) + ", " + quoted(l.code) + ", 1, " + stamp +
+            ", " + stamp + ")");
+    }
+    for (const books::MappingKey& k : books::mappingKeys()) {
+        statements.push_back(
+            "INSERT INTO ledger_mappings (mapping_key, ledger_account_id, updated_at) VALUES (" +
+            quoted(k.key) + ", (SELECT id FROM ledger_accounts WHERE code = " +
+            quoted(k.defaultLedgerCode) + "), " + stamp + ")");
+    }
+    return statements;
+}
+
+}  // namespace
+
+// The books. Amounts are kobo; an opening balance is a non-negative amount and its side. A
+// voucher's lines stay in the ledgers after the voucher is deleted (beside its reversal), so
+// line queries never filter on the voucher's deletion, only on its status. Numbers come from one
+// counter row per sequence, locked by the transaction that takes a number.
 std::vector<Migration> bookMigrations() {
-    return {};
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
+    std::vector<std::string> statements = {
+        "CREATE TABLE account_groups ("
+        " id {id},"
+        " name TEXT NOT NULL,"
+        " nature TEXT NOT NULL,"
+        " parent_id BIGINT REFERENCES account_groups (id),"
+        " display_order INTEGER NOT NULL DEFAULT 0,"
+        " is_system INTEGER NOT NULL DEFAULT 0,"
+        " seed_key TEXT,"
+        " created_at TEXT NOT NULL,"
+        " updated_at TEXT NOT NULL)",
+        "CREATE INDEX account_groups_parent ON account_groups (parent_id)",
+        "CREATE TABLE ledger_accounts ("
+        " id {id},"
+        " account_group_id BIGINT NOT NULL REFERENCES account_groups (id),"
+        " name TEXT NOT NULL,"
+        " code TEXT,"
+        " account_type TEXT,"
+        " opening_balance BIGINT NOT NULL DEFAULT 0,"
+        " opening_balance_type TEXT NOT NULL DEFAULT 'Dr',"
+        " is_active INTEGER NOT NULL DEFAULT 1,"
+        " is_system INTEGER NOT NULL DEFAULT 0,"
+        " created_at TEXT NOT NULL,"
+        " updated_at TEXT NOT NULL,"
+        " deleted_at TEXT)",
+        "CREATE UNIQUE INDEX ledger_accounts_code ON ledger_accounts (LOWER(code))"
+        " WHERE deleted_at IS NULL AND code IS NOT NULL",
+        "CREATE INDEX ledger_accounts_group ON ledger_accounts (account_group_id)",
+        "CREATE TABLE vouchers ("
+        " id {id},"
+        " voucher_type TEXT NOT NULL,"
+        " voucher_number TEXT NOT NULL UNIQUE,"
+        " voucher_date TEXT NOT NULL,"
+        " narration TEXT,"
+        " status TEXT NOT NULL,"
+        " is_auto_posted INTEGER NOT NULL DEFAULT 0,"
+        " source_kind TEXT,"
+        " source_id BIGINT,"
+        " reverses_id BIGINT REFERENCES vouchers (id),"
+        " reversed_by_id BIGINT REFERENCES vouchers (id),"
+        " created_by BIGINT REFERENCES users (id),"
+        " created_at TEXT NOT NULL,"
+        " updated_at TEXT NOT NULL,"
+        " deleted_at TEXT,"
+        " deleted_by BIGINT REFERENCES users (id))",
+        "CREATE INDEX vouchers_date ON vouchers (voucher_date, voucher_number)",
+        "CREATE INDEX vouchers_source ON vouchers (source_kind, source_id)",
+        "CREATE TABLE voucher_lines ("
+        " id {id},"
+        " voucher_id BIGINT NOT NULL REFERENCES vouchers (id),"
+        " line_no INTEGER NOT NULL,"
+        " ledger_account_id BIGINT NOT NULL REFERENCES ledger_accounts (id),"
+        " debit_amount BIGINT NOT NULL DEFAULT 0,"
+        " credit_amount BIGINT NOT NULL DEFAULT 0,"
+        " line_narration TEXT)",
+        "CREATE INDEX voucher_lines_voucher ON voucher_lines (voucher_id, line_no)",
+        "CREATE INDEX voucher_lines_ledger ON voucher_lines (ledger_account_id)",
+        // A posted voucher edited in place keeps its earlier lines here.
+        "CREATE TABLE voucher_line_history ("
+        " id {id},"
+        " voucher_id BIGINT NOT NULL REFERENCES vouchers (id),"
+        " lines_json TEXT NOT NULL,"
+        " replaced_by BIGINT REFERENCES users (id),"
+        " replaced_at TEXT NOT NULL)",
+        "CREATE TABLE ledger_mappings ("
+        " mapping_key TEXT PRIMARY KEY,"
+        " ledger_account_id BIGINT REFERENCES ledger_accounts (id),"
+        " updated_by BIGINT REFERENCES users (id),"
+        " updated_at TEXT NOT NULL)",
+        "CREATE TABLE number_sequences ("
+        " name TEXT PRIMARY KEY,"
+        " last_value BIGINT NOT NULL)",
+    };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
+    for (std::string& seed : seedStatements()) {
+        statements.push_back(std::move(seed));
+    }
+    return {{60, "books: chart of accounts, vouchers, ledger mappings, numbering", statements}};
 }
 
 }  // namespace fleet::db
