@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "server/app/demo_maintenance.h"
 #include "server/db/database.h"
 #include "server/domain/auth_service.h"
 #include "server/domain/clock.h"
@@ -233,6 +234,7 @@ void loadDemoData(soci::session& sql, const domain::Clock& clock) {
     const std::string now = domain::instantText(clock());
     demoAdmins(sql, now);
     demoFleet(sql, now);
+    loadDemoMaintenance(sql, clock);
     sql << "INSERT INTO service_meta (meta_key, meta_value) VALUES (:k, :v)", soci::use(marker),
         soci::use(now);
     tx.commit();
