@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/app/demo_trips.h"
+#include "server/app/demo_maintenance.h"
 #include "server/db/database.h"
 #include "server/domain/auth_service.h"
 #include "server/domain/clock.h"
@@ -236,6 +237,7 @@ void loadDemoData(soci::session& sql, const domain::Clock& clock) {
     demoAdmins(sql, now);
     demoFleet(sql, now);
     loadDemoTrips(sql, domain::officeDate(clock()), now);
+    loadDemoMaintenance(sql, clock);
     sql << "INSERT INTO service_meta (meta_key, meta_value) VALUES (:k, :v)", soci::use(marker),
         soci::use(now);
     tx.commit();

@@ -1,0 +1,280 @@
+#include <algorithm>
+#include <map>
+
+#include "common/fixed_point.h"
+#include "server/api/maintenance/maintenance_routes.h"
+#include "server/api/shared/row_reader.h"
+#include "server/api/shared/sql_query.h"
+#include "server/domain/errors.h"
+#include "server/domain/maintenance/off_road_time.h"
+#include "server/domain/maintenance/office_time.h"
+
+namespace fleet::api {
+
+namespace {
+
+namespace maintenance = domain::maintenance;
+using brenmoor::common::Date;
+
+// One record as the analyses count it; hours are hundredths.
+struct Spell {
+    std::int64_t id = 0;
+    std::string logDate;
+    std::int64_t truckId = 0;
+    std::string plate;
+    std::string model;
+    std::optional<std::string> reason;
+    std::optional<std::string> complaint;
+    std::string status;
+    std::optional<std::int64_t> cost;
+    bool back = false;
+    std::int64_t tat = 0;
+    std::int64_t downtime = 0;
+};
+
+enum class DefaultPeriod { All, Month, Week };
+
+std::optional<Date> dateQuery(const http::RequestContext& ctx, const std::string& name) {
+    auto value = ctx.query(name);
+    if (!value) {
+        return std::nullopt;
+    }
+    auto parsed = Date::parse(*value);
+    if (!parsed) {
+        throw domain::InvalidInput(name, "The " + name + " must be a date (yyyy-mm-dd).");
+    }
+    return parsed;
+}
+
+// The records of the asked period (a record belongs wholly to the period of its log date).
+std::vector<Spell> spells(http::RequestContext& ctx, DefaultPeriod period) {
+    auto start = dateQuery(ctx, "start_date");
+    auto end = dateQuery(ctx, "end_date");
+    if (!start && !end) {
+        const Date today = ctx.today();
+        if (period == DefaultPeriod::Month) {
+            start = Date::from_ymd(today.year(), today.month(), 1);
+            end = start->add_days(Date::days_in_month(today.year(), today.month()) - 1);
+        } else if (period == DefaultPeriod::Week) {
+            start = today.add_days(1 - today.iso_weekday());
+            end = start->add_days(6);
+        }
+    }
+    SqlQuery query(
+        "SELECT r.id, r.truck_id, r.log_date, r.back_to_service_date, r.complaint,"
+        " r.repair_status, r.cost, t.plate_number, m.name AS model, o.reason"
+        " FROM truck_maintenance r"
+        " JOIN trucks t ON t.id = r.truck_id"
+        " JOIN truck_brands b ON b.id = t.brand_id"
+        " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
+        " LEFT JOIN off_road_reasons o ON o.id = r.off_road_reason_id"
+        " WHERE r.deleted_at IS NULL");
+    if (start) {
+        query.append(" AND r.log_date >= :start").bind(start->to_string());
+    }
+    if (end) {
+        query.append(" AND r.log_date < :end").bind(end->add_days(1).to_string());
+    }
+    if (auto truck = ctx.queryInt("truck_id")) {
+        query.append(" AND r.truck_id = :truck").bind(static_cast<long long>(*truck));
+    }
+    query.append(" ORDER BY r.log_date DESC, r.id DESC");
+    const auto now = std::chrono::floor<std::chrono::seconds>(ctx.now());
+    std::vector<Spell> result;
+    query.each(ctx.db(), [&](const soci::row& row) {
+        Spell s;
+        s.id = rows::toInt(row, "id");
+        s.truckId = rows::toInt(row, "truck_id");
+        s.logDate = rows::text(row, "log_date");
+        s.plate = rows::text(row, "plate_number");
+        s.model = rows::optText(row, "model").value_or("No model");
+        s.reason = rows::optText(row, "reason");
+        s.complaint = rows::optText(row, "complaint");
+        s.status = rows::text(row, "repair_status");
+        s.cost = rows::optInt(row, "cost");
+        const auto back = rows::optText(row, "back_to_service_date");
+        s.back = back.has_value();
+        const maintenance::OffRoadSpell spell{
+            maintenance::officeInstant(s.logDate),
+            back ? std::optional(maintenance::officeInstant(*back)) : std::nullopt};
+        s.tat = maintenance::turnAroundHours(spell);
+        s.downtime = maintenance::downtimeHours(spell, now);
+        result.push_back(std::move(s));
+    });
+    return result;
+}
+
+Json hours(std::int64_t hundredths) {
+    return decimalJson(hundredths * 10);
+}
+
+// Mean turn-around of the records that are back, to 0.01 h; 0 when none is.
+struct TatMean {
+    std::int64_t sum = 0;
+    std::int64_t count = 0;
+    void add(const Spell& s) {
+        if (s.back) {
+            sum += s.tat;
+            ++count;
+        }
+    }
+    Json json() const {
+        return hours(count ? brenmoor::common::fixed_point::mul_div_round(sum, 1, count) : 0);
+    }
+};
+
+Json recordRow(const Spell& s) {
+    return {{"id", s.id},
+            {"log_date", maintenance::withOfficeOffset(s.logDate)},
+            {"plate_number", s.plate},
+            {"off_road_reason", s.reason ? Json(*s.reason) : Json()},
+            {"complaint", s.complaint ? Json(*s.complaint) : Json()},
+            {"repair_status", s.status},
+            {"downtime_hours", hours(s.downtime)},
+            {"tat_hours", hours(s.tat)},
+            {"cost", s.cost ? moneyJson(*s.cost) : Json()}};
+}
+
+Json recordRows(const std::vector<Spell>& all) {
+    Json out = Json::array();
+    for (const auto& s : all) {
+        out.push_back(recordRow(s));
+    }
+    return out;
+}
+
+std::int64_t totalDowntime(const std::vector<Spell>& all) {
+    std::int64_t total = 0;
+    for (const auto& s : all) {
+        total += s.downtime;
+    }
+    return total;
+}
+
+struct Group {
+    std::string name;
+    std::int64_t count = 0;
+    std::int64_t tat = 0;
+    std::int64_t downtime = 0;
+    TatMean mean;
+    void add(const Spell& s) {
+        ++count;
+        tat += s.tat;
+        downtime += s.downtime;
+        mean.add(s);
+    }
+};
+
+// Groups in order of first appearance, then sorted by count descending (name breaks ties).
+template <typename Key>
+std::vector<Group> groupBy(const std::vector<Spell>& all, Key key) {
+    std::vector<Group> groups;
+    std::map<std::string, std::size_t> index;
+    for (const auto& s : all) {
+        const std::string name = key(s);
+        auto [it, added] = index.emplace(name, groups.size());
+        if (added) {
+            Group group;
+            group.name = name;
+            groups.push_back(group);
+        }
+        groups[it->second].add(s);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        return a.count != b.count ? a.count > b.count : a.name < b.name;
+    });
+    return groups;
+}
+
+http::Reply offRoadAnalysis(http::RequestContext& ctx) {
+    const auto all = spells(ctx, DefaultPeriod::All);
+    const std::int64_t downtime = totalDowntime(all);
+    Json byReason = Json::array();
+    for (const auto& g :
+         groupBy(all, [](const Spell& s) { return s.reason.value_or("No reason"); })) {
+        byReason.push_back({{"reason", g.name},
+                            {"count", g.count},
+                            {"downtime_hours", hours(g.downtime)},
+                            {"avg_tat", g.mean.json()}});
+    }
+    return http::Reply::ok({{"summary",
+                             {{"total_records", static_cast<std::int64_t>(all.size())},
+                              {"total_downtime_hours", hours(downtime)},
+                              {"total_downtime_days", hours(maintenance::downtimeDays(downtime))}}},
+                            {"by_reason", std::move(byReason)},
+                            {"records", recordRows(all)}});
+}
+
+http::Reply breakdownTat(http::RequestContext& ctx) {
+    const auto all = spells(ctx, DefaultPeriod::All);
+    std::int64_t totalTat = 0;
+    for (const auto& s : all) {
+        totalTat += s.tat;
+    }
+    Json byTruck = Json::array();
+    const auto groups = groupBy(all, [](const Spell& s) { return s.plate; });
+    for (const auto& g : groups) {
+        byTruck.push_back({{"plate_number", g.name},
+                           {"breakdowns", g.count},
+                           {"total_tat", hours(g.tat)},
+                           {"avg_tat", g.mean.json()},
+                           {"downtime_hours", hours(g.downtime)}});
+    }
+    return http::Reply::ok({{"summary",
+                             {{"trucks_affected", static_cast<std::int64_t>(groups.size())},
+                              {"total_breakdowns", static_cast<std::int64_t>(all.size())},
+                              {"total_tat", hours(totalTat)}}},
+                            {"by_truck", std::move(byTruck)}});
+}
+
+http::Reply monthlySummary(http::RequestContext& ctx) {
+    const auto all = spells(ctx, DefaultPeriod::Month);
+    std::map<std::string, std::int64_t> statuses;
+    for (const auto& s : all) {
+        ++statuses[s.status];
+    }
+    Json byModel = Json::array();
+    for (const auto& g : groupBy(all, [](const Spell& s) { return s.model; })) {
+        byModel.push_back(
+            {{"model", g.name}, {"count", g.count}, {"downtime_hours", hours(g.downtime)}});
+    }
+    Json byStatus = Json::array();
+    for (const char* status : {"pending", "in_progress", "completed", "on_hold"}) {
+        byStatus.push_back({{"status", status}, {"count", statuses[status]}});
+    }
+    return http::Reply::ok({{"summary",
+                             {{"total_records", static_cast<std::int64_t>(all.size())},
+                              {"completed", statuses["completed"]},
+                              {"in_progress", statuses["in_progress"]},
+                              {"total_downtime_hours", hours(totalDowntime(all))}}},
+                            {"by_model", std::move(byModel)},
+                            {"by_status", std::move(byStatus)}});
+}
+
+http::Reply weeklySummary(http::RequestContext& ctx) {
+    const auto all = spells(ctx, DefaultPeriod::Week);
+    TatMean mean;
+    std::map<std::int64_t, bool> trucks;
+    for (const auto& s : all) {
+        mean.add(s);
+        trucks[s.truckId] = true;
+    }
+    return http::Reply::ok({{"summary",
+                             {{"total_records", static_cast<std::int64_t>(all.size())},
+                              {"trucks_affected", static_cast<std::int64_t>(trucks.size())},
+                              {"total_downtime_hours", hours(totalDowntime(all))},
+                              {"avg_tat", mean.json()}}},
+                            {"records", recordRows(all)}});
+}
+
+}  // namespace
+
+void registerMaintenanceAnalyticsRoutes(http::ApiRouter& router) {
+    using domain::Right;
+    router.get("/reports/maintenance/off-road-analysis", Right::Read, offRoadAnalysis);
+    router.get("/reports/maintenance/breakdown-tat", Right::Read, breakdownTat);
+    router.get("/reports/maintenance/monthly-summary", Right::Read, monthlySummary);
+    router.get("/reports/maintenance/weekly-summary", Right::Read, weeklySummary);
+}
+
+}  // namespace fleet::api
