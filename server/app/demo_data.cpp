@@ -1,4 +1,5 @@
 #include "server/app/demo_data.h"
+#include "server/app/demo_inventory.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -233,6 +234,7 @@ void loadDemoData(soci::session& sql, const domain::Clock& clock) {
     const std::string now = domain::instantText(clock());
     demoAdmins(sql, now);
     demoFleet(sql, now);
+    loadDemoInventory(sql, clock);
     sql << "INSERT INTO service_meta (meta_key, meta_value) VALUES (:k, :v)", soci::use(marker),
         soci::use(now);
     tx.commit();
