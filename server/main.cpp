@@ -10,6 +10,7 @@
 #include "server/api/auth/auth_api.h"
 #include "server/api/fleet/fleet_routes.h"
 #include "server/api/maintenance/maintenance_routes.h"
+#include "server/api/inventory/inventory_routes.h"
 #include "server/api/personnel/department_api.h"
 #include "server/api/personnel/staff_api.h"
 #include "server/api/system/system_api.h"
@@ -100,6 +101,7 @@ int run(const app::Config& config) {
     api::registerRateOverrideRoutes(router);
     api::registerTripRoutes(router);
     api::registerMaintenanceRoutes(router);
+    api::registerInventoryRoutes(router);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
     http::runListener(config.listener, router.release(), [&](std::uint16_t port) {

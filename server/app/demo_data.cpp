@@ -1,4 +1,5 @@
 #include "server/app/demo_data.h"
+#include "server/app/demo_inventory.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -238,6 +239,7 @@ void loadDemoData(soci::session& sql, const domain::Clock& clock) {
     demoFleet(sql, now);
     loadDemoTrips(sql, domain::officeDate(clock()), now);
     loadDemoMaintenance(sql, clock);
+    loadDemoInventory(sql, clock);
     sql << "INSERT INTO service_meta (meta_key, meta_value) VALUES (:k, :v)", soci::use(marker),
         soci::use(now);
     tx.commit();

@@ -2,8 +2,68 @@
 
 namespace fleet::db {
 
+// The stores: categories, items and every movement of stock. Quantities are thousandths of the
+// item's unit and costs kobo. The item row holds the stock on hand and its running average
+// cost; each movement keeps the quantity before and after it, so the history explains the
+// figure on the item without being summed again.
 std::vector<Migration> inventoryMigrations() {
-    return {};
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
+    return {
+        {40,
+         "inventory categories, items and stock movements",
+         {
+             "CREATE TABLE inventory_categories ("
+             " id {id},"
+             " name TEXT NOT NULL,"
+             " description TEXT,"
+             " is_active INTEGER NOT NULL DEFAULT 1,"
+             " created_at TEXT NOT NULL,"
+             " updated_at TEXT NOT NULL,"
+             " deleted_at TEXT,"
+             " deleted_by BIGINT REFERENCES users (id))",
+             "CREATE UNIQUE INDEX inventory_categories_name ON inventory_categories (LOWER(name))"
+             " WHERE deleted_at IS NULL",
+             "CREATE TABLE inventory_items ("
+             " id {id},"
+             " name TEXT NOT NULL,"
+             " category_id BIGINT REFERENCES inventory_categories (id),"
+             " sku TEXT,"
+             " unit TEXT NOT NULL,"
+             " quantity BIGINT NOT NULL DEFAULT 0,"
+             " unit_cost BIGINT NOT NULL DEFAULT 0,"
+             " description TEXT,"
+             " is_active INTEGER NOT NULL DEFAULT 1,"
+             " created_at TEXT NOT NULL,"
+             " updated_at TEXT NOT NULL,"
+             " deleted_at TEXT,"
+             " deleted_by BIGINT REFERENCES users (id))",
+             "CREATE UNIQUE INDEX inventory_items_sku ON inventory_items (LOWER(sku))"
+             " WHERE deleted_at IS NULL AND sku IS NOT NULL",
+             "CREATE INDEX inventory_items_name ON inventory_items (LOWER(name), id)",
+             "CREATE INDEX inventory_items_category ON inventory_items (category_id)",
+             "CREATE TABLE stock_movements ("
+             " id {id},"
+             " item_id BIGINT NOT NULL REFERENCES inventory_items (id),"
+             " type TEXT NOT NULL,"
+             " quantity BIGINT NOT NULL,"
+             " quantity_before BIGINT NOT NULL,"
+             " quantity_after BIGINT NOT NULL,"
+             " unit_cost BIGINT,"
+             " value BIGINT,"
+             " vendor TEXT,"
+             " receipt_number TEXT,"
+             " vehicle_number TEXT,"
+             " received_by TEXT,"
+             " issued_to TEXT,"
+             " reference TEXT,"
+             " notes TEXT,"
+             " created_by BIGINT REFERENCES users (id),"
+             " created_at TEXT NOT NULL)",
+             "CREATE INDEX stock_movements_item ON stock_movements (item_id, created_at, id)",
+             "CREATE INDEX stock_movements_created ON stock_movements (created_at, id)",
+         }},
+    };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
 }
 
 }  // namespace fleet::db

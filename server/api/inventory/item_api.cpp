@@ -1,0 +1,190 @@
+#include "server/api/inventory/inventory_resources.h"
+#include "server/api/inventory/stock_ledger.h"
+#include "server/api/shared/row_reader.h"
+
+namespace fleet::api::inventory {
+
+using brenmoor::common::Decimal;
+using brenmoor::common::Money;
+
+namespace {
+
+Json itemJson(const soci::row& row) {
+    const auto categoryId = rows::optInt(row, "category_id");
+    Json category = nullptr;
+    if (categoryId) {
+        category = {{"id", *categoryId},
+                    {"name", rows::text(row, "category_name")},
+                    {"is_active", rows::flag(row, "category_active")}};
+    }
+    return {{"id", rows::toInt(row, "id")},
+            {"name", rows::text(row, "name")},
+            {"category_id", rows::intOrNull(row, "category_id")},
+            {"category", category},
+            {"sku", rows::textOrNull(row, "sku")},
+            {"unit", rows::text(row, "unit")},
+            {"quantity", decimalJson(rows::toInt(row, "quantity"))},
+            {"unit_cost", moneyJson(rows::toInt(row, "unit_cost"))},
+            {"description", rows::textOrNull(row, "description")},
+            {"is_active", rows::flag(row, "is_active")},
+            {"created_at", rows::text(row, "created_at")},
+            {"updated_at", rows::text(row, "updated_at")}};
+}
+
+// An inactive category takes no new items and none moved into it; an item already there may
+// stay while it is edited.
+void checkCategoryOpen(soci::session& sql, FormReader& form, const FormValues& values,
+                       std::optional<std::int64_t> storedCategory) {
+    const auto category = values.number("category_id");
+    if (!category || form.failed("category_id") || category == storedCategory) {
+        return;
+    }
+    // The category's row is held until the item is written, so a switch racing this save
+    // either comes first and is seen here, or waits for it.
+    SqlQuery active(
+        "SELECT is_active FROM inventory_categories WHERE id = :id"
+        " AND deleted_at IS NULL" +
+        lockForShare(sql));
+    active.bind(*category);
+    bool closed = false;
+    active.each(sql, [&](const soci::row& row) { closed = !rows::flag(row, "is_active"); });
+    if (closed) {
+        form.add("category_id", "The selected category is inactive.");
+    }
+}
+
+std::optional<std::int64_t> storedCategoryOf(const Json& item) {
+    if (item["category_id"].is_null()) {
+        return std::nullopt;
+    }
+    return item["category_id"].get<std::int64_t>();
+}
+
+void registerCreate(http::ApiRouter& router) {
+    router.post("/inventory/items", domain::Right::Everyday, [](http::RequestContext& ctx) {
+        const auto resource = items();
+        const Json& body = formBody(ctx);
+        FormReader form(body);
+        FormValues values = readFields(form, resource->form);
+        std::optional<Decimal> opening;
+        if (form.filled("quantity")) {
+            opening = form.decimal("quantity", "");
+            if (opening && *opening < Decimal{}) {
+                form.add("quantity", "Quantity may not be negative");
+            }
+        }
+        form.throwIfInvalid();
+        if (!values.number("unit_cost")) {
+            values.set("unit_cost", {false, std::nullopt, 0});
+        }
+        auto& sql = ctx.db();
+        std::int64_t id = 0;
+        inTransaction(
+            sql,
+            [&] {
+                FormReader checks(body);
+                checkCategoryOpen(sql, checks, values, std::nullopt);
+                resource->checkStored(sql, checks, values, 0);
+                id = resource->insert(ctx, values);
+                if (opening && *opening > Decimal{}) {
+                    recordOpeningStock(sql, id, *opening, {ctx.user().id, ctx.nowText()});
+                }
+            },
+            resource->uniqueRules());
+        return http::Reply::created(resource->load(sql, id), resource->messages.created);
+    });
+}
+
+void registerUpdate(http::ApiRouter& router) {
+    // The stock on hand changes only by movements: a `quantity` sent here is not read.
+    router.put("/inventory/items/:id", domain::Right::Everyday, [](http::RequestContext& ctx) {
+        const auto resource = items();
+        auto& sql = ctx.db();
+        const std::int64_t id = ctx.idParam();
+        resource->load(sql, id);
+        const Json& body = formBody(ctx);
+        FormReader form(body);
+        FormValues values = resource->read(form);
+        inTransaction(
+            sql,
+            [&] {
+                const Json stored = resource->load(sql, id, true);
+                FormValues changes = values;
+                if (!changes.number("unit_cost")) {
+                    // Left out, the running average stays as the movements made it.
+                    changes.set("unit_cost",
+                                {false, std::nullopt,
+                                 Money::parse(exactNumberText(stored["unit_cost"]))->kobo()});
+                }
+                FormReader checks(body);
+                checkCategoryOpen(sql, checks, changes, storedCategoryOf(stored));
+                resource->checkStored(sql, checks, changes, id);
+                resource->update(ctx, id, changes);
+            },
+            resource->uniqueRules());
+        return http::Reply::ok(resource->load(sql, id), resource->messages.updated);
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<const Resource> items() {
+    static const std::shared_ptr<const Resource> declared = [] {
+        auto r = std::make_shared<Resource>();
+        r->path = "/inventory/items";
+        r->table = "inventory_items";
+        r->alias = "i";
+        r->select =
+            "SELECT i.id, i.name, i.category_id, c.name AS category_name,"
+            " c.is_active AS category_active, i.sku, i.unit, i.quantity, i.unit_cost,"
+            " i.description, i.is_active, i.created_at, i.updated_at"
+            " FROM inventory_items i LEFT JOIN inventory_categories c ON c.id = i.category_id"
+            " WHERE i.deleted_at IS NULL";
+        r->json = itemJson;
+        r->notFound = "Inventory item not found.";
+        r->form = {
+            Field::text("name", 150).required("Name is required"),
+            Field::integer("category_id")
+                .refersTo("inventory_categories", "The selected category does not exist.", true),
+            Field::text("sku", 64),
+            Field::text("unit", 30).required("Unit is required"),
+            Field::money("unit_cost").min(0, "Unit cost may not be negative"),
+            Field::text("description", 2000, TextShape::MultiLine),
+        };
+        r->unique = {
+            {"sku", "inventory_items_sku", "This SKU is already used by another item.", true}};
+        r->searchColumns = {"LOWER(i.name)", "LOWER(COALESCE(i.sku, ''))"};
+        r->activeColumn = "is_active";
+        r->filters = [](const http::RequestContext& ctx, SqlQuery& query) {
+            if (const auto category = ctx.queryInt("category_id")) {
+                query.append(" AND i.category_id = :category")
+                    .bind(static_cast<long long>(*category));
+            }
+        };
+        r->order = "LOWER(i.name), i.id";
+        r->perPage = 15;
+        // The history stays with a deleted item; what is still on the shelf must go out first.
+        r->deleteGuards = {
+            {"SELECT ABS(quantity) FROM inventory_items WHERE id = :id",
+             [](const Json& item, std::int64_t) {
+                 return "Issue the remaining " + exactNumberText(item["quantity"]) + " " +
+                        item["unit"].get<std::string>() + " first";
+             }},
+        };
+        r->calls.create = false;
+        r->calls.update = false;
+        r->calls.toggle = true;
+        r->messages = {"Item created successfully", "Item updated successfully",
+                       "Item status updated", "Item deleted successfully"};
+        return r;
+    }();
+    return declared;
+}
+
+void registerItemRoutes(http::ApiRouter& router) {
+    registerCreate(router);
+    registerUpdate(router);
+    registerResource(router, items());
+}
+
+}  // namespace fleet::api::inventory

@@ -1,0 +1,489 @@
+// The stores over HTTP: categories, items, stock in and out, movements and the monthly ledger.
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/server/support/service_fixture.h"
+
+namespace fleet::test {
+namespace {
+
+using nlohmann::json;
+
+class InventoryApiTest : public ServiceTest {
+protected:
+    // Every movement the service records falls on 10 March 2026, office time.
+    std::vector<std::string> serviceArgs() const override { return {"--today", "2026-03-10"}; }
+
+    HttpResponse send(const std::string& method, const std::string& path, const json& body,
+                      const std::string& token) {
+        return client().request(method, "/api/v1" + path,
+                                body.is_null() ? std::string() : body.dump(),
+                                {{"Authorization", "Bearer " + token}});
+    }
+    long long created(const std::string& path, const json& body, const std::string& token) {
+        auto response = send("POST", path, body, token);
+        EXPECT_EQ(response.status, 201) << path << ": " << response.body;
+        return response.json()["data"]["id"].get<long long>();
+    }
+    json data(const std::string& path, const std::string& token) {
+        auto response = send("GET", path, nullptr, token);
+        EXPECT_EQ(response.status, 200) << path << ": " << response.body;
+        return response.json()["data"];
+    }
+    static std::string firstError(const HttpResponse& response, const std::string& field) {
+        auto body = response.json();
+        if (!body["errors"].contains(field)) {
+            return "(no error for " + field + ") " + response.body;
+        }
+        return body["errors"][field][0];
+    }
+    // The exact text of a member as the service wrote it ("26800.00", "0.001").
+    static std::string numberText(const HttpResponse& response, const std::string& member) {
+        const std::string key = "\"" + member + "\":";
+        const auto at = response.body.find(key);
+        if (at == std::string::npos) {
+            return "(missing " + member + ")";
+        }
+        const auto start = at + key.size();
+        return response.body.substr(start, response.body.find_first_of(",}", start) - start);
+    }
+    long long item(const std::string& token, const json& body) {
+        return created("/inventory/items", body, token);
+    }
+    static std::string itemPath(long long id, const std::string& tail = {}) {
+        return "/inventory/items/" + std::to_string(id) + tail;
+    }
+};
+
+// The worked example of the stores, step by step: brake pads at a weighted average cost.
+TEST_P(InventoryApiTest, BrakePadsAreAveragedIssuedAtCostAndNeverBelowZero) {
+    const std::string token = signInAsOwner();
+    const long long brakes = created("/inventory/categories", {{"name", "Brake Parts"}}, token);
+    const long long pads = item(token, {{"name", "Brake Pads"},
+                                        {"category_id", brakes},
+                                        {"sku", "BRK-001"},
+                                        {"unit", "sets"},
+                                        {"unit_cost", 25000},
+                                        {"quantity", 4}});
+    struct Step {
+        const char* call;
+        json body;
+        int status;
+        const char* quantity;  // on hand after the step
+        const char* unitCost;  // the item's average after the step
+        const char* value;     // the movement's value ("" when refused)
+        const char* message;   // the refusal's message on `quantity`
+    };
+    const Step steps[] = {
+        {"/stock-in",
+         {{"quantity", 6}, {"unit_cost", "28000"}, {"vendor", "Bosch"}},
+         201,
+         "10",
+         "26800.00",
+         "168000.00",
+         ""},
+        {"/stock-out",
+         {{"quantity", 3}, {"unit_cost", 1}, {"issued_to", "Musa"}},
+         201,
+         "7",
+         "26800.00",
+         "80400.00",
+         ""},
+        {"/stock-out", {{"quantity", 8}}, 422, "7", "26800.00", "", "Only 7 sets in stock"},
+        {"/stock-out", {{"quantity", 7}}, 201, "0", "26800.00", "187600.00", ""},
+        // An empty shelf takes the received cost as it is.
+        {"/stock-in",
+         {{"quantity", "0.5"}, {"unit_cost", "30000.01"}},
+         201,
+         "0.5",
+         "30000.01",
+         "15000.01",
+         ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.call) + " " + step.body.dump());
+        const auto response = send("POST", itemPath(pads, step.call), step.body, token);
+        ASSERT_EQ(response.status, step.status) << response.body;
+        if (step.status == 201) {
+            EXPECT_EQ(numberText(response, "value"), step.value);
+        } else {
+            EXPECT_EQ(firstError(response, "quantity"), step.message);
+        }
+        const auto stored = send("GET", itemPath(pads), nullptr, token);
+        EXPECT_EQ(numberText(stored, "quantity"), step.quantity);
+        EXPECT_EQ(numberText(stored, "unit_cost"), step.unitCost);
+    }
+
+    // Newest first, each with the level before and after it; the opening stock an adjustment.
+    const json movements = data(itemPath(pads, "/movements"), token);
+    ASSERT_EQ(movements["total"], 5);
+    const json& rows = movements["data"];
+    const std::vector<std::tuple<std::string, double, double, double>> expected = {
+        {"stock_in", 0.5, 0, 0.5},
+        {"stock_out", 7, 7, 0},
+        {"stock_out", 3, 10, 7},
+        {"stock_in", 6, 4, 10},
+        {"adjustment", 4, 0, 4}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& [type, quantity, before, after] = expected[i];
+        EXPECT_EQ(rows[i]["type"], type) << i;
+        EXPECT_DOUBLE_EQ(rows[i]["quantity"].get<double>(), quantity) << i;
+        EXPECT_DOUBLE_EQ(rows[i]["quantity_before"].get<double>(), before) << i;
+        EXPECT_DOUBLE_EQ(rows[i]["quantity_after"].get<double>(), after) << i;
+        EXPECT_EQ(rows[i]["item"]["name"], "Brake Pads");
+        EXPECT_EQ(rows[i]["creator"]["name"].is_string(), true);
+    }
+    EXPECT_EQ(rows[4]["notes"], "Opening stock");
+    EXPECT_EQ(rows[2]["issued_to"], "Musa");
+    // A sent cost never values an issue.
+    EXPECT_DOUBLE_EQ(rows[2]["unit_cost"].get<double>(), 26800.0);
+}
+
+TEST_P(InventoryApiTest, QuantitiesAreKeptToTheThousandth) {
+    const std::string token = signInAsOwner();
+    const long long oil = item(token, {{"name", "Engine Oil"}, {"unit", "litres"}});
+    struct Case {
+        const char* call;
+        json quantity;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/stock-in", "0.001", 201, ""},
+        {"/stock-in", 0.0005, 422, "(any)"},
+        {"/stock-in", 0, 422, "Quantity must be greater than 0"},
+        {"/stock-in", -1, 422, "Quantity must be greater than 0"},
+        {"/stock-in", nullptr, 422, "Quantity is required"},
+        {"/stock-in", "two", 422, "(any)"},
+        {"/stock-in", "2.499", 201, ""},
+        {"/stock-out", "2.5", 201, ""},
+        {"/stock-out", "0.001", 422, "Only 0 litres in stock"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + c.quantity.dump());
+        const auto response =
+            send("POST", itemPath(oil, c.call), {{"quantity", c.quantity}}, token);
+        ASSERT_EQ(response.status, c.status) << response.body;
+        if (c.status == 422 && std::string(c.message) != "(any)") {
+            EXPECT_EQ(firstError(response, "quantity"), c.message);
+        }
+    }
+    const auto stored = send("GET", itemPath(oil), nullptr, token);
+    EXPECT_EQ(numberText(stored, "quantity"), "0");
+}
+
+// The ledger of a month in office time; the summary adds up the rows it lists, adjustments
+// in neither total.
+TEST_P(InventoryApiTest, MonthlyReportSumsTheListedMovements) {
+    const std::string token = signInAsOwner();
+    const long long pads = item(token, {{"name", "Brake Pads"},
+                                        {"sku", "BRK-001"},
+                                        {"unit", "sets"},
+                                        {"unit_cost", 25000},
+                                        {"quantity", 4}});
+    const long long grease = item(token, {{"name", "Wheel Grease"}, {"unit", "kg"}});
+    created(itemPath(pads, "/stock-in"),
+            {{"quantity", 6}, {"unit_cost", 28000}, {"vendor", "Bosch Service"}}, token);
+    created(itemPath(pads, "/stock-out"), {{"quantity", 3}, {"issued_to", "Musa Bello"}}, token);
+    // 0.5 kg at 100.01 is 50.005, rounded once to 50.01.
+    created(itemPath(grease, "/stock-in"), {{"quantity", "0.5"}, {"unit_cost", "100.01"}}, token);
+    // Movements at the edges of March, office time (UTC+1), arranged directly.
+    const auto arrange = [&](long long itemId, const std::string& type, long long thousandths,
+                             long long valueKobo, const std::string& at) {
+        sql() << "INSERT INTO stock_movements (item_id, type, quantity, quantity_before,"
+                 " quantity_after, unit_cost, value, created_at) VALUES (:i, :t, :q, 0, 0, 100,"
+                 " :v, :a)",
+            soci::use(itemId), soci::use(type), soci::use(thousandths), soci::use(valueKobo),
+            soci::use(at);
+    };
+    arrange(grease, "stock_in", 1000, 100, "2026-02-28T22:59:59Z");   // 28 Feb, 23:59 office
+    arrange(grease, "stock_in", 2000, 200, "2026-02-28T23:00:00Z");   // 1 Mar, 00:00 office
+    arrange(grease, "stock_out", 1000, 100, "2026-03-31T22:59:59Z");  // 31 Mar, 23:59 office
+    arrange(grease, "stock_out", 1000, 100, "2026-03-31T23:00:00Z");  // 1 Apr, 00:00 office
+
+    struct Case {
+        const char* query;
+        std::size_t rows;
+        const char* received;
+        const char* receivedValue;
+        const char* issued;
+        const char* issuedValue;
+    };
+    const Case cases[] = {
+        {"month=3&year=2026", 6, "8.5", "168052.01", "4", "80401.00"},
+        {"month=3&year=2026&type=stock_in", 3, "8.5", "168052.01", "0", "0.00"},
+        {"month=3&year=2026&type=adjustment", 1, "0", "0.00", "0", "0.00"},
+        {"month=3&year=2026&search=bosch", 1, "6", "168000.00", "0", "0.00"},
+        {"month=3&year=2026&search=MUSA", 1, "0", "0.00", "3", "80400.00"},
+        {"month=3&year=2026&search=brk-001", 3, "6", "168000.00", "3", "80400.00"},
+        {"month=2&year=2026", 1, "1", "1.00", "0", "0.00"},
+        {"month=4&year=2026", 1, "0", "0.00", "1", "1.00"},
+        {"month=5&year=2026", 0, "0", "0.00", "0", "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const auto response =
+            send("GET", std::string("/inventory/report?") + c.query, nullptr, token);
+        ASSERT_EQ(response.status, 200) << response.body;
+        EXPECT_EQ(response.json()["data"]["movements"].size(), c.rows);
+        EXPECT_EQ(numberText(response, "total_received"), c.received);
+        EXPECT_EQ(numberText(response, "total_received_value"), c.receivedValue);
+        EXPECT_EQ(numberText(response, "total_issued"), c.issued);
+        EXPECT_EQ(numberText(response, "total_issued_value"), c.issuedValue);
+    }
+    EXPECT_EQ(send("GET", "/inventory/report?month=13&year=2026", nullptr, token).status, 422);
+    EXPECT_EQ(send("GET", "/inventory/report?month=3&year=2026&type=gift", nullptr, token).status,
+              422);
+}
+
+TEST_P(InventoryApiTest, RefusalsKeepNamesSkusCategoriesAndStockInOrder) {
+    const std::string token = signInAsOwner();
+    const long long tyres =
+        created("/inventory/categories", {{"name", "Tyres"}, {"description", "All sizes"}}, token);
+    const long long closed = created("/inventory/categories", {{"name", "Body Parts"}}, token);
+    ASSERT_EQ(
+        send("PATCH", "/inventory/categories/" + std::to_string(closed) + "/toggle", nullptr, token)
+            .status,
+        200);
+    const long long front = item(token, {{"name", "Front Tyre"},
+                                         {"category_id", tyres},
+                                         {"sku", "TYR-001"},
+                                         {"unit", "pieces"},
+                                         {"unit_cost", 285000},
+                                         {"quantity", 2}});
+    struct Case {
+        const char* method;
+        std::string path;
+        json body;
+        int status;
+        const char* field;  // empty: the answer's message
+        const char* message;
+    };
+    const Case cases[] = {
+        {"POST", "/inventory/categories", {{"name", ""}}, 422, "name", "Name is required"},
+        {"POST",
+         "/inventory/categories",
+         {{"name", "tyres"}},
+         422,
+         "name",
+         "A category with this name already exists."},
+        {"DELETE", "/inventory/categories/" + std::to_string(tyres), nullptr, 409, "",
+         "Move or delete its 1 item first"},
+        {"POST",
+         "/inventory/items",
+         {{"name", ""}, {"unit", "pieces"}},
+         422,
+         "name",
+         "Name is required"},
+        {"POST",
+         "/inventory/items",
+         {{"name", "X"}, {"unit", ""}},
+         422,
+         "unit",
+         "Unit is required"},
+        {"POST",
+         "/inventory/items",
+         {{"name", "X"}, {"unit", "pieces"}, {"sku", "tyr-001"}},
+         422,
+         "sku",
+         "This SKU is already used by another item."},
+        {"POST",
+         "/inventory/items",
+         {{"name", "X"}, {"unit", "pieces"}, {"category_id", closed}},
+         422,
+         "category_id",
+         "The selected category is inactive."},
+        {"POST",
+         "/inventory/items",
+         {{"name", "X"}, {"unit", "pieces"}, {"category_id", 9999}},
+         422,
+         "category_id",
+         "The selected category does not exist."},
+        {"POST",
+         "/inventory/items",
+         {{"name", "X"}, {"unit", "pieces"}, {"quantity", -1}},
+         422,
+         "quantity",
+         "Quantity may not be negative"},
+        {"POST",
+         "/inventory/items",
+         {{"name", "X"}, {"unit", "pieces"}, {"unit_cost", "1.005"}},
+         422,
+         "unit_cost",
+         "(any)"},
+        {"PUT",
+         itemPath(front),
+         {{"name", "Front Tyre"}, {"unit", "pieces"}, {"category_id", closed}},
+         422,
+         "category_id",
+         "The selected category is inactive."},
+        {"DELETE", itemPath(front), nullptr, 409, "", "Issue the remaining 2 pieces first"},
+        {"POST",
+         itemPath(9999, "/stock-in"),
+         {{"quantity", 1}},
+         404,
+         "",
+         "Inventory item not found."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path + " " + c.body.dump());
+        const auto response = send(c.method, c.path, c.body, token);
+        ASSERT_EQ(response.status, c.status) << response.body;
+        if (std::string(c.message) == "(any)") {
+            EXPECT_TRUE(response.json()["errors"].contains(c.field)) << response.body;
+        } else if (*c.field != '\0') {
+            EXPECT_EQ(firstError(response, c.field), c.message);
+        } else {
+            EXPECT_EQ(response.json()["message"], c.message);
+        }
+    }
+
+    // An edit never moves the stock, whatever it sends.
+    ASSERT_EQ(send("PUT", itemPath(front),
+                   {{"name", "Front Tyre 295/80"},
+                    {"unit", "pieces"},
+                    {"category_id", tyres},
+                    {"sku", "TYR-001"},
+                    {"unit_cost", 290000},
+                    {"quantity", 50}},
+                   token)
+                  .status,
+              200);
+    const json edited = data(itemPath(front), token);
+    EXPECT_DOUBLE_EQ(edited["quantity"].get<double>(), 2.0);
+    EXPECT_EQ(edited["category"]["name"], "Tyres");
+    EXPECT_EQ(data("/inventory/categories", token)[1]["items_count"], 1);
+
+    // Once the shelf is empty the item goes, its history stays in the ledger.
+    created(itemPath(front, "/stock-out"), {{"quantity", 2}}, token);
+    EXPECT_EQ(send("DELETE", itemPath(front), nullptr, token).status, 200);
+    EXPECT_EQ(send("GET", itemPath(front), nullptr, token).status, 404);
+    EXPECT_EQ(send("POST", itemPath(front, "/stock-in"), {{"quantity", 1}}, token).status, 404);
+    EXPECT_EQ(data("/inventory/report?month=3&year=2026", token)["movements"].size(), 2u);
+    EXPECT_EQ(
+        send("DELETE", "/inventory/categories/" + std::to_string(tyres), nullptr, token).status,
+        200);
+    // The SKU of a deleted item is free again.
+    item(token, {{"name", "Front Tyre"}, {"unit", "pieces"}, {"sku", "TYR-001"}});
+}
+
+TEST_P(InventoryApiTest, ItemsPageSearchAndFilter) {
+    const std::string token = signInAsOwner();
+    const long long filters = created("/inventory/categories", {{"name", "Filters"}}, token);
+    for (int i = 1; i <= 17; ++i) {
+        item(token, {{"name", "Filter " + std::string(i < 10 ? "0" : "") + std::to_string(i)},
+                     {"unit", "pieces"},
+                     {"category_id", i % 2 ? json(filters) : json(nullptr)},
+                     {"sku", "FLT-" + std::to_string(i)}});
+    }
+    const long long last = item(token, {{"name", "Zinc Paste"}, {"unit", "tins"}});
+    ASSERT_EQ(send("PATCH", itemPath(last, "/toggle"), nullptr, token).status, 200);
+    struct Case {
+        const char* query;
+        int total;
+        int rows;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"", 18, 15, "Filter 01"},
+        {"?page=2", 18, 3, "Filter 16"},
+        {"?per_page=25", 18, 18, "Filter 01"},
+        {"?search=flt-1", 9, 9, "Filter 01"},
+        {"?category_id=FILTERS", 0, 0, ""},
+        {"?is_active=false", 1, 1, "Zinc Paste"},
+        {"?is_active=true&search=zinc", 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        std::string query = c.query;
+        const auto response = send("GET", "/inventory/items" + query, nullptr, token);
+        if (query == "?category_id=FILTERS") {
+            EXPECT_EQ(response.status, 422);
+            continue;
+        }
+        ASSERT_EQ(response.status, 200) << response.body;
+        const json page = response.json()["data"];
+        EXPECT_EQ(page["total"], c.total);
+        EXPECT_EQ(page["data"].size(), static_cast<std::size_t>(c.rows));
+        if (c.rows > 0) {
+            EXPECT_EQ(page["data"][0]["name"], c.first);
+        }
+    }
+    const json inCategory =
+        data("/inventory/items?per_page=100&category_id=" + std::to_string(filters), token);
+    EXPECT_EQ(inCategory["total"], 9);
+    EXPECT_EQ(inCategory["data"][0]["category"]["name"], "Filters");
+    EXPECT_EQ(data("/inventory/categories", token)[0]["items_count"], 9);
+}
+
+TEST_P(InventoryApiTest, AdminsMoveStockButOnlyASuperadminDeletes) {
+    const std::string owner = signInAsOwner();
+    addUser("Stores", "stores@brenmoor.test", "password-123", "admin", "admin_maintanance");
+    const std::string admin = signIn("stores@brenmoor.test", "password-123");
+    const long long category = created("/inventory/categories", {{"name", "Spare"}}, admin);
+    const long long bolts = item(admin, {{"name", "Bolts"}, {"unit", "pieces"}, {"quantity", 5}});
+    created(itemPath(bolts, "/stock-in"), {{"quantity", 1}}, admin);
+    created(itemPath(bolts, "/stock-out"), {{"quantity", 6}}, admin);
+    EXPECT_EQ(send("PATCH", itemPath(bolts, "/toggle"), nullptr, admin).status, 200);
+    EXPECT_EQ(send("DELETE", itemPath(bolts), nullptr, admin).status, 403);
+    EXPECT_EQ(
+        send("DELETE", "/inventory/categories/" + std::to_string(category), nullptr, admin).status,
+        403);
+    EXPECT_EQ(send("DELETE", itemPath(bolts), nullptr, owner).status, 200);
+    EXPECT_EQ(send("GET", "/inventory/items", nullptr, "not-a-token").status, 401);
+}
+
+// Twenty storekeepers issue the last ten units at once: each unit goes out exactly once.
+TEST_P(InventoryApiTest, ParallelStockOutsNeverTakeTheLastUnitTwice) {
+    constexpr int kWriters = 20;
+    const std::string token = signInAsOwner();
+    const long long pads = item(
+        token, {{"name", "Brake Pads"}, {"unit", "sets"}, {"unit_cost", 25000}, {"quantity", 10}});
+    std::map<int, int> statuses;
+    std::mutex guard;
+    std::atomic<int> ready{0};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        writers.emplace_back([&] {
+            ++ready;
+            while (ready.load() < kWriters) {
+                std::this_thread::yield();
+            }
+            int status = -1;
+            try {
+                status =
+                    send("POST", itemPath(pads, "/stock-out"), {{"quantity", 1}}, token).status;
+            } catch (const std::exception&) {
+            }
+            std::lock_guard lock(guard);
+            ++statuses[status];
+        });
+    }
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(statuses[201], 10);
+    EXPECT_EQ(statuses[422], 10);
+    EXPECT_EQ(data(itemPath(pads), token)["quantity"], 0);
+    long long issues = 0;
+    long long lowest = -1;
+    sql() << "SELECT COUNT(*), MIN(quantity_after) FROM stock_movements WHERE item_id = :i"
+             " AND type = 'stock_out'",
+        soci::use(pads), soci::into(issues), soci::into(lowest);
+    EXPECT_EQ(issues, 10);
+    EXPECT_EQ(lowest, 0);
+    // Each issue starts where the one before it ended.
+    long long chained = 0;
+    sql() << "SELECT COUNT(DISTINCT quantity_before) FROM stock_movements WHERE item_id = :i"
+             " AND type = 'stock_out'",
+        soci::use(pads), soci::into(chained);
+    EXPECT_EQ(chained, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InventoryApiTest, ::testing::ValuesIn(engines()), engineName);
+
+}  // namespace
+}  // namespace fleet::test
