@@ -94,12 +94,11 @@ void generateTrips(soci::session& sql, long long trips, long long trucks, long l
                         " kilometer_milli, single_leg_centi, diesel_milli, customer, location,"
                         " trip_leg, no_of_trip, rate_milli, computed_freight, created_at,"
                         " updated_at) VALUES (:d, :w, :t, :dr, :km, :sl, :di, :cu, 'Lagos', 2, 1,"
-                        " :r, :f, :c, :u)",
+                        " :r, :f, :c, :u) RETURNING id",
          soci::use(date), soci::use(waybill), soci::use(truck), soci::use(driver), soci::use(km),
          soci::use(centi), soci::use(diesel), soci::use(customer), soci::use(rateMilli),
-         soci::use(freight, freightInd), soci::use(created), soci::use(created));
-    soci::statement lastTrip = (sql.prepare << "SELECT id FROM trips WHERE waybill_number = :w",
-                                soci::use(waybill), soci::into(tripId));
+         soci::use(freight, freightInd), soci::use(created), soci::use(created),
+         soci::into(tripId));
     soci::statement addProduct =
         (sql.prepare << "INSERT INTO trip_products (trip_id, product_id, quantity_milli,"
                         " created_at) VALUES (:t, :p, :q, :c)",
@@ -120,7 +119,6 @@ void generateTrips(soci::session& sql, long long trips, long long trucks, long l
         freight = manual[which] ? 0 : domain::trips::computedFreight(allLegs, rate).kobo();
         created = date + "T08:00:00Z";
         addTrip.execute(true);
-        lastTrip.execute(true);
         product = products[i % 8];
         quantity = (100 + i % 500) * 1000;
         addProduct.execute(true);

@@ -218,6 +218,10 @@ TEST_P(TripsApiTest, WorkedExamplePricesTheWeekAndRecalculationFollowsTheCorrect
     EXPECT_EQ(repriced["freight"], 567885.25);
     EXPECT_EQ(data("/trips/" + std::to_string(t1), owner)["freight"], 450000.00);
     EXPECT_EQ(data("/trips/" + std::to_string(t3), owner)["freight"], 450162.17);
+    // The week page asked for before shows the new price, not a kept copy of the old one.
+    auto shownAgain = data("/trips?start_date=2026-03-09&end_date=2026-03-15", owner)["data"];
+    EXPECT_EQ(shownAgain[1]["id"], t2);
+    EXPECT_EQ(shownAgain[1]["freight"], 567885.25);
     auto again = send("POST", "/trips/recalculate-rates", week11, owner);
     EXPECT_EQ(again.json()["data"]["updated_count"], 0);
     EXPECT_EQ(again.json()["message"], "All trips already have the correct rates");

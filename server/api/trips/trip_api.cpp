@@ -6,6 +6,7 @@
 #include "server/api/fleet/rate_store.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/paging.h"
+#include "server/api/shared/register_version.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/transaction.h"
 #include "server/api/trips/trip_form.h"
@@ -16,6 +17,7 @@
 #include "server/api/trips/trip_writer.h"
 #include "server/domain/errors.h"
 #include "server/http/page.h"
+#include "server/http/result_cache.h"
 
 namespace fleet::api {
 
@@ -69,10 +71,31 @@ Json rateMeta(http::RequestContext& ctx) {
     return meta;
 }
 
+// Week pages as written, by query and office day (the rates of `meta` depend on today), for as
+// long as the trips register is unchanged: the week screens ask for the same pages again and
+// again, and a page costs several joins over the week.
+http::ResultCache& tripPages() {
+    static http::ResultCache cache(512);
+    return cache;
+}
+
 http::Reply listTrips(http::RequestContext& ctx) {
     const auto trips = TripRecords::resource();
     auto& sql = ctx.db();
     const auto page = readPage(ctx, *trips->perPage);
+    const std::int64_t version = registerVersion(sql, "trips");
+    std::string key = ctx.today().to_string() + "|" + std::to_string(page.page) + "|" +
+                      std::to_string(page.perPage) + "|";
+    for (const char* name : {"start_date", "end_date", "search", "cod_status", "status", "fleet",
+                             "truck_id", "driver_id"}) {
+        const auto value = ctx.query(name);
+        // Length-prefixed, so no search text can stand for another key.
+        key += value ? std::to_string(value->size()) + ":" + *value : std::string("-");
+        key += '|';
+    }
+    if (auto kept = tripPages().find(key, version)) {
+        return http::Reply::fromWritten(std::move(kept));
+    }
     SqlQuery count("SELECT COUNT(*) " + trips->countFrom);
     trips->applyFilters(ctx, count);
     SqlQuery query = trips->listQuery(ctx);
@@ -84,7 +107,12 @@ http::Reply listTrips(http::RequestContext& ctx) {
     TripRecords::embedProducts(sql, rows);
     auto reply = http::Reply::ok(http::pageObject(std::move(rows), count.scalar(sql), page));
     reply.withMeta(rateMeta(ctx));
-    return reply;
+    if (version == 0) {
+        return reply;
+    }
+    auto written = std::make_shared<const std::string>(writeJson(reply.body));
+    tripPages().store(key, version, written);
+    return http::Reply::fromWritten(std::move(written));
 }
 
 std::string cell(const Json& value) {
