@@ -14,10 +14,12 @@
 #include "shell/router.h"
 
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -147,6 +149,11 @@ HomeScreen::HomeScreen(const frame::ScreenContext& context, StaffService staff, 
     for (const auto& [title, icon, tone, route] : cardLooks) {
         auto* c = new frame::SummaryCard(look, title, icon, tone, this);
         cards->addWidget(c, 1);
+        // The trucks' second line is long: it wraps rather than widen the row of cards.
+        if (auto* subtitle = c->findChild<QLabel*>(QStringLiteral("summarySubtitle")))
+            subtitle->setWordWrap(true);
+        // The four stand as tall as the tallest.
+        c->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         cards_.append(c);
         cardRoutes_.append(route);
         if (!route.isEmpty()) {
@@ -173,7 +180,14 @@ HomeScreen::HomeScreen(const frame::ScreenContext& context, StaffService staff, 
     bottom->setSpacing(metrics::kSpaceLg);
     auto* dot = new QLabel;
     dot->setObjectName(QStringLiteral("liveDot"));
-    dot->setPixmap(look.pixmap(QStringLiteral("circle-check"), 10, QStringLiteral("green")));
+    dot->setFixedSize(8, 8);
+    auto* glow = new QGraphicsOpacityEffect(dot);
+    dot->setGraphicsEffect(glow);
+    auto* pulse = new QPropertyAnimation(glow, "opacity", dot);
+    pulse->setDuration(1600);
+    pulse->setKeyValues({{0.0, 1.0}, {0.5, 0.35}, {1.0, 1.0}});
+    pulse->setLoopCount(-1);
+    pulse->start();
     QVBoxLayout* recentBody = nullptr;
     bottom->addWidget(card(QStringLiteral("Recent Activity"), &recentBody, this, dot), 3);
     recentList_ = new QVBoxLayout;

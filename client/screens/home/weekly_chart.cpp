@@ -15,6 +15,8 @@ WeeklyChart::WeeklyChart(const Theme& theme, QWidget* parent) : QChartView(paren
     setObjectName(QStringLiteral("weeklyChart"));
     setRenderHint(QPainter::Antialiasing);
     setFixedHeight(260);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundBrush(theme.color(QStringLiteral("card")));
     auto* chart = new QChart;
     chart->setBackgroundVisible(false);
     chart->setMargins(QMargins(0, 0, 0, 0));

@@ -6,6 +6,7 @@
 #include "frame/controls/look.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
+#include "frame/controls/week_picker.h"
 #include "frame/format/formatters.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/row_delegate.h"
@@ -18,6 +19,7 @@
 #include "service/error_message.h"
 #include "service/service_reply.h"
 #include "shell/notifier.h"
+#include "shell/router.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -152,6 +154,15 @@ TrackingScreen::TrackingScreen(const frame::ScreenContext& context, TripsService
     };
     fetchCounts();
     connect(page_, &WeekListPage::weekChanged, this, fetchCounts);
+
+    auto* back = new QPushButton(QStringLiteral("Trip Management"), this);
+    back->setObjectName(QStringLiteral("openTrips"));
+    back->setProperty("variant", QStringLiteral("link"));
+    back->setIcon(look.icon(QStringLiteral("route"), QStringLiteral("accent")));
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QPushButton::clicked, this,
+            [this]() { context_.app.router.navigate(QStringLiteral("/dashboard/trips")); });
+    page_->weekPicker()->setFooter(back);
 
     // Filters: the sort order, then the delivery status.
     sort_ = new QPushButton(page_);

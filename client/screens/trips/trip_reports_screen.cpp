@@ -25,7 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTabBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace brenmoor::screens {
@@ -94,6 +94,10 @@ TripReportsScreen::TripReportsScreen(const frame::ScreenContext& context, TripsS
         {QStringLiteral("Monthly Income"), QStringLiteral("wallet"), QStringLiteral("orange")}};
     for (const auto& [title, icon, tone] : cardLooks) {
         auto* card = new frame::SummaryCard(look, title, icon, tone, main);
+        // "Monthly Income (September 2025)" wraps rather than widen the row.
+        if (auto* head = card->findChild<QLabel*>(QStringLiteral("summaryTitle")))
+            head->setWordWrap(true);
+        card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         cards->addWidget(card, 1);
         cards_.append(card);
     }
@@ -103,19 +107,23 @@ TripReportsScreen::TripReportsScreen(const frame::ScreenContext& context, TripsS
     listCard->setProperty("role", QStringLiteral("card"));
     auto* cardLayout = new QVBoxLayout(listCard);
     cardLayout->setContentsMargins(1, metrics::kSpaceMd, 1, metrics::kSpaceMd);
-    tabs_ = new QTabBar(listCard);
-    tabs_->setObjectName(QStringLiteral("reportTabs"));
-    tabs_->addTab(QStringLiteral("By Driver"));
-    tabs_->addTab(QStringLiteral("By Truck"));
-    tabs_->addTab(QStringLiteral("By Fleet Type"));
-    tabs_->setDrawBase(false);
     auto* tabRow = new QHBoxLayout;
     tabRow->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
-    tabRow->addWidget(tabs_);
+    tabRow->setSpacing(metrics::kSpaceSm);
+    const QList<QPair<QString, QString>> tabLooks{
+        {QStringLiteral("By Driver"), QStringLiteral("users")},
+        {QStringLiteral("By Truck"), QStringLiteral("truck")},
+        {QStringLiteral("By Fleet Type"), QStringLiteral("boxes")}};
+    for (int i = 0; i < tabLooks.size(); ++i) {
+        QPushButton* tab = makeButton(look, tabLooks.at(i).first, tabLooks.at(i).second,
+                                      QStringLiteral("secondary"), listCard);
+        tab->setObjectName(QStringLiteral("reportTab"));
+        tabRow->addWidget(tab);
+        tabs_.append(tab);
+        connect(tab, &QPushButton::clicked, this, [this, i]() { selectTab(ReportTab(i)); });
+    }
     tabRow->addStretch(1);
     cardLayout->addLayout(tabRow);
-    connect(tabs_, &QTabBar::currentChanged, this,
-            [this](int index) { selectTab(ReportTab(index)); });
 
     body_ = new QStackedWidget(listCard);
     auto* loading = new QWidget;
@@ -148,9 +156,16 @@ void TripReportsScreen::selectWeek(int week, int year) {
 
 void TripReportsScreen::selectTab(ReportTab tab) {
     tab_ = tab;
-    if (tabs_->currentIndex() != int(tab)) {
-        const QSignalBlocker quiet(tabs_);
-        tabs_->setCurrentIndex(int(tab));
+    const QStringList icons{QStringLiteral("users"), QStringLiteral("truck"),
+                            QStringLiteral("boxes")};
+    for (int i = 0; i < tabs_.size(); ++i) {
+        const bool open = i == int(tab);
+        tabs_.at(i)->setProperty("variant",
+                                 open ? QStringLiteral("primary") : QStringLiteral("secondary"));
+        tabs_.at(i)->setIcon(context_.look.icon(
+            icons.at(i), open ? QStringLiteral("text-inverse") : QStringLiteral("text-secondary")));
+        tabs_.at(i)->style()->unpolish(tabs_.at(i));
+        tabs_.at(i)->style()->polish(tabs_.at(i));
     }
     // The columns differ per tab: one model per tab shown.
     QList<frame::TableColumn> columns;
@@ -262,7 +277,7 @@ QString TripReportsScreen::printHtml() const {
     const ReportSummary weekly = reportSummary(reportOf(weekly_));
     const ReportSummary monthly = reportSummary(reportOf(monthly_));
     const QString month = week_.monthLabel();
-    const QString tabName = tabs_->tabText(int(tab_));
+    const QString tabName = tabs_.at(int(tab_))->text();
     QString html = frame::reportHeader(
         QStringLiteral("Trip Report \u2014 ") + tabName,
         QStringLiteral("Week %1, %2 (%3 \u2013 %4)")

@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-class QTabBar;
-
 namespace brenmoor::frame {
 class BusyButton;
 class DataTable;
@@ -61,7 +59,7 @@ private:
     frame::Query* weekly_;
     frame::Query* monthly_;
     QList<frame::SummaryCard*> cards_;
-    QTabBar* tabs_;
+    QList<QPushButton*> tabs_;
     QStackedWidget* body_;
     QLabel* empty_;
     frame::DataTable* table_;

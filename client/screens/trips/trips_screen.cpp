@@ -9,6 +9,7 @@
 #include "frame/controls/record_actions.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
+#include "frame/controls/week_picker.h"
 #include "frame/format/formatters.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/row_delegate.h"
@@ -180,14 +181,17 @@ TripsScreen::TripsScreen(const frame::ScreenContext& context, TripsService trips
     fetchCounts();
     connect(page_, &WeekListPage::weekChanged, this, fetchCounts);
 
-    // Header actions.
+    // Tracking has no sidebar entry: its way in sits under the weeks.
     auto* tracking = makeButton(look, QStringLiteral("Trip Tracking"), QStringLiteral("map-pin"),
-                                QStringLiteral("secondary"), this);
+                                QStringLiteral("link"), this);
+    tracking->setIcon(look.icon(QStringLiteral("map-pin"), QStringLiteral("accent")));
     tracking->setObjectName(QStringLiteral("openTracking"));
     connect(tracking, &QPushButton::clicked, this, [this]() {
         context_.app.router.navigate(QStringLiteral("/dashboard/trips/tracking"));
     });
-    page_->addHeaderAction(tracking);
+    page_->weekPicker()->setFooter(tracking);
+
+    // Header actions.
     export_ = new frame::BusyButton(look, QStringLiteral("Export CSV"), QStringLiteral("download"),
                                     QStringLiteral("text-secondary"), false, this);
     export_->setObjectName(QStringLiteral("exportTrips"));
