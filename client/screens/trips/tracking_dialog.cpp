@@ -113,8 +113,8 @@ TrackingDialog::TrackingDialog(const frame::ScreenContext& context, TripsService
     km_->setObjectName(QStringLiteral("kmCovered"));
     km_->setPlaceholderText(QStringLiteral("e.g. 400"));
     hint_ = muted(QString());
-    auto* kmField = new frame::FormField(QStringLiteral("KM Covered"), false, km_);
-    form_.fields->addWidget(kmField);
+    kmField_ = new frame::FormField(QStringLiteral("KM Covered"), false, km_);
+    form_.fields->addWidget(kmField_);
     form_.fields->addWidget(hint_);
 
     panel_->setContent(form_.widget);
@@ -140,6 +140,7 @@ void TrackingDialog::open(const QJsonObject& trip) {
         times_.at(i)->setMoment(localTimeOf(trip.value(timeFields().at(i)).toString()));
     const QString km = frame::numberText(trip.value(QLatin1String("single_leg_km")).toVariant());
     km_->setText(km.isEmpty() || km.toDouble() == 0 ? QString() : km);
+    kmField_->setError({});
     const QString legs = frame::numberText(trip.value(QLatin1String("trip_leg")).toVariant());
     hint_->setText(QStringLiteral("Kilometer per leg will be calculated as KM Covered / ") +
                    (legs.isEmpty() ? QStringLiteral("2") : legs));
@@ -198,6 +199,11 @@ void TrackingDialog::save() {
             input->setFocus();
             return;
         }
+    }
+    const QString km = km_->text().trimmed();
+    if (!km.isEmpty() && (!frame::ExactNumber::decimal(km) || km.startsWith(QLatin1Char('-')))) {
+        kmField_->setError(QStringLiteral("KM Covered must be 0 or greater"));
+        return;
     }
     ServiceReply* reply = service_.updateTracking(tripId_, body());
     reply->then(

@@ -12,8 +12,9 @@ class QLabel;
 class QLineEdit;
 
 namespace brenmoor::frame {
+class FormField;
 class SidePanel;
-}
+}  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
 
@@ -59,6 +60,7 @@ private:
     QLabel* location_;
     QList<DateTimeInput*> times_;
     QLineEdit* km_;
+    frame::FormField* kmField_;
     QLabel* hint_;
     QLabel* leg1_;
     QLabel* leg2_;
