@@ -21,6 +21,7 @@
 #include "shell/notifier.h"
 #include "shell/router.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -54,6 +55,7 @@ const QStringList& cellFields() {
 
 // The text last sent from a cell, kept on the cell itself.
 const char* kLastSent = "lastSent";
+const char* kTripId = "tripId";
 
 }  // namespace
 
@@ -186,7 +188,9 @@ TrackingScreen::TrackingScreen(const frame::ScreenContext& context, TripsService
     });
     connect(page_->table()->rowDelegate(), &frame::RowDelegate::actionTriggered, this,
             [this](int, const QString&, const QJsonObject& trip) { dialog_->open(trip); });
+    connect(page_, &WeekListPage::rowsChanging, this, &TrackingScreen::keepEditedCell);
     connect(page_, &WeekListPage::rowsShown, this, &TrackingScreen::makeRowWidgets);
+    connect(page_, &WeekListPage::rowsShown, this, &TrackingScreen::restoreEditedCell);
     makeRowWidgets();
 
     connect(page_->controller(), &frame::ListController::changed, this, &TrackingScreen::showChips);
@@ -238,6 +242,7 @@ void TrackingScreen::makeRowWidgets() {
             cell->setObjectName(field);
             cell->setMoment(localTimeOf(trip.value(field).toString()));
             cell->setProperty(kLastSent, cell->text());
+            cell->setProperty(kTripId, id);
             cell->setMinimumWidth(150);
             connect(cell, &QLineEdit::editingFinished, this,
                     [this, cell, id, field]() { leaveTimeCell(cell, id, field); });
@@ -258,6 +263,34 @@ void TrackingScreen::makeRowWidgets() {
                 [this, trip, select]() { setStatus(trip, select); });
         page_->table()->setIndexWidget(model->index(row, tracking_columns::kStatus),
                                        cellRow({select}));
+    }
+}
+
+void TrackingScreen::keepEditedCell() {
+    // A list refreshed after one cell's save must not take the cell being typed in away.
+    edited_.reset();
+    auto* cell = qobject_cast<DateTimeInput*>(QApplication::focusWidget());
+    if (cell == nullptr || !page_->table()->isAncestorOf(cell))
+        return;
+    edited_ = EditedCell{cell->property(kTripId).toLongLong(), cell->objectName(), cell->text(),
+                         cell->cursorPosition()};
+    // Leaving it now would count as leaving the cell: it has not been left.
+    const QSignalBlocker quiet(cell);
+    cell->clearFocus();
+}
+
+void TrackingScreen::restoreEditedCell() {
+    if (!edited_)
+        return;
+    const EditedCell kept = *edited_;
+    edited_.reset();
+    for (auto* cell : page_->table()->findChildren<DateTimeInput*>(kept.field)) {
+        if (cell->property(kTripId).toLongLong() != kept.tripId)
+            continue;
+        cell->setText(kept.text);
+        cell->setFocus();
+        cell->setCursorPosition(kept.cursor);
+        return;
     }
 }
 

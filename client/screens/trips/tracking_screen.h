@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QPushButton;
@@ -47,6 +48,8 @@ private:
     void showChips();
     void makeRowWidgets();
     void toggleSort();
+    void keepEditedCell();
+    void restoreEditedCell();
     void setStatus(const QJsonObject& trip, QComboBox* select);
 
     frame::ScreenContext context_;
@@ -57,6 +60,14 @@ private:
     QPushButton* sort_;
     QComboBox* statusFilter_;
     bool oldestFirst_ = false;
+    // The time cell being typed in when the rows were made again, to put it back.
+    struct EditedCell {
+        qint64 tripId = 0;
+        QString field;
+        QString text;
+        int cursor = 0;
+    };
+    std::optional<EditedCell> edited_;
 };
 
 namespace tracking_columns {

@@ -173,6 +173,7 @@ QString WeekListPage::showingText() const {
 
 void WeekListPage::showRows() {
     const QJsonArray rows = order_ ? order_(controller_->records()) : controller_->records();
+    emit rowsChanging();
     model_->setRecords(rows);
     emit rowsShown();
     table_->refit();
