@@ -106,15 +106,15 @@ frame::ListDeclaration TrackingScreen::declaration(TripsService service) {
                    return QVariant(km.isEmpty() || km.toDouble() == 0 ? QStringLiteral("\u2014")
                                                                       : km);
                }),
-        column("Loaded At", ColumnKind::Actions, none),
-        column("Dep. 1st Leg", ColumnKind::Actions, none),
-        column("Arr. 1st Leg", ColumnKind::Actions, none),
-        column("Dep. 2nd Leg", ColumnKind::Actions, none),
-        column("Arr. 2nd Leg", ColumnKind::Actions, none),
+        column("Loaded At", ColumnKind::Date, none),
+        column("Dep. 1st Leg", ColumnKind::Date, none),
+        column("Arr. 1st Leg", ColumnKind::Date, none),
+        column("Dep. 2nd Leg", ColumnKind::Date, none),
+        column("Arr. 2nd Leg", ColumnKind::Date, none),
         column("Time 1st Leg", ColumnKind::Number, hours("time_spent_1st_leg")),
         column("Time 2nd Leg", ColumnKind::Number, hours("time_spent_2nd_leg")),
         column("Total Time", ColumnKind::Number, hours("total_time_spent")),
-        column("Status", ColumnKind::Actions, none),
+        column("Status", ColumnKind::Badge, none),
         column("Actions", ColumnKind::Actions, none)};
     d.fetch = [service](const QueryParams& query) mutable { return service.list(query); };
     return d;
@@ -252,6 +252,7 @@ void TrackingScreen::makeRowWidgets() {
         auto* select = new QComboBox;
         select->setObjectName(QStringLiteral("rowStatusSelect"));
         select->setProperty("role", QStringLiteral("status-select"));
+        select->setMinimumWidth(124);
         for (const TripStatus& s : deliveryStatuses())
             select->addItem(s.label, s.value);
         const QString stored = trip.value(QLatin1String("status")).toString();

@@ -20,6 +20,7 @@
 #include "shell/notifier.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -85,8 +86,8 @@ TripReportsScreen::TripReportsScreen(const frame::ScreenContext& context, TripsS
     header_->addAction(export_);
     layout->addWidget(header_);
 
-    auto* cards = new QHBoxLayout;
-    cards->setSpacing(metrics::kSpaceLg);
+    cards_ = new QGridLayout;
+    cards_->setSpacing(metrics::kSpaceLg);
     const QList<std::tuple<QString, QString, QString>> cardLooks{
         {QStringLiteral("Weekly Trips"), QStringLiteral("truck"), QStringLiteral("blue")},
         {QStringLiteral("Weekly Income"), QStringLiteral("banknote"), QStringLiteral("green")},
@@ -98,10 +99,10 @@ TripReportsScreen::TripReportsScreen(const frame::ScreenContext& context, TripsS
         if (auto* head = card->findChild<QLabel*>(QStringLiteral("summaryTitle")))
             head->setWordWrap(true);
         card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        cards->addWidget(card, 1);
-        cards_.append(card);
+        cardList_.append(card);
     }
-    layout->addLayout(cards);
+    layout->addLayout(cards_);
+    placeCards(4);
 
     auto* listCard = new QFrame(main);
     listCard->setProperty("role", QStringLiteral("card"));
@@ -214,6 +215,24 @@ void TripReportsScreen::fetch() {
     show();
 }
 
+void TripReportsScreen::placeCards(int columns) {
+    for (frame::SummaryCard* card : std::as_const(cardList_))
+        cards_->removeWidget(card);
+    for (int i = 0; i < cardList_.size(); ++i)
+        cards_->addWidget(cardList_.at(i), i / columns, i % columns);
+    for (int c = 0; c < 4; ++c)
+        cards_->setColumnStretch(c, c < columns ? 1 : 0);
+    columns_ = columns;
+}
+
+void TripReportsScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Four in a row while they fit; two rows of two on a narrow window.
+    const int columns = width() >= 1200 ? 4 : 2;
+    if (columns != columns_)
+        placeCards(columns);
+}
+
 bool TripReportsScreen::firstLoad() const {
     return weekly_->isLoading() || monthly_->isLoading();
 }
@@ -226,12 +245,12 @@ void TripReportsScreen::show() {
     const ReportSummary weekly = reportSummary(reportOf(weekly_));
     const ReportSummary monthly = reportSummary(reportOf(monthly_));
     const QString month = week_.monthLabel();
-    cards_.at(0)->setValue(weekly.trips);
-    cards_.at(1)->setValueText(moneyText(weekly.income));
-    cards_.at(2)->setTitle(QStringLiteral("Monthly Trips (%1)").arg(month));
-    cards_.at(2)->setValue(monthly.trips);
-    cards_.at(3)->setTitle(QStringLiteral("Monthly Income (%1)").arg(month));
-    cards_.at(3)->setValueText(moneyText(monthly.income));
+    cardList_.at(0)->setValue(weekly.trips);
+    cardList_.at(1)->setValueText(moneyText(weekly.income));
+    cardList_.at(2)->setTitle(QStringLiteral("Monthly Trips (%1)").arg(month));
+    cardList_.at(2)->setValue(monthly.trips);
+    cardList_.at(3)->setTitle(QStringLiteral("Monthly Income (%1)").arg(month));
+    cardList_.at(3)->setValueText(moneyText(monthly.income));
     export_->setEnabled(!firstLoad());
     print_->setEnabled(!firstLoad());
 

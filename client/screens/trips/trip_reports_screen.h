@@ -16,6 +16,7 @@ class SummaryCard;
 class WeekPicker;
 }  // namespace brenmoor::frame
 
+class QGridLayout;
 class QStackedWidget;
 class QLabel;
 class QPushButton;
@@ -36,7 +37,7 @@ public:
     void selectWeek(int week, int year);
     void selectTab(ReportTab tab);
     QList<ReportRow> rows() const;
-    const QList<frame::SummaryCard*>& cards() const { return cards_; }
+    const QList<frame::SummaryCard*>& cards() const { return cardList_; }
     frame::RecordTableModel* model() const { return model_; }
     QPushButton* exportButton() const { return export_; }
 
@@ -45,7 +46,11 @@ public:
     // The printed report of the open tab.
     QString printHtml() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void placeCards(int columns);
     void fetch();
     void show();
     bool firstLoad() const;
@@ -58,7 +63,9 @@ private:
     frame::WeekPicker* weeks_;
     frame::Query* weekly_;
     frame::Query* monthly_;
-    QList<frame::SummaryCard*> cards_;
+    QList<frame::SummaryCard*> cardList_;
+    QGridLayout* cards_;
+    int columns_ = 0;
     QList<QPushButton*> tabs_;
     QStackedWidget* body_;
     QLabel* empty_;

@@ -136,7 +136,8 @@ frame::ListDeclaration TripsScreen::declaration(TripsService service) {
                [](const QJsonObject& o) { return nairaOrDash(o, "rate_per_km"); }),
         column("Freight", ColumnKind::Amount,
                [](const QJsonObject& o) { return nairaOrDash(o, "freight"); }),
-        column("COD", ColumnKind::Actions, [](const QJsonObject&) { return QVariant(); }),
+        // The select in the cell is the pill; the delegate draws nothing under it.
+        column("COD", ColumnKind::Badge, [](const QJsonObject&) { return QVariant(); }),
         column("Actions", ColumnKind::Actions, [](const QJsonObject&) { return QVariant(); })};
     d.fetch = [service](const QueryParams& query) mutable { return service.list(query); };
     return d;
@@ -289,6 +290,7 @@ void TripsScreen::makeRowWidgets() {
         auto* select = new QComboBox;
         select->setObjectName(QStringLiteral("rowCodSelect"));
         select->setProperty("role", QStringLiteral("status-select"));
+        select->setMinimumWidth(124);
         for (const TripStatus& s : codStatuses())
             select->addItem(s.label, s.value);
         const QString stored = trip.value(QLatin1String("cod_status")).toString();
