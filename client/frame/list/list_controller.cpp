@@ -127,7 +127,7 @@ std::optional<qint64> ListController::figureOf(const FigureBinding& binding,
             return qint64(rows.size());
         case FigureBinding::Fallback::RowsWithStatus: {
             qint64 n = 0;
-            for (const QJsonValue& r : rows)
+            for (const auto& r : rows)
                 n += r.toObject().value(QLatin1String("status")).toString() == binding.status;
             return n;
         }

@@ -59,14 +59,14 @@ FleetType fleetTypeOf(const QJsonObject& trip) {
 
 DriverFigures driverFigures(const QJsonArray& drivers, const QJsonArray& trucks) {
     QSet<qint64> onTrucks;
-    for (const QJsonValue& t : trucks) {
+    for (const auto& t : trucks) {
         const qint64 id = idOf(t.toObject().value(QLatin1String("current_driver_id")));
         if (id != 0)
             onTrucks.insert(id);
     }
     DriverFigures f;
     f.total = drivers.size();
-    for (const QJsonValue& d : drivers)
+    for (const auto& d : drivers)
         f.assigned += onTrucks.contains(idOf(d.toObject().value(QLatin1String("id"))));
     f.unassigned = f.total - f.assigned;
     return f;
@@ -80,7 +80,7 @@ QString driversLine(const DriverFigures& f) {
 TruckFigures truckFigures(const QJsonArray& trucks) {
     TruckFigures f;
     f.total = trucks.size();
-    for (const QJsonValue& t : trucks) {
+    for (const auto& t : trucks) {
         const QJsonObject truck = t.toObject();
         const QString status = truck.value(QLatin1String("status")).toString();
         f.active += status == QLatin1String("active");
@@ -104,7 +104,7 @@ WeekTrips weekTrips(const QJsonArray& trips, const QDate& monday) {
     QStringList days;
     for (int i = 0; i < 7; ++i)
         days.append(monday.addDays(i).toString(Qt::ISODate));
-    for (const QJsonValue& t : trips) {
+    for (const auto& t : trips) {
         const QJsonObject trip = t.toObject();
         const QString cod = trip.value(QLatin1String("cod_status")).toString();
         if (cod == QLatin1String("confirmed"))
@@ -190,10 +190,16 @@ QString timeAgo(const QDateTime& then, const QDateTime& now) {
     if (!then.isValid())
         return {};
     const qint64 seconds = std::max<qint64>(0, then.secsTo(now));
-    const auto minutes = qint64(std::llround(double(seconds) / 60.0));
+    const qint64 minutes = (seconds + 30) / 60;
     const auto plural = [](qint64 n, const char* unit) {
         return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(unit)).arg(n == 1 ? "" : "s");
     };
+    constexpr qint64 kHour = 60;
+    constexpr qint64 kDay = 24 * kHour;
+    constexpr qint64 kMonth = 30 * kDay;
+    constexpr qint64 kYear = 365 * kDay;
+    // Whole units, rounded, of a count of minutes.
+    const auto units = [minutes](qint64 unit) { return (minutes + unit / 2) / unit; };
     QString phrase;
     if (minutes < 1)
         phrase = QStringLiteral("less than a minute");
@@ -201,18 +207,18 @@ QString timeAgo(const QDateTime& then, const QDateTime& now) {
         phrase = plural(minutes, "minute");
     else if (minutes < 90)
         phrase = QStringLiteral("about 1 hour");
-    else if (minutes < 24 * 60)
-        phrase = QStringLiteral("about ") + plural(qint64(std::llround(minutes / 60.0)), "hour");
-    else if (minutes < 42 * 60)
+    else if (minutes < kDay)
+        phrase = QStringLiteral("about ") + plural(units(kHour), "hour");
+    else if (minutes < 42 * kHour)
         phrase = QStringLiteral("1 day");
-    else if (minutes < 30 * 24 * 60)
-        phrase = plural(qint64(std::llround(minutes / 1440.0)), "day");
-    else if (minutes < 60 * 24 * 60)
+    else if (minutes < kMonth)
+        phrase = plural(units(kDay), "day");
+    else if (minutes < 2 * kMonth)
         phrase = QStringLiteral("about 1 month");
-    else if (minutes < 365 * 24 * 60)
-        phrase = plural(qint64(std::llround(minutes / 43200.0)), "month");
+    else if (minutes < kYear)
+        phrase = plural(units(kMonth), "month");
     else
-        phrase = QStringLiteral("about ") + plural(qint64(minutes / 525600), "year");
+        phrase = QStringLiteral("about ") + plural(minutes / kYear, "year");
     return phrase + QStringLiteral(" ago");
 }
 

@@ -321,7 +321,7 @@ void HomeScreen::showRecent() {
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    for (const QJsonValue& t : trips) {
+    for (const auto& t : trips) {
         const QJsonObject trip = t.toObject();
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("recentRow"));

@@ -129,7 +129,7 @@ QJsonArray TrackingScreen::ordered(QJsonArray rows, bool oldestFirst) {
                b.toObject().value(QLatin1String("date")).toString().left(10);
     });
     QJsonArray out;
-    for (const QJsonValue& v : list)
+    for (const auto& v : list)
         out.append(v);
     return out;
 }

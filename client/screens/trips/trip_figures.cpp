@@ -40,7 +40,7 @@ QList<TripChip> rateChips(const QJsonObject& page) {
     if (hasNumber(rate))
         chips.append({QStringLiteral("Rate/KM: ") + frame::nairaGrouped(rate.toVariant()),
                       QStringLiteral("orange")});
-    for (const QJsonValue& o : page.value(QLatin1String("override_rates")).toArray()) {
+    for (const auto& o : page.value(QLatin1String("override_rates")).toArray()) {
         const QJsonObject override = o.toObject();
         chips.append(
             {text(override, "name") + QStringLiteral(": ") +
@@ -55,7 +55,7 @@ QList<TripChip> fleetChips(const QJsonArray& byFleet) {
     if (byFleet.isEmpty())
         return chips;
     chips.append({QStringLiteral("Fleet:"), QStringLiteral("gray")});
-    for (const QJsonValue& f : byFleet) {
+    for (const auto& f : byFleet) {
         const QJsonObject fleet = f.toObject();
         chips.append({QStringLiteral("%1: %2").arg(
                           text(fleet, "fleet_name"),
@@ -70,7 +70,7 @@ QList<TripChip> statusChips(const QJsonArray& rows, const QString& field,
     QList<TripChip> chips;
     for (const TripStatus& status : statuses) {
         qint64 count = 0;
-        for (const QJsonValue& r : rows)
+        for (const auto& r : rows)
             count += r.toObject().value(field).toString() == status.value;
         if (count > 0)
             chips.append({QStringLiteral("%1: %2").arg(status.label).arg(count), status.tone});
@@ -81,7 +81,7 @@ QList<TripChip> statusChips(const QJsonArray& rows, const QString& field,
 QList<TripChip> trackingChips(const QJsonArray& rows) {
     qint64 tracked = 0;
     qint64 logged = 0;
-    for (const QJsonValue& r : rows) {
+    for (const auto& r : rows) {
         const QJsonObject trip = r.toObject();
         tracked += !text(trip, "departure_time_1st_leg").isEmpty() ||
                    !text(trip, "arrival_time_1st_leg").isEmpty();
@@ -96,7 +96,7 @@ QList<TripChip> trackingChips(const QJsonArray& rows) {
 
 QList<QPair<QString, QString>> fleetChoices(const QJsonArray& trucks) {
     QList<QPair<QString, QString>> choices;
-    for (const QJsonValue& t : trucks) {
+    for (const auto& t : trucks) {
         const QJsonObject model = t.toObject().value(QLatin1String("truck_model")).toObject();
         const QString slug = text(model, "slug");
         if (slug.isEmpty())

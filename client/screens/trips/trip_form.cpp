@@ -79,7 +79,7 @@ TripFormValues TripForm::fromRecord(const QJsonObject& trip) {
     if (v.driverId == 0)
         v.driverId =
             idOf(trip.value(QLatin1String("driver")).toObject().value(QLatin1String("id")));
-    for (const QJsonValue& p : trip.value(QLatin1String("trip_products")).toArray()) {
+    for (const auto& p : trip.value(QLatin1String("trip_products")).toArray()) {
         const QJsonObject product = p.toObject();
         v.products.append(
             {idOf(product.value(QLatin1String("product_id"))),

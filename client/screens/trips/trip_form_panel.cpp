@@ -193,7 +193,7 @@ void TripFormPanel::setProducts(const QJsonArray& products) {
 }
 
 QJsonObject TripFormPanel::truckRecord(qint64 id) const {
-    for (const QJsonValue& t : trucks_) {
+    for (const auto& t : trucks_) {
         if (idOf(t.toObject().value(QLatin1String("id"))) == id)
             return t.toObject();
     }
@@ -206,7 +206,7 @@ void TripFormPanel::refreshTruckOptions() {
     const QJsonObject own = editing_.value(QLatin1String("truck")).toObject();
     const qint64 ownId = idOf(own.value(QLatin1String("id")));
     bool listed = ownId == 0;
-    for (const QJsonValue& t : trucks_) {
+    for (const auto& t : trucks_) {
         const QJsonObject truck = t.toObject();
         listed = listed || idOf(truck.value(QLatin1String("id"))) == ownId;
         options.append({idOf(truck.value(QLatin1String("id"))), truckLabel(truck)});
@@ -223,13 +223,13 @@ void TripFormPanel::refreshTruckOptions() {
 void TripFormPanel::refreshProductOptions(frame::SearchablePicker* picker) {
     frame::PickerOptions options;
     QList<qint64> ids;
-    for (const QJsonValue& p : products_) {
+    for (const auto& p : products_) {
         const QJsonObject product = p.toObject();
         const qint64 id = idOf(product.value(QLatin1String("id")));
         ids.append(id);
         options.append({id, product.value(QLatin1String("name")).toString()});
     }
-    for (const QJsonValue& p : editing_.value(QLatin1String("trip_products")).toArray()) {
+    for (const auto& p : editing_.value(QLatin1String("trip_products")).toArray()) {
         const QJsonObject tp = p.toObject();
         const qint64 id = idOf(tp.value(QLatin1String("product_id")));
         if (id != 0 && !ids.contains(id)) {

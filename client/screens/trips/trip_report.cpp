@@ -99,7 +99,7 @@ ReportSummary reportSummary(const QJsonObject& report) {
 
 QList<ReportRow> mergeReport(ReportTab tab, const QJsonObject& weekly, const QJsonObject& monthly) {
     QList<ReportRow> rows;
-    for (const QJsonValue& v : weekly.value(QLatin1String(member(tab))).toArray()) {
+    for (const auto& v : weekly.value(QLatin1String(member(tab))).toArray()) {
         const QJsonObject o = v.toObject();
         ReportRow row;
         row.key = keyOf(tab, o);
@@ -109,7 +109,7 @@ QList<ReportRow> mergeReport(ReportTab tab, const QJsonObject& weekly, const QJs
         row.weeklyMaintenance = reportMoney(o.value(QLatin1String("total_maintenance_cost")));
         rows.append(row);
     }
-    for (const QJsonValue& v : monthly.value(QLatin1String(member(tab))).toArray()) {
+    for (const auto& v : monthly.value(QLatin1String(member(tab))).toArray()) {
         const QJsonObject o = v.toObject();
         const QString key = keyOf(tab, o);
         auto it = std::find_if(rows.begin(), rows.end(),

@@ -172,15 +172,13 @@ void TripReportsScreen::selectTab(ReportTab tab) {
     QList<frame::TableColumn> columns;
     const QStringList heads = reportColumns(tab);
     for (int i = 0; i < heads.size(); ++i) {
-        frame::ColumnKind kind = frame::ColumnKind::Amount;
-        if (i == 0)
-            kind = frame::ColumnKind::Number;
-        else if (i == 1)
+        // "#" and the trip counts are numbers, the rest after the names are amounts.
+        const bool count = i == 0 || heads.at(i).endsWith(QLatin1String("Trips"));
+        frame::ColumnKind kind = count ? frame::ColumnKind::Number : frame::ColumnKind::Amount;
+        if (i == 1)
             kind = frame::ColumnKind::Name;
         else if (tab == ReportTab::Truck && i == 2)
             kind = frame::ColumnKind::Text;
-        else if (heads.at(i).endsWith(QLatin1String("Trips")))
-            kind = frame::ColumnKind::Number;
         columns.append({heads.at(i),
                         [i](const QJsonObject& o) {
                             return o.value(QLatin1String("cells")).toArray().at(i).toVariant();

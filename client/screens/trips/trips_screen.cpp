@@ -58,7 +58,7 @@ QVariant nairaOrDash(const QJsonObject& o, const char* key) {
 
 QString productNames(const QJsonObject& trip) {
     QStringList names;
-    for (const QJsonValue& p : trip.value(QLatin1String("trip_products")).toArray()) {
+    for (const auto& p : trip.value(QLatin1String("trip_products")).toArray()) {
         const QString name = nested(p.toObject(), "product", "name");
         if (!name.isEmpty())
             names.append(name);
