@@ -9,11 +9,16 @@
 #include "screens/fleet/settings_screen.h"
 #include "screens/fleet/truck_config_screen.h"
 #include "screens/fleet/trucks_screen.h"
+#include "screens/home/home_screen.h"
 #include "screens/personnel/department_service.h"
 #include "screens/personnel/field_staff_kind.h"
 #include "screens/personnel/field_staff_screen.h"
 #include "screens/personnel/staff_screen.h"
 #include "screens/personnel/staff_service.h"
+#include "screens/trips/tracking_screen.h"
+#include "screens/trips/trip_reports_screen.h"
+#include "screens/trips/trips_screen.h"
+#include "screens/trips/trips_service.h"
 #include "service/app_context.h"
 #include "shell/router.h"
 
@@ -58,11 +63,29 @@ void registerFleetScreens(frame::ScreenRegistry& registry) {
     });
 }
 
+void registerTripScreens(frame::ScreenRegistry& registry) {
+    registry.add(QStringLiteral("/dashboard"), [](const ScreenContext& c) {
+        return new screens::HomeScreen(c, StaffService(c.app.client), FleetService(c.app.client),
+                                       screens::TripsService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/trips"), [](const ScreenContext& c) {
+        return new screens::TripsScreen(c, screens::TripsService(c.app.client),
+                                        FleetService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/trips/tracking"), [](const ScreenContext& c) {
+        return new screens::TrackingScreen(c, screens::TripsService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/trips/reports"), [](const ScreenContext& c) {
+        return new screens::TripReportsScreen(c, screens::TripsService(c.app.client));
+    });
+}
+
 }  // namespace
 
 void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registerPersonnelScreens(registry);
     registerFleetScreens(registry);
+    registerTripScreens(registry);
 }
 
 void composeRoutes(AppContext& context) {

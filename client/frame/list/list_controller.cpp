@@ -30,6 +30,8 @@ ListController::ListController(QueryCache& cache, ListDeclaration declaration, Q
     searchPause_.setSingleShot(true);
     searchPause_.setInterval(kSearchPauseMs);
     connect(&searchPause_, &QTimer::timeout, this, &ListController::sendSearch);
+    for (const auto& [name, value] : declaration_.initialFilters)
+        params_->setFilter(name, value);
     connect(params_, &ListParams::changed, this, &ListController::fetch);
     connect(query_, &Query::changed, this, &ListController::changed);
     fetch();
@@ -67,7 +69,7 @@ void ListController::setPageSize(int size) {
     params_->setPageSize(size);
 }
 
-void ListController::clearFilters() {
+void ListController::clearFilters(const QList<QPair<QString, QVariant>>& values) {
     searchPause_.stop();
     pendingSearch_.clear();
     const QSignalBlocker quiet(params_);
@@ -75,6 +77,8 @@ void ListController::clearFilters() {
         params_->setFilter(declaration_.searchName, QString());
     for (const ListFilter& f : declaration_.filters)
         params_->setFilter(f.name, QVariant());
+    for (const auto& [name, value] : values)
+        params_->setFilter(name, value);
     params_->setPage(1);
     // One fetch for the whole change, not one per filter.
     fetch();
@@ -123,7 +127,7 @@ std::optional<qint64> ListController::figureOf(const FigureBinding& binding,
             return qint64(rows.size());
         case FigureBinding::Fallback::RowsWithStatus: {
             qint64 n = 0;
-            for (const QJsonValue& r : rows)
+            for (const auto& r : rows)
                 n += r.toObject().value(QLatin1String("status")).toString() == binding.status;
             return n;
         }

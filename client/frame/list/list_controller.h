@@ -40,8 +40,9 @@ public:
     void setFilter(const QString& name, const QVariant& value);
     void setPage(int page);
     void setPageSize(int size);
-    // Empties the search and every filter and returns to page 1; the page size stays.
-    void clearFilters();
+    // Empties the search and every filter, then sets `values`, and returns to page 1; the page
+    // size stays. One request for the whole change.
+    void clearFilters(const QList<QPair<QString, QVariant>>& values = {});
     // "Refresh": the list once more, one request.
     void refresh();
 

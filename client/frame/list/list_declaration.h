@@ -46,6 +46,9 @@ struct ListDeclaration {
     QString searchName = QStringLiteral("search");  // empty: no search box
     QString searchPlaceholder{};
     QList<ListFilter> filters;
+    // Filter values in force from the first request on (a list that means nothing without a
+    // week or a period), so no request goes out without them.
+    QList<QPair<QString, QVariant>> initialFilters;
     QList<int> pageSizes{20, 50, 100};  // empty: no page-size select in the bar
     int pageSize = 20;
     QList<FigureBinding> figures;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "frame/list/list_declaration.h"
+#include "frame/screen_context.h"
+#include "screens/fleet/fleet_service.h"
+#include "screens/trips/trips_service.h"
+
+#include <QJsonArray>
+#include <QWidget>
+
+class QComboBox;
+
+namespace brenmoor::frame {
+class BusyButton;
+class Query;
+class RecordActions;
+}  // namespace brenmoor::frame
+
+namespace brenmoor::screens {
+
+class TripFormPanel;
+class WeekListPage;
+
+// Trip Management: the trips of one ISO week with their rates, COD status and freight, the
+// trip form, the week's export and, for superadmins, rate recalculation and delete.
+class TripsScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    TripsScreen(const frame::ScreenContext& context, TripsService trips, FleetService fleet,
+                const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+
+    static frame::ListDeclaration declaration(TripsService service);
+
+    WeekListPage* page() const { return page_; }
+    TripFormPanel* form() const { return form_; }
+    QComboBox* fleetSelect() const { return fleetSelect_; }
+    QComboBox* codFilter() const { return codFilter_; }
+    frame::BusyButton* exportButton() const { return export_; }
+    frame::BusyButton* recalculateButton() const { return recalculate_; }
+    // The COD select of a row shown.
+    QComboBox* codSelect(int row) const;
+
+    void recalculate();
+    void exportWeek();
+
+private:
+    void showChips();
+    void makeRowWidgets();
+    void setCodStatus(const QJsonObject& trip, QComboBox* select);
+    void askDelete(const QJsonObject& trip);
+
+    frame::ScreenContext context_;
+    TripsService trips_;
+    FleetService fleet_;
+    QDate today_;
+    frame::RecordActions* actions_;
+    WeekListPage* page_;
+    TripFormPanel* form_;
+    frame::Query* fleetCounts_;
+    frame::Query* trucks_;
+    frame::Query* products_;
+    QComboBox* fleetSelect_ = nullptr;
+    QComboBox* codFilter_ = nullptr;
+    frame::BusyButton* export_ = nullptr;
+    frame::BusyButton* recalculate_ = nullptr;
+};
+
+// The table columns the trip list shows; `Cod` holds the row's COD select.
+namespace trip_columns {
+constexpr int kCod = 15;
+}
+
+}  // namespace brenmoor::screens

@@ -1,0 +1,236 @@
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+#include <QtTest>
+
+#include "fake_service.h"
+#include "frame/controls/busy_button.h"
+#include "frame/controls/data_table.h"
+#include "frame/controls/record_table_model.h"
+#include "frame/controls/summary_card.h"
+#include "frame/controls/week_picker.h"
+#include "frame/frame_services.h"
+#include "frame/list/row_delegate.h"
+#include "frame_fixture.h"
+#include "screens/home/home_screen.h"
+#include "screens/trips/date_time_input.h"
+#include "screens/trips/tracking_screen.h"
+#include "screens/trips/trips_screen.h"
+#include "screens/trips/week_list_page.h"
+#include "service/app_context.h"
+#include "service/service_client.h"
+#include "shell/main_window.h"
+
+using namespace brenmoor;
+using namespace brenmoor::screens;
+using brenmoor::test::FakeService;
+using brenmoor::test::FrameFixture;
+
+namespace {
+
+const QDate kToday(2025, 3, 5);  // a Wednesday of ISO week 10 of 2025
+
+QByteArray envelope(const QByteArray& data, const QByteArray& meta = "{}") {
+    return "{\"success\":true,\"data\":" + data + ",\"meta\":" + meta + "}";
+}
+
+FakeService::Reply answer(const FakeService::Request& r) {
+    const QByteArray path = r.target.split('?').first();
+    if (r.method == "POST" && path.endsWith("/trips/recalculate-rates"))
+        return {200, envelope(R"({"updated_count":3})")};
+    if (r.method == "PUT")
+        return {200, envelope("{}")};
+    if (path.endsWith("/trips/reports"))
+        return {200, envelope(R"({"summary":{"total_trips":2,"total_freight":900},
+            "by_fleet":[{"fleet_slug":"kt","fleet_name":"KT","trip_count":2,"total_freight":900}],
+            "by_driver":[],"by_truck":[]})")};
+    if (path.endsWith("/trips"))
+        return {200, envelope(R"({"data":[
+            {"id":1,"date":"2025-03-04","waybill_number":"SH-1","customer":"Shoprite",
+             "location":"Ikeja","cod_status":"pending","status":"pending","trip_leg":2,
+             "single_leg_km":400,"departure_time_1st_leg":"2025-03-04T06:30:00Z",
+             "created_at":"2025-03-04T06:00:00Z",
+             "truck":{"id":1,"plate_number":"KJA-1","truck_model":{"slug":"kt","name":"KT"}},
+             "driver":{"id":10,"name":"Musa Bello"},"trip_products":[]},
+            {"id":2,"date":"2025-03-03","waybill_number":"SH-2","customer":"Spar",
+             "location":"Lekki","cod_status":"confirmed","status":"delivered",
+             "truck":null,"driver":null,"trip_products":[]}],
+            "current_page":1,"last_page":1,"total":2,"from":1,"to":2})",
+                              R"({"applicable_rate":1200,"override_rates":[]})")};
+    if (path.endsWith("/trucks"))
+        return {200, envelope(R"({"data":[{"id":1,"plate_number":"KJA-1","status":"active",
+            "current_driver_id":10,"driver":{"id":10,"name":"Musa Bello"},
+            "truck_model":{"name":"KT","slug":"kt"}}],"current_page":1,"last_page":1,"total":1})")};
+    if (path.endsWith("/staff"))
+        return {200, envelope(R"({"data":[{"id":10},{"id":11}],"current_page":1,"last_page":1})")};
+    return {200, envelope(R"({"data":[],"current_page":1,"last_page":1,"total":0})")};
+}
+
+struct Harness {
+    explicit Harness(const QString& role, const QString& adminType = {}) {
+        fake.setHandler(answer);
+        f.signIn(role, adminType);
+        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
+        const AppContext& a = f.app();
+        app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
+                                                      *client, a.auth, a.notifier, a.resources,
+                                                      a.theme, a.icons});
+        context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
+            *app, f.services().cache(), f.services().look(), f.services().downloads(),
+            f.services().drafts(), frame::Access(role, adminType), Route{}, &f.window()});
+    }
+    QList<FakeService::Request> requestsTo(const QByteArray& method, const QByteArray& path) const {
+        QList<FakeService::Request> found;
+        for (const auto& r : fake.requests()) {
+            if (r.method == method && r.target.split('?').first().endsWith(path))
+                found.append(r);
+        }
+        return found;
+    }
+    static QUrlQuery queryOf(const FakeService::Request& r) {
+        return QUrlQuery(QString::fromUtf8(r.target.mid(r.target.indexOf('?') + 1)));
+    }
+
+    FakeService fake;
+    FrameFixture f;
+    std::unique_ptr<ServiceClient> client;
+    std::unique_ptr<AppContext> app;
+    std::unique_ptr<frame::ScreenContext> context;
+};
+
+int deleteActions(TripsScreen& screen) {
+    int n = 0;
+    frame::RecordTableModel* model = screen.page()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (const frame::RowAction& a :
+             screen.page()->table()->rowDelegate()->actionsOf(model->record(row)))
+            n += a.id == QLatin1String("delete");
+    }
+    return n;
+}
+
+}  // namespace
+
+class TestTripScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listAsksForTheNewestWeek() {
+        Harness h("admin", "admin_logistic");
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
+        const auto lists = h.requestsTo("GET", "/trips");
+        QCOMPARE(lists.size(), 1);
+        const QUrlQuery q = Harness::queryOf(lists.first());
+        QCOMPARE(q.queryItemValue("start_date"), QString("2025-03-03"));
+        QCOMPARE(q.queryItemValue("end_date"), QString("2025-03-09"));
+        QCOMPARE(q.queryItemValue("per_page"), QString("25"));
+        QVERIFY(!q.hasQueryItem("search"));
+        QCOMPARE(screen.page()->showingText(), QString("Showing 1\u20132 of 2"));
+    }
+
+    void superadminOnlyActions_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("adminType");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("superadmin") << "superadmin"
+                                    << "" << true;
+        QTest::newRow("logistic") << "admin"
+                                  << "admin_logistic" << false;
+        QTest::newRow("manager") << "admin"
+                                 << "admin_manager" << false;
+    }
+
+    void superadminOnlyActions() {
+        QFETCH(QString, role);
+        QFETCH(QString, adminType);
+        QFETCH(bool, offered);
+        Harness h(role, adminType);
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
+        QCOMPARE(screen.recalculateButton() != nullptr, offered);
+        QCOMPARE(deleteActions(screen), offered ? 2 : 0);
+    }
+
+    void recalculateTellsHowMany() {
+        Harness h("superadmin");
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        screen.recalculate();
+        QVERIFY(screen.recalculateButton()->isBusy());
+        QTRY_COMPARE(h.f.notifier.notes.size(), 1);
+        QCOMPARE(h.f.notifier.notes.first().text, QString("3 trips updated with corrected rates"));
+        const auto posts = h.requestsTo("POST", "/trips/recalculate-rates");
+        QCOMPARE(QJsonDocument::fromJson(posts.first().body).object(),
+                 QJsonObject({{"start_date", "2025-03-03"}, {"end_date", "2025-03-09"}}));
+        QTRY_VERIFY(!screen.recalculateButton()->isBusy());
+    }
+
+    void choosingAWeekClearsTheFilters() {
+        Harness h("admin", "admin_logistic");
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
+        screen.codFilter()->setCurrentIndex(2);
+        QTRY_COMPARE(h.requestsTo("GET", "/trips").size(), 2);
+        QCOMPARE(
+            Harness::queryOf(h.requestsTo("GET", "/trips").last()).queryItemValue("cod_status"),
+            QString("confirmed"));
+        emit screen.page()->weekPicker()->weekSelected(9, 2025);
+        QTRY_COMPARE(h.requestsTo("GET", "/trips").size(), 3);
+        const QUrlQuery q = Harness::queryOf(h.requestsTo("GET", "/trips").last());
+        QCOMPARE(q.queryItemValue("start_date"), QString("2025-02-24"));
+        QVERIFY(!q.hasQueryItem("cod_status"));
+        QCOMPARE(screen.codFilter()->currentIndex(), 0);
+    }
+
+    void timeCellSendsOnlyAChange() {
+        Harness h("admin", "admin_logistic");
+        TrackingScreen screen(*h.context, TripsService(*h.client), kToday);
+        QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
+        DateTimeInput* departure = screen.timeCell(0, 1);
+        QVERIFY(departure != nullptr);
+        QVERIFY(!departure->text().isEmpty());
+        // Left without a change: nothing goes out.
+        emit departure->editingFinished();
+        departure->clear();
+        emit departure->editingFinished();
+        QTRY_COMPARE(h.requestsTo("PUT", "/trips/1/tracking").size(), 1);
+        QCOMPARE(
+            QJsonDocument::fromJson(h.requestsTo("PUT", "/trips/1/tracking").first().body).object(),
+            QJsonObject({{"departure_time_1st_leg", QJsonValue()}}));
+    }
+
+    void oldestFirstReordersThePageOnly() {
+        Harness h("admin", "admin_logistic");
+        TrackingScreen screen(*h.context, TripsService(*h.client), kToday);
+        QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
+        QCOMPARE(screen.page()->model()->record(0).value("id").toInt(), 1);
+        const int lists = h.requestsTo("GET", "/trips").size();
+        screen.sortButton()->click();
+        QCOMPARE(screen.page()->model()->record(0).value("id").toInt(), 2);
+        QCOMPARE(h.requestsTo("GET", "/trips").size(), lists);
+    }
+
+    void homeFiguresAndActions() {
+        Harness h("admin", "admin_hr");
+        HomeScreen screen(*h.context, StaffService(*h.client), FleetService(*h.client),
+                          TripsService(*h.client), kToday);
+        QTRY_COMPARE(screen.cards().at(2)->valueText(), QString("2"));
+        QTRY_COMPARE(screen.cards().at(0)->valueText(), QString("2"));
+        QCOMPARE(screen.cards().at(3)->valueText(), QString("1"));
+        QCOMPARE(screen.quickActionTitles(), QStringList{"Add Staff Member"});
+        QCOMPARE(screen.roleLine(), QString("Hr Dashboard"));
+        QCOMPARE(screen.stripTexts(), QStringList({"Confirmed 1", "Pending 1", "F&V 1",
+                                                   "F&V Eicher 0", "F&V Sino 0", "KT 1"}));
+        QTRY_VERIFY(screen.recentTexts().contains("Shoprite \u2014 Ikeja"));
+        QVERIFY(screen.recentTexts().contains("N/A \u00b7 N/A"));
+        const auto recent = h.requestsTo("GET", "/trips");
+        QVERIFY(std::any_of(recent.cbegin(), recent.cend(), [](const FakeService::Request& r) {
+            return Harness::queryOf(r).queryItemValue("per_page") == "8";
+        }));
+    }
+};
+
+QTEST_MAIN(TestTripScreens)
+#include "tst_trip_screens.moc"
