@@ -18,6 +18,7 @@
 #include "frame/controls/status_badge.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/formatters.h"
+#include "frame/list/row_delegate.h"
 #include "service/app_context.h"
 #include "service/service_reply.h"
 #include "shell/metrics.h"
@@ -39,21 +40,11 @@ namespace {
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-constexpr int kStatusColumn = 12;
 constexpr int kNetProfitColumn = 10;
-constexpr int kActionsColumn = 14;
 const QString kResource = QStringLiteral("service-compliance");
 
 QJsonObject objectOf(const QVariant& data) {
     return jsonOf(data).toObject();
-}
-
-frame::StatusBadge* statusBadge(const QString& status) {
-    auto* badge = new frame::StatusBadge;
-    badge->setToneTable({{status, ComplianceRows::statusTone(status)}});
-    badge->setStatus(status);
-    badge->setText(ComplianceRows::statusText(status));
-    return badge;
 }
 
 frame::TableColumn kmColumn(const QString& header, const char* key) {
@@ -116,8 +107,15 @@ QList<frame::TableColumn> ComplianceScreen::columns() {
                  return QVariant(date.isEmpty() ? QStringLiteral("-") : frame::formatDate(date));
              },
              kLeft, nullptr, ColumnKind::Date},
-            {QStringLiteral("Status"), [](const QJsonObject&) { return QVariant(); }, kLeft,
-             nullptr, ColumnKind::Text},
+            {QStringLiteral("Status"),
+             [](const QJsonObject& o) {
+                 return QVariant(
+                     ComplianceRows::statusText(o.value(QLatin1String("status")).toString()));
+             },
+             kLeft, nullptr, ColumnKind::Badge,
+             [](const QJsonObject& o) {
+                 return ComplianceRows::statusTone(o.value(QLatin1String("status")).toString());
+             }},
             {QStringLiteral("Driver"),
              [](const QJsonObject& o) {
                  const QString name = o.value(QLatin1String("driver_name")).toString();
@@ -253,6 +251,12 @@ ComplianceScreen::ComplianceScreen(const frame::ScreenContext& context, Complian
         new frame::EmptyState(look, QStringLiteral("No trucks found matching the current filters."),
                               QString(), QStringLiteral("truck"), card);
     body->addWidget(new frame::QueryView(look, list_, table_, empty, card));
+    table_->rowDelegate()->setActionSource([](const QJsonObject&) {
+        return QList<frame::RowAction>{
+            {QStringLiteral("record"), QStringLiteral("wrench"), QStringLiteral("Record Service")}};
+    });
+    connect(table_->rowDelegate(), &frame::RowDelegate::actionTriggered, this,
+            [this](int, const QString&, const QJsonObject& record) { openRecordService(record); });
     pages_ = new frame::PaginationBar(look, card);
     body->addWidget(pages_);
     layout->addWidget(card);
@@ -361,13 +365,9 @@ void ComplianceScreen::showRows() {
     pages_->setPages(page.value(QLatin1String("current_page")).toInt(1),
                      page.value(QLatin1String("last_page")).toInt(1));
     pages_->setVisible(!rows.isEmpty());
-    const frame::Look& look = context_.look;
     const Theme& theme = context_.app.theme;
     for (int row = 0; row < rows.size(); ++row) {
         const QJsonObject record = rows.at(row).toObject();
-        table_->setIndexWidget(
-            model_->index(row, kStatusColumn),
-            cellRow({statusBadge(record.value(QLatin1String("status")).toString())}));
         auto* profit = new QLabel(ComplianceRows::netProfit(record));
         profit->setObjectName(QStringLiteral("netProfit"));
         profit->setAlignment(kRight);
@@ -377,12 +377,6 @@ void ComplianceScreen::showRows() {
             QStringLiteral("color: %1; font-weight: 600; padding: 0 12px;")
                 .arg(theme.color(gain ? QStringLiteral("green") : QStringLiteral("red")).name()));
         table_->setIndexWidget(model_->index(row, kNetProfitColumn), profit);
-        auto* record_ =
-            new frame::IconButton(look, QStringLiteral("wrench"), QStringLiteral("Record Service"));
-        record_->setObjectName(QStringLiteral("recordService"));
-        connect(record_, &QToolButton::clicked, this,
-                [this, record]() { openRecordService(record); });
-        table_->setIndexWidget(model_->index(row, kActionsColumn), cellRow({record_}));
     }
     table_->updateGeometry();
 }

@@ -28,10 +28,11 @@ QString MaintenanceRecordForm::localDateTime(const QJsonValue& serviceValue) {
         moment = QDateTime::fromString(value, Qt::ISODateWithMs);
     if (!moment.isValid())
         return {};
-    // A value with a zone is an instant: shown on the machine's clock. One without is already
-    // local wall-clock time.
+    // Log times are office wall-clock times (the service writes them with the office offset) and
+    // go back as office time: shown in the office's zone, whatever the machine's, so opening and
+    // saving a record never shifts it.
     if (moment.timeSpec() != Qt::LocalTime)
-        moment = moment.toLocalTime();
+        moment = moment.toOffsetFromUtc(kOfficeUtcOffsetSeconds);
     return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
 }
 

@@ -15,6 +15,7 @@
 #include "frame/controls/side_panel.h"
 #include "frame/controls/status_badge.h"
 #include "frame/format/formatters.h"
+#include "frame/list/row_delegate.h"
 #include "screens/maintenance/maintenance_labels.h"
 #include "service/app_context.h"
 #include "service/service_reply.h"
@@ -96,15 +97,23 @@ QList<frame::TableColumn> MaintenanceScreen::recordColumns() {
              nullptr, ColumnKind::Name},
             {QStringLiteral("Log Date"),
              [](const QJsonObject& o) {
-                 return QVariant(frame::formatDate(
-                     MaintenanceRecordForm::localDateTime(o.value(QLatin1String("log_date")))));
+                 // The date as the office logged it, whatever the machine's zone.
+                 return QVariant(frame::formatDate(o.value(QLatin1String("log_date")).toString()));
              },
              kLeft, nullptr, ColumnKind::Date},
             {QStringLiteral("Reason"),
              [](const QJsonObject& o) { return QVariant(MaintenanceLabels::reason(o)); }, kLeft,
              nullptr, ColumnKind::Text},
-            {QStringLiteral("Status"), [](const QJsonObject&) { return QVariant(); }, kLeft,
-             nullptr, ColumnKind::Text},
+            {QStringLiteral("Status"),
+             [](const QJsonObject& o) {
+                 return QVariant(MaintenanceLabels::badgeText(
+                     o.value(QLatin1String("repair_status")).toString()));
+             },
+             kLeft, nullptr, ColumnKind::Badge,
+             [](const QJsonObject& o) {
+                 return MaintenanceLabels::badgeTone(
+                     o.value(QLatin1String("repair_status")).toString());
+             }},
             {QStringLiteral("Cost"),
              [](const QJsonObject& o) {
                  return QVariant(MaintenanceLabels::cost(o.value(QLatin1String("cost"))));
@@ -186,7 +195,7 @@ MaintenanceScreen::MaintenanceScreen(const frame::ScreenContext& context,
     connect(reasons_, &frame::Query::changed, this, &MaintenanceScreen::fillReasonChoices);
     connect(trucks_, &frame::Query::changed, this, &MaintenanceScreen::fillTruckChoices);
     connect(actions_, &frame::RecordActions::busyChanged, this, [this]() {
-        showRecords();
+        recordsTableView_->viewport()->update();
         showReasons();
     });
     showRecords();
@@ -223,6 +232,26 @@ QWidget* MaintenanceScreen::buildRecordsTab() {
                                         QStringLiteral("wrench"), card);
     body->addWidget(new frame::QueryView(look, records_, recordsTableView_, empty, card));
     layout->addWidget(card);
+    // The row's icons are drawn by the table; delete only for those who may.
+    recordsTableView_->rowDelegate()->setActionSource([this](const QJsonObject& record) {
+        QList<frame::RowAction> actions{
+            {QStringLiteral("view"), QStringLiteral("eye"), QStringLiteral("View")},
+            {QStringLiteral("edit"), QStringLiteral("pencil"), QStringLiteral("Edit")}};
+        if (context_.access.allows(frame::GuardedAction::DeleteMaintenanceRecord))
+            actions.append({QStringLiteral("delete"), QStringLiteral("trash-2"),
+                            QStringLiteral("Delete"), QStringLiteral("red"),
+                            actions_->isBusy(idOf(record))});
+        return actions;
+    });
+    connect(recordsTableView_->rowDelegate(), &frame::RowDelegate::actionTriggered, this,
+            [this](int, const QString& id, const QJsonObject& record) {
+                if (id == QLatin1String("view"))
+                    openDetail(record);
+                else if (id == QLatin1String("edit"))
+                    openRecord(record);
+                else if (id == QLatin1String("delete"))
+                    askDeleteRecord(idOf(record));
+            });
     return page;
 }
 
@@ -364,28 +393,7 @@ void MaintenanceScreen::showTab(Tab tab) {
 }
 
 void MaintenanceScreen::showRecords() {
-    const QJsonArray rows = rowsOf(records_->data());
-    recordsModel_->setRecords(rows);
-    const frame::Look& look = context_.look;
-    for (int row = 0; row < rows.size(); ++row) {
-        const QJsonObject record = rows.at(row).toObject();
-        const qint64 id = idOf(record);
-        recordsTableView_->setIndexWidget(
-            recordsModel_->index(row, 3),
-            repairBadge(look, record.value(QLatin1String("repair_status")).toString()));
-        auto* view = new frame::IconButton(look, QStringLiteral("eye"), QStringLiteral("View"));
-        view->setObjectName(QStringLiteral("viewRecord"));
-        connect(view, &QToolButton::clicked, this, [this, record]() { openDetail(record); });
-        auto* edit = new frame::IconButton(look, QStringLiteral("pencil"), QStringLiteral("Edit"));
-        edit->setObjectName(QStringLiteral("editRecord"));
-        connect(edit, &QToolButton::clicked, this, [this, record]() { openRecord(record); });
-        QWidget* remove = actions_->deleteControl(
-            frame::GuardedAction::DeleteMaintenanceRecord, id, QStringLiteral("deleteRecord"),
-            frame::RecordActions::BusyLook::Spinner, [this, id]() { askDeleteRecord(id); });
-        recordsTableView_->setIndexWidget(recordsModel_->index(row, 6),
-                                          cellRow({view, edit, remove}));
-    }
-    recordsTableView_->setColumnWidth(6, 120);
+    recordsModel_->setRecords(rowsOf(records_->data()));
     recordsTableView_->updateGeometry();
 }
 
@@ -549,10 +557,13 @@ void MaintenanceScreen::openDetail(const QJsonObject& record) {
     };
     add(QStringLiteral("Truck"),
         detailText(MaintenanceLabels::truckLine(record.value(QLatin1String("truck")).toObject())));
-    add(QStringLiteral("Log Date"), detailText(frame::formatDateTime(text("log_date"))));
+    add(QStringLiteral("Log Date"),
+        detailText(frame::formatDateTime(
+            MaintenanceRecordForm::localDateTime(record.value(QLatin1String("log_date"))))));
     if (!text("back_to_service_date").isEmpty())
         add(QStringLiteral("Back to Service"),
-            detailText(frame::formatDateTime(text("back_to_service_date"))));
+            detailText(frame::formatDateTime(MaintenanceRecordForm::localDateTime(
+                record.value(QLatin1String("back_to_service_date"))))));
     add(QStringLiteral("Off-Road Reason"), detailText(MaintenanceLabels::reason(record)));
     add(QStringLiteral("Repair Status"), repairBadge(look, text("repair_status")));
     add(QStringLiteral("Maintenance Cost"),
