@@ -40,7 +40,6 @@ namespace {
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-constexpr int kNetProfitColumn = 10;
 const QString kResource = QStringLiteral("service-compliance");
 
 QJsonObject objectOf(const QVariant& data) {
@@ -64,9 +63,7 @@ frame::TableColumn nairaColumn(const QString& header, const char* key) {
 }
 
 QLabel* infoValue() {
-    auto* label = new QLabel;
-    label->setProperty("role", QStringLiteral("subheading"));
-    return label;
+    return new QLabel;
 }
 
 QWidget* infoItem(const QString& caption, QWidget* value) {
@@ -88,7 +85,7 @@ QList<frame::TableColumn> ComplianceScreen::columns() {
     const auto text = [](const char* key) {
         return [key](const QJsonObject& o) { return o.value(QLatin1String(key)).toVariant(); };
     };
-    return {{QStringLiteral("Truck No"), text("truck_no"), kLeft, nullptr, ColumnKind::Code},
+    return {{QStringLiteral("Truck No"), text("truck_no"), kLeft, nullptr, ColumnKind::Name},
             {QStringLiteral("Make"), text("make"), kLeft, nullptr, ColumnKind::Text},
             {QStringLiteral("Model"), text("model"), kLeft, nullptr, ColumnKind::Text},
             kmColumn(QStringLiteral("Current KM"), "current_odometer"),
@@ -98,9 +95,14 @@ QList<frame::TableColumn> ComplianceScreen::columns() {
             kmColumn(QStringLiteral("Next Due At"), "next_service_due_at"),
             nairaColumn(QStringLiteral("Total Income"), "total_income"),
             nairaColumn(QStringLiteral("Total Maintenance"), "total_maintenance_cost"),
+            // Green when the truck earned at least its maintenance, red when not.
             {QStringLiteral("Net Profit"),
-             [](const QJsonObject& o) { return QVariant(ComplianceRows::netProfit(o)); }, kRight,
-             nullptr, ColumnKind::Amount},
+             [](const QJsonObject& o) { return QVariant(ComplianceRows::netProfit(o)); }, kLeft,
+             nullptr, ColumnKind::Badge,
+             [](const QJsonObject& o) {
+                 return ComplianceRows::netProfitKobo(o) >= 0 ? QStringLiteral("green")
+                                                              : QStringLiteral("red");
+             }},
             {QStringLiteral("Last Service Date"),
              [](const QJsonObject& o) {
                  const QString date = o.value(QLatin1String("last_service_date")).toString();
@@ -182,6 +184,7 @@ ComplianceScreen::ComplianceScreen(const frame::ScreenContext& context, Complian
     QVBoxLayout* filterBody = nullptr;
     auto* filterCard = makeCard(QStringLiteral("Filters"), &filterBody, this);
     auto* grid = new QGridLayout;
+    grid->setContentsMargins(metrics::kSpaceXl - 1, 0, metrics::kSpaceXl, metrics::kSpaceSm);
     grid->setHorizontalSpacing(metrics::kSpaceLg);
     grid->setVerticalSpacing(metrics::kSpaceMd);
     make_ = new QLineEdit;
@@ -362,22 +365,9 @@ void ComplianceScreen::showRows() {
     const QJsonObject page = objectOf(list_->data());
     const QJsonArray rows = page.value(QLatin1String("data")).toArray();
     model_->setRecords(rows);
-    pages_->setPages(page.value(QLatin1String("current_page")).toInt(1),
-                     page.value(QLatin1String("last_page")).toInt(1));
-    pages_->setVisible(!rows.isEmpty());
-    const Theme& theme = context_.app.theme;
-    for (int row = 0; row < rows.size(); ++row) {
-        const QJsonObject record = rows.at(row).toObject();
-        auto* profit = new QLabel(ComplianceRows::netProfit(record));
-        profit->setObjectName(QStringLiteral("netProfit"));
-        profit->setAlignment(kRight);
-        const bool gain = ComplianceRows::netProfitKobo(record) >= 0;
-        profit->setProperty("tone", gain ? QStringLiteral("green") : QStringLiteral("red"));
-        profit->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: 600; padding: 0 12px;")
-                .arg(theme.color(gain ? QStringLiteral("green") : QStringLiteral("red")).name()));
-        table_->setIndexWidget(model_->index(row, kNetProfitColumn), profit);
-    }
+    const int last = page.value(QLatin1String("last_page")).toInt(1);
+    pages_->setPages(page.value(QLatin1String("current_page")).toInt(1), last);
+    pages_->setVisible(last > 1);
     table_->updateGeometry();
 }
 
@@ -393,7 +383,6 @@ void ComplianceScreen::openRecordService(const QJsonObject& row) {
     const QString status = row.value(QLatin1String("status")).toString();
     infoStatus_->setToneTable({{status, ComplianceRows::statusTone(status)}});
     infoStatus_->setStatus(status);
-    infoStatus_->setText(ComplianceRows::statusText(status));
     infoPreviousKm_->setText(ComplianceRows::km(row.value(QLatin1String("last_service_odometer"))) +
                              QStringLiteral(" km"));
     const QString previous = row.value(QLatin1String("last_service_date")).toString();

@@ -56,10 +56,11 @@ QWidget* repairBadge(const frame::Look& look, const QString& status) {
                                   ? QStringLiteral("text-muted")
                                   : MaintenanceLabels::badgeTone(status))
                         .pixmap(14, 14));
+    // The pill reads the badge text; its tone is the status's.
+    const QString text = MaintenanceLabels::badgeText(status);
     auto* badge = new frame::StatusBadge;
-    badge->setToneTable({{status, MaintenanceLabels::badgeTone(status)}});
-    badge->setStatus(status);
-    badge->setText(MaintenanceLabels::badgeText(status));
+    badge->setToneTable({{text, MaintenanceLabels::badgeTone(status)}});
+    badge->setStatus(text);
     return cellRow({mark, badge});
 }
 
@@ -417,7 +418,7 @@ void MaintenanceScreen::showReasons() {
                                  metrics::kSpaceLg);
         body->setSpacing(metrics::kSpaceMd);
         auto* name = detailText(reason.value(QLatin1String("reason")).toString());
-        name->setProperty("role", QStringLiteral("subheading"));
+        name->setProperty("role", QStringLiteral("card-title"));
         body->addWidget(detailItem(QStringLiteral("Reason"), name));
         const QString description = reason.value(QLatin1String("description")).toString();
         if (!description.isEmpty())
@@ -434,6 +435,7 @@ void MaintenanceScreen::showReasons() {
         status->setEnabled(!toggling_);
         connect(status, &QPushButton::clicked, this, [this, id]() { toggleReason(id); });
         auto* actions = new QHBoxLayout;
+        actions->setContentsMargins(0, 0, 0, 0);
         actions->setSpacing(metrics::kSpaceSm);
         actions->addWidget(status);
         actions->addStretch(1);
@@ -547,7 +549,8 @@ void MaintenanceScreen::openDetail(const QJsonObject& record) {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("maintenanceDetailContent"));
     auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceXl, metrics::kSpaceXl,
+                               metrics::kSpaceXl);
     layout->setSpacing(metrics::kSpaceLg);
     const auto add = [layout](const QString& label, QWidget* value) {
         layout->addWidget(detailItem(label, value));
@@ -598,7 +601,10 @@ void MaintenanceScreen::openDetail(const QJsonObject& record) {
         openRecord(shown);
     });
     layout->addStretch(1);
-    layout->addWidget(edit);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(edit);
+    layout->addLayout(buttons);
     detailPanel_->setContent(content);
     detailPanel_->open();
 }
