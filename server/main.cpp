@@ -9,8 +9,8 @@
 
 #include "server/api/auth/auth_api.h"
 #include "server/api/fleet/fleet_routes.h"
-#include "server/api/maintenance/maintenance_routes.h"
 #include "server/api/inventory/inventory_routes.h"
+#include "server/api/maintenance/maintenance_routes.h"
 #include "server/api/personnel/department_api.h"
 #include "server/api/personnel/staff_api.h"
 #include "server/api/system/system_api.h"

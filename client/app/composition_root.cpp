@@ -4,12 +4,14 @@
 #include "frame/frame_services.h"
 #include "frame/screen_registry.h"
 #include "frame/session/session_routes.h"
+#include "screens/compliance/compliance_screen.h"
 #include "screens/fleet/fleet_service.h"
 #include "screens/fleet/products_screen.h"
 #include "screens/fleet/settings_screen.h"
 #include "screens/fleet/truck_config_screen.h"
 #include "screens/fleet/trucks_screen.h"
 #include "screens/home/home_screen.h"
+#include "screens/maintenance/maintenance_screen.h"
 #include "screens/personnel/department_service.h"
 #include "screens/personnel/field_staff_kind.h"
 #include "screens/personnel/field_staff_screen.h"
@@ -80,12 +82,22 @@ void registerTripScreens(frame::ScreenRegistry& registry) {
     });
 }
 
+void registerMaintenanceScreens(frame::ScreenRegistry& registry) {
+    registry.add(QStringLiteral("/dashboard/maintenance"), [](const ScreenContext& c) {
+        return new screens::MaintenanceScreen(c, screens::MaintenanceService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/service-compliance"), [](const ScreenContext& c) {
+        return new screens::ComplianceScreen(c, screens::ComplianceService(c.app.client));
+    });
+}
+
 }  // namespace
 
 void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registerPersonnelScreens(registry);
     registerFleetScreens(registry);
     registerTripScreens(registry);
+    registerMaintenanceScreens(registry);
 }
 
 void composeRoutes(AppContext& context) {

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <string>
 
-#include "server/app/demo_trips.h"
 #include "server/app/demo_maintenance.h"
+#include "server/app/demo_trips.h"
 #include "server/db/database.h"
 #include "server/domain/auth_service.h"
 #include "server/domain/clock.h"

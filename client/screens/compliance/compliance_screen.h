@@ -1,0 +1,96 @@
+#pragma once
+
+#include "frame/controls/floating_widgets.h"
+#include "frame/controls/record_table_model.h"
+#include "frame/screen_context.h"
+#include "screens/compliance/compliance_rows.h"
+#include "screens/compliance/compliance_service.h"
+#include "screens/fleet/fleet_ui.h"
+
+#include <QJsonObject>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace brenmoor::frame {
+class DataTable;
+class DateField;
+class ExportButton;
+class PaginationBar;
+class Query;
+class RecordActions;
+class RecordTableModel;
+class SidePanel;
+class StatusBadge;
+class SummaryCard;
+}  // namespace brenmoor::frame
+
+namespace brenmoor::screens {
+
+// Service Compliance: every truck's distance since its last service against its interval, with
+// its income and maintenance cost; records services and exports the list.
+class ComplianceScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    ComplianceScreen(const frame::ScreenContext& context, ComplianceService service,
+                     QWidget* parent = nullptr);
+
+    static QList<frame::TableColumn> columns();
+
+    const ComplianceFilters& filters() const { return filters_; }
+    int page() const { return page_; }
+    frame::RecordTableModel* model() const { return model_; }
+    void openRecordService(const QJsonObject& row);
+
+private:
+    void setFilter(const QString& name, const QString& value);
+    void clearFilters();
+    void fetchList();
+    void showSummary();
+    void showRows();
+    void submitService();
+
+    frame::ScreenContext context_;
+    ComplianceService service_;
+    frame::RecordActions* actions_;
+    ComplianceFilters filters_;
+    int page_ = 1;
+
+    frame::Query* summary_;
+    frame::Query* list_;
+    QWidget* cards_;
+    QList<frame::SummaryCard*> figures_;
+    QLineEdit* make_;
+    QLineEdit* truckNo_;
+    QComboBox* status_;
+    QLineEdit* minKm_;
+    QLineEdit* maxKm_;
+    frame::DateField* serviceFrom_;
+    frame::DateField* serviceTo_;
+    QPushButton* clear_;
+    bool clearing_ = false;
+    frame::RecordTableModel* model_;
+    frame::DataTable* table_;
+    frame::PaginationBar* pages_;
+    frame::ExportButton* export_;
+
+    frame::SidePanel* panel_;
+    PanelForm form_;
+    QLabel* infoTruck_;
+    QLabel* infoMake_;
+    QLabel* infoOdometer_;
+    frame::StatusBadge* infoStatus_;
+    QLabel* infoPreviousKm_;
+    QLabel* infoPreviousDate_;
+    QLineEdit* odometer_;
+    frame::DateField* serviceDate_;
+    qint64 servicingId_ = 0;
+
+    frame::FloatingWidgets floating_;
+};
+
+}  // namespace brenmoor::screens
