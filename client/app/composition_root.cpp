@@ -9,6 +9,7 @@
 #include "screens/fleet/settings_screen.h"
 #include "screens/fleet/truck_config_screen.h"
 #include "screens/fleet/trucks_screen.h"
+#include "screens/inventory/inventory_screen.h"
 #include "screens/personnel/department_service.h"
 #include "screens/personnel/field_staff_kind.h"
 #include "screens/personnel/field_staff_screen.h"
@@ -63,6 +64,9 @@ void registerFleetScreens(frame::ScreenRegistry& registry) {
 void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registerPersonnelScreens(registry);
     registerFleetScreens(registry);
+    registry.add(QStringLiteral("/dashboard/inventory"), [](const ScreenContext& c) {
+        return new screens::InventoryScreen(c, screens::InventoryService(c.app.client));
+    });
 }
 
 void composeRoutes(AppContext& context) {
