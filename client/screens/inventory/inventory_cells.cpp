@@ -3,6 +3,7 @@
 #include "frame/controls/data_table.h"
 #include "frame/controls/look.h"
 #include "frame/controls/record_table_model.h"
+#include "frame/list/column_kind.h"
 #include "frame/list/row_delegate.h"
 #include "shell/theme.h"
 
@@ -59,8 +60,16 @@ void InventoryCells::paint(QPainter* painter, const QStyleOptionViewItem& option
 }
 
 QSize InventoryCells::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    return table_ ? table_->rowDelegate()->sizeHint(option, index)
-                  : QStyledItemDelegate::sizeHint(option, index);
+    if (!table_)
+        return QStyledItemDelegate::sizeHint(option, index);
+    // A few pixels of slack: short codes, units ("pieces") and dates were measured a hair
+    // narrower than they are drawn and came out elided.
+    QSize size = table_->rowDelegate()->sizeHint(option, index);
+    const auto kind = frame::ColumnKind(index.data(frame::KindRole).toInt());
+    if (kind == frame::ColumnKind::Code || kind == frame::ColumnKind::Text ||
+        kind == frame::ColumnKind::Date)
+        size.rwidth() += kCellPadding / 2;
+    return size;
 }
 
 bool InventoryCells::editorEvent(QEvent* event, QAbstractItemModel* model,

@@ -67,6 +67,9 @@ InventoryScreen::InventoryScreen(const frame::ScreenContext& context, InventoryS
                                      QStringLiteral("banknote"), QStringLiteral("green"), this)};
     for (frame::SummaryCard* card : std::as_const(cards_))
         cardRow->addWidget(card, 1);
+    // Each card says what it counts; the value card follows the page, not the whole store.
+    cards_.at(0)->setSubtitle(QStringLiteral("Matching the filters"));
+    cards_.at(1)->setSubtitle(QStringLiteral("Active and inactive"));
     cards_.at(2)->setSubtitle(QStringLiteral("Items on this page"));
     layout->addLayout(cardRow);
 

@@ -161,7 +161,6 @@ ItemsTab::ItemsTab(const frame::ScreenContext& context, InventoryService service
     contentLayout->setSpacing(metrics::kSpaceMd);
     model_ = new frame::RecordTableModel(itemColumns(), this);
     table_ = new frame::DataTable(look, content);
-    table_->setObjectName(QStringLiteral("itemsTable"));
     table_->setModel(model_);
     // The name and its description take two lines.
     table_->verticalHeader()->setDefaultSectionSize(52);

@@ -10,6 +10,7 @@
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/side_panel.h"
 #include "screens/fleet/fleet_ui.h"
+#include "screens/inventory/inventory_cells.h"
 #include "screens/inventory/inventory_labels.h"
 #include "shell/metrics.h"
 
@@ -22,6 +23,8 @@
 namespace brenmoor::screens {
 
 namespace {
+
+constexpr int kHistoryPanelWidth = 720;
 
 QList<frame::TableColumn> historyColumns() {
     using frame::ColumnKind;
@@ -52,7 +55,7 @@ QList<frame::TableColumn> historyColumns() {
         {QStringLiteral("After"), figure("quantity_after"), left, nullptr, ColumnKind::Number},
         {QStringLiteral("Reference"),
          [](const QJsonObject& o) { return QVariant(InventoryLabels::orDash(o, "reference")); },
-         left, nullptr, ColumnKind::Text},
+         left, nullptr, ColumnKind::Code},
         {QStringLiteral("User"),
          [](const QJsonObject& o) {
              return QVariant(
@@ -69,6 +72,10 @@ MovementHistory::MovementHistory(const frame::ScreenContext& context, InventoryS
     const frame::Look& look = context.look;
     panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     panel_->setTitle(QStringLiteral("Movement History"));
+    // Seven columns of figures do not fit the form width of a side panel: this one is wider,
+    // so the history reads without sideways scrolling.
+    if (auto* header = panel_->findChild<QFrame*>(QStringLiteral("sidePanelHeader")))
+        header->parentWidget()->setFixedWidth(kHistoryPanelWidth);
     query_ = new frame::Query(&context.cache, this);
 
     auto* content = new QWidget;
@@ -96,6 +103,7 @@ MovementHistory::MovementHistory(const frame::ScreenContext& context, InventoryS
     model_ = new frame::RecordTableModel(historyColumns(), this);
     table_ = new frame::DataTable(look, list);
     table_->setModel(model_);
+    table_->setItemDelegate(new InventoryCells(look, table_, table_));
     listLayout->addWidget(table_);
     pager_ = new QWidget(list);
     auto* pager = new QHBoxLayout(pager_);

@@ -178,7 +178,6 @@ ReportTab::ReportTab(const frame::ScreenContext& context, InventoryService servi
     body->addWidget(ledgerTitle_);
     model_ = new frame::RecordTableModel(ledgerColumns(), this);
     table_ = new frame::DataTable(look, card);
-    table_->setObjectName(QStringLiteral("ledgerTable"));
     table_->setModel(model_);
     auto* cells = new InventoryCells(look, table_, table_);
     cells->setRowTint([](const QJsonObject& m) {
