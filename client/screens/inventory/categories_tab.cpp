@@ -163,17 +163,17 @@ QWidget* CategoriesTab::cardFor(const QJsonObject& category) {
         text->setWordWrap(true);
         layout->addWidget(text);
     }
-    auto* facts = new QHBoxLayout;
-    facts->setSpacing(metrics::kSpaceXl);
-    auto* items = new QVBoxLayout;
-    items->addWidget(fieldLabel(QStringLiteral("Items"), card));
+    // Labels over values, each pair in its own column, the values on one line.
+    auto* facts = new QGridLayout;
+    facts->setHorizontalSpacing(metrics::kSpaceXl);
+    facts->setVerticalSpacing(metrics::kSpaceXs);
+    facts->addWidget(fieldLabel(QStringLiteral("Items"), card), 0, 0);
+    facts->addWidget(fieldLabel(QStringLiteral("Status"), card), 0, 1);
     auto* count = new QLabel(
         QString::number(qint64(category.value(QLatin1String("items_count")).toDouble())), card);
     count->setObjectName(QStringLiteral("itemsCount"));
-    items->addWidget(count);
-    facts->addLayout(items);
-    auto* status = new QVBoxLayout;
-    status->addWidget(fieldLabel(QStringLiteral("Status"), card));
+    count->setProperty("role", QStringLiteral("card-title"));
+    facts->addWidget(count, 1, 0, Qt::AlignLeft | Qt::AlignVCenter);
     const bool active = category.value(QLatin1String("is_active")).toBool();
     auto* toggle =
         new QPushButton(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), card);
@@ -183,9 +183,8 @@ QWidget* CategoriesTab::cardFor(const QJsonObject& category) {
                               active ? QStringLiteral("green") : QStringLiteral("gray")));
     toggle->setCursor(Qt::PointingHandCursor);
     toggle->setEnabled(!actions_->isBusy(idOf(category)));
-    status->addWidget(toggle);
-    facts->addLayout(status);
-    facts->addStretch(1);
+    facts->addWidget(toggle, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    facts->setColumnStretch(2, 1);
     layout->addLayout(facts);
     layout->addStretch(1);
     connect(toggle, &QPushButton::clicked, this, [this, category]() { this->toggle(category); });

@@ -7,7 +7,10 @@
 #include "frame/list/row_delegate.h"
 #include "shell/theme.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QTableView>
+#include <QTimer>
 
 namespace brenmoor::screens {
 
@@ -16,7 +19,25 @@ constexpr int kCellPadding = 12;
 }
 
 InventoryCells::InventoryCells(const frame::Look& look, frame::DataTable* table, QObject* parent)
-    : QStyledItemDelegate(parent), look_(look), table_(table) {}
+    : QStyledItemDelegate(parent), look_(look), table_(table) {
+    table->installEventFilter(this);
+}
+
+bool InventoryCells::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+                              event->type() == QEvent::LayoutRequest))
+        QTimer::singleShot(0, this, &InventoryCells::coverHeldColumns);
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void InventoryCells::coverHeldColumns() {
+    if (!table_)
+        return;
+    for (auto* view : table_->findChildren<QTableView*>(QStringLiteral("dataTableFrozen"))) {
+        if (view->itemDelegate() != this)
+            view->setItemDelegate(this);
+    }
+}
 
 void InventoryCells::setAlarm(int column, Alarm alarm) {
     alarmColumn_ = column;

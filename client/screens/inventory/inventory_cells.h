@@ -36,7 +36,13 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The columns a scrolling table holds in view are views of their own: they draw the same.
+    void coverHeldColumns();
+
     const frame::Look& look_;
     QPointer<frame::DataTable> table_;
     RowTint tint_;
