@@ -12,6 +12,7 @@
 #include "screens/fleet/trucks_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/maintenance/maintenance_screen.h"
+#include "screens/inventory/inventory_screen.h"
 #include "screens/personnel/department_service.h"
 #include "screens/personnel/field_staff_kind.h"
 #include "screens/personnel/field_staff_screen.h"
@@ -98,6 +99,9 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registerFleetScreens(registry);
     registerTripScreens(registry);
     registerMaintenanceScreens(registry);
+    registry.add(QStringLiteral("/dashboard/inventory"), [](const ScreenContext& c) {
+        return new screens::InventoryScreen(c, screens::InventoryService(c.app.client));
+    });
 }
 
 void composeRoutes(AppContext& context) {

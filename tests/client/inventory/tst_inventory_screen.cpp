@@ -1,0 +1,294 @@
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include "fake_service.h"
+#include "frame/cache/list_params.h"
+#include "frame/cache/query_cache.h"
+#include "frame/controls/data_table.h"
+#include "frame/controls/form_field.h"
+#include "frame/controls/record_table_model.h"
+#include "frame/controls/side_panel.h"
+#include "frame/controls/summary_card.h"
+#include "frame/frame_services.h"
+#include "frame/list/row_delegate.h"
+#include "frame_fixture.h"
+#include "screens/inventory/categories_tab.h"
+#include "screens/inventory/inventory_screen.h"
+#include "screens/inventory/item_editor.h"
+#include "screens/inventory/items_tab.h"
+#include "screens/inventory/movement_history.h"
+#include "screens/inventory/report_tab.h"
+#include "screens/inventory/stock_dialog.h"
+#include "service/app_context.h"
+#include "service/service_client.h"
+#include "shell/main_window.h"
+
+using namespace brenmoor;
+using namespace brenmoor::screens;
+using brenmoor::test::FakeService;
+using brenmoor::test::FrameFixture;
+
+namespace {
+
+// A small store: Tyres (active, 2 items) and Body Parts (inactive); three items on page 1 of 3.
+FakeService::Reply answer(const FakeService::Request& r) {
+    const QByteArray path = r.target.split('?').first();
+    if (r.method == "POST" && path.endsWith("/items/2/stock-out"))
+        return {422, R"({"success":false,"message":"Only 7 sets in stock",
+                        "errors":{"quantity":["Only 7 sets in stock"]}})"};
+    QByteArray data = "null";
+    if (path.endsWith("/inventory/categories")) {
+        data =
+            R"([{"id":1,"name":"Tyres","description":"All sizes","is_active":true,"items_count":2},
+                   {"id":6,"name":"Body Parts","description":null,"is_active":false}])";
+    } else if (path.endsWith("/inventory/items")) {
+        data = R"({"data":[
+          {"id":1,"name":"Front Tyre","category_id":1,"category":{"id":1,"name":"Tyres"},"sku":"TYR-001",
+           "unit":"pieces","quantity":4,"unit_cost":2500,"description":"Steer axle","is_active":true},
+          {"id":2,"name":"Brake Pads","category_id":null,"category":null,"sku":null,"unit":"sets",
+           "quantity":10,"unit_cost":150,"description":null,"is_active":true},
+          {"id":3,"name":"Side Mirror","category_id":6,"category":{"id":6,"name":"Body Parts"},"sku":null,
+           "unit":"pieces","quantity":0,"unit_cost":18000,"description":null,"is_active":false}],
+          "current_page":1,"last_page":3,"total":41,"from":1,"to":15,"per_page":15})";
+    } else if (path.endsWith("/movements")) {
+        data = R"({"data":[{"id":9,"type":"stock_out","quantity":3,"quantity_before":10,
+                   "quantity_after":7,"unit_cost":26800,"reference":"JOB-1","created_at":"2025-03-05T13:30:00Z",
+                   "item":{"id":2,"name":"Brake Pads"},"creator":{"id":1,"name":"Ada Okafor"}}],
+                   "current_page":1,"last_page":1,"total":1,"from":1,"to":1})";
+    } else if (path.endsWith("/inventory/report")) {
+        data = R"({"summary":{"total_received":6,"total_received_value":168000,"total_issued":3,
+                   "total_issued_value":80400},"movements":[]})";
+    } else if (r.method == "POST" || r.method == "PATCH" || r.method == "PUT") {
+        data = "{}";
+    }
+    return {r.method == "POST" ? 201 : 200, "{\"success\":true,\"data\":" + data + "}"};
+}
+
+struct Harness {
+    explicit Harness(const QString& role, const QString& adminType = {}) {
+        fake.setHandler(answer);
+        f.signIn(role, adminType);
+        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
+        const AppContext& a = f.app();
+        app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
+                                                      *client, a.auth, a.notifier, a.resources,
+                                                      a.theme, a.icons});
+        context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
+            *app, f.services().cache(), f.services().look(), f.services().downloads(),
+            f.services().drafts(), frame::Access(role, adminType), Route{}, &f.window()});
+    }
+    QList<FakeService::Request> requestsTo(const QByteArray& path) const {
+        QList<FakeService::Request> found;
+        for (const auto& r : fake.requests()) {
+            if (r.target.split('?').first().endsWith(path))
+                found.append(r);
+        }
+        return found;
+    }
+    QStringList notes() const {
+        QStringList texts;
+        for (const auto& n : f.notifier.notes)
+            texts.append((n.success ? QStringLiteral("ok: ") : QStringLiteral("error: ")) + n.text);
+        return texts;
+    }
+
+    FakeService fake;
+    FrameFixture f;
+    std::unique_ptr<ServiceClient> client;
+    std::unique_ptr<AppContext> app;
+    std::unique_ptr<frame::ScreenContext> context;
+};
+
+QStringList choices(QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts.append(box->itemText(i));
+    return texts;
+}
+
+QJsonObject itemRow(InventoryScreen& screen, int row) {
+    return screen.items()->model()->record(row);
+}
+
+}  // namespace
+
+class TestInventoryScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void deletesOnlyForSuperadmins_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("adminType");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("superadmin") << "superadmin"
+                                    << "" << true;
+        QTest::newRow("maintenance admin") << "admin"
+                                           << "admin_maintanance" << false;
+        QTest::newRow("hr admin") << "admin"
+                                  << "admin_hr" << false;
+    }
+    void deletesOnlyForSuperadmins() {
+        QFETCH(QString, role);
+        QFETCH(QString, adminType);
+        QFETCH(bool, offered);
+        Harness h(role, adminType);
+        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
+        QStringList ids;
+        for (const frame::RowAction& a :
+             screen.items()->table()->rowDelegate()->actionsOf(itemRow(screen, 0)))
+            ids.append(a.id);
+        QCOMPARE(ids.contains(QStringLiteral("delete")), offered);
+        QCOMPARE(ids.mid(0, 4), QStringList({"stock-in", "stock-out", "movements", "edit"}));
+        screen.showTab(InventoryScreen::Tab::Categories);
+        QTRY_COMPARE(screen.categories()->cards().size(), 2);
+        int bins = 0;
+        for (QWidget* card : screen.categories()->cards()) {
+            for (auto* b : card->findChildren<QToolButton*>())
+                bins += b->toolTip() == QStringLiteral("Delete");
+        }
+        QCOMPARE(bins, offered ? 2 : 0);
+    }
+
+    // The cards: the answer's total, every category, and the value of the page shown.
+    void figuresAndFilters() {
+        Harness h(QStringLiteral("superadmin"));
+        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        QTRY_COMPARE(screen.cards().at(0)->valueText(), QStringLiteral("41"));
+        QTRY_COMPARE(screen.cards().at(1)->valueText(), QStringLiteral("2"));
+        QCOMPARE(screen.cards().at(2)->valueText(), QStringLiteral("₦11,500.00"));
+        // Inactive categories filter the list but take no items.
+        QCOMPARE(choices(screen.items()->categorySelect()),
+                 QStringList({"All Categories", "Body Parts", "Tyres"}));
+        QCOMPARE(choices(screen.itemEditor()->categoryChoice()),
+                 QStringList({"No category", "Tyres"}));
+        QCOMPARE(choices(screen.items()->pageSizeSelect()),
+                 QStringList({"15 / page", "25 / page", "50 / page", "100 / page"}));
+        QVERIFY(!screen.items()->pagingBar()->isHidden());
+        const frame::RecordTableModel* model = screen.items()->model();
+        QCOMPARE(model->data(model->index(1, 1)).toString(), QStringLiteral("Uncategorized"));
+        QCOMPARE(model->data(model->index(1, 2)).toString(), QStringLiteral("-"));
+        QCOMPARE(model->data(model->index(0, 5)).toString(), QStringLiteral("₦2,500.00"));
+
+        // A filter change goes back to page 1 and asks at once with the chosen values.
+        screen.items()->params()->setPage(2);
+        screen.items()->categorySelect()->setCurrentIndex(2);
+        screen.items()->statusSelect()->setCurrentIndex(2);
+        QTRY_VERIFY(!h.requestsTo("/inventory/items").isEmpty() &&
+                    h.requestsTo("/inventory/items").last().target.contains("is_active=false"));
+        const QByteArray last = h.requestsTo("/inventory/items").last().target;
+        QVERIFY(last.contains("category_id=1"));
+        QVERIFY(last.contains("page=1"));
+        QVERIFY(last.contains("per_page=15"));
+    }
+
+    // The service decides a stock-out beyond the stock; its message is shown and the dialog
+    // stays open with what was typed.
+    void stockOutRefusedByTheService() {
+        Harness h(QStringLiteral("admin"), QStringLiteral("admin_maintanance"));
+        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
+        screen.runItemAction(QStringLiteral("stock-out"), itemRow(screen, 1));
+        StockDialog* dialog = screen.stockDialog();
+        QVERIFY(dialog->panel()->isOpen());
+        QCOMPARE(dialog->submitText(), QStringLiteral("Stock Out"));
+        QVERIFY(!dialog->field(QStringLiteral("issued_to"))->isHidden());
+        QCOMPARE(dialog->input(QStringLiteral("unit_cost"))->text(), QStringLiteral("150"));
+        dialog->input(QStringLiteral("quantity"))->setText(QStringLiteral("8"));
+        dialog->input(QStringLiteral("issued_to"))->setText(QStringLiteral("Musa Bello"));
+        dialog->submit();
+        QTRY_COMPARE(h.notes(), QStringList({"error: Only 7 sets in stock"}));
+        const auto sent = h.requestsTo("/inventory/items/2/stock-out");
+        QCOMPARE(sent.size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(sent.first().body).object();
+        QCOMPARE(body.value(QStringLiteral("quantity")).toDouble(), 8.0);
+        QCOMPARE(body.value(QStringLiteral("issued_to")).toString(), QStringLiteral("Musa Bello"));
+        QVERIFY(dialog->panel()->isOpen());
+        QCOMPARE(dialog->input(QStringLiteral("quantity"))->text(), QStringLiteral("8"));
+    }
+
+    void stockInValidatesBeforeSending() {
+        Harness h(QStringLiteral("superadmin"));
+        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
+        screen.runItemAction(QStringLiteral("stock-in"), itemRow(screen, 0));
+        StockDialog* dialog = screen.stockDialog();
+        QVERIFY(dialog->field(QStringLiteral("issued_to"))->isHidden());
+        dialog->input(QStringLiteral("quantity"))->setText(QStringLiteral("0"));
+        dialog->submit();
+        QCOMPARE(dialog->field(QStringLiteral("quantity"))->error(),
+                 QStringLiteral("Must be at least 0.01"));
+        dialog->input(QStringLiteral("quantity"))->setText(QStringLiteral("0.01"));
+        dialog->input(QStringLiteral("unit_cost"))->clear();
+        dialog->submit();
+        QTRY_COMPARE(h.notes(), QStringList({"ok: Stock added successfully!"}));
+        const auto sent = h.requestsTo("/inventory/items/1/stock-in");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(QString::fromUtf8(sent.first().body), QStringLiteral(R"({"quantity":0.01})"));
+        QVERIFY(!dialog->panel()->isOpen());
+    }
+
+    void switchesAndDeletes() {
+        Harness h(QStringLiteral("superadmin"));
+        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
+        // The status switch flips at once, without a question.
+        screen.runItemAction(QStringLiteral("toggle"), itemRow(screen, 0));
+        QTRY_COMPARE(h.notes(), QStringList({"ok: Item status updated"}));
+        QCOMPARE(h.requestsTo("/inventory/items/1/toggle").first().method, QByteArray("PATCH"));
+        // The edit form holds no quantity.
+        screen.runItemAction(QStringLiteral("edit"), itemRow(screen, 0));
+        QVERIFY(screen.itemEditor()->field(QStringLiteral("quantity"))->isHidden());
+        screen.itemEditor()->submit();
+        QTRY_COMPARE(h.requestsTo("/inventory/items/1").size(), 1);
+        const QJsonObject body =
+            QJsonDocument::fromJson(h.requestsTo("/inventory/items/1").first().body).object();
+        QVERIFY(!body.contains(QStringLiteral("quantity")));
+        QCOMPARE(body.value(QStringLiteral("category_id")).toInt(), 1);
+        QTRY_COMPARE(h.notes().last(), QStringLiteral("ok: Item updated successfully!"));
+    }
+
+    void historyOpensOnPageOne() {
+        Harness h(QStringLiteral("superadmin"));
+        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
+        screen.history()->setPage(3);
+        screen.runItemAction(QStringLiteral("movements"), itemRow(screen, 1));
+        QCOMPARE(screen.history()->page(), 1);
+        QTRY_COMPARE(screen.history()->model()->rowCount(), 1);
+        const QByteArray target = h.requestsTo("/inventory/items/2/movements").last().target;
+        QVERIFY(target.contains("page=1"));
+        QVERIFY(target.contains("per_page=20"));
+        const frame::RecordTableModel* model = screen.history()->model();
+        QCOMPARE(model->data(model->index(0, 1)).toString(), QStringLiteral("Stock Out"));
+        QCOMPARE(model->data(model->index(0, 6)).toString(), QStringLiteral("Ada Okafor"));
+    }
+
+    // The report is asked for only while its tab is open, per month.
+    void reportFollowsItsTabAndMonth() {
+        Harness h(QStringLiteral("superadmin"));
+        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 1, 20));
+        QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
+        QCOMPARE(h.requestsTo("/inventory/report").size(), 0);
+        screen.showTab(InventoryScreen::Tab::Report);
+        QTRY_COMPARE(h.requestsTo("/inventory/report").size(), 1);
+        QCOMPARE(screen.report()->monthLabel()->text(), QStringLiteral("January 2025"));
+        QTRY_COMPARE(screen.report()->cards().at(3)->valueText(), QStringLiteral("₦80,400.00"));
+        screen.report()->setMonth(screen.report()->month().previous());
+        QCOMPARE(screen.report()->monthLabel()->text(), QStringLiteral("December 2024"));
+        QTRY_COMPARE(h.requestsTo("/inventory/report").size(), 2);
+        const QByteArray target = h.requestsTo("/inventory/report").last().target;
+        QVERIFY(target.contains("month=12"));
+        QVERIFY(target.contains("year=2024"));
+    }
+};
+
+QTEST_MAIN(TestInventoryScreen)
+#include "tst_inventory_screen.moc"
