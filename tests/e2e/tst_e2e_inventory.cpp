@@ -9,7 +9,7 @@
 #include "frame/controls/summary_card.h"
 #include "live_service.h"
 #include "screens/inventory/inventory_screen.h"
-#include "screens/inventory/report_tab.h"
+#include "screens/inventory/stock_report_tab.h"
 #include "ui_steps.h"
 
 using namespace brenmoor;
@@ -115,7 +115,7 @@ void TestEndToEndInventory::receiveIssueAndReport() {
 
     // The month's ledger and its totals; the opening stock counts in neither.
     QVERIFY(click(buttonWithText(screen, QStringLiteral("Monthly Report"))));
-    screens::ReportTab* report = screen->report();
+    screens::StockReportTab* report = screen->report();
     QTRY_COMPARE_WITH_TIMEOUT(report->cards().at(0)->valueText(), QStringLiteral("6"), kWaitMs);
     QCOMPARE(report->cards().at(1)->valueText(), QStringLiteral("₦168,000.00"));
     QCOMPARE(report->cards().at(2)->valueText(), QStringLiteral("3"));

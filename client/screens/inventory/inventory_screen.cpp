@@ -13,8 +13,8 @@
 #include "screens/inventory/item_editor.h"
 #include "screens/inventory/items_tab.h"
 #include "screens/inventory/movement_history.h"
-#include "screens/inventory/report_tab.h"
 #include "screens/inventory/stock_dialog.h"
+#include "screens/inventory/stock_report_tab.h"
 #include "shell/metrics.h"
 #include "shell/theme.h"
 
@@ -92,7 +92,7 @@ InventoryScreen::InventoryScreen(const frame::ScreenContext& context, InventoryS
     pages_ = new QStackedWidget(this);
     items_ = new ItemsTab(context, service, pages_);
     categories_ = new CategoriesTab(context, service, actions_, categoriesQuery_, pages_);
-    report_ = new ReportTab(context, service, {today.month(), today.year()}, pages_);
+    report_ = new StockReportTab(context, service, {today.month(), today.year()}, pages_);
     pages_->addWidget(items_);
     pages_->addWidget(categories_);
     pages_->addWidget(report_);

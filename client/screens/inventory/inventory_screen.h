@@ -23,7 +23,7 @@ class CategoriesTab;
 class ItemEditor;
 class ItemsTab;
 class MovementHistory;
-class ReportTab;
+class StockReportTab;
 class StockDialog;
 
 // Inventory Management: the three summary cards over the tabs "Inventory Items",
@@ -45,7 +45,7 @@ public:
 
     ItemsTab* items() const { return items_; }
     CategoriesTab* categories() const { return categories_; }
-    ReportTab* report() const { return report_; }
+    StockReportTab* report() const { return report_; }
     ItemEditor* itemEditor() const { return itemEditor_; }
     StockDialog* stockDialog() const { return stockDialog_; }
     MovementHistory* history() const { return history_; }
@@ -70,7 +70,7 @@ private:
     Tab tab_ = Tab::Items;
     ItemsTab* items_;
     CategoriesTab* categories_;
-    ReportTab* report_;
+    StockReportTab* report_;
     ItemEditor* itemEditor_;
     StockDialog* stockDialog_;
     MovementHistory* history_;

@@ -25,12 +25,12 @@ namespace brenmoor::screens {
 
 // The "Monthly Report" tab: a month switcher, search and type filters, the four totals and the
 // month's ledger, printable and exportable. It fetches only while it is the open tab.
-class ReportTab : public QWidget {
+class StockReportTab : public QWidget {
     Q_OBJECT
 
 public:
-    ReportTab(const frame::ScreenContext& context, InventoryService service, ReportMonth start,
-              QWidget* parent = nullptr);
+    StockReportTab(const frame::ScreenContext& context, InventoryService service, ReportMonth start,
+                   QWidget* parent = nullptr);
 
     void setActive(bool active);
     const ReportMonth& month() const { return month_; }

@@ -1,4 +1,4 @@
-#include "screens/inventory/report_tab.h"
+#include "screens/inventory/stock_report_tab.h"
 
 #include "frame/cache/query_cache.h"
 #include "frame/cache/service_fetch.h"
@@ -87,8 +87,8 @@ QToolButton* arrowButton(const frame::Look& look, const QString& icon, const QSt
 
 }  // namespace
 
-ReportTab::ReportTab(const frame::ScreenContext& context, InventoryService service,
-                     ReportMonth start, QWidget* parent)
+StockReportTab::StockReportTab(const frame::ScreenContext& context, InventoryService service,
+                               ReportMonth start, QWidget* parent)
     : QWidget(parent),
       service_(service),
       month_(start),
@@ -138,8 +138,8 @@ ReportTab::ReportTab(const frame::ScreenContext& context, InventoryService servi
 
     connect(back, &QToolButton::clicked, this, [this]() { setMonth(month_.previous()); });
     connect(forward, &QToolButton::clicked, this, [this]() { setMonth(month_.next()); });
-    connect(search_, &QLineEdit::textChanged, this, &ReportTab::fetch);
-    connect(type_, &QComboBox::currentIndexChanged, this, &ReportTab::fetch);
+    connect(search_, &QLineEdit::textChanged, this, &StockReportTab::fetch);
+    connect(type_, &QComboBox::currentIndexChanged, this, &StockReportTab::fetch);
     connect(print_, &QPushButton::clicked, this,
             [this]() { frame::PrintWindow::printReport(printHtml(), window()); });
     export_->setAction([this](std::function<void(QByteArray)> done, std::function<void()> failed) {
@@ -200,17 +200,17 @@ ReportTab::ReportTab(const frame::ScreenContext& context, InventoryService servi
     body->addWidget(view);
     layout->addWidget(card);
     layout->addStretch(1);
-    connect(query_, &frame::Query::changed, this, &ReportTab::showAnswer);
+    connect(query_, &frame::Query::changed, this, &StockReportTab::showAnswer);
     setMonth(month_);
 }
 
-void ReportTab::setActive(bool active) {
+void StockReportTab::setActive(bool active) {
     active_ = active;
     if (active)
         fetch();
 }
 
-void ReportTab::setMonth(const ReportMonth& month) {
+void StockReportTab::setMonth(const ReportMonth& month) {
     month_ = month;
     monthLabel_->setText(month_.label());
     ledgerTitle_->setText(QStringLiteral("Inventory Ledger \u2014 ") + month_.label());
@@ -218,11 +218,11 @@ void ReportTab::setMonth(const ReportMonth& month) {
     fetch();
 }
 
-QJsonObject ReportTab::answer() const {
+QJsonObject StockReportTab::answer() const {
     return query_->hasData() ? jsonOf(query_->data()).toObject() : QJsonObject();
 }
 
-QString ReportTab::filterText() const {
+QString StockReportTab::filterText() const {
     QStringList parts;
     if (type_->currentIndex() > 0)
         parts.append(type_->currentText());
@@ -231,11 +231,11 @@ QString ReportTab::filterText() const {
     return parts.join(QStringLiteral(", "));
 }
 
-QString ReportTab::printHtml() const {
+QString StockReportTab::printHtml() const {
     return MonthlyReport::printHtml(answer(), month_, filterText());
 }
 
-void ReportTab::fetch() {
+void StockReportTab::fetch() {
     if (!active_)
         return;
     const QString type = type_->currentData().toString();
@@ -247,7 +247,7 @@ void ReportTab::fetch() {
         frame::serviceFetch([service, query]() mutable { return service.monthlyReport(query); }));
 }
 
-void ReportTab::showAnswer() {
+void StockReportTab::showAnswer() {
     const QJsonObject report = answer();
     model_->setRecords(report.value(QLatin1String("movements")).toArray());
     const QJsonValue summary = report.value(QLatin1String("summary"));
