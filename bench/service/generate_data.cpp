@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     long long staff = 0;
     long long trips = 0;
     long long trucks = 300;
-    long long days = 5 * 365;
+    long long days = 5LL * 365;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--database") {
