@@ -12,6 +12,7 @@
 #include "server/api/personnel/department_api.h"
 #include "server/api/personnel/staff_api.h"
 #include "server/api/system/system_api.h"
+#include "server/api/trips/trip_routes.h"
 #include "server/app/config.h"
 #include "server/app/demo_data.h"
 #include "server/db/database.h"
@@ -96,6 +97,7 @@ int run(const app::Config& config) {
     api::registerTruckRoutes(router);
     api::registerSettingsRoutes(router);
     api::registerRateOverrideRoutes(router);
+    api::registerTripRoutes(router);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
     http::runListener(config.listener, router.release(), [&](std::uint16_t port) {

@@ -1,21 +1,146 @@
 // Fills a fleet database with a large office for load benchmarks:
-//   fleet-bench-data --database URL [--users N] [--staff N]
+//   fleet-bench-data --database URL [--users N] [--staff N] [--trips N] [--trucks N]
+//                    [--days N]  (trips spread over the last N days; default five years)
 // Areas add their own record kinds here as they land.
 #include <chrono>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "common/date.h"
+#include "common/decimal.h"
+#include "server/api/fleet/odometer.h"
 #include "server/db/database.h"
 #include "server/db/migrations.h"
 #include "server/domain/clock.h"
+#include "server/domain/fleet/office_calendar.h"
 #include "server/domain/passwords.h"
+#include "server/domain/trips/trip_journey.h"
 
 using namespace fleet;
+
+namespace {
+
+using brenmoor::common::Date;
+using brenmoor::common::Decimal;
+
+long long idOf(soci::session& sql, const std::string& select, const std::string& key) {
+    long long id = 0;
+    sql << select, soci::use(key), soci::into(id);
+    return id;
+}
+
+// Trips of the last `days` days up to today, spread evenly over the days, across `trucks` trucks of
+// the two fleets with a driver each, at the seeded global rate; one or two products a trip.
+void generateTrips(soci::session& sql, long long trips, long long trucks, long long days,
+                   const std::string& now) {
+    sql << "INSERT INTO truck_models (name, slug, default_fuel_source, created_at, updated_at)"
+           " VALUES ('F&V', 'fnv', 'brewery', :c, :u)",
+        soci::use(now), soci::use(now);
+    sql << "INSERT INTO truck_models (name, slug, default_fuel_source, created_at, updated_at)"
+           " VALUES ('KT', 'kt', 'yard', :c, :u)",
+        soci::use(now), soci::use(now);
+    const long long models[] = {idOf(sql, "SELECT id FROM truck_models WHERE slug = :s", "fnv"),
+                                idOf(sql, "SELECT id FROM truck_models WHERE slug = :s", "kt")};
+    const char* brandNames[] = {"Eicher", "Sino Howo", "DAF", "MAN Diesel"};
+    std::vector<long long> brands;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = brandNames[i];
+        const long long model = models[i == 3 ? 1 : 0];
+        sql << "INSERT INTO truck_brands (name, model_id, created_at, updated_at)"
+               " VALUES (:n, :m, :c, :u)",
+            soci::use(name), soci::use(model), soci::use(now), soci::use(now);
+        brands.push_back(idOf(sql, "SELECT id FROM truck_brands WHERE name = :n", name));
+    }
+    std::vector<long long> products;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "Bench Product " + std::to_string(i);
+        sql << "INSERT INTO products (name, quantity_per_crate, product_price, crate_price,"
+               " bottle_price, created_at, updated_at) VALUES (:n, 12000, 730000, 50000, 2000,"
+               " :c, :u)",
+            soci::use(name), soci::use(now), soci::use(now);
+        products.push_back(idOf(sql, "SELECT id FROM products WHERE name = :n", name));
+    }
+    std::vector<long long> truckIds;
+    std::vector<long long> driverIds;
+    std::vector<bool> manual;
+    for (long long i = 0; i < trucks; ++i) {
+        const std::string plate = "BEN-" + std::to_string(1000 + i);
+        const long long brand = brands[i % 4];
+        sql << "INSERT INTO trucks (plate_number, brand_id, year, status, created_at, updated_at)"
+               " VALUES (:p, :b, 2020, 'active', :c, :u)",
+            soci::use(plate), soci::use(brand), soci::use(now), soci::use(now);
+        truckIds.push_back(idOf(sql, "SELECT id FROM trucks WHERE plate_number = :p", plate));
+        manual.push_back(i % 4 == 3);
+        const std::string name = "Bench Driver " + std::to_string(i);
+        const std::string phone = "090" + std::to_string(10000000 + i);
+        sql << "INSERT INTO staff (name, phone_number, status, employment_date, base_salary,"
+               " role, created_at, updated_at) VALUES (:n, :p, 'active', '2020-01-01', 15000000,"
+               " 'driver', :c, :u)",
+            soci::use(name), soci::use(phone), soci::use(now), soci::use(now);
+        driverIds.push_back(idOf(sql, "SELECT id FROM staff WHERE phone_number = :p", phone));
+    }
+
+    const Date today = domain::officeDate(std::chrono::system_clock::now());
+    const Decimal rate = Decimal::from_integer(1200);
+    std::string date, waybill, customer, created;
+    long long truck = 0, driver = 0, km = 0, centi = 0, diesel = 0, rateMilli = rate.thousandths();
+    long long freight = 0, tripId = 0, product = 0, quantity = 0;
+    soci::indicator freightInd = soci::i_ok;
+    const char* customers[] = {"Shoprite Lekki",     "Ikeja Distributors", "Ibadan Wholesale",
+                               "Abeokuta Beverages", "Benin Cold Drinks",  "Apapa Depot"};
+    soci::statement addTrip =
+        (sql.prepare << "INSERT INTO trips (trip_date, waybill_number, truck_id, driver_id,"
+                        " kilometer_milli, single_leg_centi, diesel_milli, customer, location,"
+                        " trip_leg, no_of_trip, rate_milli, computed_freight, created_at,"
+                        " updated_at) VALUES (:d, :w, :t, :dr, :km, :sl, :di, :cu, 'Lagos', 2, 1,"
+                        " :r, :f, :c, :u) RETURNING id",
+         soci::use(date), soci::use(waybill), soci::use(truck), soci::use(driver), soci::use(km),
+         soci::use(centi), soci::use(diesel), soci::use(customer), soci::use(rateMilli),
+         soci::use(freight, freightInd), soci::use(created), soci::use(created),
+         soci::into(tripId));
+    soci::statement addProduct =
+        (sql.prepare << "INSERT INTO trip_products (trip_id, product_id, quantity_milli,"
+                        " created_at) VALUES (:t, :p, :q, :c)",
+         soci::use(tripId), soci::use(product), soci::use(quantity), soci::use(created));
+    for (long long i = 0; i < trips; ++i) {
+        const Date day = today.add_days(-days + (i * days) / trips);
+        const std::size_t which = static_cast<std::size_t>(i % trucks);
+        date = day.to_string();
+        waybill = "BW-" + std::to_string(1000000 + i);
+        truck = truckIds[which];
+        driver = driverIds[which];
+        km = (40 + i % 300) * 1000 + (i % 7) * 125;
+        const Decimal allLegs = domain::trips::singleLegKm(2, Decimal::from_thousandths(km));
+        centi = allLegs.thousandths() / 10;
+        diesel = km * 2 / 3;
+        customer = customers[i % 6];
+        freightInd = manual[which] ? soci::i_null : soci::i_ok;
+        freight = manual[which] ? 0 : domain::trips::computedFreight(allLegs, rate).kobo();
+        created = date + "T08:00:00Z";
+        addTrip.execute(true);
+        product = products[i % 8];
+        quantity = (100 + i % 500) * 1000;
+        addProduct.execute(true);
+        if (i % 3 == 0) {
+            product = products[(i + 3) % 8];
+            addProduct.execute(true);
+        }
+    }
+    for (const long long id : truckIds) {
+        api::Odometer(sql).refresh(id);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string url;
     long long users = 1000;
     long long staff = 0;
+    long long trips = 0;
+    long long trucks = 300;
+    long long days = 5 * 365;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--database") {
@@ -24,6 +149,12 @@ int main(int argc, char** argv) {
             users = std::stoll(argv[i + 1]);
         } else if (flag == "--staff") {
             staff = std::stoll(argv[i + 1]);
+        } else if (flag == "--trips") {
+            trips = std::stoll(argv[i + 1]);
+        } else if (flag == "--trucks") {
+            trucks = std::stoll(argv[i + 1]);
+        } else if (flag == "--days") {
+            days = std::stoll(argv[i + 1]);
         }
     }
     if (url.empty()) {
@@ -52,12 +183,12 @@ int main(int argc, char** argv) {
     }
     // Staff of every type and status, spread like a real register (mostly active drivers).
     const char* roles[] = {"driver", "driver", "driver", "tmate", "tmate", "artisan", "staff"};
-    const char* statuses[] = {"active", "active", "active", "active", "on_leave", "suspended",
-                              "terminated"};
-    const char* firstNames[] = {"Ade", "Bola", "Chinedu", "Dayo", "Emeka", "Funmi", "Garba",
-                                "Hauwa", "Ifeanyi", "Joy", "Kunle", "Lami", "Musa", "Ngozi"};
-    const char* lastNames[] = {"Okafor", "Bello", "Adeyemi", "Eze", "Ibrahim", "Okonkwo",
-                               "Balogun", "Nwosu", "Yusuf", "Olawale", "Danjuma"};
+    const char* statuses[] = {"active",   "active",    "active",    "active",
+                              "on_leave", "suspended", "terminated"};
+    const char* firstNames[] = {"Ade",   "Bola",    "Chinedu", "Dayo",  "Emeka", "Funmi", "Garba",
+                                "Hauwa", "Ifeanyi", "Joy",     "Kunle", "Lami",  "Musa",  "Ngozi"};
+    const char* lastNames[] = {"Okafor",  "Bello", "Adeyemi", "Eze",     "Ibrahim", "Okonkwo",
+                               "Balogun", "Nwosu", "Yusuf",   "Olawale", "Danjuma"};
     for (long long i = 0; i < staff; ++i) {
         const std::string name = std::string(firstNames[i % 14]) + " " + lastNames[(i / 14) % 11] +
                                  " " + std::to_string(i);
@@ -72,11 +203,14 @@ int main(int argc, char** argv) {
                 "role, staff_code, email, created_at, updated_at) VALUES "
                 "(:n, :p, :s, :d, :b, :r, :c, :e, :ca, :ua)",
             soci::use(name), soci::use(phone), soci::use(status), soci::use(employed),
-            soci::use(salary), soci::use(role), soci::use(code),
-            soci::use(email), soci::use(now),
+            soci::use(salary), soci::use(role), soci::use(code), soci::use(email), soci::use(now),
             soci::use(now);
     }
+    if (trips > 0) {
+        generateTrips(*sql, trips, trucks, days, now);
+    }
     tx.commit();
-    std::cerr << "generated " << users << " users and " << staff << " staff\n";
+    std::cerr << "generated " << users << " users, " << staff << " staff and " << trips
+              << " trips\n";
     return 0;
 }

@@ -4,9 +4,11 @@
 #include <iostream>
 #include <string>
 
+#include "server/app/demo_trips.h"
 #include "server/db/database.h"
 #include "server/domain/auth_service.h"
 #include "server/domain/clock.h"
+#include "server/domain/fleet/office_calendar.h"
 #include "server/domain/passwords.h"
 
 namespace fleet::app {
@@ -233,6 +235,7 @@ void loadDemoData(soci::session& sql, const domain::Clock& clock) {
     const std::string now = domain::instantText(clock());
     demoAdmins(sql, now);
     demoFleet(sql, now);
+    loadDemoTrips(sql, domain::officeDate(clock()), now);
     sql << "INSERT INTO service_meta (meta_key, meta_value) VALUES (:k, :v)", soci::use(marker),
         soci::use(now);
     tx.commit();

@@ -2,6 +2,39 @@
 
 namespace fleet::db {
 
+namespace {
+// What the trip lists show: trips and their products, the trucks, makes, fleet types, drivers
+// and products they name, and the dated rates of the list's `meta`. Any change to these bumps the
+// `trips` register, so a kept page never outlives the rows it was built from.
+std::vector<std::string> tripRegisterTriggers(bool postgresql) {
+    static const char* kWatched[] = {
+        "trips", "trip_products", "trucks",          "truck_brands",          "truck_models",
+        "staff", "products",      "setting_history", "rate_override_history", "rate_overrides"};
+    const std::string bump =
+        "UPDATE register_versions SET version = version + 1 WHERE name = 'trips'";
+    std::vector<std::string> statements;
+    if (postgresql) {
+        statements.push_back(
+            "CREATE FUNCTION bump_trips_register() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
+            bump + "; RETURN NULL; END $$");
+    }
+    for (const char* table : kWatched) {
+        if (postgresql) {
+            statements.push_back(std::string("CREATE TRIGGER ") + table +
+                                 "_trips_version AFTER INSERT OR UPDATE OR DELETE ON " + table +
+                                 " FOR EACH STATEMENT EXECUTE FUNCTION bump_trips_register()");
+            continue;
+        }
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+            statements.push_back(std::string("CREATE TRIGGER ") + table + "_trips_version_" +
+                                 event + " AFTER " + event + " ON " + table + " BEGIN " + bump +
+                                 "; END");
+        }
+    }
+    return statements;
+}
+}  // namespace
+
 // Trips. Distances and litres are integer thousandths (kilometer, diesel, capacity, product
 // quantities) or hundredths (single_leg_km, as the rules round it); rates are thousandths of a
 // naira; freight is kobo. A computed and a typed (manual) freight are kept apart, because a
@@ -65,6 +98,11 @@ std::vector<Migration> tripMigrations() {
              "CREATE INDEX trip_products_product ON trip_products (product_id)",
              "ALTER TABLE trucks ADD COLUMN odometer_metres BIGINT NOT NULL DEFAULT 0",
          }},
+        {21,
+         "trip register version",
+         {"INSERT INTO register_versions (name, version) VALUES ('trips', 1)"},
+         tripRegisterTriggers(false),
+         tripRegisterTriggers(true)},
     };
     // NOLINTEND(bugprone-suspicious-missing-comma)
 }

@@ -59,7 +59,16 @@ std::shared_ptr<const Resource> products() {
     r->perPage = 50;
     r->calls.toggle = true;
     r->togglePath = "/toggle-status";
-    // Trips keep naming a deleted product; it stays restorable from the archive.
+    // Live trips carry it (and their breakages are kept per product): refused while they do.
+    // Deleted trips keep naming it; it stays restorable from the archive.
+    r->deleteGuards = {
+        {"SELECT COUNT(*) FROM trip_products tp JOIN trips t ON t.id = tp.trip_id"
+         " WHERE tp.product_id = :id AND t.deleted_at IS NULL",
+         [](const Json& product, std::int64_t trips) {
+             return product["name"].get<std::string>() + " is carried on " + std::to_string(trips) +
+                    (trips == 1 ? " trip" : " trips") + "; delete them first.";
+         }},
+    };
     r->messages = {"Product created successfully", "Product updated successfully",
                    "Product status updated successfully", "Product deleted successfully"};
     return r;

@@ -158,6 +158,15 @@ std::shared_ptr<const Resource> trucks() {
         });
         page["status_counts"] = std::move(statusCounts);
     };
+    // A truck under live trips would leave their figures without a vehicle.
+    r->deleteGuards = {
+        {"SELECT COUNT(*) FROM trips WHERE truck_id = :id AND deleted_at IS NULL",
+         [](const Json& truck, std::int64_t trips) {
+             return truck["plate_number"].get<std::string>() + " is used by " +
+                    std::to_string(trips) + (trips == 1 ? " trip" : " trips") +
+                    "; delete them first.";
+         }},
+    };
     r->calls.create = false;  // the odometer reading goes with them: explicit routes below
     r->calls.update = false;
     r->afterDelete = [](http::RequestContext& ctx, std::int64_t id) {

@@ -1,0 +1,288 @@
+#include "server/api/trips/trip_report.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "common/date.h"
+#include "server/api/shared/row_reader.h"
+#include "server/api/shared/sql_query.h"
+#include "server/api/trips/trip_records.h"
+#include "server/domain/errors.h"
+
+namespace fleet::api {
+
+namespace {
+
+using brenmoor::common::Date;
+
+const char* kFreight = "COALESCE(t.manual_freight, t.computed_freight, 0)";
+const char* kJoins =
+    " JOIN trucks k ON k.id = t.truck_id"
+    " JOIN truck_brands b ON b.id = k.brand_id"
+    " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
+    " JOIN staff s ON s.id = t.driver_id";
+
+// A group query over the selected trips: `columns` before the figures, grouped by `groupBy`.
+SqlQuery grouped(const http::RequestContext& ctx, const std::string& columns,
+                 const std::string& groupBy) {
+    SqlQuery query("SELECT " + columns + ", COUNT(*) AS trip_count, CAST(COALESCE(SUM(" + kFreight +
+                   "), 0) AS BIGINT) AS freight,"
+                   " CAST(COALESCE(SUM(t.single_leg_centi), 0) AS BIGINT) AS km_centi"
+                   " FROM trips t" +
+                   kJoins + " WHERE t.deleted_at IS NULL");
+    TripRecords::resource()->applyFilters(ctx, query);
+    query.append(" GROUP BY " + groupBy);
+    return query;
+}
+
+std::optional<Date> dateParam(const http::RequestContext& ctx, const std::string& name) {
+    const auto text = ctx.query(name);
+    if (!text) {
+        return std::nullopt;
+    }
+    auto date = Date::parse(*text);
+    if (!date) {
+        throw domain::InvalidInput(name, "The " + name + " must be a date (yyyy-mm-dd).");
+    }
+    return date;
+}
+
+struct Figures {
+    std::int64_t trips = 0;
+    std::int64_t freight = 0;
+    std::int64_t kmCenti = 0;
+};
+
+Figures figuresOf(const soci::row& row) {
+    return {rows::toInt(row, "trip_count"), rows::toInt(row, "freight"),
+            rows::toInt(row, "km_centi")};
+}
+
+void putFigures(Json& group, const Figures& figures) {
+    group["trip_count"] = figures.trips;
+    group["total_freight"] = moneyJson(figures.freight);
+    group["total_km"] = decimalJson(figures.kmCenti * 10);
+}
+
+// Most trips first, then by name, so equal counts keep one order on both engines.
+void sortGroups(Json& groups, const std::string& nameMember) {
+    std::vector<Json> sorted(groups.begin(), groups.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Json& a, const Json& b) {
+        const auto countA = a["trip_count"].get<std::int64_t>();
+        const auto countB = b["trip_count"].get<std::int64_t>();
+        if (countA != countB) {
+            return countA > countB;
+        }
+        return asciiLower(a[nameMember].get<std::string>()) <
+               asciiLower(b[nameMember].get<std::string>());
+    });
+    groups = Json::array();
+    for (auto& group : sorted) {
+        groups.push_back(std::move(group));
+    }
+}
+
+Json byDriver(http::RequestContext& ctx) {
+    Json groups = Json::array();
+    grouped(ctx, "t.driver_id, s.name", "t.driver_id, s.name")
+        .each(ctx.db(), [&](const soci::row& row) {
+            Json group = {
+                {"driver_id", rows::toInt(row, "driver_id")},
+                {"driver",
+                 {{"id", rows::toInt(row, "driver_id")}, {"name", rows::text(row, "name")}}},
+                {"driver_name", rows::text(row, "name")}};
+            putFigures(group, figuresOf(row));
+            groups.push_back(std::move(group));
+        });
+    sortGroups(groups, "driver_name");
+    return groups;
+}
+
+Json byTruck(http::RequestContext& ctx, std::int64_t& maintenanceTotal) {
+    struct Truck {
+        Json head;
+        Figures figures;
+        std::int64_t maintenance = 0;
+    };
+    std::map<std::int64_t, Truck> trucks;
+    auto headOf = [](const soci::row& row) {
+        const auto model = rows::optText(row, "model_name");
+        const std::string brand = rows::text(row, "brand_name");
+        const std::string plate = rows::text(row, "plate_number");
+        return Json{{"truck_id", rows::toInt(row, "truck_id")},
+                    {"truck",
+                     {{"id", rows::toInt(row, "truck_id")},
+                      {"plate_number", plate},
+                      {"truck_model", model ? Json{{"name", *model}} : Json(nullptr)},
+                      {"truck_brand", {{"name", brand}}}}},
+                    {"plate_number", plate},
+                    {"brand", brand},
+                    {"model", model ? Json(*model) : Json(nullptr)}};
+    };
+    const std::string columns =
+        "t.truck_id, k.plate_number, b.name AS brand_name, m.name AS model_name";
+    grouped(ctx, columns, "t.truck_id, k.plate_number, b.name, m.name")
+        .each(ctx.db(), [&](const soci::row& row) {
+            Truck& truck = trucks[rows::toInt(row, "truck_id")];
+            truck.head = headOf(row);
+            truck.figures = figuresOf(row);
+        });
+    // Maintenance follows only the dates and the truck: what was spent on the truck then.
+    SqlQuery spent(
+        "SELECT tm.truck_id, k.plate_number, b.name AS brand_name, m.name AS model_name,"
+        " CAST(COALESCE(SUM(tm.cost), 0) AS BIGINT) AS cost"
+        " FROM truck_maintenance tm JOIN trucks k ON k.id = tm.truck_id"
+        " JOIN truck_brands b ON b.id = k.brand_id"
+        " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
+        " WHERE tm.deleted_at IS NULL AND tm.cost IS NOT NULL");
+    if (auto from = dateParam(ctx, "start_date")) {
+        spent.append(" AND tm.log_date >= :from").bind(from->to_string());
+    }
+    if (auto until = dateParam(ctx, "end_date")) {
+        // log_date is office-local `yyyy-mm-ddTHH:MM`: every time of the last day sorts below
+        // the next day's date.
+        spent.append(" AND tm.log_date < :until").bind(until->add_days(1).to_string());
+    }
+    if (auto truck = ctx.queryInt("truck_id")) {
+        spent.append(" AND tm.truck_id = :truck").bind(static_cast<long long>(*truck));
+    }
+    spent.append(" GROUP BY tm.truck_id, k.plate_number, b.name, m.name");
+    spent.each(ctx.db(), [&](const soci::row& row) {
+        const auto cost = rows::toInt(row, "cost");
+        if (cost == 0) {
+            return;
+        }
+        Truck& truck = trucks[rows::toInt(row, "truck_id")];
+        if (truck.head.is_null()) {
+            truck.head = headOf(row);
+        }
+        truck.maintenance = cost;
+    });
+    Json groups = Json::array();
+    maintenanceTotal = 0;
+    for (auto& [id, truck] : trucks) {
+        Json group = truck.head;
+        putFigures(group, truck.figures);
+        group["total_maintenance_cost"] = moneyJson(truck.maintenance);
+        maintenanceTotal += truck.maintenance;
+        groups.push_back(std::move(group));
+    }
+    sortGroups(groups, "plate_number");
+    return groups;
+}
+
+Json byFleet(http::RequestContext& ctx) {
+    Json groups = Json::array();
+    grouped(
+        ctx,
+        "COALESCE(m.slug, 'none') AS fleet_slug, COALESCE(m.name, 'No fleet type') AS fleet_name",
+        "COALESCE(m.slug, 'none'), COALESCE(m.name, 'No fleet type')")
+        .each(ctx.db(), [&](const soci::row& row) {
+            Json group = {{"fleet_slug", rows::text(row, "fleet_slug")},
+                          {"fleet_name", rows::text(row, "fleet_name")}};
+            putFigures(group, figuresOf(row));
+            groups.push_back(std::move(group));
+        });
+    sortGroups(groups, "fleet_name");
+    return groups;
+}
+
+Json byCustomer(http::RequestContext& ctx) {
+    // Spellings of one customer (any case) are one group, named as first recorded.
+    struct Customer {
+        std::int64_t firstId = 0;
+        std::string name;
+        Figures figures;
+    };
+    std::map<std::string, Customer> customers;
+    grouped(ctx, "t.customer, MIN(t.id) AS first_id", "t.customer")
+        .each(ctx.db(), [&](const soci::row& row) {
+            const std::string name = rows::text(row, "customer");
+            const auto firstId = rows::toInt(row, "first_id");
+            const Figures figures = figuresOf(row);
+            Customer& customer = customers[asciiLower(name)];
+            if (customer.name.empty() || firstId < customer.firstId) {
+                customer.name = name;
+                customer.firstId = firstId;
+            }
+            customer.figures.trips += figures.trips;
+            customer.figures.freight += figures.freight;
+            customer.figures.kmCenti += figures.kmCenti;
+        });
+    Json groups = Json::array();
+    for (const auto& [key, customer] : customers) {
+        Json group = {{"customer_name", customer.name}};
+        putFigures(group, customer.figures);
+        groups.push_back(std::move(group));
+    }
+    sortGroups(groups, "customer_name");
+    return groups;
+}
+
+Json newestTrips(http::RequestContext& ctx) {
+    SqlQuery query(std::string("SELECT t.id, t.trip_date, t.customer, s.name AS driver_name,"
+                               " k.plate_number, t.manual_freight, t.computed_freight,"
+                               " t.single_leg_centi, t.kilometer_milli, t.status, t.cod_status"
+                               " FROM trips t") +
+                   kJoins + " WHERE t.deleted_at IS NULL");
+    TripRecords::resource()->applyFilters(ctx, query);
+    query.append(" ORDER BY t.trip_date DESC, t.created_at DESC, t.id DESC LIMIT 500");
+    Json trips = Json::array();
+    query.each(ctx.db(), [&](const soci::row& row) {
+        auto freight = rows::optInt(row, "manual_freight");
+        if (!freight) {
+            freight = rows::optInt(row, "computed_freight");
+        }
+        const auto km = rows::optInt(row, "kilometer_milli");
+        trips.push_back({{"id", rows::toInt(row, "id")},
+                         {"date", rows::text(row, "trip_date")},
+                         {"customer", rows::text(row, "customer")},
+                         {"driver_name", rows::text(row, "driver_name")},
+                         {"plate_number", rows::text(row, "plate_number")},
+                         {"freight", freight ? moneyJson(*freight) : Json(nullptr)},
+                         {"total_km", decimalJson(rows::toInt(row, "single_leg_centi") * 10)},
+                         {"kilometer", km ? decimalJson(*km) : Json(nullptr)},
+                         {"status", rows::text(row, "status")},
+                         {"cod_status", rows::text(row, "cod_status")}});
+    });
+    return trips;
+}
+
+}  // namespace
+
+Json TripReport::build(http::RequestContext& ctx) {
+    auto& sql = ctx.db();
+    Json summary = Json::object();
+    SqlQuery totals(std::string("SELECT COUNT(*) AS trip_count, CAST(COALESCE(SUM(") + kFreight +
+                    "), 0) AS BIGINT) AS freight,"
+                    " CAST(COALESCE(SUM(t.single_leg_centi), 0) AS BIGINT) AS km_centi,"
+                    " CAST(COALESCE(SUM(t.diesel_milli), 0) AS BIGINT) AS diesel"
+                    " FROM trips t" +
+                    kJoins + " WHERE t.deleted_at IS NULL");
+    TripRecords::resource()->applyFilters(ctx, totals);
+    totals.each(sql, [&](const soci::row& row) {
+        summary["total_trips"] = rows::toInt(row, "trip_count");
+        summary["total_freight"] = moneyJson(rows::toInt(row, "freight"));
+        summary["total_km"] = decimalJson(rows::toInt(row, "km_centi") * 10);
+        summary["total_diesel"] = decimalJson(rows::toInt(row, "diesel"));
+    });
+    SqlQuery quantity(std::string("SELECT CAST(COALESCE(SUM(tp.quantity_milli), 0) AS BIGINT)"
+                                  " FROM trip_products tp JOIN trips t ON t.id = tp.trip_id") +
+                      kJoins + " WHERE t.deleted_at IS NULL");
+    TripRecords::resource()->applyFilters(ctx, quantity);
+    summary["total_quantity"] = decimalJson(quantity.scalar(sql));
+
+    std::int64_t maintenance = 0;
+    Json report = Json::object();
+    report["summary"] = std::move(summary);
+    report["by_driver"] = byDriver(ctx);
+    report["by_truck"] = byTruck(ctx, maintenance);
+    report["summary"]["total_maintenance_cost"] = moneyJson(maintenance);
+    report["by_fleet"] = byFleet(ctx);
+    report["by_customer"] = byCustomer(ctx);
+    report["trips"] = newestTrips(ctx);
+    return report;
+}
+
+}  // namespace fleet::api

@@ -1,0 +1,509 @@
+#include "server/api/trips/trip_writer.h"
+
+#include <set>
+#include <sstream>
+
+#include "common/date_format.h"
+#include "server/api/fleet/odometer.h"
+#include "server/api/fleet/rate_store.h"
+#include "server/api/shared/row_reader.h"
+#include "server/api/shared/sql_query.h"
+#include "server/api/shared/transaction.h"
+#include "server/api/trips/trip_records.h"
+#include "server/db/database.h"
+#include "server/domain/errors.h"
+#include "server/domain/trips/rate_recalculation.h"
+#include "server/domain/trips/trip_journey.h"
+
+namespace fleet::api {
+
+namespace {
+
+using brenmoor::common::Date;
+using brenmoor::common::Decimal;
+namespace trips = domain::trips;
+
+std::optional<long long> opt(const std::optional<std::int64_t>& value) {
+    return value ? std::optional<long long>(*value) : std::nullopt;
+}
+
+std::optional<long long> milli(const std::optional<Decimal>& value) {
+    return value ? std::optional<long long>(value->thousandths()) : std::nullopt;
+}
+
+const char* kTimeColumns[] = {"loaded_at", "departure_time_1st_leg", "arrival_time_1st_leg",
+                              "departure_time_2nd_leg", "arrival_time_2nd_leg"};
+
+trips::Journey journeyOf(const trips::TripFacts& facts) {
+    return {facts.date, facts.truckId, facts.kilometer, facts.tripLeg};
+}
+
+// The money figures of a trip at a rate, in stored units.
+struct Priced {
+    std::optional<std::int64_t> rateMilli;
+    std::optional<std::int64_t> overrideId;
+    std::optional<std::int64_t> computedFreight;
+};
+
+Priced priceAt(const trips::TripFacts& facts, std::optional<std::int64_t> rateMilli,
+               std::optional<std::int64_t> overrideId, bool manualFleet) {
+    Priced priced{rateMilli, overrideId, std::nullopt};
+    if (!manualFleet && rateMilli) {
+        priced.computedFreight =
+            trips::computedFreight(facts.singleLegKm, Decimal::from_thousandths(*rateMilli)).kobo();
+    }
+    return priced;
+}
+
+}  // namespace
+
+TripWriter::Tracking TripWriter::Tracking::read(const Json& body) {
+    FormReader form(body);
+    Tracking tracking;
+    for (const char* column : kTimeColumns) {
+        if (!form.has(column)) {
+            continue;
+        }
+        const auto text = form.text(column, 40);
+        if (!text) {
+            if (!form.failed(column)) {
+                tracking.times[column] = std::nullopt;
+            }
+            continue;
+        }
+        const auto stored = storedInstantText(*text);
+        if (!stored) {
+            form.add(column, "Must be an ISO 8601 date and time");
+            continue;
+        }
+        tracking.times[column] = stored;
+    }
+    if (form.has("km_covered")) {
+        tracking.hasKmCovered = true;
+        if (auto km = form.decimal("km_covered", "")) {
+            if (km->thousandths() < 0) {
+                form.add("km_covered", "KM covered must be 0 or greater");
+            }
+            tracking.kmCovered = *km;
+        }
+    }
+    form.throwIfInvalid();
+    return tracking;
+}
+
+TripWriter::Truck TripWriter::checkedTruck(FormReader& form, std::int64_t truckId,
+                                           bool truckChanged) {
+    auto& sql = ctx_.db();
+    SqlQuery query(
+        "SELECT k.plate_number, k.status, k.brand_id, m.slug FROM trucks k"
+        " JOIN truck_brands b ON b.id = k.brand_id"
+        " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
+        " WHERE k.id = :id AND k.deleted_at IS NULL" +
+        // A competing truck delete waits for this trip, then counts it.
+        std::string(db::dialectOf(sql) == db::Dialect::Postgresql ? " FOR SHARE OF k" : ""));
+    query.bind(static_cast<long long>(truckId));
+    std::optional<Truck> truck;
+    query.each(sql, [&](const soci::row& row) {
+        truck = Truck{rows::text(row, "plate_number"), rows::text(row, "status"),
+                      rows::toInt(row, "brand_id"), rows::optText(row, "slug")};
+    });
+    if (!truck) {
+        form.add("truck_id", "The selected truck does not exist.");
+        return {};
+    }
+    if (truckChanged && truck->status == "out_of_service") {
+        form.add("truck_id", "Truck " + truck->plate + " is out of service");
+    }
+    return *truck;
+}
+
+void TripWriter::checkDriver(FormReader& form, std::int64_t driverId, bool unchanged) {
+    // A trip keeps the driver it was recorded with, even one deleted since; a new choice must
+    // be a live driver.
+    SqlQuery query(std::string("SELECT role FROM staff WHERE id = :id") +
+                   (unchanged ? "" : " AND deleted_at IS NULL") + lockForShare(ctx_.db()));
+    query.bind(static_cast<long long>(driverId));
+    bool found = false;
+    std::optional<std::string> role;
+    query.each(ctx_.db(), [&](const soci::row& row) {
+        found = true;
+        role = rows::optText(row, "role");
+    });
+    if (!found) {
+        form.add("driver_id", "The selected driver does not exist.");
+    } else if (role != "driver") {
+        form.add("driver_id", "The selected staff member is not a driver.");
+    }
+}
+
+void TripWriter::checkProducts(FormReader& form, const TripForm& trip, std::int64_t tripId) {
+    auto& sql = ctx_.db();
+    std::set<std::int64_t> already;
+    if (tripId != 0) {
+        SqlQuery onTrip("SELECT product_id FROM trip_products WHERE trip_id = :t");
+        onTrip.bind(static_cast<long long>(tripId));
+        onTrip.each(sql,
+                    [&](const soci::row& row) { already.insert(rows::toInt(row, "product_id")); });
+    }
+    for (std::size_t i = 0; i < trip.products.size(); ++i) {
+        const auto productId = trip.products[i].productId;
+        // A product already on the trip stays even when deleted since; a new one must be live.
+        SqlQuery exists(
+            std::string("SELECT COUNT(*) FROM (SELECT id FROM products WHERE id = :id") +
+            (already.count(productId) ? "" : " AND deleted_at IS NULL") + lockForShare(sql) +
+            ") found");
+        exists.bind(static_cast<long long>(productId));
+        if (exists.scalar(sql) == 0) {
+            form.add("products." + std::to_string(i) + ".product_id",
+                     "The selected product does not exist.");
+        }
+    }
+}
+
+void TripWriter::checkShipment(FormReader& form, const std::string& number, std::int64_t tripId) {
+    SqlQuery taken(
+        "SELECT t.trip_date, k.plate_number FROM trips t JOIN trucks k ON k.id = t.truck_id"
+        " WHERE LOWER(t.waybill_number) = LOWER(:w) AND t.deleted_at IS NULL AND t.id <> :self"
+        " ORDER BY t.id LIMIT 1");
+    taken.bind(number).bind(static_cast<long long>(tripId));
+    taken.each(ctx_.db(), [&](const soci::row& row) {
+        const auto day = Date::parse(rows::text(row, "trip_date")).value_or(Date());
+        form.add("waybill_number", "Shipment " + number + " is already recorded (trip of " +
+                                       brenmoor::common::format_date(day) + ", truck " +
+                                       rows::text(row, "plate_number") + ")");
+    });
+}
+
+bool TripWriter::manualFreightFleet(const std::optional<std::string>& modelSlug, Date day) {
+    if (!modelSlug) {
+        return false;
+    }
+    const auto listed = loadSettingsBook(ctx_.db()).valueOn("manual_freight_fleets", day);
+    std::stringstream slugs(listed.value_or("kt"));
+    std::string slug;
+    while (std::getline(slugs, slug, ',')) {
+        if (slug == *modelSlug) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TripWriter::askGuard(trips::TripAction action, const std::optional<trips::TripFacts>& before,
+                          const std::optional<trips::TripFacts>& after) {
+    guard_.check({action, before, after, ctx_.user().isSuperadmin()});
+}
+
+void TripWriter::writeProducts(std::int64_t tripId, const TripForm& trip) {
+    auto& sql = ctx_.db();
+    std::map<std::int64_t, std::int64_t> kept;  // product → trip-product id
+    SqlQuery existing("SELECT id, product_id FROM trip_products WHERE trip_id = :t");
+    existing.bind(static_cast<long long>(tripId));
+    existing.each(sql, [&](const soci::row& row) {
+        kept[rows::toInt(row, "product_id")] = rows::toInt(row, "id");
+    });
+    std::set<std::int64_t> sent;
+    for (const auto& line : trip.products) {
+        sent.insert(line.productId);
+    }
+    // Dropped products go first, so a product dropped and sent again never meets itself.
+    for (const auto& [productId, rowId] : kept) {
+        if (!sent.count(productId)) {
+            SqlQuery drop("DELETE FROM trip_products WHERE id = :id");
+            drop.bind(static_cast<long long>(rowId));
+            drop.run(sql);
+        }
+    }
+    for (const auto& line : trip.products) {
+        if (auto found = kept.find(line.productId); found != kept.end()) {
+            SqlQuery change("UPDATE trip_products SET quantity_milli = :q WHERE id = :id");
+            change.bind(opt(line.quantityMilli)).bind(static_cast<long long>(found->second));
+            change.run(sql);
+        } else {
+            SqlQuery add(
+                "INSERT INTO trip_products (trip_id, product_id, quantity_milli, created_at)"
+                " VALUES (:t, :p, :q, :c)");
+            add.bind(static_cast<long long>(tripId))
+                .bind(static_cast<long long>(line.productId))
+                .bind(opt(line.quantityMilli))
+                .bind(ctx_.nowText());
+            add.run(sql);
+        }
+    }
+}
+
+std::int64_t TripWriter::create(const TripForm& trip) {
+    auto& sql = ctx_.db();
+    FormReader form(Json::object());
+    const Truck truck = checkedTruck(form, trip.truckId, true);
+    checkDriver(form, trip.driverId, false);
+    checkProducts(form, trip, 0);
+    checkShipment(form, trip.waybillNumber, 0);
+    form.throwIfInvalid();
+
+    trips::TripFacts after{0,
+                           trip.date,
+                           trip.truckId,
+                           trip.kilometer,
+                           trip.tripLeg,
+                           trip.diesel,
+                           trips::singleLegKm(trip.tripLeg, trip.kilometer)};
+    const auto rate = loadRateBook(sql).rateFor(truck.brandId, trip.date);
+    const Priced priced = priceAt(after, rate.perKm.thousandths(), rate.overrideId,
+                                  manualFreightFleet(truck.modelSlug, trip.date));
+    askGuard(trips::TripAction::Create, std::nullopt, after);
+
+    SqlQuery insert(
+        "INSERT INTO trips (trip_date, waybill_number, truck_id, driver_id, kilometer_milli,"
+        " single_leg_centi, diesel_milli, capacity_milli, customer, location, loading_location,"
+        " notes, cod_status, status, trip_leg, no_of_trip, rate_milli, rate_override_id,"
+        " computed_freight, manual_freight, loaded_at, created_by, created_at, updated_at)"
+        " VALUES (:d, :w, :k, :dr, :km, :sl, :di, :ca, :cu, :lo, :ll, :no, :cod, 'pending', :leg,"
+        " 1, :r, :o, :cf, NULL, :la, :by, :c, :u) RETURNING id");
+    insert.bind(trip.date.to_string())
+        .bind(trip.waybillNumber)
+        .bind(static_cast<long long>(trip.truckId))
+        .bind(static_cast<long long>(trip.driverId))
+        .bind(milli(trip.kilometer))
+        .bind(static_cast<long long>(after.singleLegKm.thousandths() / 10))
+        .bind(static_cast<long long>(trip.diesel.thousandths()))
+        .bind(opt(trip.capacityMilli))
+        .bind(trip.customer)
+        .bind(trip.location)
+        .bind(trip.loadingLocation)
+        .bind(trip.notes)
+        .bind(trip.codStatus)
+        .bind(static_cast<long long>(trip.tripLeg))
+        .bind(opt(priced.rateMilli))
+        .bind(opt(priced.overrideId))
+        .bind(opt(priced.computedFreight))
+        .bind(trip.loadedAt)
+        .bind(static_cast<long long>(ctx_.user().id))
+        .bind(ctx_.nowText())
+        .bind(ctx_.nowText());
+    const std::int64_t id = insert.scalar(sql);
+    writeProducts(id, trip);
+    Odometer(sql).refresh(trip.truckId);
+    return id;
+}
+
+void TripWriter::update(std::int64_t id, const TripForm& trip) {
+    auto& sql = ctx_.db();
+    const TripRecords::Stored stored = TripRecords::stored(sql, id);
+    const bool truckChanged = stored.facts.truckId != trip.truckId;
+    FormReader form(Json::object());
+    const Truck truck = checkedTruck(form, trip.truckId, truckChanged);
+    checkDriver(form, trip.driverId, trip.driverId == stored.driverId);
+    checkProducts(form, trip, id);
+    checkShipment(form, trip.waybillNumber, id);
+    form.throwIfInvalid();
+
+    trips::TripFacts after{id,
+                           trip.date,
+                           trip.truckId,
+                           trip.kilometer,
+                           trip.tripLeg,
+                           trip.diesel,
+                           trips::singleLegKm(trip.tripLeg, trip.kilometer)};
+    std::optional<std::int64_t> rateMilli = stored.rateMilli;
+    std::optional<std::int64_t> overrideId = stored.overrideId;
+    // Only a new day or truck prices the trip again; other edits keep the rate it was priced at.
+    if (trips::rateInputsChanged(journeyOf(stored.facts), journeyOf(after)) || !rateMilli) {
+        const auto rate = loadRateBook(sql).rateFor(truck.brandId, trip.date);
+        rateMilli = rate.perKm.thousandths();
+        overrideId = rate.overrideId;
+    }
+    const bool manualFleet = manualFreightFleet(truck.modelSlug, trip.date);
+    const Priced priced = priceAt(after, rateMilli, overrideId, manualFleet);
+    const auto manual =
+        trips::keepsManualFreight(manualFleet, journeyOf(stored.facts), journeyOf(after))
+            ? stored.manualFreight
+            : std::nullopt;
+    askGuard(trips::TripAction::Update, stored.facts, after);
+
+    SqlQuery change(
+        "UPDATE trips SET trip_date = :d, waybill_number = :w, truck_id = :k, driver_id = :dr,"
+        " kilometer_milli = :km, single_leg_centi = :sl, diesel_milli = :di,"
+        " capacity_milli = :ca, customer = :cu, location = :lo, loading_location = :ll,"
+        " notes = :no, cod_status = :cod, trip_leg = :leg, rate_milli = :r,"
+        " rate_override_id = :o, computed_freight = :cf, manual_freight = :mf, loaded_at = :la,"
+        " updated_at = :u WHERE id = :id");
+    change.bind(trip.date.to_string())
+        .bind(trip.waybillNumber)
+        .bind(static_cast<long long>(trip.truckId))
+        .bind(static_cast<long long>(trip.driverId))
+        .bind(milli(trip.kilometer))
+        .bind(static_cast<long long>(after.singleLegKm.thousandths() / 10))
+        .bind(static_cast<long long>(trip.diesel.thousandths()))
+        .bind(opt(trip.capacityMilli))
+        .bind(trip.customer)
+        .bind(trip.location)
+        .bind(trip.loadingLocation)
+        .bind(trip.notes)
+        .bind(trip.codStatus)
+        .bind(static_cast<long long>(trip.tripLeg))
+        .bind(opt(priced.rateMilli))
+        .bind(opt(priced.overrideId))
+        .bind(opt(priced.computedFreight))
+        .bind(opt(manual))
+        .bind(trip.loadedAt)
+        .bind(ctx_.nowText())
+        .bind(static_cast<long long>(id));
+    change.run(sql);
+    writeProducts(id, trip);
+    Odometer odometer(sql);
+    odometer.refresh(trip.truckId);
+    if (truckChanged) {
+        odometer.refresh(stored.facts.truckId);
+    }
+}
+
+void TripWriter::remove(std::int64_t id) {
+    auto& sql = ctx_.db();
+    const TripRecords::Stored stored = TripRecords::stored(sql, id);
+    askGuard(trips::TripAction::Delete, stored.facts, std::nullopt);
+    SqlQuery mark("UPDATE trips SET deleted_at = :at, deleted_by = :by WHERE id = :id");
+    mark.bind(ctx_.nowText())
+        .bind(static_cast<long long>(ctx_.user().id))
+        .bind(static_cast<long long>(id));
+    mark.run(sql);
+    Odometer(sql).refresh(stored.facts.truckId);
+}
+
+void TripWriter::setCodStatus(std::int64_t id, const std::string& value) {
+    const TripRecords::Stored stored = TripRecords::stored(ctx_.db(), id);
+    askGuard(trips::TripAction::CodStatus, stored.facts, stored.facts);
+    SqlQuery change("UPDATE trips SET cod_status = :v, updated_at = :u WHERE id = :id");
+    change.bind(value).bind(ctx_.nowText()).bind(static_cast<long long>(id));
+    change.run(ctx_.db());
+}
+
+void TripWriter::setDeliveryStatus(std::int64_t id, const std::string& value) {
+    const TripRecords::Stored stored = TripRecords::stored(ctx_.db(), id);
+    askGuard(trips::TripAction::DeliveryStatus, stored.facts, stored.facts);
+    SqlQuery change("UPDATE trips SET status = :v, updated_at = :u WHERE id = :id");
+    change.bind(value).bind(ctx_.nowText()).bind(static_cast<long long>(id));
+    change.run(ctx_.db());
+}
+
+void TripWriter::track(std::int64_t id, const Tracking& tracking) {
+    auto& sql = ctx_.db();
+    const TripRecords::Stored stored = TripRecords::stored(sql, id);
+    trips::TripFacts after = stored.facts;
+    std::optional<trips::TrackedDistance> distance;
+    if (tracking.hasKmCovered) {
+        distance = trips::distanceFromTracking(tracking.kmCovered, stored.facts.tripLeg,
+                                               stored.facts.singleLegKm);
+    }
+    if (distance) {
+        after.kilometer = distance->kilometer;
+        after.singleLegKm = distance->singleLegKm;
+    }
+    askGuard(trips::TripAction::Tracking, stored.facts, after);
+
+    std::string assignments;
+    std::size_t i = 0;
+    for (const char* column : kTimeColumns) {
+        if (tracking.times.count(column)) {
+            assignments += std::string(column) + " = :t" + std::to_string(i++) + ", ";
+        }
+    }
+    if (distance) {
+        assignments +=
+            "kilometer_milli = :km, single_leg_centi = :sl, computed_freight = :cf,"
+            " manual_freight = :mf, ";
+    }
+    SqlQuery change("UPDATE trips SET " + assignments + "updated_at = :u WHERE id = :id");
+    for (const char* column : kTimeColumns) {
+        if (auto found = tracking.times.find(column); found != tracking.times.end()) {
+            change.bind(found->second);
+        }
+    }
+    if (distance) {
+        const bool manualFleet = manualFreightFleet(stored.modelSlug, stored.facts.date);
+        const Priced priced = priceAt(after, stored.rateMilli, stored.overrideId, manualFleet);
+        // The distance changed, so a typed freight on a computed fleet no longer fits it.
+        const auto manual = manualFleet ? stored.manualFreight : std::nullopt;
+        change.bind(milli(after.kilometer))
+            .bind(static_cast<long long>(after.singleLegKm.thousandths() / 10))
+            .bind(opt(priced.computedFreight))
+            .bind(opt(manual));
+    }
+    change.bind(ctx_.nowText()).bind(static_cast<long long>(id));
+    change.run(sql);
+    if (distance) {
+        Odometer(sql).refresh(stored.facts.truckId);
+    }
+}
+
+TripWriter::Recalculation TripWriter::recalculate(Date from, Date until) {
+    auto& sql = ctx_.db();
+    SqlQuery select(
+        "SELECT t.id, t.trip_date, t.truck_id, t.kilometer_milli, t.trip_leg, t.diesel_milli,"
+        " t.single_leg_centi, t.rate_milli, t.rate_override_id, k.brand_id, m.slug"
+        " FROM trips t JOIN trucks k ON k.id = t.truck_id"
+        " JOIN truck_brands b ON b.id = k.brand_id"
+        " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
+        " WHERE t.deleted_at IS NULL AND t.trip_date >= :a AND t.trip_date <= :b" +
+        std::string(db::dialectOf(sql) == db::Dialect::Postgresql ? " FOR UPDATE OF t" : ""));
+    select.bind(from.to_string()).bind(until.to_string());
+    const auto settings = loadSettingsBook(sql);
+    std::vector<trips::PricedTrip> priced;
+    select.each(sql, [&](const soci::row& row) {
+        trips::TripFacts facts;
+        facts.id = rows::toInt(row, "id");
+        facts.date = Date::parse(rows::text(row, "trip_date")).value_or(Date());
+        facts.truckId = rows::toInt(row, "truck_id");
+        if (auto km = rows::optInt(row, "kilometer_milli")) {
+            facts.kilometer = Decimal::from_thousandths(*km);
+        }
+        facts.tripLeg = static_cast<int>(rows::toInt(row, "trip_leg"));
+        facts.diesel = Decimal::from_thousandths(rows::toInt(row, "diesel_milli"));
+        facts.singleLegKm = Decimal::from_thousandths(rows::toInt(row, "single_leg_centi") * 10);
+        trips::PricedTrip trip;
+        trip.id = facts.id;
+        trip.date = facts.date;
+        trip.brandId = rows::toInt(row, "brand_id");
+        if (auto rate = rows::optInt(row, "rate_milli")) {
+            trip.ratePerKm = Decimal::from_thousandths(*rate);
+        }
+        trip.overrideId = rows::optInt(row, "rate_override_id");
+        trip.singleLegKm = facts.singleLegKm;
+        if (auto slug = rows::optText(row, "slug")) {
+            std::stringstream slugs(
+                settings.valueOn("manual_freight_fleets", facts.date).value_or("kt"));
+            std::string listed;
+            while (std::getline(slugs, listed, ',')) {
+                trip.manualFreightFleet = trip.manualFreightFleet || listed == *slug;
+            }
+        }
+        trip.locked = guard_.locksMoney(facts);
+        priced.push_back(trip);
+    });
+    const auto plan = trips::planRecalculation(priced, loadRateBook(sql));
+    // One prepared statement for the whole range: a week of thousands of trips in one pass.
+    long long rate = 0;
+    long long overrideId = 0;
+    soci::indicator overrideInd = soci::i_null;
+    long long freight = 0;
+    soci::indicator freightInd = soci::i_null;
+    long long tripId = 0;
+    const std::string now = ctx_.nowText();
+    soci::statement apply =
+        (sql.prepare << "UPDATE trips SET rate_milli = :r, rate_override_id = :o,"
+                        " computed_freight = :f, updated_at = :u WHERE id = :id",
+         soci::use(rate), soci::use(overrideId, overrideInd), soci::use(freight, freightInd),
+         soci::use(now), soci::use(tripId));
+    for (const auto& change : plan.changes) {
+        rate = change.ratePerKm.thousandths();
+        overrideId = change.overrideId.value_or(0);
+        overrideInd = change.overrideId ? soci::i_ok : soci::i_null;
+        freight = change.computedFreight ? change.computedFreight->kobo() : 0;
+        freightInd = change.computedFreight ? soci::i_ok : soci::i_null;
+        tripId = change.tripId;
+        apply.execute(true);
+    }
+    return {static_cast<std::int64_t>(plan.changes.size()), plan.skippedLocked};
+}
+
+}  // namespace fleet::api
