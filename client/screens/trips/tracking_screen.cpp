@@ -252,7 +252,6 @@ void TrackingScreen::makeRowWidgets() {
         auto* select = new QComboBox;
         select->setObjectName(QStringLiteral("rowStatusSelect"));
         select->setProperty("role", QStringLiteral("status-select"));
-        select->setMinimumWidth(124);
         for (const TripStatus& s : deliveryStatuses())
             select->addItem(s.label, s.value);
         const QString stored = trip.value(QLatin1String("status")).toString();
@@ -262,8 +261,10 @@ void TrackingScreen::makeRowWidgets() {
                                         : QStringLiteral("yellow"));
         connect(select, &QComboBox::activated, this,
                 [this, trip, select]() { setStatus(trip, select); });
-        page_->table()->setIndexWidget(model->index(row, tracking_columns::kStatus),
-                                       cellRow({select}));
+        // The column is sized from the cell: room for "Confirmed" and the arrow.
+        QWidget* cell = cellRow({select});
+        cell->setMinimumWidth(150);
+        page_->table()->setIndexWidget(model->index(row, tracking_columns::kStatus), cell);
     }
 }
 

@@ -290,7 +290,6 @@ void TripsScreen::makeRowWidgets() {
         auto* select = new QComboBox;
         select->setObjectName(QStringLiteral("rowCodSelect"));
         select->setProperty("role", QStringLiteral("status-select"));
-        select->setMinimumWidth(124);
         for (const TripStatus& s : codStatuses())
             select->addItem(s.label, s.value);
         const QString stored = trip.value(QLatin1String("cod_status")).toString();
@@ -300,7 +299,10 @@ void TripsScreen::makeRowWidgets() {
                                         : QStringLiteral("yellow"));
         connect(select, &QComboBox::activated, this,
                 [this, trip, select]() { setCodStatus(trip, select); });
-        page_->table()->setIndexWidget(model->index(row, trip_columns::kCod), cellRow({select}));
+        // The column is sized from the cell: room for "Confirmed" and the arrow.
+        QWidget* cell = cellRow({select});
+        cell->setMinimumWidth(150);
+        page_->table()->setIndexWidget(model->index(row, trip_columns::kCod), cell);
     }
 }
 
