@@ -124,7 +124,7 @@ QString MonthlyReport::printHtml(const QJsonObject& answer, const ReportMonth& m
         const QJsonObject item = m.value(QLatin1String("item")).toObject();
         html += QStringLiteral("<tr>");
         html +=
-            QStringLiteral("<td nowrap>%1</td>")
+            QStringLiteral("<td style=\"white-space: nowrap\">%1</td>")
                 .arg(InventoryLabels::ledgerDate(m.value(QLatin1String("created_at")).toString()));
         html += QStringLiteral("<td>%1</td>").arg(escaped(InventoryLabels::orDash(item, "name")));
         html += QStringLiteral("<td class=\"r\">%1</td>")
@@ -132,13 +132,13 @@ QString MonthlyReport::printHtml(const QJsonObject& answer, const ReportMonth& m
         html += QStringLiteral("<td>%1</td>").arg(escaped(InventoryLabels::orDash(m, "vendor")));
         // Codes are read whole: never broken over two lines.
         for (const char* key : {"receipt_number", "vehicle_number"})
-            html +=
-                QStringLiteral("<td nowrap>%1</td>").arg(escaped(InventoryLabels::orDash(m, key)));
+            html += QStringLiteral("<td style=\"white-space: nowrap\">%1</td>")
+                        .arg(escaped(InventoryLabels::orDash(m, key)));
         html += QStringLiteral("<td class=\"r\">%1</td>")
                     .arg(amount == QLatin1String("-") ? amount : frame::printMoney(plainAmount(m)));
         for (const char* key : {"received_by", "issued_to"})
             html += QStringLiteral("<td>%1</td>").arg(escaped(InventoryLabels::orDash(m, key)));
-        html += QStringLiteral("<td nowrap>%1</td>")
+        html += QStringLiteral("<td style=\"white-space: nowrap\">%1</td>")
                     .arg(escaped(
                         InventoryLabels::movementText(m.value(QLatin1String("type")).toString())));
         html += QStringLiteral("<td>%1</td></tr>").arg(escaped(InventoryLabels::ledgerNotes(m)));
