@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "server/app/demo_breakages.h"
 #include "server/app/demo_maintenance.h"
 #include "server/app/demo_trips.h"
 #include "server/db/database.h"
@@ -238,6 +239,7 @@ void loadDemoData(soci::session& sql, const domain::Clock& clock) {
     demoAdmins(sql, now);
     demoFleet(sql, now);
     loadDemoTrips(sql, domain::officeDate(clock()), now);
+    loadDemoBreakages(sql, domain::officeDate(clock()), now);
     loadDemoMaintenance(sql, clock);
     loadDemoInventory(sql, clock);
     sql << "INSERT INTO service_meta (meta_key, meta_value) VALUES (:k, :v)", soci::use(marker),

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "common/date_format.h"
+#include "server/api/breakages/breakage_entries.h"
 #include "server/api/fleet/odometer.h"
 #include "server/api/fleet/rate_store.h"
 #include "server/api/shared/row_reader.h"
@@ -209,6 +210,9 @@ void TripWriter::writeProducts(std::int64_t tripId, const TripForm& trip) {
     // Dropped products go first, so a product dropped and sent again never meets itself.
     for (const auto& [productId, rowId] : kept) {
         if (!sent.count(productId)) {
+            // A product whose breakages are recorded stays on the trip (409), so no debt loses
+            // its trip; an empty entry goes with the product.
+            BreakageEntries::releaseTripProduct(sql, rowId);
             SqlQuery drop("DELETE FROM trip_products WHERE id = :id");
             drop.bind(static_cast<long long>(rowId));
             drop.run(sql);
