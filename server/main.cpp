@@ -11,6 +11,7 @@
 #include "server/api/fleet/fleet_routes.h"
 #include "server/api/maintenance/maintenance_routes.h"
 #include "server/api/inventory/inventory_routes.h"
+#include "server/api/books/books_routes.h"
 #include "server/api/personnel/department_api.h"
 #include "server/api/personnel/staff_api.h"
 #include "server/api/system/system_api.h"
@@ -102,6 +103,7 @@ int run(const app::Config& config) {
     api::registerTripRoutes(router);
     api::registerMaintenanceRoutes(router);
     api::registerInventoryRoutes(router);
+    api::registerBooksRoutes(router);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
     http::runListener(config.listener, router.release(), [&](std::uint16_t port) {
