@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/api/auth/auth_api.h"
+#include "server/api/books/books_routes.h"
 #include "server/api/breakages/breakage_routes.h"
 #include "server/api/fleet/fleet_routes.h"
 #include "server/api/inventory/inventory_routes.h"
@@ -104,6 +105,7 @@ int run(const app::Config& config) {
     api::registerMaintenanceRoutes(router);
     api::registerInventoryRoutes(router);
     api::registerBreakageRoutes(router);
+    api::registerBooksRoutes(router);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
     http::runListener(config.listener, router.release(), [&](std::uint16_t port) {

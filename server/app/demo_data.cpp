@@ -1,5 +1,6 @@
 #include "server/app/demo_data.h"
 #include "server/app/demo_inventory.h"
+#include "server/app/demo_books.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -242,6 +243,7 @@ void loadDemoData(soci::session& sql, const domain::Clock& clock) {
     loadDemoBreakages(sql, domain::officeDate(clock()), now);
     loadDemoMaintenance(sql, clock);
     loadDemoInventory(sql, clock);
+    loadDemoBooks(sql, clock);
     sql << "INSERT INTO service_meta (meta_key, meta_value) VALUES (:k, :v)", soci::use(marker),
         soci::use(now);
     tx.commit();

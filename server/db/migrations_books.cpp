@@ -45,6 +45,12 @@ std::vector<std::string> seedStatements() {
             quoted(l.groupKey) + "), " + quoted(l.name) + ", " + quoted(l.code) + ", 1, " + stamp +
             ", " + stamp + ")");
     }
+    // Every voucher type's counter exists from the start, so taking a number is always an update
+    // of a row that is there: two first vouchers of a type cannot race on inserting it.
+    for (const char* type : {"payment", "receipt", "journal", "contra", "purchase", "sales"}) {
+        statements.push_back("INSERT INTO number_sequences (name, last_value) VALUES ('voucher." +
+                             std::string(type) + "', 0)");
+    }
     for (const books::MappingKey& k : books::mappingKeys()) {
         statements.push_back(
             "INSERT INTO ledger_mappings (mapping_key, ledger_account_id, updated_at) VALUES (" +
@@ -100,6 +106,7 @@ std::vector<Migration> bookMigrations() {
         " is_auto_posted INTEGER NOT NULL DEFAULT 0,"
         " source_kind TEXT,"
         " source_id BIGINT,"
+        " source_label TEXT,"
         " reverses_id BIGINT REFERENCES vouchers (id),"
         " reversed_by_id BIGINT REFERENCES vouchers (id),"
         " created_by BIGINT REFERENCES users (id),"
@@ -118,7 +125,7 @@ std::vector<Migration> bookMigrations() {
         " credit_amount BIGINT NOT NULL DEFAULT 0,"
         " line_narration TEXT)",
         "CREATE INDEX voucher_lines_voucher ON voucher_lines (voucher_id, line_no)",
-        "CREATE INDEX voucher_lines_ledger ON voucher_lines (ledger_account_id)",
+        "CREATE INDEX voucher_lines_ledger ON voucher_lines (ledger_account_id, voucher_id)",
         // A posted voucher edited in place keeps its earlier lines here.
         "CREATE TABLE voucher_line_history ("
         " id {id},"

@@ -1,0 +1,268 @@
+#include "server/api/books/posting.h"
+
+#include <stdexcept>
+
+#include "server/api/shared/row_reader.h"
+#include "server/api/shared/sql_query.h"
+#include "server/api/shared/transaction.h"
+#include "server/domain/errors.h"
+
+namespace fleet::api::books {
+
+namespace rules = fleet::domain::books;
+using brenmoor::common::Date;
+using brenmoor::common::Money;
+
+namespace {
+
+void insertLines(soci::session& sql, std::int64_t voucherId,
+                 const std::vector<rules::VoucherLine>& lines) {
+    int lineNo = 0;
+    for (const rules::VoucherLine& line : lines) {
+        SqlQuery insert(
+            "INSERT INTO voucher_lines (voucher_id, line_no, ledger_account_id, debit_amount,"
+            " credit_amount, line_narration) VALUES (:v, :n, :l, :d, :c, :t)");
+        insert.bind(static_cast<long long>(voucherId))
+            .bind(static_cast<long long>(++lineNo))
+            .bind(static_cast<long long>(line.ledgerId))
+            .bind(static_cast<long long>(line.debit.kobo()))
+            .bind(static_cast<long long>(line.credit.kobo()))
+            .bind(line.narration.empty() ? std::optional<std::string>()
+                                         : std::optional<std::string>(line.narration));
+        insert.run(sql);
+    }
+}
+
+struct StoredVoucher {
+    std::int64_t id = 0;
+    std::string number;
+    rules::VoucherType type = rules::VoucherType::Journal;
+    std::string date;
+    std::string status;
+    bool deleted = false;
+    std::optional<std::int64_t> reverses;
+    std::optional<std::int64_t> reversedBy;
+    std::optional<std::string> sourceKind;
+    std::optional<std::int64_t> sourceId;
+    std::optional<std::string> sourceLabel;
+};
+
+StoredVoucher lockVoucher(soci::session& sql, std::int64_t id) {
+    SqlQuery query(
+        "SELECT id, voucher_number, voucher_type, voucher_date, status, deleted_at, reverses_id,"
+        " reversed_by_id, source_kind, source_id, source_label FROM vouchers WHERE id = :id" +
+        lockForUpdate(sql));
+    query.bind(static_cast<long long>(id));
+    std::optional<StoredVoucher> found;
+    query.each(sql, [&](const soci::row& row) {
+        StoredVoucher v;
+        v.id = rows::toInt(row, "id");
+        v.number = rows::text(row, "voucher_number");
+        rules::parseVoucherType(rows::text(row, "voucher_type"), v.type);
+        v.date = rows::text(row, "voucher_date");
+        v.status = rows::text(row, "status");
+        v.deleted = rows::optText(row, "deleted_at").has_value();
+        v.reverses = rows::optInt(row, "reverses_id");
+        v.reversedBy = rows::optInt(row, "reversed_by_id");
+        v.sourceKind = rows::optText(row, "source_kind");
+        v.sourceId = rows::optInt(row, "source_id");
+        v.sourceLabel = rows::optText(row, "source_label");
+        found = v;
+    });
+    if (!found) {
+        throw domain::RecordNotFound("Voucher not found.");
+    }
+    return *found;
+}
+
+rules::MappedLedger mappedLedger(soci::session& sql, const std::string& key) {
+    rules::MappedLedger mapped;
+    SqlQuery query(
+        "SELECT m.ledger_account_id, a.code, a.is_active, a.deleted_at FROM ledger_mappings m"
+        " LEFT JOIN ledger_accounts a ON a.id = m.ledger_account_id WHERE m.mapping_key = :k");
+    query.bind(key);
+    query.each(sql, [&](const soci::row& row) {
+        mapped.ledgerId = rows::optInt(row, "ledger_account_id");
+        mapped.code = rows::optText(row, "code").value_or("");
+        mapped.active = rows::optInt(row, "is_active").value_or(1) != 0;
+        mapped.deleted = rows::optText(row, "deleted_at").has_value();
+    });
+    return mapped;
+}
+
+}  // namespace
+
+std::string takeVoucherNumber(soci::session& sql, rules::VoucherType type) {
+    const std::string name = "voucher." + std::string(rules::typeName(type));
+    // The update takes the counter row's lock first, so a competing save waits here for this
+    // transaction and then reads the value it left.
+    SqlQuery bump("UPDATE number_sequences SET last_value = last_value + 1 WHERE name = :n");
+    bump.bind(name).run(sql);
+    SqlQuery read("SELECT last_value FROM number_sequences WHERE name = :n");
+    read.bind(name);
+    const long long value = read.scalar(sql);
+    if (value <= 0) {
+        throw std::logic_error("voucher counter " + name + " is missing");
+    }
+    return rules::voucherNumber(type, value);
+}
+
+void checkLedgersUsable(soci::session& sql, const std::vector<rules::VoucherLine>& lines) {
+    domain::InvalidInput::FieldMessages problems;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SqlQuery query("SELECT is_active, deleted_at FROM ledger_accounts WHERE id = :id" +
+                       lockForShare(sql));
+        query.bind(static_cast<long long>(lines[i].ledgerId));
+        bool exists = false;
+        bool usable = false;
+        query.each(sql, [&](const soci::row& row) {
+            exists = !rows::optText(row, "deleted_at").has_value();
+            usable = exists && rows::flag(row, "is_active");
+        });
+        if (!usable) {
+            problems.push_back({"lines." + std::to_string(i) + ".ledger_account_id",
+                                {exists ? "This ledger is inactive; choose an active ledger"
+                                        : "The ledger does not exist"}});
+        }
+    }
+    if (!problems.empty()) {
+        throw domain::InvalidInput(std::move(problems), problems.front().second.front());
+    }
+}
+
+std::int64_t insertVoucher(soci::session& sql, const NewVoucher& voucher,
+                           const Recorded& recorded) {
+    rules::checkLines(voucher.lines);
+    checkLedgersUsable(sql, voucher.lines);
+    const std::string number = takeVoucherNumber(sql, voucher.type);
+    SqlQuery insert(
+        "INSERT INTO vouchers (voucher_type, voucher_number, voucher_date, narration, status,"
+        " is_auto_posted, source_kind, source_id, source_label, created_by, created_at,"
+        " updated_at) VALUES (:t, :n, :d, :r, :s, :a, :sk, :si, :sl, :b, :c, :u)");
+    insert.bind(std::string(rules::typeName(voucher.type)))
+        .bind(number)
+        .bind(voucher.date.to_string())
+        .bind(voucher.narration)
+        .bind(std::string(voucher.posted ? "posted" : "draft"))
+        .bind(static_cast<long long>(voucher.autoPosted ? 1 : 0))
+        .bind(voucher.source ? std::optional<std::string>(voucher.source->kind) : std::nullopt)
+        .bind(voucher.source ? std::optional<long long>(voucher.source->id) : std::nullopt)
+        .bind(voucher.source ? std::optional<std::string>(voucher.source->label) : std::nullopt)
+        .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
+        .bind(recorded.at)
+        .bind(recorded.at);
+    insert.run(sql);
+    SqlQuery id("SELECT id FROM vouchers WHERE voucher_number = :n");
+    id.bind(number);
+    const std::int64_t voucherId = id.scalar(sql);
+    insertLines(sql, voucherId, voucher.lines);
+    return voucherId;
+}
+
+std::optional<std::int64_t> postPlan(soci::session& sql, const rules::PostingPlan& plan, Date date,
+                                     const Source& source, std::string_view what,
+                                     const Recorded& recorded) {
+    if (plan.empty()) {
+        return std::nullopt;
+    }
+    const auto lines = rules::resolve(
+        plan, [&](const std::string& key) { return mappedLedger(sql, key); }, what);
+    NewVoucher voucher;
+    voucher.type = plan.type();
+    voucher.date = date;
+    voucher.narration = plan.narration();
+    voucher.posted = true;
+    voucher.autoPosted = true;
+    voucher.source = source;
+    voucher.lines = lines;
+    return insertVoucher(sql, voucher, recorded);
+}
+
+std::vector<rules::VoucherLine> voucherLines(soci::session& sql, std::int64_t voucherId) {
+    std::vector<rules::VoucherLine> lines;
+    SqlQuery query(
+        "SELECT ledger_account_id, debit_amount, credit_amount, line_narration FROM voucher_lines"
+        " WHERE voucher_id = :v ORDER BY line_no");
+    query.bind(static_cast<long long>(voucherId));
+    query.each(sql, [&](const soci::row& row) {
+        lines.push_back({rows::toInt(row, "ledger_account_id"),
+                         Money::from_kobo(rows::toInt(row, "debit_amount")),
+                         Money::from_kobo(rows::toInt(row, "credit_amount")),
+                         rows::optText(row, "line_narration").value_or("")});
+    });
+    return lines;
+}
+
+std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::string_view why,
+                            bool markDeleted, const Recorded& recorded) {
+    const StoredVoucher original = lockVoucher(sql, voucherId);
+    if (original.deleted) {
+        throw domain::RecordNotFound("Voucher not found.");
+    }
+    if (original.reverses) {
+        throw domain::ConflictingState("A reversal voucher cannot be deleted or reversed.");
+    }
+    if (original.reversedBy) {
+        throw domain::ConflictingState("Voucher " + original.number +
+                                       " has already been reversed.");
+    }
+    if (original.status != "posted") {
+        throw std::logic_error("only a posted voucher is reversed");
+    }
+    const auto lines = rules::reversalOf(voucherLines(sql, voucherId));
+    // The mirror is checked like any voucher, but its ledgers are not: a reversal must go
+    // through even when a ledger has since been made inactive, or the books could not be
+    // corrected.
+    rules::checkLines(lines);
+    const std::string number = takeVoucherNumber(sql, original.type);
+    SqlQuery insert(
+        "INSERT INTO vouchers (voucher_type, voucher_number, voucher_date, narration, status,"
+        " is_auto_posted, source_kind, source_id, source_label, reverses_id, created_by,"
+        " created_at, updated_at) VALUES (:t, :n, :d, :r, 'posted', 1, :sk, :si, :sl, :rv, :b,"
+        " :c, :u)");
+    insert.bind(std::string(rules::typeName(original.type)))
+        .bind(number)
+        .bind(original.date)
+        .bind(rules::reversalNarration(original.number, why))
+        .bind(original.sourceKind)
+        .bind(original.sourceId ? std::optional<long long>(*original.sourceId) : std::nullopt)
+        .bind(original.sourceLabel)
+        .bind(static_cast<long long>(voucherId))
+        .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
+        .bind(recorded.at)
+        .bind(recorded.at);
+    insert.run(sql);
+    SqlQuery id("SELECT id FROM vouchers WHERE voucher_number = :n");
+    id.bind(number);
+    const std::int64_t reversalId = id.scalar(sql);
+    insertLines(sql, reversalId, lines);
+    SqlQuery link(markDeleted
+                      ? "UPDATE vouchers SET reversed_by_id = :r, updated_at = :u, deleted_at = :d,"
+                        " deleted_by = :b WHERE id = :id"
+                      : "UPDATE vouchers SET reversed_by_id = :r, updated_at = :u WHERE id = :id");
+    link.bind(static_cast<long long>(reversalId)).bind(recorded.at);
+    if (markDeleted) {
+        link.bind(recorded.at)
+            .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt);
+    }
+    link.bind(static_cast<long long>(voucherId)).run(sql);
+    return reversalId;
+}
+
+std::optional<std::int64_t> reverseLiveVoucher(soci::session& sql, const std::string& sourceKind,
+                                               std::int64_t sourceId, std::string_view why,
+                                               const Recorded& recorded) {
+    SqlQuery query(
+        "SELECT id FROM vouchers WHERE source_kind = :k AND source_id = :i AND status = 'posted'"
+        " AND deleted_at IS NULL AND reverses_id IS NULL AND reversed_by_id IS NULL ORDER BY id");
+    query.bind(sourceKind).bind(static_cast<long long>(sourceId));
+    std::vector<std::int64_t> live;
+    query.each(sql, [&](const soci::row& row) { live.push_back(rows::toInt(row, "id")); });
+    std::optional<std::int64_t> last;
+    for (const std::int64_t id : live) {
+        last = reverseVoucher(sql, id, why, false, recorded);
+    }
+    return last;
+}
+
+}  // namespace fleet::api::books

@@ -1,0 +1,361 @@
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "server/api/books/books_resources.h"
+#include "server/api/shared/row_reader.h"
+#include "server/api/shared/sql_query.h"
+#include "server/domain/errors.h"
+
+namespace fleet::api::books {
+
+using brenmoor::common::Date;
+
+namespace {
+
+const std::array<const char*, 5> kNatures = {"asset", "liability", "equity", "income", "expense"};
+
+int natureRank(const std::string& nature) {
+    for (std::size_t i = 0; i < kNatures.size(); ++i) {
+        if (nature == kNatures[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return static_cast<int>(kNatures.size());
+}
+
+struct LedgerRow {
+    std::int64_t id = 0;
+    std::optional<std::string> code;
+    std::string name;
+    std::string groupName;
+    std::string nature;
+    std::int64_t groupOrder = 0;
+    std::int64_t opening = 0;  // signed, at go-live
+};
+
+// Every ledger with its signed go-live opening (the difference ledger's computed).
+std::vector<LedgerRow> allLedgers(soci::session& sql) {
+    std::vector<LedgerRow> ledgers;
+    std::int64_t others = 0;
+    std::optional<std::size_t> difference;
+    SqlQuery query(
+        "SELECT a.id, a.code, a.name, a.is_system, a.opening_balance, a.opening_balance_type,"
+        " g.name AS group_name, g.nature, g.display_order FROM ledger_accounts a JOIN"
+        " account_groups g ON g.id = a.account_group_id");
+    query.each(sql, [&](const soci::row& row) {
+        LedgerRow l;
+        l.id = rows::toInt(row, "id");
+        l.code = rows::optText(row, "code");
+        l.name = rows::text(row, "name");
+        l.groupName = rows::text(row, "group_name");
+        l.nature = rows::text(row, "nature");
+        l.groupOrder = rows::toInt(row, "display_order");
+        l.opening = rows::toInt(row, "opening_balance");
+        if (rows::text(row, "opening_balance_type") == "Cr") {
+            l.opening = -l.opening;
+        }
+        if (rows::flag(row, "is_system") && l.code == std::optional<std::string>("3901")) {
+            difference = ledgers.size();
+        } else {
+            others += l.opening;
+        }
+        ledgers.push_back(l);
+    });
+    if (difference) {
+        ledgers[*difference].opening = -others;
+    }
+    return ledgers;
+}
+
+struct Sums {
+    std::int64_t debit = 0;
+    std::int64_t credit = 0;
+    std::int64_t lines = 0;
+};
+
+// Posted debits and credits per ledger of the lines dated within [from, to] (either open).
+std::map<std::int64_t, Sums> postedSums(soci::session& sql, const std::optional<Date>& from,
+                                        const std::optional<Date>& to) {
+    SqlQuery query(
+        "SELECT l.ledger_account_id, CAST(COALESCE(SUM(l.debit_amount), 0) AS BIGINT) AS dr,"
+        " CAST(COALESCE(SUM(l.credit_amount), 0) AS BIGINT) AS cr, COUNT(*) AS n FROM"
+        " voucher_lines l JOIN"
+        " vouchers v ON v.id = l.voucher_id WHERE v.status = 'posted'");
+    if (from) {
+        query.append(" AND v.voucher_date >= :f").bind(from->to_string());
+    }
+    if (to) {
+        query.append(" AND v.voucher_date <= :t").bind(to->to_string());
+    }
+    query.append(" GROUP BY l.ledger_account_id");
+    std::map<std::int64_t, Sums> sums;
+    query.each(sql, [&](const soci::row& row) {
+        sums[rows::toInt(row, "ledger_account_id")] = {
+            rows::toInt(row, "dr"), rows::toInt(row, "cr"), rows::toInt(row, "n")};
+    });
+    return sums;
+}
+
+// The screens open on the year so far.
+Date yearStart(Date today) {
+    return *Date::from_ymd(today.year(), 1, 1);
+}
+
+void checkRange(Date from, Date to) {
+    if (to.days_since(from) < 0) {
+        throw domain::InvalidInput("to", "The end date must not be before the start date");
+    }
+}
+
+Json statement(soci::session& sql, std::int64_t ledgerId, Date from, Date to) {
+    SqlQuery ledger(
+        "SELECT a.id, a.code, a.name, g.id AS group_id, g.name AS group_name, g.nature FROM"
+        " ledger_accounts a JOIN account_groups g ON g.id = a.account_group_id WHERE a.id = :id"
+        " AND a.deleted_at IS NULL");
+    ledger.bind(static_cast<long long>(ledgerId));
+    Json head;
+    ledger.each(sql, [&](const soci::row& row) {
+        head = {{"id", rows::toInt(row, "id")},
+                {"code", rows::textOrNull(row, "code")},
+                {"name", rows::text(row, "name")},
+                {"account_group",
+                 {{"id", rows::toInt(row, "group_id")},
+                  {"name", rows::text(row, "group_name")},
+                  {"nature", rows::text(row, "nature")}}}};
+    });
+    if (head.is_null()) {
+        throw domain::RecordNotFound("Ledger not found.");
+    }
+    SqlQuery before(
+        "SELECT CAST(COALESCE(SUM(l.debit_amount - l.credit_amount), 0) AS BIGINT) FROM"
+        " voucher_lines l JOIN"
+        " vouchers v ON v.id = l.voucher_id WHERE l.ledger_account_id = :id AND v.status ="
+        " 'posted' AND v.voucher_date < :f");
+    before.bind(static_cast<long long>(ledgerId)).bind(from.to_string());
+    const std::int64_t opening = signedOpening(sql, ledgerId) + before.scalar(sql);
+    SqlQuery lines(
+        "SELECT v.id AS voucher_id, v.voucher_date, v.voucher_number, v.voucher_type, v.narration,"
+        " l.line_narration, l.debit_amount, l.credit_amount FROM voucher_lines l JOIN vouchers v"
+        " ON v.id = l.voucher_id WHERE l.ledger_account_id = :id AND v.status = 'posted' AND"
+        " v.voucher_date >= :f AND v.voucher_date <= :t"
+        " ORDER BY v.voucher_date, v.created_at, v.id, l.line_no");
+    lines.bind(static_cast<long long>(ledgerId)).bind(from.to_string()).bind(to.to_string());
+    std::int64_t balance = opening;
+    Json entries = Json::array();
+    lines.each(sql, [&](const soci::row& row) {
+        const std::int64_t debit = rows::toInt(row, "debit_amount");
+        const std::int64_t credit = rows::toInt(row, "credit_amount");
+        balance += debit - credit;
+        std::optional<std::string> narration = rows::optText(row, "narration");
+        if (const auto line = rows::optText(row, "line_narration")) {
+            narration = narration ? *narration + " \u2014 " + *line : *line;
+        }
+        entries.push_back({{"date", rows::text(row, "voucher_date")},
+                           {"voucher_id", rows::toInt(row, "voucher_id")},
+                           {"voucher_number", rows::text(row, "voucher_number")},
+                           {"voucher_type", rows::text(row, "voucher_type")},
+                           {"narration", narration ? Json(*narration) : Json(nullptr)},
+                           {"debit", moneyJson(debit)},
+                           {"credit", moneyJson(credit)},
+                           {"balance", moneyJson(balance)}});
+    });
+    return {{"ledger", head},
+            {"from", from.to_string()},
+            {"to", to.to_string()},
+            {"opening_balance", moneyJson(opening)},
+            {"entries", std::move(entries)},
+            {"closing_balance", moneyJson(balance)}};
+}
+
+Json trialBalance(soci::session& sql, Date from, Date to) {
+    std::vector<LedgerRow> ledgers = allLedgers(sql);
+    const auto before = postedSums(sql, std::nullopt, from.add_days(-1));
+    const auto period = postedSums(sql, from, to);
+    std::sort(ledgers.begin(), ledgers.end(), [](const LedgerRow& a, const LedgerRow& b) {
+        const auto key = [](const LedgerRow& l) {
+            return std::make_tuple(natureRank(l.nature), l.groupOrder, !l.code.has_value(),
+                                   l.code.value_or(""), l.name, l.id);
+        };
+        return key(a) < key(b);
+    });
+    std::array<std::int64_t, 6> totals{};
+    Json rowsJson = Json::array();
+    for (const LedgerRow& l : ledgers) {
+        const auto b = before.find(l.id);
+        const auto p = period.find(l.id);
+        const std::int64_t opening =
+            l.opening + (b == before.end() ? 0 : b->second.debit - b->second.credit);
+        const Sums moved = p == period.end() ? Sums{} : p->second;
+        if (opening == 0 && moved.lines == 0) {
+            continue;
+        }
+        const std::int64_t closing = opening + moved.debit - moved.credit;
+        const std::array<std::int64_t, 6> figures = {
+            opening > 0 ? opening : 0, opening < 0 ? -opening : 0, moved.debit, moved.credit,
+            closing > 0 ? closing : 0, closing < 0 ? -closing : 0};
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            totals[i] += figures[i];
+        }
+        rowsJson.push_back({{"ledger_id", l.id},
+                            {"ledger_code", l.code ? Json(*l.code) : Json(nullptr)},
+                            {"ledger_name", l.name},
+                            {"group_name", l.groupName},
+                            {"group_nature", l.nature},
+                            {"opening_dr", moneyJson(figures[0])},
+                            {"opening_cr", moneyJson(figures[1])},
+                            {"period_dr", moneyJson(figures[2])},
+                            {"period_cr", moneyJson(figures[3])},
+                            {"closing_dr", moneyJson(figures[4])},
+                            {"closing_cr", moneyJson(figures[5])}});
+    }
+    return {{"from", from.to_string()},
+            {"to", to.to_string()},
+            {"rows", std::move(rowsJson)},
+            {"totals",
+             {{"opening_dr", moneyJson(totals[0])},
+              {"opening_cr", moneyJson(totals[1])},
+              {"period_dr", moneyJson(totals[2])},
+              {"period_cr", moneyJson(totals[3])},
+              {"closing_dr", moneyJson(totals[4])},
+              {"closing_cr", moneyJson(totals[5])},
+              {"balanced", totals[4] == totals[5]}}}};
+}
+
+int isoWeekOfMonday(Date monday) {
+    const Date thursday = monday.add_days(3);
+    const Date first = *Date::from_ymd(thursday.year(), 1, 1);
+    return static_cast<int>(thursday.days_since(first) / 7 + 1);
+}
+
+const std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                             "May",       "June",     "July",     "August",
+                                             "September", "October",  "November", "December"};
+
+std::string shortMonth(int month) {
+    return std::string(kMonths.at(month - 1)).substr(0, 3);
+}
+
+Json liveOverview(soci::session& sql, int year, int month, Date today) {
+    const std::vector<LedgerRow> ledgers = allLedgers(sql);
+    std::map<std::int64_t, std::string> natureOf;
+    for (const LedgerRow& l : ledgers) {
+        natureOf[l.id] = l.nature;
+    }
+    const auto before = postedSums(sql, std::nullopt, Date::from_ymd(year, 1, 1)->add_days(-1));
+    std::int64_t totalDr = 0;
+    std::int64_t totalCr = 0;
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> byNature;
+    for (const LedgerRow& l : ledgers) {
+        const auto b = before.find(l.id);
+        const std::int64_t balance =
+            l.opening + (b == before.end() ? 0 : b->second.debit - b->second.credit);
+        if (balance > 0) {
+            totalDr += balance;
+            byNature[l.nature].first += balance;
+        } else if (balance < 0) {
+            totalCr -= balance;
+            byNature[l.nature].second -= balance;
+        }
+    }
+    Json bbfNatures = Json::object();
+    for (const char* nature : kNatures) {
+        const auto n = byNature.find(nature);
+        if (n != byNature.end() && (n->second.first != 0 || n->second.second != 0)) {
+            bbfNatures[nature] = {{"dr", moneyJson(n->second.first)},
+                                  {"cr", moneyJson(n->second.second)}};
+        }
+    }
+    const Date first = *Date::from_ymd(year, month, 1);
+    const Date last = *Date::from_ymd(year, month, Date::days_in_month(year, month));
+    Json weeks = Json::array();
+    for (Date monday = first.add_days(1 - first.iso_weekday());
+         monday.days_since(last) <= 0 && today.days_since(monday) >= 0;
+         monday = monday.add_days(7)) {
+        const Date from = monday.days_since(first) < 0 ? first : monday;
+        const Date sunday = monday.add_days(6);
+        const Date to = sunday.days_since(last) > 0 ? last : sunday;
+        std::int64_t dr = 0;
+        std::int64_t cr = 0;
+        std::map<std::string, std::pair<std::int64_t, std::int64_t>> moved;
+        for (const auto& [ledger, sums] : postedSums(sql, from, to)) {
+            dr += sums.debit;
+            cr += sums.credit;
+            auto& n = moved[natureOf[ledger]];
+            n.first += sums.debit;
+            n.second += sums.credit;
+        }
+        Json natures = Json::object();
+        for (const char* nature : kNatures) {
+            const auto n = moved.find(nature);
+            if (n != moved.end() && (n->second.first != 0 || n->second.second != 0)) {
+                natures[nature] = {{"period_dr", moneyJson(n->second.first)},
+                                   {"period_cr", moneyJson(n->second.second)}};
+            }
+        }
+        const int week = isoWeekOfMonday(monday);
+        std::string label =
+            "Week " + std::to_string(week) + " \u00B7 " + std::to_string(from.day());
+        if (to.day() != from.day()) {
+            label += "\u2013" + std::to_string(to.day());
+        }
+        label += " " + shortMonth(month);
+        weeks.push_back({{"week_number", week},
+                         {"label", label},
+                         {"from", from.to_string()},
+                         {"to", to.to_string()},
+                         {"is_current", today.days_since(from) >= 0 && to.days_since(today) >= 0},
+                         {"period_dr", moneyJson(dr)},
+                         {"period_cr", moneyJson(cr)},
+                         {"balanced", dr == cr},
+                         {"by_nature", std::move(natures)}});
+    }
+    return {{"month", month},
+            {"month_name", kMonths.at(month - 1)},
+            {"year", year},
+            {"year_bbf",
+             {{"total_dr", moneyJson(totalDr)},
+              {"total_cr", moneyJson(totalCr)},
+              {"balanced", totalDr == totalCr},
+              {"by_nature", std::move(bbfNatures)}}},
+            {"weeks", std::move(weeks)}};
+}
+
+}  // namespace
+
+void registerReportRoutes(http::ApiRouter& router) {
+    router.get("/accounting/ledger-statement/:id", domain::Right::Read,
+               [](http::RequestContext& ctx) {
+                   const std::int64_t id = ctx.idParam();
+                   const Date from = dateOr(ctx, "from", yearStart(ctx.today()));
+                   const Date to = dateOr(ctx, "to", ctx.today());
+                   checkRange(from, to);
+                   return http::Reply::ok(statement(ctx.db(), id, from, to));
+               });
+    router.get("/accounting/trial-balance", domain::Right::Read, [](http::RequestContext& ctx) {
+        const Date from = dateOr(ctx, "from", yearStart(ctx.today()));
+        const Date to = dateOr(ctx, "to", ctx.today());
+        checkRange(from, to);
+        return http::Reply::ok(trialBalance(ctx.db(), from, to));
+    });
+    router.get("/accounting/trial-balance/live-overview", domain::Right::Read,
+               [](http::RequestContext& ctx) {
+                   const Date today = ctx.today();
+                   const auto month = ctx.queryInt("month").value_or(today.month());
+                   const auto year = ctx.queryInt("year").value_or(today.year());
+                   if (month < 1 || month > 12) {
+                       throw domain::InvalidInput("month", "The month must be from 1 to 12.");
+                   }
+                   if (year < 1900 || year > 2100) {
+                       throw domain::InvalidInput("year", "The year must be from 1900 to 2100.");
+                   }
+                   return http::Reply::ok(liveOverview(ctx.db(), static_cast<int>(year),
+                                                       static_cast<int>(month), today));
+               });
+}
+
+}  // namespace fleet::api::books

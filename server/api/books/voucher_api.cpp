@@ -1,0 +1,444 @@
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/api/books/books_resources.h"
+#include "server/api/books/posting.h"
+#include "server/api/shared/form_reader.h"
+#include "server/api/shared/paging.h"
+#include "server/api/shared/resource.h"
+#include "server/api/shared/row_reader.h"
+#include "server/api/shared/sql_query.h"
+#include "server/api/shared/transaction.h"
+#include "server/domain/errors.h"
+#include "server/http/page.h"
+
+namespace fleet::api::books {
+
+namespace rules = fleet::domain::books;
+using brenmoor::common::Date;
+using brenmoor::common::Money;
+
+namespace {
+
+constexpr std::int64_t kVouchersPerPage = 50;
+
+const std::string& voucherSelect() {
+    static const std::string select =
+        "SELECT v.id, v.voucher_number, v.voucher_type, v.voucher_date, v.narration, v.status,"
+        " v.is_auto_posted, v.source_kind, v.source_id, v.source_label, v.created_at,"
+        " v.updated_at, r.voucher_number AS reverses_number,"
+        " rb.voucher_number AS reversed_by_number"
+        " FROM vouchers v LEFT JOIN vouchers r ON r.id = v.reverses_id"
+        " LEFT JOIN vouchers rb ON rb.id = v.reversed_by_id WHERE v.deleted_at IS NULL";
+    return select;
+}
+
+Json voucherJson(const soci::row& row) {
+    Json source = nullptr;
+    if (const auto kind = rows::optText(row, "source_kind")) {
+        source = {{"kind", *kind},
+                  {"id", rows::intOrNull(row, "source_id")},
+                  {"label", rows::textOrNull(row, "source_label")}};
+    }
+    return {{"id", rows::toInt(row, "id")},
+            {"voucher_number", rows::text(row, "voucher_number")},
+            {"voucher_type", rows::text(row, "voucher_type")},
+            {"date", rows::text(row, "voucher_date")},
+            {"narration", rows::textOrNull(row, "narration")},
+            {"status", rows::text(row, "status")},
+            {"is_auto_posted", rows::flag(row, "is_auto_posted")},
+            {"source", source},
+            {"reverses", rows::textOrNull(row, "reverses_number")},
+            {"reversed_by", rows::textOrNull(row, "reversed_by_number")},
+            {"created_at", rows::text(row, "created_at")},
+            {"updated_at", rows::text(row, "updated_at")},
+            {"lines", Json::array()},
+            {"total_debit", moneyJson(0)},
+            {"total_credit", moneyJson(0)}};
+}
+
+// Fills `lines` and the totals of each voucher of `vouchers` (in one query).
+void attachLines(soci::session& sql, Json& vouchers) {
+    if (vouchers.empty()) {
+        return;
+    }
+    std::string placeholders;
+    for (std::size_t i = 0; i < vouchers.size(); ++i) {
+        placeholders += (i == 0 ? ":v" : ", :v") + std::to_string(i);
+    }
+    SqlQuery query(
+        "SELECT l.id, l.voucher_id, l.line_no, l.ledger_account_id, l.debit_amount,"
+        " l.credit_amount, l.line_narration, a.code, a.name FROM voucher_lines l"
+        " JOIN ledger_accounts a ON a.id = l.ledger_account_id WHERE l.voucher_id IN (" +
+        placeholders + ") ORDER BY l.voucher_id, l.line_no");
+    std::map<std::int64_t, std::size_t> at;
+    for (std::size_t i = 0; i < vouchers.size(); ++i) {
+        const auto id = vouchers[i]["id"].get<std::int64_t>();
+        at[id] = i;
+        query.bind(static_cast<long long>(id));
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> totals(vouchers.size());
+    query.each(sql, [&](const soci::row& row) {
+        const std::size_t i = at.at(rows::toInt(row, "voucher_id"));
+        const std::int64_t debit = rows::toInt(row, "debit_amount");
+        const std::int64_t credit = rows::toInt(row, "credit_amount");
+        totals[i].first += debit;
+        totals[i].second += credit;
+        vouchers[i]["lines"].push_back(
+            {{"id", rows::toInt(row, "id")},
+             {"line_no", rows::toInt(row, "line_no")},
+             {"ledger_account_id", rows::toInt(row, "ledger_account_id")},
+             {"ledger_account",
+              {{"id", rows::toInt(row, "ledger_account_id")},
+               {"code", rows::textOrNull(row, "code")},
+               {"name", rows::text(row, "name")}}},
+             {"debit_amount", moneyJson(debit)},
+             {"credit_amount", moneyJson(credit)},
+             {"line_narration", rows::textOrNull(row, "line_narration")}});
+    });
+    for (std::size_t i = 0; i < vouchers.size(); ++i) {
+        vouchers[i]["total_debit"] = moneyJson(totals[i].first);
+        vouchers[i]["total_credit"] = moneyJson(totals[i].second);
+    }
+}
+
+Json loadVoucher(soci::session& sql, std::int64_t id) {
+    SqlQuery query(voucherSelect() + " AND v.id = :id");
+    query.bind(static_cast<long long>(id));
+    Json found = Json::array();
+    query.each(sql, [&](const soci::row& row) { found.push_back(voucherJson(row)); });
+    if (found.empty()) {
+        throw domain::RecordNotFound("Voucher not found.");
+    }
+    attachLines(sql, found);
+    return found.front();
+}
+
+// An amount of a line: a number or numeric text, at least 0, rounded to kobo on intake. The
+// second member is the refusal's message, empty when the amount is good.
+std::pair<Money, std::string> lineAmount(const Json& line, const std::string& side) {
+    const std::string field = side + "_amount";
+    if (!line.contains(field) || line[field].is_null()) {
+        return {};
+    }
+    const Json& value = line[field];
+    std::optional<Money> amount;
+    if (value.is_number()) {
+        amount = Money::parse(value.dump());
+    } else if (value.is_string()) {
+        const auto text = value.get<std::string>();
+        amount = text.empty() ? std::optional<Money>(Money{}) : Money::parse(text);
+    }
+    if (!amount) {
+        return {{}, "The " + side + " must be a number"};
+    }
+    if (amount->kobo() < 0) {
+        return {{}, "The " + side + " may not be negative"};
+    }
+    return {*amount, {}};
+}
+
+NewVoucher readVoucher(http::RequestContext& ctx) {
+    FormReader form(formBody(ctx));
+    NewVoucher voucher;
+    const auto type =
+        form.oneOf("voucher_type", {"payment", "receipt", "journal", "contra", "purchase", "sales"},
+                   "The voucher type must be payment, receipt, journal, contra, purchase or sales");
+    if (!type && !form.failed("voucher_type")) {
+        form.add("voucher_type", "The voucher type is required");
+    }
+    const auto date = form.date("date");
+    if (!date && !form.failed("date")) {
+        form.add("date", "The date is required");
+    }
+    voucher.narration = form.text("narration", 500);
+    const auto status =
+        form.oneOf("status", {"posted", "draft"}, "The status must be posted or draft");
+    voucher.posted = status.value_or("posted") == "posted";
+
+    const Json& body = form.body();
+    if (!body.contains("lines") || !body["lines"].is_array()) {
+        form.add("lines", "A voucher needs at least two lines");
+    } else if (body["lines"].size() > 500) {
+        form.add("lines", "A voucher may have at most 500 lines");
+    } else {
+        const Json& lines = body["lines"];
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string prefix = "lines." + std::to_string(i) + ".";
+            if (!lines[i].is_object()) {
+                form.add(prefix + "ledger_account_id", "Each line must be an object");
+                continue;
+            }
+            const Json& item = lines[i];
+            rules::VoucherLine parsed;
+            const Json ledger =
+                item.contains("ledger_account_id") ? item["ledger_account_id"] : Json(nullptr);
+            std::optional<std::int64_t> ledgerId;
+            if (ledger.is_number_integer()) {
+                ledgerId = ledger.get<std::int64_t>();
+            } else if (ledger.is_string()) {
+                const std::string text = ledger.get<std::string>();
+                if (!text.empty() && text.size() < 19 &&
+                    text.find_first_not_of("0123456789") == std::string::npos) {
+                    ledgerId = std::stoll(text);
+                }
+            }
+            bool fine = true;
+            if (!ledgerId || *ledgerId <= 0) {
+                form.add(prefix + "ledger_account_id", "Choose a ledger for this line");
+                fine = false;
+            }
+            for (const char* side : {"debit_amount", "credit_amount"}) {
+                const auto amount = lineAmount(item, side[0] == 'd' ? "debit" : "credit");
+                if (!amount.second.empty()) {
+                    form.add(prefix + side, amount.second);
+                    fine = false;
+                } else if (side[0] == 'd') {
+                    parsed.debit = amount.first;
+                } else {
+                    parsed.credit = amount.first;
+                }
+            }
+            if (item.contains("line_narration") && !item["line_narration"].is_null()) {
+                if (!item["line_narration"].is_string() ||
+                    item["line_narration"].get<std::string>().size() > 255) {
+                    form.add(prefix + "line_narration",
+                             "The line narration must be text of at most 255 characters");
+                    fine = false;
+                } else {
+                    parsed.narration = item["line_narration"].get<std::string>();
+                }
+            }
+            if (!fine) {
+                continue;
+            }
+            parsed.ledgerId = *ledgerId;
+            voucher.lines.push_back(parsed);
+        }
+    }
+    form.throwIfInvalid();
+    rules::parseVoucherType(*type, voucher.type);
+    voucher.date = *date;
+    rules::checkLines(voucher.lines);
+    return voucher;
+}
+
+Recorded recordedBy(http::RequestContext& ctx) {
+    return {ctx.user().id, ctx.nowText()};
+}
+
+Json linesJson(const std::vector<rules::VoucherLine>& lines) {
+    Json out = Json::array();
+    for (const auto& line : lines) {
+        out.push_back({{"ledger_account_id", line.ledgerId},
+                       {"debit_amount", line.debit.to_string()},
+                       {"credit_amount", line.credit.to_string()},
+                       {"line_narration", line.narration}});
+    }
+    return out;
+}
+
+void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& changed,
+                   const Recorded& recorded) {
+    SqlQuery lock(
+        "SELECT voucher_number, voucher_type, voucher_date, status, deleted_at, reverses_id,"
+        " reversed_by_id FROM vouchers WHERE id = :id" +
+        lockForUpdate(sql));
+    lock.bind(static_cast<long long>(id));
+    std::optional<Json> stored;
+    lock.each(sql, [&](const soci::row& row) {
+        stored = Json{{"number", rows::text(row, "voucher_number")},
+                      {"type", rows::text(row, "voucher_type")},
+                      {"date", rows::text(row, "voucher_date")},
+                      {"status", rows::text(row, "status")},
+                      {"deleted", rows::optText(row, "deleted_at").has_value()},
+                      {"reverses", rows::optInt(row, "reverses_id").has_value()},
+                      {"reversed", rows::optInt(row, "reversed_by_id").has_value()}};
+    });
+    if (!stored || (*stored)["deleted"].get<bool>()) {
+        throw domain::RecordNotFound("Voucher not found.");
+    }
+    const std::string number = (*stored)["number"];
+    if ((*stored)["reverses"].get<bool>()) {
+        throw domain::ConflictingState("A reversal voucher cannot be edited.");
+    }
+    if ((*stored)["reversed"].get<bool>()) {
+        throw domain::ConflictingState("Voucher " + number +
+                                       " has been reversed and cannot be edited.");
+    }
+    const bool wasPosted = (*stored)["status"] == "posted";
+    if (wasPosted && !changed.posted) {
+        throw domain::ConflictingState(
+            "A posted voucher cannot go back to draft; delete it instead, which reverses it.");
+    }
+    const bool typeChanged = (*stored)["type"] != std::string(rules::typeName(changed.type));
+    if (typeChanged && wasPosted) {
+        throw domain::InvalidInput("voucher_type",
+                                   "The type of a posted voucher cannot be changed");
+    }
+    checkLedgersUsable(sql, changed.lines);
+    if (wasPosted) {
+        // The lines the ledgers showed until now, kept for the audit trail.
+        const Json previous = {{"voucher_number", number},
+                               {"date", (*stored)["date"]},
+                               {"lines", linesJson(voucherLines(sql, id))}};
+        SqlQuery history(
+            "INSERT INTO voucher_line_history (voucher_id, lines_json, replaced_by, replaced_at)"
+            " VALUES (:v, :j, :b, :a)");
+        history.bind(static_cast<long long>(id))
+            .bind(previous.dump())
+            .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
+            .bind(recorded.at)
+            .run(sql);
+    }
+    // A draft that changes type takes a number of its new type; its old number stays used.
+    const std::string newNumber = typeChanged ? takeVoucherNumber(sql, changed.type) : number;
+    SqlQuery update(
+        "UPDATE vouchers SET voucher_type = :t, voucher_number = :n, voucher_date = :d,"
+        " narration = :r, status = :s, updated_at = :u WHERE id = :id");
+    update.bind(std::string(rules::typeName(changed.type)))
+        .bind(newNumber)
+        .bind(changed.date.to_string())
+        .bind(changed.narration)
+        .bind(std::string(changed.posted ? "posted" : "draft"))
+        .bind(recorded.at)
+        .bind(static_cast<long long>(id))
+        .run(sql);
+    SqlQuery drop("DELETE FROM voucher_lines WHERE voucher_id = :id");
+    drop.bind(static_cast<long long>(id)).run(sql);
+    int lineNo = 0;
+    for (const rules::VoucherLine& line : changed.lines) {
+        SqlQuery insert(
+            "INSERT INTO voucher_lines (voucher_id, line_no, ledger_account_id, debit_amount,"
+            " credit_amount, line_narration) VALUES (:v, :n, :l, :d, :c, :t)");
+        insert.bind(static_cast<long long>(id))
+            .bind(static_cast<long long>(++lineNo))
+            .bind(static_cast<long long>(line.ledgerId))
+            .bind(static_cast<long long>(line.debit.kobo()))
+            .bind(static_cast<long long>(line.credit.kobo()))
+            .bind(line.narration.empty() ? std::optional<std::string>()
+                                         : std::optional<std::string>(line.narration))
+            .run(sql);
+    }
+}
+
+// Deletes a draft outright, or reverses a posted voucher and takes it out of the list.
+bool deleteVoucher(soci::session& sql, std::int64_t id, const Recorded& recorded) {
+    SqlQuery lock("SELECT status, deleted_at FROM vouchers WHERE id = :id" + lockForUpdate(sql));
+    lock.bind(static_cast<long long>(id));
+    std::optional<std::string> status;
+    bool deleted = false;
+    lock.each(sql, [&](const soci::row& row) {
+        status = rows::text(row, "status");
+        deleted = rows::optText(row, "deleted_at").has_value();
+    });
+    if (!status || deleted) {
+        throw domain::RecordNotFound("Voucher not found.");
+    }
+    if (*status == "draft") {
+        SqlQuery mark(
+            "UPDATE vouchers SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
+        mark.bind(recorded.at)
+            .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
+            .bind(recorded.at)
+            .bind(static_cast<long long>(id))
+            .run(sql);
+        return false;
+    }
+    reverseVoucher(sql, id, "deleted", true, recorded);
+    return true;
+}
+
+void registerList(http::ApiRouter& router) {
+    router.get("/accounting/vouchers", domain::Right::Read, [](http::RequestContext& ctx) {
+        auto& sql = ctx.db();
+        const auto page = readPage(ctx, kVouchersPerPage);
+        std::string where;
+        std::vector<std::string> binds;
+        if (const auto search = ctx.query("search")) {
+            where +=
+                " AND (LOWER(v.voucher_number) LIKE :q1 ESCAPE '!' OR LOWER(COALESCE(v.narration,"
+                " '')) LIKE :q2 ESCAPE '!')";
+            binds.push_back(containsPattern(*search));
+            binds.push_back(containsPattern(*search));
+        }
+        if (const auto type = ctx.query("voucher_type")) {
+            rules::VoucherType parsed{};
+            if (!rules::parseVoucherType(*type, parsed)) {
+                throw domain::InvalidInput("voucher_type", "Unknown voucher type");
+            }
+            where += " AND v.voucher_type = :t";
+            binds.push_back(*type);
+        }
+        if (const auto status = ctx.query("status")) {
+            if (*status != "posted" && *status != "draft") {
+                throw domain::InvalidInput("status", "The status must be posted or draft");
+            }
+            where += " AND v.status = :s";
+            binds.push_back(*status);
+        }
+        for (const char* bound : {"from", "to"}) {
+            if (const auto text = ctx.query(bound)) {
+                const auto date = Date::parse(*text);
+                if (!date) {
+                    throw domain::InvalidInput(bound, "Use a date such as 2026-03-31");
+                }
+                where += std::string(" AND v.voucher_date ") + (bound[0] == 'f' ? ">=" : "<=") +
+                         " :" + bound;
+                binds.push_back(date->to_string());
+            }
+        }
+        SqlQuery count("SELECT COUNT(*) FROM vouchers v WHERE v.deleted_at IS NULL" + where);
+        SqlQuery query(voucherSelect() + where +
+                       " ORDER BY v.voucher_date DESC, v.voucher_number DESC, v.id DESC"
+                       " LIMIT :limit OFFSET :offset");
+        for (const auto& value : binds) {
+            count.bind(value);
+            query.bind(value);
+        }
+        query.bind(page.perPage).bind(page.offset());
+        Json vouchers = Json::array();
+        query.each(sql, [&](const soci::row& row) { vouchers.push_back(voucherJson(row)); });
+        attachLines(sql, vouchers);
+        return http::Reply::ok(http::pageObject(std::move(vouchers), count.scalar(sql), page));
+    });
+    router.get("/accounting/vouchers/:id", domain::Right::Read, [](http::RequestContext& ctx) {
+        return http::Reply::ok(loadVoucher(ctx.db(), ctx.idParam()));
+    });
+}
+
+void registerChanges(http::ApiRouter& router) {
+    router.post("/accounting/vouchers", domain::Right::Everyday, [](http::RequestContext& ctx) {
+        const NewVoucher voucher = readVoucher(ctx);
+        auto& sql = ctx.db();
+        std::int64_t id = 0;
+        inTransaction(sql, [&] { id = insertVoucher(sql, voucher, recordedBy(ctx)); });
+        return http::Reply::created(loadVoucher(sql, id), "Voucher created");
+    });
+    router.put("/accounting/vouchers/:id", domain::Right::Everyday, [](http::RequestContext& ctx) {
+        const std::int64_t id = ctx.idParam();
+        const NewVoucher voucher = readVoucher(ctx);
+        auto& sql = ctx.db();
+        inTransaction(sql, [&] { updateVoucher(sql, id, voucher, recordedBy(ctx)); });
+        return http::Reply::ok(loadVoucher(sql, id), "Voucher updated");
+    });
+    router.del("/accounting/vouchers/:id", domain::Right::Everyday, [](http::RequestContext& ctx) {
+        const std::int64_t id = ctx.idParam();
+        auto& sql = ctx.db();
+        bool reversed = false;
+        inTransaction(sql, [&] { reversed = deleteVoucher(sql, id, recordedBy(ctx)); });
+        return http::Reply::message(reversed ? "Voucher reversed & deleted" : "Voucher deleted");
+    });
+}
+
+}  // namespace
+
+void registerVoucherRoutes(http::ApiRouter& router) {
+    registerList(router);
+    registerChanges(router);
+}
+
+}  // namespace fleet::api::books
