@@ -103,6 +103,26 @@ std::vector<Migration> tripMigrations() {
          {"INSERT INTO register_versions (name, version) VALUES ('trips', 1)"},
          tripRegisterTriggers(false),
          tripRegisterTriggers(true)},
+        // On PostgreSQL a bump holds its register's row until commit. A transaction that changes
+        // tables of both registers (a staff row, a truck) took the two rows in whichever order
+        // its statements fired, and two such writers deadlocked. Every bump now first takes both
+        // rows, in one order, then bumps its own.
+        {22,
+         "register bumps in one order",
+         {},
+         {},
+         {"CREATE OR REPLACE FUNCTION bump_personnel_register() RETURNS trigger"
+          " LANGUAGE plpgsql AS $$ BEGIN"
+          " PERFORM 1 FROM register_versions WHERE name IN ('personnel', 'trips')"
+          " ORDER BY name FOR UPDATE;"
+          " UPDATE register_versions SET version = version + 1"
+          " WHERE name = 'personnel'; RETURN NULL; END $$",
+          "CREATE OR REPLACE FUNCTION bump_trips_register() RETURNS trigger"
+          " LANGUAGE plpgsql AS $$ BEGIN"
+          " PERFORM 1 FROM register_versions WHERE name IN ('personnel', 'trips')"
+          " ORDER BY name FOR UPDATE;"
+          " UPDATE register_versions SET version = version + 1"
+          " WHERE name = 'trips'; RETURN NULL; END $$"}},
     };
     // NOLINTEND(bugprone-suspicious-missing-comma)
 }

@@ -1,5 +1,9 @@
 #include "server/api/shared/transaction.h"
 
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include <soci/postgresql/soci-postgresql.h>
 
 #include "server/db/database.h"
@@ -8,6 +12,8 @@
 namespace fleet::api {
 
 namespace {
+constexpr int kAttempts = 3;
+
 enum class Failure { Retry, Unique, Other };
 
 Failure classify(const soci::soci_error& error) {
@@ -39,7 +45,12 @@ void inTransaction(soci::session& sql, const std::function<void()>& work,
             return;
         } catch (const soci::soci_error& error) {
             const Failure failure = classify(error);
-            if (failure == Failure::Retry && attempt == 1) {
+            // A deadlock victim or a busy SQLite file is tried again a few times, after a short
+            // random pause so the writers that collided do not collide again in step.
+            if (failure == Failure::Retry && attempt < kAttempts) {
+                thread_local std::minstd_rand jitter(std::random_device{}());
+                std::this_thread::sleep_for(
+                    std::chrono::milliseconds(5 + jitter() % (20 * attempt)));
                 continue;
             }
             if (failure != Failure::Unique) {

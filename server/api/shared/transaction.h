@@ -18,10 +18,10 @@ struct UniqueRule {
 };
 
 // Runs `work` in one transaction and commits it. Two competing writers are settled here, once
-// for every call: a deadlock or serialisation failure (PostgreSQL) rolls back and runs `work`
-// once more; a violated unique index named in `unique` becomes that field's 422, any other
-// unique violation a 409. `work` must therefore do its reads, guards and writes inside, and
-// may run twice.
+// for every call: a deadlock or serialisation failure (PostgreSQL) or a busy file (SQLite)
+// rolls back and runs `work` again, up to three runs in all; a violated unique index named in
+// `unique` becomes that field's 422, any other unique violation a 409. `work` must therefore do
+// its reads, guards and writes inside, and may run more than once.
 void inTransaction(soci::session& sql, const std::function<void()>& work,
                    const std::vector<UniqueRule>& unique = {});
 
