@@ -27,35 +27,65 @@ std::vector<std::string> seedStatements() {
     const std::string stamp = "'2026-01-01T00:00:00Z'";
     std::vector<std::string> statements;
     for (const books::ChartGroup& g : books::standardGroups()) {
-        const std::string parent =
-            g.parentKey.empty()
-                ? std::string("NULL")
-                : "(SELECT id FROM account_groups WHERE seed_key = " + quoted(g.parentKey) + ")";
-        statements.push_back(
+        std::string parent = "NULL";
+        if (!g.parentKey.empty()) {
+            parent = "(SELECT id FROM account_groups WHERE seed_key = ";
+            parent += quoted(g.parentKey);
+            parent += ")";
+        }
+        std::string insert =
             "INSERT INTO account_groups (name, nature, parent_id, display_order, is_system,"
-            " seed_key, created_at, updated_at) VALUES (" +
-            quoted(g.name) + ", " + quoted(std::string(books::natureName(g.nature))) + ", " +
-            parent + ", " + std::to_string(g.displayOrder) + ", 1, " + quoted(g.key) + ", " +
-            stamp + ", " + stamp + ")");
+            " seed_key, created_at, updated_at) VALUES (";
+        insert += quoted(g.name);
+        insert += ", ";
+        insert += quoted(std::string(books::natureName(g.nature)));
+        insert += ", ";
+        insert += parent;
+        insert += ", ";
+        insert += std::to_string(g.displayOrder);
+        insert += ", 1, ";
+        insert += quoted(g.key);
+        insert += ", ";
+        insert += stamp;
+        insert += ", ";
+        insert += stamp;
+        insert += ")";
+        statements.push_back(std::move(insert));
     }
     for (const books::ChartLedger& l : books::standardLedgers()) {
-        statements.push_back(
+        std::string insert =
             "INSERT INTO ledger_accounts (account_group_id, name, code, is_system, created_at,"
-            " updated_at) VALUES ((SELECT id FROM account_groups WHERE seed_key = " +
-            quoted(l.groupKey) + "), " + quoted(l.name) + ", " + quoted(l.code) + ", 1, " + stamp +
-            ", " + stamp + ")");
+            " updated_at) VALUES ((SELECT id FROM account_groups WHERE seed_key = ";
+        insert += quoted(l.groupKey);
+        insert += "), ";
+        insert += quoted(l.name);
+        insert += ", ";
+        insert += quoted(l.code);
+        insert += ", 1, ";
+        insert += stamp;
+        insert += ", ";
+        insert += stamp;
+        insert += ")";
+        statements.push_back(std::move(insert));
     }
     // Every voucher type's counter exists from the start, so taking a number is always an update
     // of a row that is there: two first vouchers of a type cannot race on inserting it.
     for (const char* type : {"payment", "receipt", "journal", "contra", "purchase", "sales"}) {
-        statements.push_back("INSERT INTO number_sequences (name, last_value) VALUES ('voucher." +
-                             std::string(type) + "', 0)");
+        std::string insert = "INSERT INTO number_sequences (name, last_value) VALUES ('voucher.";
+        insert += type;
+        insert += "', 0)";
+        statements.push_back(std::move(insert));
     }
     for (const books::MappingKey& k : books::mappingKeys()) {
-        statements.push_back(
-            "INSERT INTO ledger_mappings (mapping_key, ledger_account_id, updated_at) VALUES (" +
-            quoted(k.key) + ", (SELECT id FROM ledger_accounts WHERE code = " +
-            quoted(k.defaultLedgerCode) + "), " + stamp + ")");
+        std::string insert =
+            "INSERT INTO ledger_mappings (mapping_key, ledger_account_id, updated_at) VALUES (";
+        insert += quoted(k.key);
+        insert += ", (SELECT id FROM ledger_accounts WHERE code = ";
+        insert += quoted(k.defaultLedgerCode);
+        insert += "), ";
+        insert += stamp;
+        insert += ")";
+        statements.push_back(std::move(insert));
     }
     return statements;
 }
