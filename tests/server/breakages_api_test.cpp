@@ -19,29 +19,6 @@ protected:
     // Thursday 2 April 2026: every trip of the fixture lies in the past.
     std::vector<std::string> serviceArgs() const override { return {"--today", "2026-04-02"}; }
 
-    HttpResponse send(const std::string& method, const std::string& path, const json& body,
-                      const std::string& token) {
-        return client().request(method, "/api/v1" + path,
-                                body.is_null() ? std::string() : body.dump(),
-                                {{"Authorization", "Bearer " + token}});
-    }
-    long long created(const std::string& path, const json& body, const std::string& token) {
-        auto response = send("POST", path, body, token);
-        EXPECT_EQ(response.status, 201) << path << ": " << response.body;
-        return response.json()["data"]["id"].get<long long>();
-    }
-    json data(const std::string& path, const std::string& token) {
-        auto response = send("GET", path, nullptr, token);
-        EXPECT_EQ(response.status, 200) << path << ": " << response.body;
-        return response.json()["data"];
-    }
-    static std::string firstError(const HttpResponse& response, const std::string& field) {
-        auto body = response.json();
-        if (!body["errors"].contains(field)) {
-            return "(no error for " + field + ") " + response.body;
-        }
-        return body["errors"][field][0];
-    }
     // A number as the office reads it: amounts (written with two decimals) as "7300.00",
     // whole counts as "4".
     static std::string text(const json& value) {

@@ -13,29 +13,6 @@ protected:
     // Every date rule here is checked on one fixed office day.
     std::vector<std::string> serviceArgs() const override { return {"--today", "2026-03-10"}; }
 
-    HttpResponse send(const std::string& method, const std::string& path, const json& body,
-                      const std::string& token) {
-        return client().request(method, "/api/v1" + path,
-                                body.is_null() ? std::string() : body.dump(),
-                                {{"Authorization", "Bearer " + token}});
-    }
-    long long created(const std::string& path, const json& body, const std::string& token) {
-        auto response = send("POST", path, body, token);
-        EXPECT_EQ(response.status, 201) << path << ": " << response.body;
-        return response.json()["data"]["id"].get<long long>();
-    }
-    json data(const std::string& path, const std::string& token) {
-        auto response = send("GET", path, nullptr, token);
-        EXPECT_EQ(response.status, 200) << path << ": " << response.body;
-        return response.json()["data"];
-    }
-    static std::string firstError(const HttpResponse& response, const std::string& field) {
-        auto body = response.json();
-        if (!body["errors"].contains(field)) {
-            return "(no error for " + field + ") " + response.body;
-        }
-        return body["errors"][field][0];
-    }
     static json truck(const std::string& plate, long long brand) {
         return {{"plate_number", plate},
                 {"brand_id", brand},

@@ -17,29 +17,6 @@ protected:
     // Every movement the service records falls on 10 March 2026, office time.
     std::vector<std::string> serviceArgs() const override { return {"--today", "2026-03-10"}; }
 
-    HttpResponse send(const std::string& method, const std::string& path, const json& body,
-                      const std::string& token) {
-        return client().request(method, "/api/v1" + path,
-                                body.is_null() ? std::string() : body.dump(),
-                                {{"Authorization", "Bearer " + token}});
-    }
-    long long created(const std::string& path, const json& body, const std::string& token) {
-        auto response = send("POST", path, body, token);
-        EXPECT_EQ(response.status, 201) << path << ": " << response.body;
-        return response.json()["data"]["id"].get<long long>();
-    }
-    json data(const std::string& path, const std::string& token) {
-        auto response = send("GET", path, nullptr, token);
-        EXPECT_EQ(response.status, 200) << path << ": " << response.body;
-        return response.json()["data"];
-    }
-    static std::string firstError(const HttpResponse& response, const std::string& field) {
-        auto body = response.json();
-        if (!body["errors"].contains(field)) {
-            return "(no error for " + field + ") " + response.body;
-        }
-        return body["errors"][field][0];
-    }
     // The exact text of a member as the service wrote it ("26800.00", "0.001").
     static std::string numberText(const HttpResponse& response, const std::string& member) {
         const std::string key = "\"" + member + "\":";

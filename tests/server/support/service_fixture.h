@@ -74,6 +74,32 @@ protected:
                       const std::string& password, const std::string& role,
                       const std::string& adminType, bool active = true);
 
+    // Calls of the API suites, as the signed-in `token`: a null body sends none.
+    HttpResponse send(const std::string& method, const std::string& path,
+                      const nlohmann::json& body, const std::string& token) {
+        return client().request(method, "/api/v1" + path,
+                                body.is_null() ? std::string() : body.dump(),
+                                {{"Authorization", "Bearer " + token}});
+    }
+    long long created(const std::string& path, const nlohmann::json& body,
+                      const std::string& token) {
+        auto response = send("POST", path, body, token);
+        EXPECT_EQ(response.status, 201) << path << ": " << response.body;
+        return response.json()["data"]["id"].get<long long>();
+    }
+    nlohmann::json data(const std::string& path, const std::string& token) {
+        auto response = send("GET", path, nullptr, token);
+        EXPECT_EQ(response.status, 200) << path << ": " << response.body;
+        return response.json()["data"];
+    }
+    static std::string firstError(const HttpResponse& response, const std::string& field) {
+        auto body = response.json();
+        if (!body["errors"].contains(field)) {
+            return "(no error for " + field + ") " + response.body;
+        }
+        return body["errors"][field][0];
+    }
+
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<ServiceProcess> service_;
 };
