@@ -48,6 +48,21 @@ std::vector<Migration> maintenanceMigrations() {
              " recorded_at TEXT NOT NULL)",
              "CREATE INDEX truck_services_truck ON truck_services (truck_id, service_date)",
          }},
+        // The week's trip report shows what was spent on each truck, so a kept report must
+        // also go when a maintenance record changes. Records change a few times a day; the
+        // trips register is bumped rather than a register of its own, whose row would be one
+        // more to take in order on PostgreSQL.
+        {31,
+         "maintenance records in the trips register",
+         {},
+         {"CREATE TRIGGER truck_maintenance_trips_version_INSERT AFTER INSERT ON truck_maintenance"
+          " BEGIN UPDATE register_versions SET version = version + 1 WHERE name = 'trips'; END",
+          "CREATE TRIGGER truck_maintenance_trips_version_UPDATE AFTER UPDATE ON truck_maintenance"
+          " BEGIN UPDATE register_versions SET version = version + 1 WHERE name = 'trips'; END",
+          "CREATE TRIGGER truck_maintenance_trips_version_DELETE AFTER DELETE ON truck_maintenance"
+          " BEGIN UPDATE register_versions SET version = version + 1 WHERE name = 'trips'; END"},
+         {"CREATE TRIGGER truck_maintenance_trips_version AFTER INSERT OR UPDATE OR DELETE"
+          " ON truck_maintenance FOR EACH STATEMENT EXECUTE FUNCTION bump_trips_register()"}},
     };
     // NOLINTEND(bugprone-suspicious-missing-comma)
 }

@@ -580,6 +580,13 @@ TEST_P(TripsApiTest, ReportAddsTheWeekByDriverTruckFleetAndCustomer) {
         data("/trips/reports?start_date=2026-03-09&end_date=2026-03-15&status=delivered", owner);
     EXPECT_EQ(delivered["summary"]["total_trips"], 0);
 
+    // A report asked for again is kept only until a maintenance record or a trip changes.
+    const std::string week = "/trips/reports?start_date=2026-03-09&end_date=2026-03-15";
+    maintenance(o.sinoTruck, "2026-03-13T10:00", 50000, false);
+    EXPECT_EQ(data(week, owner)["summary"]["total_maintenance_cost"], 320500.00);
+    sql() << "UPDATE truck_maintenance SET cost = 0 WHERE log_date = '2026-03-13T10:00'";
+    EXPECT_EQ(data(week, owner)["summary"]["total_maintenance_cost"], 320000.00);
+
     // The export of the week.
     auto csv =
         send("GET", "/trips/export?start_date=2026-03-09&end_date=2026-03-15", nullptr, owner);
@@ -591,6 +598,9 @@ TEST_P(TripsApiTest, ReportAddsTheWeekByDriverTruckFleetAndCustomer) {
               std::string::npos)
         << csv.body;
     EXPECT_NE(csv.headers["content-disposition"].find("trips_week11_2026.csv"), std::string::npos);
+
+    ASSERT_EQ(send("DELETE", "/trips/" + std::to_string(b), nullptr, owner).status, 200);
+    EXPECT_EQ(data(week, owner)["summary"]["total_trips"], 3);
 }
 
 TEST_P(TripsApiTest, RightsAndTheDeletesTripsGuard) {

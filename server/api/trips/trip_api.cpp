@@ -79,13 +79,16 @@ http::ResultCache& tripPages() {
     return cache;
 }
 
-http::Reply listTrips(http::RequestContext& ctx) {
-    const auto trips = TripRecords::resource();
-    auto& sql = ctx.db();
-    const auto page = readPage(ctx, *trips->perPage);
-    const std::int64_t version = registerVersion(sql, "trips");
-    std::string key = ctx.today().to_string() + "|" + std::to_string(page.page) + "|" +
-                      std::to_string(page.perPage) + "|";
+// Reports of a date range, kept the same way: the trips register also follows the maintenance
+// records whose costs the report shows.
+http::ResultCache& tripReports() {
+    static http::ResultCache cache(128);
+    return cache;
+}
+
+// The filters of the trip lists and the report, as one key of kept answers.
+std::string filterKey(const http::RequestContext& ctx) {
+    std::string key;
     for (const char* name : {"start_date", "end_date", "search", "cod_status", "status", "fleet",
                              "truck_id", "driver_id"}) {
         const auto value = ctx.query(name);
@@ -93,6 +96,31 @@ http::Reply listTrips(http::RequestContext& ctx) {
         key += value ? std::to_string(value->size()) + ":" + *value : std::string("-");
         key += '|';
     }
+    return key;
+}
+
+http::Reply tripReport(http::RequestContext& ctx) {
+    const std::int64_t version = registerVersion(ctx.db(), "trips");
+    const std::string key = filterKey(ctx);
+    if (auto kept = tripReports().find(key, version)) {
+        return http::Reply::fromWritten(std::move(kept));
+    }
+    auto reply = http::Reply::ok(TripReport::build(ctx));
+    if (version == 0) {
+        return reply;
+    }
+    auto written = std::make_shared<const std::string>(writeJson(reply.body));
+    tripReports().store(key, version, written);
+    return http::Reply::fromWritten(std::move(written));
+}
+
+http::Reply listTrips(http::RequestContext& ctx) {
+    const auto trips = TripRecords::resource();
+    auto& sql = ctx.db();
+    const auto page = readPage(ctx, *trips->perPage);
+    const std::int64_t version = registerVersion(sql, "trips");
+    const std::string key = ctx.today().to_string() + "|" + std::to_string(page.page) + "|" +
+                            std::to_string(page.perPage) + "|" + filterKey(ctx);
     if (auto kept = tripPages().find(key, version)) {
         return http::Reply::fromWritten(std::move(kept));
     }
@@ -210,8 +238,7 @@ void registerTripRoutes(http::ApiRouter& router) {
 
     router.get("/trips", Right::Read, listTrips);
     router.get("/trips/export", Right::Read, exportTrips);
-    router.get("/trips/reports", Right::Read,
-               [](http::RequestContext& ctx) { return http::Reply::ok(TripReport::build(ctx)); });
+    router.get("/trips/reports", Right::Read, tripReport);
 
     router.post("/trips/recalculate-rates", Right::RecalculateRates, [](http::RequestContext& ctx) {
         const Json& body = formBody(ctx);
