@@ -159,7 +159,7 @@ QTableView* DataTable::makeFrozen() {
 
 void DataTable::placeFrozen() {
     const int count = model() ? model()->columnCount() : 0;
-    const bool freeze = scrolls_ && count >= 3;
+    const bool freeze = scrolls_ && count >= leading_ + 2;
     if (!freeze) {
         for (QTableView* view : {frozenFirst_.data(), frozenLast_.data()}) {
             if (view)
@@ -179,20 +179,33 @@ void DataTable::placeFrozen() {
     for (int row = 0; row < model()->rowCount() && !lastHasWidgets; ++row)
         lastHasWidgets = indexWidget(model()->index(row, count - 1)) != nullptr;
     frozenLast_->setVisible(!lastHasWidgets);
-    const std::pair<QTableView*, int> held[] = {{frozenFirst_, 0}, {frozenLast_, count - 1}};
-    for (const auto& [view, column] : held) {
+    struct Held {
+        QTableView* view;
+        int first;
+        int last;
+    };
+    const Held held[] = {{frozenFirst_, 0, leading_ - 1}, {frozenLast_, count - 1, count - 1}};
+    for (const auto& [view, first, last] : held) {
         if (view == frozenLast_ && lastHasWidgets)
             continue;
+        int width = 0;
         for (int c = 0; c < count; ++c) {
-            view->setColumnHidden(c, c != column);
+            const bool shown = c >= first && c <= last;
+            view->setColumnHidden(c, !shown);
             view->setColumnWidth(c, header->sectionSize(c));
+            if (shown)
+                width += header->sectionSize(c);
         }
-        const int width = header->sectionSize(column);
-        const int x = column == 0 ? frame : frame + viewport()->width() - width;
+        const int x = first == 0 ? frame : frame + viewport()->width() - width;
         view->setGeometry(x, frame, width, height);
         view->show();
         view->raise();
     }
+}
+
+void DataTable::setLeadingColumns(int count) {
+    leading_ = std::max(1, count);
+    placeFrozen();
 }
 
 void DataTable::resizeEvent(QResizeEvent* event) {

@@ -15,8 +15,8 @@ class RowDelegate;
 // on the page colour, whole-row hover shading, no row numbers. It is as tall as its rows, so the
 // screen around it scrolls rather than the table. Cells are drawn by a RowDelegate from their
 // column's kind; columns are sized by ColumnSizing from their kind and content. When even the
-// readable widths are wider than the card, the table scrolls sideways with its first column and
-// its actions column kept in view.
+// readable widths are wider than the card, the table scrolls sideways with its leading columns
+// (the first, unless a list holds more) and its actions column kept in view.
 class DataTable : public QTableView {
     Q_OBJECT
 
@@ -31,8 +31,10 @@ public:
     RowDelegate* rowDelegate() const { return delegate_; }
     // The row under the mouse (-1), shaded whole.
     int hoveredRow() const;
-    // Whether the columns did not fit and the first and last columns are held in view.
+    // Whether the columns did not fit and the leading and last columns are held in view.
     bool scrollsSideways() const { return scrolls_; }
+    // How many columns from the left stay in view when the table scrolls sideways (1).
+    void setLeadingColumns(int count);
     // Sizes the columns again (after cells change without a model reset).
     void refit();
 
@@ -58,6 +60,7 @@ private:
     RowDelegate* delegate_ = nullptr;
     QPointer<QTableView> frozenFirst_;
     QPointer<QTableView> frozenLast_;
+    int leading_ = 1;
     bool scrolls_ = false;
     bool fitting_ = false;
     bool watchingAncestors_ = false;

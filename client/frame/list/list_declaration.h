@@ -57,6 +57,8 @@ struct ListDeclaration {
     QString emptyHint{};
     QString emptyIcon = QStringLiteral("inbox");
     QList<TableColumn> columns;
+    // Columns from the left that stay in view while a wide table scrolls sideways.
+    int leadingColumns = 1;
     // The list call, given the query of the current state (filters with values, page, per_page).
     std::function<ServiceReply*(const QueryParams&)> fetch;
 };

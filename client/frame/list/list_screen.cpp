@@ -120,6 +120,7 @@ ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration
     model_ = new RecordTableModel(d.columns, this);
     table_ = new DataTable(look, content);
     table_->setModel(model_);
+    table_->setLeadingColumns(d.leadingColumns);
     contentLayout->addWidget(table_);
     footRow_ = new QHBoxLayout;
     footRow_->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);

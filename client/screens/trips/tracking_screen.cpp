@@ -84,6 +84,8 @@ frame::ListDeclaration TrackingScreen::declaration(TripsService service) {
             return QVariant(hoursText(hoursOf(o.value(QLatin1String(key)))));
         };
     };
+    // Date, truck and driver say which trip a row is, so they stay while the times scroll.
+    d.leadingColumns = 3;
     d.columns = {
         column("Date", ColumnKind::Date,
                [](const QJsonObject& o) {

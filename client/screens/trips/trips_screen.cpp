@@ -95,6 +95,8 @@ frame::ListDeclaration TripsScreen::declaration(TripsService service) {
                                std::function<QVariant(const QJsonObject&)> display) {
         return frame::TableColumn{QString::fromUtf8(head), std::move(display), left, nullptr, kind};
     };
+    // Date, truck and driver say which trip a row is, so they stay while the figures scroll.
+    d.leadingColumns = 3;
     d.columns = {
         column("Date", ColumnKind::Date,
                [](const QJsonObject& o) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -162,6 +163,7 @@ private slots:
     void exportButtonSavesServiceFile();
     void listFedByServiceFetch();
     void tableKeepsItsActionsInView();
+    void wideTableHoldsItsLeadingColumns();
 };
 
 void TestControls::confirmDialogAnswers_data() {
@@ -732,6 +734,44 @@ void TestControls::tableKeepsItsActionsInView() {
     QTRY_COMPARE(columnsTotal(), table.viewport()->width());
     QCOMPARE(table.columnWidth(0), roomyName);
     QCOMPARE(table.columnWidth(1), roomyAddress);
+}
+
+// A table too wide for its card scrolls sideways under copies of its leading columns and its last
+// column, so a row still says which record it is and keeps its actions.
+void TestControls::wideTableHoldsItsLeadingColumns() {
+    constexpr int kColumns = 12;
+    QStandardItemModel model(3, kColumns);
+    for (int row = 0; row < 3; ++row) {
+        for (int c = 0; c < kColumns; ++c)
+            model.setItem(row, c, new QStandardItem(QString(30, QLatin1Char('a' + c))));
+    }
+    DataTable table;
+    table.setModel(&model);
+    table.setLeadingColumns(3);
+    table.resize(700, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QTRY_VERIFY(table.scrollsSideways());
+    table.horizontalScrollBar()->setValue(table.horizontalScrollBar()->maximum());
+
+    QTableView* leading = nullptr;
+    QTableView* trailing = nullptr;
+    for (auto* view : table.findChildren<QTableView*>(QStringLiteral("dataTableFrozen"))) {
+        if (!view->isVisible())
+            continue;
+        (view->geometry().x() == table.frameWidth() ? leading : trailing) = view;
+    }
+    QVERIFY(leading != nullptr);
+    QVERIFY(trailing != nullptr);
+    int leadingWidth = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        QCOMPARE(leading->isColumnHidden(c), c >= 3);
+        QCOMPARE(trailing->isColumnHidden(c), c != kColumns - 1);
+        if (c < 3)
+            leadingWidth += table.columnWidth(c);
+    }
+    QCOMPARE(leading->width(), leadingWidth);
+    QCOMPARE(trailing->geometry().right(), table.frameWidth() + table.viewport()->width() - 1);
 }
 
 QTEST_MAIN(TestControls)
