@@ -57,11 +57,19 @@ SidePanel::SidePanel(const Look& look, QWidget* host) : Overlay(host) {
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
+    footerBand_ = new QFrame(panel_);
+    footerBand_->setObjectName(QStringLiteral("sidePanelFooter"));
+    auto* footerLayout = new QVBoxLayout(footerBand_);
+    footerLayout->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceLg, metrics::kSpaceXl,
+                                     metrics::kSpaceLg);
+    footerBand_->hide();
+
     auto* layout = new QVBoxLayout(panel_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(header);
     layout->addWidget(scroll_, 1);
+    layout->addWidget(footerBand_);
 
     slide_ = new QPropertyAnimation(panel_, "pos", this);
     slide_->setDuration(200);
@@ -88,7 +96,20 @@ void SidePanel::setDescription(const QString& description) {
 void SidePanel::setContent(QWidget* content) {
     if (content_ != nullptr)
         content_->deleteLater();
+    if (footer_ != nullptr)
+        footer_->deleteLater();
     content_ = content;
+    footer_ = content != nullptr ? content->findChild<QWidget*>(QStringLiteral("panelFooter"),
+                                                                Qt::FindDirectChildrenOnly)
+                                 : nullptr;
+    if (footer_ != nullptr) {
+        if (QLayout* layout = content->layout())
+            layout->removeWidget(footer_);
+        footer_->setParent(footerBand_);
+        footerBand_->layout()->addWidget(footer_);
+        footer_->show();
+    }
+    footerBand_->setVisible(footer_ != nullptr);
     scroll_->setWidget(content);
     // The scroll area paints a grey window background behind its widget unless told otherwise.
     if (content != nullptr)

@@ -24,7 +24,9 @@ public:
 
     void setTitle(const QString& title);
     void setDescription(const QString& description);
-    // Takes ownership; the previous content is deleted.
+    // Takes ownership; the previous content is deleted. A direct child of the content named
+    // `panelFooter` (a form's buttons) is pinned under the scrolling part, so the buttons stay
+    // in reach when a long form or its error messages scroll.
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
 
@@ -50,7 +52,9 @@ private:
     QLabel* description_;
     QToolButton* close_;
     QScrollArea* scroll_;
+    QFrame* footerBand_;
     QWidget* content_ = nullptr;
+    QWidget* footer_ = nullptr;
     QPropertyAnimation* slide_;
     bool open_ = false;
 };

@@ -127,19 +127,23 @@ PanelForm makePanelForm(const frame::Look& look, const QString& submitText) {
     form.fields->setSpacing(metrics::kSpaceLg);
     outer->addLayout(form.fields);
     outer->addStretch(1);
-    auto* buttons = new QHBoxLayout;
+    // Named so that a side panel pins it under the scrolling fields.
+    auto* footer = new QWidget(form.widget);
+    footer->setObjectName(QStringLiteral("panelFooter"));
+    auto* buttons = new QHBoxLayout(footer);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(metrics::kSpaceSm);
     buttons->addStretch(1);
-    form.cancel = new QPushButton(QStringLiteral("Cancel"), form.widget);
+    form.cancel = new QPushButton(QStringLiteral("Cancel"), footer);
     form.cancel->setProperty("variant", QStringLiteral("secondary"));
     form.cancel->setCursor(Qt::PointingHandCursor);
     form.submit = new frame::BusyButton(look, submitText, QString(), QStringLiteral("text-inverse"),
-                                        false, form.widget);
+                                        false, footer);
     form.submit->setProperty("variant", QStringLiteral("primary"));
     form.submit->setCursor(Qt::PointingHandCursor);
     buttons->addWidget(form.cancel);
     buttons->addWidget(form.submit);
-    outer->addLayout(buttons);
+    outer->addWidget(footer);
     return form;
 }
 

@@ -94,19 +94,23 @@ StaffForm::StaffForm(const frame::Look& look, StaffFormModel& model, QString sub
     }
     layout->addStretch(1);
 
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    // Named so that the side panel pins the buttons under the scrolling fields.
+    auto* footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("panelFooter"));
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), footer);
     cancel_->setProperty("variant", QStringLiteral("secondary"));
     submit_ = new frame::BusyButton(look, submitAdd_, QString(), QStringLiteral("text-inverse"),
-                                    false, this);
+                                    false, footer);
     submit_->setProperty("variant", QStringLiteral("primary"));
     submit_->setIcon(QIcon());
     submit_->setDefault(true);
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout(footer);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(metrics::kSpaceSm);
     buttons->addStretch(1);
     buttons->addWidget(cancel_);
     buttons->addWidget(submit_);
-    layout->addLayout(buttons);
+    layout->addWidget(footer);
 
     connect(status_, &QComboBox::currentIndexChanged, this, [this]() {
         model_.values.status = status_->currentData().toString();

@@ -1,16 +1,21 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "fake_service.h"
@@ -137,6 +142,7 @@ private slots:
     void confirmDialogAnswers();
     void confirmDialogLooksByKind();
     void sidePanelClosesFromBackgroundAndCross();
+    void sidePanelPinsTheFormButtons();
     void overlayKeepsFocus();
 
     void paginationButtons_data();
@@ -249,6 +255,40 @@ void TestControls::sidePanelClosesFromBackgroundAndCross() {
     panel.findChild<QToolButton*>(QStringLiteral("sidePanelClose"))->click();
     QVERIFY(!panel.isOpen());
     QCOMPARE(closed.count(), 2);
+}
+
+// A form taller than the window scrolls under its buttons, which stay at the panel's foot.
+void TestControls::sidePanelPinsTheFormButtons() {
+    FrameFixture f;
+    f.window().resize(1280, 720);
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    SidePanel panel(f.look(), &f.window());
+    auto* form = new QWidget;
+    auto* layout = new QVBoxLayout(form);
+    for (int i = 0; i < 40; ++i)
+        layout->addWidget(new QLineEdit);
+    auto* footer = new QWidget(form);
+    footer->setObjectName(QStringLiteral("panelFooter"));
+    QPointer<QPushButton> save = new QPushButton(QStringLiteral("Save"), footer);
+    (new QHBoxLayout(footer))->addWidget(save);
+    layout->addWidget(footer);
+    panel.setContent(form);
+    panel.open();
+
+    auto* body = panel.findChild<QWidget*>(QStringLiteral("sidePanel"));
+    QTRY_COMPARE(body->x(), panel.width() - 520);
+    auto* scroll = panel.findChild<QScrollArea*>(QStringLiteral("sidePanelScroll"));
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(!scroll->isAncestorOf(save));
+    QVERIFY(save->isVisible());
+    const QRect onBody(save->mapTo(body, QPoint(0, 0)), save->size());
+    QVERIFY(body->rect().contains(onBody));
+    QVERIFY(onBody.top() >= scroll->geometry().bottom());
+
+    // The next content takes the place of the old buttons.
+    panel.setContent(new QLineEdit);
+    QTRY_VERIFY(save.isNull() || !save->isVisible());
 }
 
 void TestControls::overlayKeepsFocus() {
