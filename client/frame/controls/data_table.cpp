@@ -174,11 +174,14 @@ void DataTable::placeFrozen() {
     QHeaderView* header = horizontalHeader();
     const int frame = frameWidth();
     const int height = viewport()->height() + header->height();
-    // A last column of cell widgets cannot be held: the copy would cover its buttons.
-    bool lastHasWidgets = false;
-    for (int row = 0; row < model()->rowCount() && !lastHasWidgets; ++row)
-        lastHasWidgets = indexWidget(model()->index(row, count - 1)) != nullptr;
-    frozenLast_->setVisible(!lastHasWidgets);
+    // Only row actions are held at the right: a last column of figures scrolls with the rest.
+    // A last column of cell widgets cannot be held either: the copy would cover its buttons.
+    const QVariant lastKind = model()->headerData(count - 1, Qt::Horizontal, KindRole);
+    bool keepLastScrolling =
+        !lastKind.isValid() || ColumnKind(lastKind.toInt()) != ColumnKind::Actions;
+    for (int row = 0; row < model()->rowCount() && !keepLastScrolling; ++row)
+        keepLastScrolling = indexWidget(model()->index(row, count - 1)) != nullptr;
+    frozenLast_->setVisible(!keepLastScrolling);
     struct Held {
         QTableView* view;
         int first;
@@ -186,7 +189,7 @@ void DataTable::placeFrozen() {
     };
     const Held held[] = {{frozenFirst_, 0, leading_ - 1}, {frozenLast_, count - 1, count - 1}};
     for (const auto& [view, first, last] : held) {
-        if (view == frozenLast_ && lastHasWidgets)
+        if (view == frozenLast_ && keepLastScrolling)
             continue;
         int width = 0;
         for (int c = 0; c < count; ++c) {

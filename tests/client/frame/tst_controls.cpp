@@ -785,6 +785,7 @@ void TestControls::wideTableHoldsItsLeadingColumns() {
         for (int c = 0; c < kColumns; ++c)
             model.setItem(row, c, new QStandardItem(QString(30, QLatin1Char('a' + c))));
     }
+    model.setHeaderData(kColumns - 1, Qt::Horizontal, int(ColumnKind::Actions), KindRole);
     DataTable table;
     table.setModel(&model);
     table.setLeadingColumns(3);
@@ -812,6 +813,12 @@ void TestControls::wideTableHoldsItsLeadingColumns() {
     }
     QCOMPARE(leading->width(), leadingWidth);
     QCOMPARE(trailing->geometry().right(), table.frameWidth() + table.viewport()->width() - 1);
+
+    // A last column of figures is not actions: it scrolls with the others.
+    model.setHeaderData(kColumns - 1, Qt::Horizontal, int(ColumnKind::Number), KindRole);
+    table.refit();
+    QTRY_VERIFY(!trailing->isVisible());
+    QVERIFY(leading->isVisible());
 }
 
 QTEST_MAIN(TestControls)
