@@ -1,5 +1,6 @@
 // Rules of the service core that need no running service.
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -424,6 +425,27 @@ TEST(QueryDeadline, StopsSqliteStatementsOnceTheRequestsTimeHasRunOut) {
             "SELECT COUNT(*) FROM n",
         soci::into(count);
     EXPECT_EQ(count, 100000);
+}
+
+// PostgreSQL stops the statement itself; the worker's session must stay usable for the next
+// request after the cancel.
+TEST(QueryDeadline, StopsPostgresqlStatementsPastTheLimit) {
+    const char* url = std::getenv("FLEET_TEST_PG_URL");
+    if (url == nullptr) {
+        GTEST_SKIP() << "FLEET_TEST_PG_URL is not set (no PostgreSQL test cluster)";
+    }
+    db::Database database(db::DatabaseUrl::parse(url));
+    auto sql = database.open();
+    db::limitQueryTime(*sql, std::chrono::milliseconds(100));
+    try {
+        *sql << "SELECT pg_sleep(5)";
+        ADD_FAILURE() << "the statement ran past its limit";
+    } catch (const soci::soci_error& e) {
+        EXPECT_TRUE(db::isQueryTimeout(e)) << e.what();
+    }
+    int one = 0;
+    *sql << "SELECT 1", soci::into(one);
+    EXPECT_EQ(one, 1);
 }
 
 }  // namespace
