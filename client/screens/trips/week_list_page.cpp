@@ -103,6 +103,7 @@ WeekListPage::WeekListPage(const frame::ScreenContext& context, frame::ListDecla
     model_ = new frame::RecordTableModel(d.columns, this);
     table_ = new frame::DataTable(look, content);
     table_->setModel(model_);
+    table_->setLeadingColumns(d.leadingColumns);
     contentLayout->addWidget(table_);
     auto* foot = new QHBoxLayout;
     foot->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
