@@ -319,10 +319,10 @@ void TripWriter::update(std::int64_t id, const TripForm& trip) {
     }
     const bool manualFleet = manualFreightFleet(truck.modelSlug, trip.date);
     const Priced priced = priceAt(after, rateMilli, overrideId, manualFleet);
-    const auto manual =
-        trips::keepsManualFreight(manualFleet, journeyOf(stored.facts), journeyOf(after))
-            ? stored.manualFreight
-            : std::nullopt;
+    std::optional<std::int64_t> manual;
+    if (trips::keepsManualFreight(manualFleet, journeyOf(stored.facts), journeyOf(after))) {
+        manual = stored.manualFreight;
+    }
     askGuard(trips::TripAction::Update, stored.facts, after);
 
     SqlQuery change(
@@ -427,7 +427,10 @@ void TripWriter::track(std::int64_t id, const Tracking& tracking) {
         const bool manualFleet = manualFreightFleet(stored.modelSlug, stored.facts.date);
         const Priced priced = priceAt(after, stored.rateMilli, stored.overrideId, manualFleet);
         // The distance changed, so a typed freight on a computed fleet no longer fits it.
-        const auto manual = manualFleet ? stored.manualFreight : std::nullopt;
+        std::optional<std::int64_t> manual;
+        if (manualFleet) {
+            manual = stored.manualFreight;
+        }
         change.bind(milli(after.kilometer))
             .bind(static_cast<long long>(after.singleLegKm.thousandths() / 10))
             .bind(opt(priced.computedFreight))
