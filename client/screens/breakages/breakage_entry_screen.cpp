@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
@@ -176,6 +177,8 @@ void BreakageEntryScreen::selectMode(BreakageMode mode) {
     model_->show(mode);
     shown_.clear();
     showRows(true);
+    // The other mode's columns start from the left.
+    table_->horizontalScrollBar()->setValue(0);
 }
 
 void BreakageEntryScreen::fetch() {

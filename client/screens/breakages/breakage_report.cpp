@@ -54,7 +54,7 @@ BreakageReport::Month BreakageReport::monthOf(const frame::WeekEntry& week) {
 }
 
 QString BreakageReport::money(const QJsonValue& amount) {
-    return frame::nairaTwoDecimals(amountText(amount));
+    return frame::nairaCurrency(amountText(amount));
 }
 
 QString BreakageReport::fleetTitle(const QJsonObject& fleet) {

@@ -18,6 +18,8 @@
 #include "shell/metrics.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QScrollArea>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -72,10 +74,10 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
     auto* header =
         new frame::PageHeader(QStringLiteral("Breakage Reports"),
                               QStringLiteral("Weekly and monthly driver breakage summaries"), main);
-    auto* switchBox = new QWidget(header);
+    auto* switchBox = new QWidget(main);
     auto* switchRow = new QHBoxLayout(switchBox);
     switchRow->setContentsMargins(0, 0, 0, 0);
-    switchRow->setSpacing(0);
+    switchRow->setSpacing(metrics::kSpaceSm);
     const QStringList periods{QStringLiteral("Weekly"), QStringLiteral("Monthly")};
     for (int i = 0; i < periods.size(); ++i) {
         QPushButton* b =
@@ -87,7 +89,7 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
             selectPeriod(i == 0 ? ReportPeriod::Weekly : ReportPeriod::Monthly);
         });
     }
-    header->addAction(switchBox);
+    switchRow->addStretch(1);
     auto* refresh = new frame::RefreshButton(look, header);
     refresh->addQuery(weekly_);
     refresh->addQuery(monthly_);
@@ -108,9 +110,10 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
     });
     header->addAction(export_);
     layout->addWidget(header);
+    layout->addWidget(switchBox);
 
-    auto* cardRow = new QHBoxLayout;
-    cardRow->setSpacing(metrics::kSpaceLg);
+    cardGrid_ = new QGridLayout;
+    cardGrid_->setSpacing(metrics::kSpaceLg);
     const QList<std::tuple<QString, QString, QString>> cardLooks{
         {QStringLiteral("Total Trips"), QStringLiteral("truck"), QStringLiteral("blue")},
         {QStringLiteral("Total Breakage Value"), QStringLiteral("banknote"), QStringLiteral("red")},
@@ -118,10 +121,11 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
         {QStringLiteral("KT Total"), QStringLiteral("boxes"), QStringLiteral("purple")}};
     for (const auto& [title, icon, tone] : cardLooks) {
         auto* card = new frame::SummaryCard(look, title, icon, tone, main);
-        cardRow->addWidget(card, 1);
+        card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         cards_.append(card);
     }
-    layout->addLayout(cardRow);
+    layout->addLayout(cardGrid_);
+    placeCards(4);
 
     body_ = new QStackedWidget(main);
     auto* loading = new QWidget;
@@ -159,6 +163,10 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
         }
         const QList<frame::WeekEntry> entries = BreakageReport::weekEntries(list);
         weeks_->setWeeks(entries);
+        // The list grew after the picker was laid out: its height is asked again.
+        for (auto* area : weeks_->findChildren<QScrollArea*>())
+            area->updateGeometry();
+        weeks_->updateGeometry();
         if (week_.weekNumber == 0 && !entries.isEmpty())
             selectWeek(entries.first().weekNumber, entries.first().year);
         else
@@ -323,6 +331,24 @@ void BreakageReportsScreen::show() {
         fleetLayout_->addWidget(card);
     }
     body_->setCurrentIndex(2);
+}
+
+void BreakageReportsScreen::placeCards(int columns) {
+    for (frame::SummaryCard* card : std::as_const(cards_))
+        cardGrid_->removeWidget(card);
+    for (int i = 0; i < cards_.size(); ++i)
+        cardGrid_->addWidget(cards_.at(i), i / columns, i % columns);
+    for (int c = 0; c < 4; ++c)
+        cardGrid_->setColumnStretch(c, c < columns ? 1 : 0);
+    columns_ = columns;
+}
+
+void BreakageReportsScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Four in a row while they fit; two rows of two on a narrow window.
+    const int columns = width() >= 1200 ? 4 : 2;
+    if (columns != columns_)
+        placeCards(columns);
 }
 
 QString BreakageReportsScreen::printHtml() const {

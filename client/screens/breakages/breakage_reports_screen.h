@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -43,7 +44,11 @@ public:
     QString printHtml() const;
     frame::ExportButton* exportButton() const { return export_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void placeCards(int columns);
     void fetch();
     void show();
 
@@ -58,6 +63,8 @@ private:
     frame::Query* monthly_;
     QList<QPushButton*> switch_;
     QList<frame::SummaryCard*> cards_;
+    QGridLayout* cardGrid_;
+    int columns_ = 0;
     QPushButton* print_;
     frame::ExportButton* export_;
     QStackedWidget* body_;
