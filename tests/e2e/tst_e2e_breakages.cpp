@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/formatters.h"
+#include "frame/output/report_document.h"
 #include "live_service.h"
 #include "screens/breakages/breakage_entry_screen.h"
 #include "screens/breakages/breakage_grid_model.h"
@@ -154,12 +156,21 @@ void TestEndToEndBreakages::enterAWeeksBreakagesAndReportThem() {
     reports->selectWeek(week, year);
     QTRY_VERIFY_WITH_TIMEOUT(!reports->report().isEmpty(), kWaitMs);
     QCOMPARE(reports->period(), screens::ReportPeriod::Weekly);
-    const QString expected =
-        frame::nairaCurrency(QString::fromStdString(entryTotal.to_string()));
+    const QString expected = frame::nairaCurrency(QString::fromStdString(entryTotal.to_string()));
     QTRY_COMPARE_WITH_TIMEOUT(reports->cards().at(1)->valueText(), expected, kWaitMs);
     QVERIFY(!reports->fleetTitles().isEmpty());
     const QString driver = truck.value("driver").toObject().value("name").toString();
     QVERIFY(reports->printHtml().contains(driver.toHtmlEscaped()));
+    // The printed pages come out of the shared report document.
+    const QString pdf = qEnvironmentVariable("BRENMOOR_E2E_PDF", dir_.filePath("breakages.pdf"));
+    QVERIFY(frame::ReportDocument(reports->printHtml()).writePdf(pdf));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+
+    // The month of the week: its report holds at least the week's figures.
+    reports->selectPeriod(screens::ReportPeriod::Monthly);
+    QTRY_VERIFY_WITH_TIMEOUT(!reports->report().isEmpty(), kWaitMs);
+    QCOMPARE(reports->week().weekNumber, week);
+    QVERIFY(reports->report().value("total_trips").toInt() >= 1);
 }
 
 QTEST_MAIN(TestEndToEndBreakages)

@@ -19,7 +19,6 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QScrollArea>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -62,7 +61,8 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
         return QList<frame::WeekTag>{{QString::number(counts_.value(key)), QStringLiteral("gray"),
                                       QStringLiteral("Breakage entries"), false}};
     });
-    outer->addWidget(weeks_, 0, Qt::AlignTop);
+    // Its weeks arrive after it is laid out: it takes the page's height rather than its first.
+    outer->addWidget(weeks_);
     connect(weeks_, &frame::WeekPicker::weekSelected, this, &BreakageReportsScreen::selectWeek);
 
     auto* main = new QWidget(this);
@@ -163,10 +163,6 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
         }
         const QList<frame::WeekEntry> entries = BreakageReport::weekEntries(list);
         weeks_->setWeeks(entries);
-        // The list grew after the picker was laid out: its height is asked again.
-        for (auto* area : weeks_->findChildren<QScrollArea*>())
-            area->updateGeometry();
-        weeks_->updateGeometry();
         if (week_.weekNumber == 0 && !entries.isEmpty())
             selectWeek(entries.first().weekNumber, entries.first().year);
         else
