@@ -28,6 +28,11 @@ start=$(date +%s)
   --trips "${BENCH_TRIPS:-1000000}" --days "${BENCH_DAYS:-1825}" --trucks "${BENCH_TRUCKS:-300}" \
   --breakages "${BENCH_BREAKAGES:-300000}"
 echo "generated in $(( $(date +%s) - start )) s"
+# The generator commits one large transaction: fold its log into the file first, as a running
+# office's database would be, so reads do not walk a log of hundreds of megabytes.
+case "$database" in
+  sqlite:*) python3 -c 'import sqlite3,sys; sqlite3.connect(sys.argv[1]).execute("PRAGMA wal_checkpoint(TRUNCATE)")' "${database#sqlite:}" ;;
+esac
 port="$(free_port)"
 FLEET_ADMIN_EMAIL=bench@brenmoor.bench FLEET_ADMIN_PASSWORD="$password" \
   "$build/server/fleet-service" --listen "127.0.0.1:$port" --database "$database" \
@@ -63,8 +68,10 @@ PY
 for target in "breakages/weekly?week=$week&year=$year" \
               "reports/breakages/monthly-report?month=$month&year=$month_year" \
               "reports/breakages/fnv/cumulative?start_date=$year_ago&end_date=$today"; do
-  curl -sf -o /dev/null -w "" "http://127.0.0.1:$port/api/v1/$target" -H "Authorization: Bearer $token"
-  wrk -t2 -c"$connections" -d"$duration" --latency -H "Authorization: Bearer $token" \
+  single="$(curl -sf -o /dev/null -w "%{time_total}" "http://127.0.0.1:$port/api/v1/$target" -H "Authorization: Bearer $token")"
+  echo "GET /$target, one request alone: $single s"
+  # Answers slower than wrk's default 2 s would be dropped from the figures: they are kept.
+  wrk -t2 -c"$connections" -d"$duration" --timeout 10s --latency -H "Authorization: Bearer $token" \
     "http://127.0.0.1:$port/api/v1/$target" > "$work/wrk.txt"
   echo "GET /$target, $connections connections: $(p99 "$work/wrk.txt")"
 done
