@@ -158,7 +158,7 @@ QString BreakageGrid::emptyText(BreakageMode mode) {
 
 void BreakageGrid::setProducts(const QJsonArray& products) {
     products_.clear();
-    for (const QJsonValue& p : products) {
+    for (const auto& p : products) {
         const QJsonObject product = p.toObject();
         products_.insert(integerOf(product.value(QLatin1String("id"))), product);
     }
@@ -167,7 +167,7 @@ void BreakageGrid::setProducts(const QJsonArray& products) {
 
 void BreakageGrid::setRows(const QJsonArray& rows) {
     rows_.clear();
-    for (const QJsonValue& r : rows)
+    for (const auto& r : rows)
         rows_.append(r.toObject());
     readValues(true);
 }

@@ -35,7 +35,7 @@ const QStringList& amountKeys(bool fleet) {
 
 QList<frame::WeekEntry> BreakageReport::weekEntries(const QJsonArray& reportWeeks) {
     QList<frame::WeekEntry> entries;
-    for (const QJsonValue& v : reportWeeks) {
+    for (const auto& v : reportWeeks) {
         const QJsonObject o = v.toObject();
         frame::WeekEntry e;
         e.weekNumber = o.value(QLatin1String("week_number")).toInt();
@@ -124,10 +124,10 @@ QStringList BreakageReport::csvHeader() {
 
 QList<QVariantList> BreakageReport::csvRows(const QJsonObject& report) {
     QList<QVariantList> rows;
-    for (const QJsonValue& f : report.value(QLatin1String("by_fleet")).toArray()) {
+    for (const auto& f : report.value(QLatin1String("by_fleet")).toArray()) {
         const QJsonObject fleet = f.toObject();
         const QString title = fleetTitle(fleet);
-        for (const QJsonValue& d : fleet.value(QLatin1String("drivers")).toArray()) {
+        for (const auto& d : fleet.value(QLatin1String("drivers")).toArray()) {
             const QJsonObject driver = d.toObject();
             QVariantList row{title, driver.value(QLatin1String("driver_name")).toString(),
                              amountText(driver.value(QLatin1String("trip_count")))};
@@ -170,7 +170,7 @@ QString BreakageReport::printHtml(ReportPeriod period, const frame::WeekEntry& w
     if (fleets.isEmpty())
         return html + QStringLiteral("<p>%1</p>").arg(emptyText(period)) + frame::reportFooter();
     const QStringList heads = columns();
-    for (const QJsonValue& f : fleets) {
+    for (const auto& f : fleets) {
         const QJsonObject fleet = f.toObject();
         html +=
             QStringLiteral("<div class=\"sec-title\">%1 \u2014 %2</div>")

@@ -101,13 +101,14 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
             [this]() { frame::PrintWindow::printReport(printHtml(), window()); });
     header->addAction(print_);
     export_ = new frame::ExportButton(look, context.app.notifier, context.downloads, header);
-    export_->setAction([this](std::function<void(QByteArray)> done, std::function<void()> failed) {
-        if (report().isEmpty()) {
-            failed();
-            return;
-        }
-        done(frame::csvBytes(BreakageReport::csvHeader(), BreakageReport::csvRows(report())));
-    });
+    export_->setAction(
+        [this](const std::function<void(QByteArray)>& done, const std::function<void()>& failed) {
+            if (report().isEmpty()) {
+                failed();
+                return;
+            }
+            done(frame::csvBytes(BreakageReport::csvHeader(), BreakageReport::csvRows(report())));
+        });
     header->addAction(export_);
     layout->addWidget(header);
     layout->addWidget(switchBox);
@@ -155,7 +156,7 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
         const QJsonArray list =
             reportWeeks_->hasData() ? jsonOf(reportWeeks_->data()).toArray() : QJsonArray();
         counts_.clear();
-        for (const QJsonValue& v : list) {
+        for (const auto& v : list) {
             const QJsonObject o = v.toObject();
             counts_.insert(weekKey(o.value(QLatin1String("week_number")).toInt(),
                                    o.value(QLatin1String("year")).toInt()),
@@ -231,7 +232,7 @@ QJsonObject BreakageReportsScreen::report() const {
 
 QStringList BreakageReportsScreen::fleetTitles() const {
     QStringList titles;
-    for (const QJsonValue& f : report().value(QLatin1String("by_fleet")).toArray())
+    for (const auto& f : report().value(QLatin1String("by_fleet")).toArray())
         titles.append(BreakageReport::fleetTitle(f.toObject()));
     return titles;
 }
@@ -269,7 +270,7 @@ void BreakageReportsScreen::show() {
         return;
     }
     const frame::Look& look = context_.look;
-    for (const QJsonValue& f : fleets) {
+    for (const auto& f : fleets) {
         const QJsonObject fleet = f.toObject();
         auto* card = new QFrame(fleets_);
         card->setProperty("role", QStringLiteral("card"));
