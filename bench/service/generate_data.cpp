@@ -1,7 +1,9 @@
 // Fills a fleet database with a large office for load benchmarks:
 //   fleet-bench-data --database URL [--users N] [--staff N] [--trips N] [--trucks N]
 //                    [--days N]  (trips spread over the last N days; default five years)
+//                    [--breakages N]  (breakage entries spread evenly over the trip products)
 // Areas add their own record kinds here as they land.
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "server/api/fleet/odometer.h"
 #include "server/db/database.h"
 #include "server/db/migrations.h"
+#include "server/domain/breakages/breakage_value.h"
 #include "server/domain/clock.h"
 #include "server/domain/fleet/office_calendar.h"
 #include "server/domain/passwords.h"
@@ -23,6 +26,7 @@ namespace {
 
 using brenmoor::common::Date;
 using brenmoor::common::Decimal;
+using brenmoor::common::Money;
 
 long long idOf(soci::session& sql, const std::string& select, const std::string& key) {
     long long id = 0;
@@ -132,6 +136,87 @@ void generateTrips(soci::session& sql, long long trips, long long trucks, long l
     }
 }
 
+// Breakage entries on `entries` trip products spread evenly over all of them, valued by the
+// domain rule with the product's prices, like entries saved through the service.
+void generateBreakages(soci::session& sql, long long entries, const std::string& now) {
+    namespace breakages = domain::breakages;
+    struct Line {
+        long long tripProductId = 0, tripId = 0, productId = 0;
+        breakages::ProductPrices prices;
+    };
+    std::vector<Line> lines;
+    {
+        Line line;
+        long long q = 0, price = 0, crate = 0, bottle = 0;
+        soci::statement st =
+            (sql.prepare << "SELECT tp.id, tp.trip_id, tp.product_id, p.quantity_per_crate,"
+                            " p.product_price, p.crate_price, p.bottle_price"
+                            " FROM trip_products tp JOIN products p ON p.id = tp.product_id"
+                            " ORDER BY tp.id",
+             soci::into(line.tripProductId), soci::into(line.tripId), soci::into(line.productId),
+             soci::into(q), soci::into(price), soci::into(crate), soci::into(bottle));
+        st.execute();
+        while (st.fetch()) {
+            line.prices = {Decimal::from_thousandths(q), Money::from_kobo(price),
+                           Money::from_kobo(crate), Money::from_kobo(bottle)};
+            lines.push_back(line);
+        }
+    }
+    if (lines.empty()) {
+        return;
+    }
+    entries = std::min<long long>(entries, static_cast<long long>(lines.size()));
+    long long tp = 0, trip = 0, product = 0, cr = 0, fb = 0, al = 0, cs = 0, es = 0, dd = 0;
+    long long q = 0, pp = 0, cp = 0, bp = 0, rv = 0, cv = 0, ev = 0, dv = 0, tv = 0, units = 0;
+    int can = 0;
+    soci::statement add =
+        (sql.prepare << "INSERT INTO breakage_entries (trip_product_id, trip_id, product_id,"
+                        " customer_reject_milli, full_bottle_return_milli, allowance_milli,"
+                        " crates_shortage_milli, empties_bottle_shortage_milli,"
+                        " driver_debt_payment, quantity_per_crate_milli, product_price,"
+                        " crate_price, bottle_price, is_can, return_value, crates_value,"
+                        " empties_value, driver_debt_value, total_value, units_milli, has_data,"
+                        " created_at, updated_at) VALUES (:tp, :t, :p, :cr, :fb, :al, :cs, :es,"
+                        " :dd, :q, :pp, :cp, :bp, :can, :rv, :cv, :ev, :dv, :tv, :u, 1, :ca, :ua)",
+         soci::use(tp), soci::use(trip), soci::use(product), soci::use(cr), soci::use(fb),
+         soci::use(al), soci::use(cs), soci::use(es), soci::use(dd), soci::use(q), soci::use(pp),
+         soci::use(cp), soci::use(bp), soci::use(can), soci::use(rv), soci::use(cv), soci::use(ev),
+         soci::use(dv), soci::use(tv), soci::use(units), soci::use(now), soci::use(now));
+    const auto total = static_cast<long long>(lines.size());
+    for (long long n = 0; n < entries; ++n) {
+        const Line& line = lines[static_cast<std::size_t>(n * total / entries)];
+        breakages::BreakageCounts counts{
+            Decimal::from_integer(1 + n % 3),   Decimal::from_integer(n % 5),
+            Decimal::from_integer(n % 2),       Decimal::from_integer(n % 4),
+            Decimal::from_integer(2 * (n % 6)), Money::from_naira(n % 4 == 0 ? 500 : 0)};
+        const auto value = breakages::breakageValue(line.prices, counts);
+        if (value.missingUnits) {
+            counts.emptiesBottleShortage = *value.missingUnits;
+        }
+        tp = line.tripProductId;
+        trip = line.tripId;
+        product = line.productId;
+        cr = counts.customerReject.thousandths();
+        fb = counts.fullBottleReturn.thousandths();
+        al = counts.allowance.thousandths();
+        cs = counts.cratesShortage.thousandths();
+        es = counts.emptiesBottleShortage.thousandths();
+        dd = counts.driverDebtPayment.kobo();
+        q = line.prices.quantityPerCrate.thousandths();
+        pp = line.prices.productPrice.kobo();
+        cp = line.prices.cratePrice.kobo();
+        bp = line.prices.bottlePrice ? line.prices.bottlePrice->kobo() : 0;
+        can = line.prices.isCan() ? 1 : 0;
+        rv = value.returnValue.kobo();
+        cv = value.cratesValue.kobo();
+        ev = value.emptiesValue.kobo();
+        dv = value.driverDebtValue.kobo();
+        tv = value.total.kobo();
+        units = value.units.thousandths();
+        add.execute(true);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +226,7 @@ int main(int argc, char** argv) {
     long long trips = 0;
     long long trucks = 300;
     long long days = 5LL * 365;
+    long long breakageEntries = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--database") {
@@ -155,6 +241,8 @@ int main(int argc, char** argv) {
             trucks = std::stoll(argv[i + 1]);
         } else if (flag == "--days") {
             days = std::stoll(argv[i + 1]);
+        } else if (flag == "--breakages") {
+            breakageEntries = std::stoll(argv[i + 1]);
         }
     }
     if (url.empty()) {
@@ -209,8 +297,11 @@ int main(int argc, char** argv) {
     if (trips > 0) {
         generateTrips(*sql, trips, trucks, days, now);
     }
+    if (breakageEntries > 0) {
+        generateBreakages(*sql, breakageEntries, now);
+    }
     tx.commit();
     std::cerr << "generated " << users << " users, " << staff << " staff and " << trips
-              << " trips\n";
+              << " trips, " << breakageEntries << " breakage entries requested\n";
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "frame/frame_services.h"
 #include "frame/screen_registry.h"
 #include "frame/session/session_routes.h"
+#include "screens/breakages/breakage_entry_screen.h"
+#include "screens/breakages/breakage_reports_screen.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/fleet/fleet_service.h"
 #include "screens/fleet/products_screen.h"
@@ -11,8 +13,8 @@
 #include "screens/fleet/truck_config_screen.h"
 #include "screens/fleet/trucks_screen.h"
 #include "screens/home/home_screen.h"
-#include "screens/maintenance/maintenance_screen.h"
 #include "screens/inventory/inventory_screen.h"
+#include "screens/maintenance/maintenance_screen.h"
 #include "screens/personnel/department_service.h"
 #include "screens/personnel/field_staff_kind.h"
 #include "screens/personnel/field_staff_screen.h"
@@ -83,6 +85,15 @@ void registerTripScreens(frame::ScreenRegistry& registry) {
     });
 }
 
+void registerBreakageScreens(frame::ScreenRegistry& registry) {
+    registry.add(QStringLiteral("/dashboard/breakages"), [](const ScreenContext& c) {
+        return new screens::BreakageEntryScreen(c, screens::BreakagesService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/reports/breakages"), [](const ScreenContext& c) {
+        return new screens::BreakageReportsScreen(c, screens::BreakagesService(c.app.client));
+    });
+}
+
 void registerMaintenanceScreens(frame::ScreenRegistry& registry) {
     registry.add(QStringLiteral("/dashboard/maintenance"), [](const ScreenContext& c) {
         return new screens::MaintenanceScreen(c, screens::MaintenanceService(c.app.client));
@@ -99,6 +110,7 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registerFleetScreens(registry);
     registerTripScreens(registry);
     registerMaintenanceScreens(registry);
+    registerBreakageScreens(registry);
     registry.add(QStringLiteral("/dashboard/inventory"), [](const ScreenContext& c) {
         return new screens::InventoryScreen(c, screens::InventoryService(c.app.client));
     });

@@ -111,9 +111,15 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                 paintBadge(painter, cell, text, index.data(ToneRole).toString(), option.font);
             break;
         case ColumnKind::Amount:
-        case ColumnKind::Number:
-            paintFigures(painter, cell, text, option.font, textColor);
+        case ColumnKind::Number: {
+            // A figure's tone marks what it means (a credit green, a debt red).
+            const QString tone = index.data(ToneRole).toString();
+            paintFigures(painter, cell, text, option.font,
+                         tone == QLatin1String("green") || tone == QLatin1String("red")
+                             ? theme.color(tone)
+                             : textColor);
             break;
+        }
         default: {
             const QRect box = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
             const QFontMetrics fm(option.font);
