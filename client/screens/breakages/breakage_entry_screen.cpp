@@ -135,6 +135,8 @@ BreakageEntryScreen::BreakageEntryScreen(const frame::ScreenContext& context,
     table_->setObjectName(QStringLiteral("breakageGrid"));
     model_ = new BreakageGridModel(grid_, this);
     table_->setModel(model_);
+    // Date, truck and driver say whose debt a row is, so they stay while the figures scroll.
+    table_->setLeadingColumns(3);
     body_->addWidget(table_);
     cardLayout->addWidget(body_);
     layout->addWidget(listCard);
