@@ -45,6 +45,19 @@ std::vector<Migration> breakageMigrations() {
              " ON breakage_entries (trip_product_id)",
              "CREATE INDEX breakage_entries_trip ON breakage_entries (trip_id)",
          }},
+        // Breakage answers are kept under the trips register, which already follows the trips,
+        // trucks, drivers and products they read; the entries themselves bump it too.
+        {51,
+         "breakage entries in the trips register",
+         {},
+         {"CREATE TRIGGER breakage_entries_trips_version_INSERT AFTER INSERT ON breakage_entries"
+          " BEGIN UPDATE register_versions SET version = version + 1 WHERE name = 'trips'; END",
+          "CREATE TRIGGER breakage_entries_trips_version_UPDATE AFTER UPDATE ON breakage_entries"
+          " BEGIN UPDATE register_versions SET version = version + 1 WHERE name = 'trips'; END",
+          "CREATE TRIGGER breakage_entries_trips_version_DELETE AFTER DELETE ON breakage_entries"
+          " BEGIN UPDATE register_versions SET version = version + 1 WHERE name = 'trips'; END"},
+         {"CREATE TRIGGER breakage_entries_trips_version AFTER INSERT OR UPDATE OR DELETE"
+          " ON breakage_entries FOR EACH STATEMENT EXECUTE FUNCTION bump_trips_register()"}},
     };
 }
 

@@ -105,6 +105,15 @@ std::optional<std::string> RequestContext::query(const std::string& name) const 
     return it->second;
 }
 
+std::string RequestContext::queryKey() const {
+    std::string key;
+    for (const auto& [name, value] : query_) {
+        key += std::to_string(name.size()) + ":" + name + "=" + std::to_string(value.size()) + ":" +
+               value + "&";
+    }
+    return key;
+}
+
 std::optional<std::int64_t> RequestContext::queryInt(const std::string& name) const {
     auto text = query(name);
     if (!text) {

@@ -44,6 +44,9 @@ public:
     std::optional<std::string> query(const std::string& name) const;
     // A whole-number query value; throws a 422 naming the parameter when it is not one.
     std::optional<std::int64_t> queryInt(const std::string& name) const;
+    // Every query value in name order, each length-prefixed so that no value can stand for
+    // another: one text per distinct question, for keeping answers.
+    std::string queryKey() const;
 
     // The JSON body, parsed once. It must be an object: anything else is a 400.
     const Json& body();

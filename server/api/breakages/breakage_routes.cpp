@@ -4,6 +4,7 @@
 #include "server/api/breakages/breakage_entries.h"
 #include "server/api/breakages/breakage_reports.h"
 #include "server/api/shared/form_reader.h"
+#include "server/api/shared/kept_read.h"
 #include "server/api/shared/transaction.h"
 #include "server/domain/errors.h"
 
@@ -33,9 +34,22 @@ brenmoor::common::IsoWeek requiredWeek(const http::RequestContext& ctx) {
     return {year, static_cast<int>(*week)};
 }
 
+// Breakage answers as written, for as long as the trips register stands: entries bump it like
+// the trips, trucks, drivers and products the answers read. A week of entry rows or a year of
+// analytics costs a walk over thousands of trips, and clerks and the reports ask again and again.
+http::ResultCache& breakageAnswers() {
+    static http::ResultCache cache(256, 64 * 1024 * 1024);
+    return cache;
+}
+
+http::Reply kept(http::RequestContext& ctx, const std::string& what,
+                 const std::function<Json()>& build) {
+    return keptRead(ctx, breakageAnswers(), "trips", what, build);
+}
+
 http::Reply groupReport(http::RequestContext& ctx, breakages::BreakageGroup group,
-                        const std::string& kind) {
-    return http::Reply::ok(BreakageReports::analytics(ctx, group, kind));
+                        const std::string& path, const std::string& kind) {
+    return kept(ctx, path, [&] { return BreakageReports::analytics(ctx, group, kind); });
 }
 
 }  // namespace
@@ -44,7 +58,8 @@ void registerBreakageRoutes(http::ApiRouter& router) {
     using domain::Right;
 
     router.get("/breakages/weekly", Right::Read, [](http::RequestContext& ctx) {
-        return http::Reply::ok(BreakageEntries::weekly(ctx.db(), requiredWeek(ctx)));
+        const auto week = requiredWeek(ctx);
+        return kept(ctx, "weekly", [&] { return BreakageEntries::weekly(ctx.db(), week); });
     });
 
     router.put("/breakages/weekly/:id", Right::Everyday, [](http::RequestContext& ctx) {
@@ -60,9 +75,10 @@ void registerBreakageRoutes(http::ApiRouter& router) {
 
     router.get("/reports/breakages/weekly-report", Right::Read, [](http::RequestContext& ctx) {
         const auto week = requiredWeek(ctx);
-        return http::Reply::ok(
-            BreakageReports::periodReport(ctx.db(), brenmoor::common::iso_week_monday(week),
-                                          brenmoor::common::iso_week_sunday(week)));
+        return kept(ctx, "weekly-report", [&] {
+            return BreakageReports::periodReport(ctx.db(), brenmoor::common::iso_week_monday(week),
+                                                 brenmoor::common::iso_week_sunday(week));
+        });
     });
 
     router.get("/reports/breakages/monthly-report", Right::Read, [](http::RequestContext& ctx) {
@@ -73,21 +89,24 @@ void registerBreakageRoutes(http::ApiRouter& router) {
         }
         const int m = static_cast<int>(*month);
         const Date first = *Date::from_ymd(year, m, 1);
-        return http::Reply::ok(BreakageReports::periodReport(
-            ctx.db(), first, first.add_days(Date::days_in_month(year, m) - 1)));
+        return kept(ctx, "monthly-report", [&] {
+            return BreakageReports::periodReport(ctx.db(), first,
+                                                 first.add_days(Date::days_in_month(year, m) - 1));
+        });
     });
 
     router.get("/reports/breakages/summary", Right::Read, [](http::RequestContext& ctx) {
-        return http::Reply::ok(BreakageReports::summary(ctx));
+        return kept(ctx, "summary", [&] { return BreakageReports::summary(ctx); });
     });
 
     for (const char* group : {"fnv", "kt", "sino"}) {
         const auto named = *breakages::breakageGroupNamed(group);
         for (const char* kind : {"trips", "weekly", "monthly", "cumulative"}) {
             const std::string k = kind;
-            router.get(
-                std::string("/reports/breakages/") + group + "/" + kind, Right::Read,
-                [named, k](http::RequestContext& ctx) { return groupReport(ctx, named, k); });
+            const std::string path = std::string("/reports/breakages/") + group + "/" + kind;
+            router.get(path, Right::Read, [named, path, k](http::RequestContext& ctx) {
+                return groupReport(ctx, named, path, k);
+            });
         }
     }
 }

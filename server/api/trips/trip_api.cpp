@@ -5,6 +5,7 @@
 #include "common/labels.h"
 #include "server/api/fleet/rate_store.h"
 #include "server/api/shared/form_reader.h"
+#include "server/api/shared/kept_read.h"
 #include "server/api/shared/paging.h"
 #include "server/api/shared/register_version.h"
 #include "server/api/shared/row_reader.h"
@@ -100,18 +101,7 @@ std::string filterKey(const http::RequestContext& ctx) {
 }
 
 http::Reply tripReport(http::RequestContext& ctx) {
-    const std::int64_t version = registerVersion(ctx.db(), "trips");
-    const std::string key = filterKey(ctx);
-    if (auto kept = tripReports().find(key, version)) {
-        return http::Reply::fromWritten(std::move(kept));
-    }
-    auto reply = http::Reply::ok(TripReport::build(ctx));
-    if (version == 0) {
-        return reply;
-    }
-    auto written = std::make_shared<const std::string>(writeJson(reply.body));
-    tripReports().store(key, version, written);
-    return http::Reply::fromWritten(std::move(written));
+    return keptRead(ctx, tripReports(), "trips", "report", [&] { return TripReport::build(ctx); });
 }
 
 http::Reply listTrips(http::RequestContext& ctx) {
