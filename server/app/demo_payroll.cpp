@@ -34,8 +34,11 @@ PayslipClass classOf(const std::string& role) {
 void loadDemoPayroll(soci::session& sql, const domain::Clock& clock) {
     const std::string now = domain::instantText(clock());
     const Date today = domain::officeDate(clock());
-    const int year = today.month() == 1 ? today.year() - 1 : today.year();
-    const int month = today.month() == 1 ? 12 : today.month() - 1;
+    // March 2026 holds most of the demo trips and breakages, so its payslips show a trip
+    // allowance and breakage deductions; before it has ended, last month is paid instead.
+    const bool marchOver = today > *Date::from_ymd(2026, 3, 31);
+    const int year = marchOver ? 2026 : today.month() == 1 ? today.year() - 1 : today.year();
+    const int month = marchOver ? 3 : today.month() == 1 ? 12 : today.month() - 1;
     const api::books::Recorded recorded{std::nullopt, now};
 
     std::vector<long long> people;

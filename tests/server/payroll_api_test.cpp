@@ -429,6 +429,15 @@ TEST_P(PayrollApiTest, ParallelCreatesForOneMonthLeaveOnePayslip) {
     long long stored = 0;
     db << "SELECT COUNT(*) FROM payslips WHERE deleted_at IS NULL", soci::into(stored);
     EXPECT_EQ(stored, static_cast<long long>(people.size()));
+    // The database itself refuses a second live payslip of the month, whatever a writer checks.
+    const long long first = people.front();
+    const auto duplicate = [&] {
+        db << "INSERT INTO payslips (payslip_class, payslip_number, staff_id, year, month,"
+              " created_at, updated_at) VALUES ('others', 'PS-OTHER-2026-999', :s, 2026, 3,"
+              " 'x', 'x')",
+            soci::use(first);
+    };
+    EXPECT_THROW(duplicate(), soci::soci_error);
 }
 
 // An unusable mapping refuses the finalize and changes nothing; once assigned, the payslip posts
