@@ -404,8 +404,10 @@ TEST_P(PayrollApiTest, OnePayslipPerPersonAndMonthAcrossClasses) {
 // Two clerks create the same person's month at once, on two screens: one payslip remains and
 // the other clerk is told which.
 TEST_P(PayrollApiTest, ParallelCreatesForOneMonthLeaveOnePayslip) {
+    constexpr int kPeople = 6;
     std::vector<long long> people;
-    for (int i = 0; i < 6; ++i) {
+    people.reserve(kPeople);
+    for (int i = 0; i < kPeople; ++i) {
         people.push_back(person("T-Mate " + std::to_string(i), "tmate", 60000));
     }
     const std::string token = owner();
@@ -575,14 +577,14 @@ TEST_P(PayrollApiTest, OverviewAddsTheMonthsUp) {
 
     const json summary = get("/payroll/summary?year=2026");
     ASSERT_EQ(summary["months"].size(), 12u);
-    const json march = summary["months"][2];
+    const json& march = summary["months"][2];
     EXPECT_EQ(march["staff_payslips"]["count"], 1);
     EXPECT_EQ(money(march["staff_payslips"]["total_net_pay"]), "112500.00");
     EXPECT_EQ(march["driver_payslips"]["count"], 1);
     EXPECT_EQ(money(march["driver_payslips"]["total_salary_payable"]), "140000.00");
     EXPECT_EQ(march["invoices"]["count"], 1);
     EXPECT_EQ(money(march["grand_total"]), "257000.00");
-    const json totals = summary["totals"];
+    const json& totals = summary["totals"];
     EXPECT_EQ(totals["tmate_count"], 1);
     EXPECT_EQ(totals["others_count"], 0);
     EXPECT_EQ(money(totals["grand_total"]), "257000.00");

@@ -9,7 +9,6 @@
 namespace {
 
 using brenmoor::common::Date;
-using brenmoor::common::Decimal;
 using brenmoor::common::Money;
 using namespace fleet::domain::payroll;
 using fleet::test::day;

@@ -51,7 +51,7 @@ Date lastDayOf(int year, int month) {
 
 Person loadPerson(soci::session& sql, std::int64_t id, rules::PayslipClass payslipClass) {
     SqlQuery query(
-        "SELECT id, name, role, base_salary, employment_date FROM staff"
+        "SELECT id, name, role, status, base_salary, employment_date FROM staff"
         " WHERE id = :id AND deleted_at IS NULL" +
         lockForShare(sql));
     query.bind(static_cast<long long>(id));
@@ -61,6 +61,7 @@ Person loadPerson(soci::session& sql, std::int64_t id, rules::PayslipClass paysl
         p.id = rows::toInt(row, "id");
         p.name = rows::text(row, "name");
         p.role = rows::optText(row, "role").value_or("");
+        p.status = rows::text(row, "status");
         p.baseSalary = Money::from_kobo(rows::toInt(row, "base_salary"));
         p.employmentDate = Date::parse(rows::text(row, "employment_date").substr(0, 10))
                                .value_or(*Date::from_ymd(1900, 1, 1));
@@ -95,6 +96,10 @@ int eligibleDays(soci::session& sql, const Person& person, rules::PayslipClass p
             history.push_back({*day, rows::text(row, "new_status")});
         }
     });
+    if (history.empty()) {
+        // A record loaded without its history: its present status is taken as its only one.
+        history.push_back({person.employmentDate, person.status});
+    }
     const int days = rules::payableDays(year, month, person.employmentDate, history);
     if (days > 0) {
         return days;

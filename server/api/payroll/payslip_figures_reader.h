@@ -19,6 +19,7 @@ struct Person {
     std::int64_t id = 0;
     std::string name;
     std::string role;
+    std::string status;  // as the staff record holds it now
     brenmoor::common::Money baseSalary;
     brenmoor::common::Date employmentDate;
 };
