@@ -11,8 +11,11 @@
 #include "screens/fleet/truck_config_screen.h"
 #include "screens/fleet/trucks_screen.h"
 #include "screens/home/home_screen.h"
-#include "screens/maintenance/maintenance_screen.h"
 #include "screens/inventory/inventory_screen.h"
+#include "screens/maintenance/maintenance_screen.h"
+#include "screens/payroll/invoices_screen.h"
+#include "screens/payroll/payroll_overview_screen.h"
+#include "screens/payroll/payslip_screen.h"
 #include "screens/personnel/department_service.h"
 #include "screens/personnel/field_staff_kind.h"
 #include "screens/personnel/field_staff_screen.h"
@@ -92,6 +95,25 @@ void registerMaintenanceScreens(frame::ScreenRegistry& registry) {
     });
 }
 
+void registerPayrollScreens(frame::ScreenRegistry& registry) {
+    registry.add(QStringLiteral("/dashboard/payroll"), [](const ScreenContext& c) {
+        return new screens::PayrollOverviewScreen(c, screens::PayrollService(c.app.client));
+    });
+    const std::pair<const char*, const screens::PayslipKind*> kinds[] = {
+        {"/dashboard/payroll/driver-payslip", &screens::PayslipKind::driver()},
+        {"/dashboard/payroll/staff-payslip", &screens::PayslipKind::staff()},
+        {"/dashboard/payroll/tmate-payslip", &screens::PayslipKind::tmate()},
+        {"/dashboard/payroll/others-payslip", &screens::PayslipKind::others()}};
+    for (const auto& [route, kind] : kinds) {
+        registry.add(QString::fromLatin1(route), [kind](const ScreenContext& c) {
+            return new screens::PayslipScreen(c, *kind, screens::PayrollService(c.app.client));
+        });
+    }
+    registry.add(QStringLiteral("/dashboard/payroll/invoices"), [](const ScreenContext& c) {
+        return new screens::InvoicesScreen(c, screens::PayrollService(c.app.client));
+    });
+}
+
 }  // namespace
 
 void registerBusinessScreens(frame::ScreenRegistry& registry) {
@@ -99,6 +121,7 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registerFleetScreens(registry);
     registerTripScreens(registry);
     registerMaintenanceScreens(registry);
+    registerPayrollScreens(registry);
     registry.add(QStringLiteral("/dashboard/inventory"), [](const ScreenContext& c) {
         return new screens::InventoryScreen(c, screens::InventoryService(c.app.client));
     });

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "screens/payroll/payroll_letterhead.h"
+
+#include <QJsonObject>
+#include <QString>
+
+namespace brenmoor::screens {
+
+// The printed invoice: a letter to the recipient with the lines (quantity, description, amount;
+// never the unit price), the total, the signatures and the invoice number at the foot.
+class InvoiceDocument {
+public:
+    static constexpr int kWidth = 650;
+
+    static QString html(const QJsonObject& invoice, const PayrollLetterhead& head);
+};
+
+}  // namespace brenmoor::screens
