@@ -13,6 +13,7 @@
 #include "server/api/fleet/fleet_routes.h"
 #include "server/api/inventory/inventory_routes.h"
 #include "server/api/maintenance/maintenance_routes.h"
+#include "server/api/payroll/payroll_routes.h"
 #include "server/api/personnel/department_api.h"
 #include "server/api/personnel/staff_api.h"
 #include "server/api/system/system_api.h"
@@ -106,6 +107,7 @@ int run(const app::Config& config) {
     api::registerInventoryRoutes(router);
     api::registerBreakageRoutes(router);
     api::registerBooksRoutes(router);
+    api::registerPayrollRoutes(router);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
     http::runListener(config.listener, router.release(), [&](std::uint16_t port) {

@@ -8,6 +8,7 @@
 
 #include "server/app/demo_breakages.h"
 #include "server/app/demo_maintenance.h"
+#include "server/app/demo_payroll.h"
 #include "server/app/demo_trips.h"
 #include "server/db/database.h"
 #include "server/domain/auth_service.h"
@@ -244,6 +245,7 @@ void loadDemoData(soci::session& sql, const domain::Clock& clock) {
     loadDemoMaintenance(sql, clock);
     loadDemoInventory(sql, clock);
     loadDemoBooks(sql, clock);
+    loadDemoPayroll(sql, clock);
     sql << "INSERT INTO service_meta (meta_key, meta_value) VALUES (:k, :v)", soci::use(marker),
         soci::use(now);
     tx.commit();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "server/domain/payroll/payslip_class.h"
 #include "server/domain/payroll/payslip_figures.h"
 #include "tests/server/support/literals.h"
 
@@ -86,6 +87,32 @@ TEST(EligibilityMessageTest, SaysWhyAndSince) {
               "Tunde Adebayo was not active in March 2026 (suspended since 2 Feb 2026)");
     EXPECT_EQ(notActiveMessage("Ada Obi", 2026, 12, "on_leave", day("2025-11-30")),
               "Ada Obi was not active in December 2026 (on leave since 30 Nov 2025)");
+}
+
+// Who may be paid on which screen: a T-Mate on two, everyone but drivers and T-Mates on staff and
+// others, drivers only as drivers.
+TEST(PayslipClassTest, EachStaffTypeBelongsToItsClasses) {
+    struct Row {
+        const char* role;
+        bool driver, staff, tmate, others;
+    };
+    const Row rows[] = {
+        {"driver", true, false, false, false},
+        {"tmate", false, true, true, false},
+        {"accountant", false, true, false, true},
+        {"artisan", false, true, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.role);
+        EXPECT_EQ(acceptsRole(PayslipClass::Driver, r.role), r.driver);
+        EXPECT_EQ(acceptsRole(PayslipClass::Staff, r.role), r.staff);
+        EXPECT_EQ(acceptsRole(PayslipClass::Tmate, r.role), r.tmate);
+        EXPECT_EQ(acceptsRole(PayslipClass::Others, r.role), r.others);
+    }
+    EXPECT_EQ(duplicateMessage("Amina Yusuf", "PS-STAFF-2026-014", 2026, 3, PayslipClass::Staff),
+              "Amina Yusuf already has PS-STAFF-2026-014 for March 2026 on Staff Payslips");
+    EXPECT_EQ(payslipNarration("PS-DRV-2026-014", "Musa Bello", 2026, 3),
+              "Auto: payslip PS-DRV-2026-014 \u2014 Musa Bello, March 2026");
 }
 
 }  // namespace
