@@ -119,6 +119,9 @@ InvoicesScreen::InvoicesScreen(const frame::ScreenContext& context, PayrollServi
     list_->addHeaderAction(create);
     connect(create, &QPushButton::clicked, this, [this]() { openForm(); });
 
+    PayrollLabels::labelFilter(list_->filterRow(), list_->filterSelect(QStringLiteral("status")),
+                               QStringLiteral("Status"));
+
     const bool mayDelete = context.access.allows(frame::GuardedAction::DeleteInvoice);
     list_->setRowActions(
         [mayDelete](const QJsonObject& invoice) { return rowActions(invoice, mayDelete); });

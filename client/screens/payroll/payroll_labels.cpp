@@ -1,6 +1,8 @@
 #include "screens/payroll/payroll_labels.h"
 
+#include <QHBoxLayout>
 #include <QJsonArray>
+#include <QLabel>
 
 namespace brenmoor::screens {
 
@@ -9,7 +11,7 @@ bool PayrollLabels::isFinalized(const QJsonObject& record) {
 }
 
 QString PayrollLabels::statusText(const QJsonObject& record) {
-    return isFinalized(record) ? QStringLiteral("\U0001F512 Finalized") : QStringLiteral("Draft");
+    return isFinalized(record) ? QStringLiteral("Finalized") : QStringLiteral("Draft");
 }
 
 QString PayrollLabels::statusTone(const QJsonObject& record) {
@@ -29,6 +31,16 @@ frame::TableColumn PayrollLabels::statusColumn() {
             nullptr,
             frame::ColumnKind::Badge,
             [](const QJsonObject& o) { return statusTone(o); }};
+}
+
+void PayrollLabels::labelFilter(QHBoxLayout* row, QWidget* filter, const QString& text) {
+    const int at = filter ? row->indexOf(filter) : -1;
+    if (at < 0)
+        return;
+    auto* label = new QLabel(text, filter->parentWidget());
+    label->setProperty("role", QStringLiteral("field-label"));
+    label->setBuddy(filter);
+    row->insertWidget(at, label);
 }
 
 QString PayrollLabels::companyAddress(const QJsonValue& settings) {

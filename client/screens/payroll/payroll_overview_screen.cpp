@@ -14,6 +14,7 @@
 #include "service/app_context.h"
 #include "shell/metrics.h"
 #include "shell/router.h"
+#include "shell/theme.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -129,6 +130,8 @@ PayrollOverviewScreen::PayrollOverviewScreen(const frame::ScreenContext& context
     chartCard_ = chartCard;
     chartTitle_ = new QLabel(chartCard);
     chartTitle_->setProperty("role", QStringLiteral("card-title"));
+    chartBody->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceLg, metrics::kSpaceXl,
+                                  metrics::kSpaceMd);
     chartBody->addWidget(chartTitle_);
     chart_ = new PayrollChart(context.app.theme, chartCard);
     chartBody->addWidget(chart_);
@@ -138,6 +141,7 @@ PayrollOverviewScreen::PayrollOverviewScreen(const frame::ScreenContext& context
     auto* tableCard = makeCard(QString(), &tableBody, this);
     tableTitle_ = new QLabel(tableCard);
     tableTitle_->setProperty("role", QStringLiteral("card-title"));
+    tableTitle_->setContentsMargins(metrics::kSpaceXl - 1, 0, metrics::kSpaceXl, 0);
     tableBody->addWidget(tableTitle_);
     loading_ = new QWidget(tableCard);
     auto* loadingLayout = new QHBoxLayout(loading_);
@@ -229,9 +233,9 @@ void PayrollOverviewScreen::showSummary() {
         const QStringList cells = month.cells();
         for (int c = 0; c < cells.size(); ++c) {
             QTableWidgetItem* item = cell(cells.at(c), false, c > 0);
-            // A month with nothing stored is drawn in the disabled (grey) text of the theme.
+            // A month with nothing stored is drawn greyed.
             if (month.isEmpty())
-                item->setFlags(Qt::NoItemFlags);
+                item->setForeground(context_.app.theme.color(QStringLiteral("text-muted")));
             table_->setItem(row, c, item);
         }
     }

@@ -101,6 +101,8 @@ PayslipForm::PayslipForm(const frame::Look& look, const PayslipKind& kind, int y
                     marker_->setProperty("role", QStringLiteral("muted"));
                     cell->addWidget(marker_);
                 }
+                // Fields stay at the top of their cell when the partner carries a marker.
+                cell->addStretch(1);
                 row->addLayout(cell, 1);
                 connect(field, &QLineEdit::textEdited, this, [this, key = a.key](const QString& t) {
                     figures_.setAmount(key, PayrollFormat::typedAmount(t));

@@ -48,7 +48,10 @@ frame::ListDeclaration PayslipScreen::declaration(const PayslipKind& kind, Payro
     QList<QPair<QString, QVariant>> months{{QStringLiteral("All"), QVariant()}};
     for (int m = 1; m <= 12; ++m)
         months.append({PayrollFormat::monthName(m), m});
-    d.filters = {{QStringLiteral("month"), months},
+    // The year is typed (a field of the screen's own); its select stays hidden so the list
+    // carries the year from the first request on.
+    d.filters = {{QStringLiteral("year"), {{QStringLiteral("All"), QVariant()}}},
+                 {QStringLiteral("month"), months},
                  {QStringLiteral("status"), PayrollLabels::statusChoices()}};
     d.initialFilters = {{QStringLiteral("year"), year}};
     d.pageSizes = {};
@@ -127,6 +130,15 @@ PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipK
     yearFilter_->setText(QString::number(today.year()));
     yearFilter_->setFixedWidth(110);
     list_->filterRow()->insertWidget(0, yearFilter_);
+    list_->filterSelect(QStringLiteral("year"))->hide();
+    // "Clear Filters" drops the year with the others; the field says so.
+    if (auto* clear = list_->findChild<QPushButton*>(QStringLiteral("clearFilters")))
+        connect(clear, &QPushButton::clicked, yearFilter_, &QLineEdit::clear);
+    PayrollLabels::labelFilter(list_->filterRow(), yearFilter_, QStringLiteral("Year"));
+    PayrollLabels::labelFilter(list_->filterRow(), list_->filterSelect(QStringLiteral("month")),
+                               QStringLiteral("Month"));
+    PayrollLabels::labelFilter(list_->filterRow(), list_->filterSelect(QStringLiteral("status")),
+                               QStringLiteral("Status"));
     connect(yearFilter_, &QLineEdit::textChanged, this, [this](const QString& text) {
         bool ok = false;
         const int year = text.trimmed().toInt(&ok);
