@@ -11,7 +11,8 @@ namespace brenmoor::screens {
 // never the unit price), the total, the signatures and the invoice number at the foot.
 class InvoiceDocument {
 public:
-    static constexpr int kWidth = 650;
+    // Within the 650 pixels an invoice may take, and within the printed page's column.
+    static constexpr int kWidth = 600;
 
     static QString html(const QJsonObject& invoice, const PayrollLetterhead& head);
 };

@@ -98,21 +98,20 @@ PayrollOverviewScreen::PayrollOverviewScreen(const frame::ScreenContext& context
          QStringLiteral("receipt")},
         {QStringLiteral("Invoices"), QStringLiteral("/dashboard/payroll/invoices"),
          QStringLiteral("file-text")}};
-    auto* linkRow = new QHBoxLayout;
-    linkRow->setSpacing(metrics::kSpaceLg);
+    linkGrid_ = new QGridLayout;
+    linkGrid_->setSpacing(metrics::kSpaceLg);
     for (const auto& [title, route, icon] : links) {
         auto* card = new PayrollLinkCard(look, title, icon, this);
-        linkRow->addWidget(card, 1);
         links_.append(card);
         connect(card, &PayrollLinkCard::clicked, this,
                 [this, path = route]() { context_.app.router.navigate(path); });
     }
-    layout->addLayout(linkRow);
+    layout->addLayout(linkGrid_);
 
     totalsRow_ = new QWidget(this);
-    auto* totalsLayout = new QHBoxLayout(totalsRow_);
-    totalsLayout->setContentsMargins(0, 0, 0, 0);
-    totalsLayout->setSpacing(metrics::kSpaceLg);
+    totalsGrid_ = new QGridLayout(totalsRow_);
+    totalsGrid_->setContentsMargins(0, 0, 0, 0);
+    totalsGrid_->setSpacing(metrics::kSpaceLg);
     const QList<std::tuple<QString, QString, QString>> totals{
         {QStringLiteral("Staff Net Pay"), QStringLiteral("users"), QStringLiteral("blue")},
         {QStringLiteral("Driver Salary"), QStringLiteral("truck"), QStringLiteral("green")},
@@ -120,9 +119,9 @@ PayrollOverviewScreen::PayrollOverviewScreen(const frame::ScreenContext& context
         {QStringLiteral("Grand Total"), QStringLiteral("banknote"), QStringLiteral("orange")}};
     for (const auto& [title, icon, tone] : totals) {
         auto* card = new frame::SummaryCard(look, title, icon, tone, totalsRow_);
-        totalsLayout->addWidget(card, 1);
         totals_.append(card);
     }
+    arrangeCards(true);
     layout->addWidget(totalsRow_);
 
     QVBoxLayout* chartBody = nullptr;
@@ -168,6 +167,29 @@ PayrollOverviewScreen::PayrollOverviewScreen(const frame::ScreenContext& context
 
     connect(query_, &frame::Query::changed, this, &PayrollOverviewScreen::showSummary);
     setYear(year_);
+}
+
+void PayrollOverviewScreen::arrangeCards(bool wide) {
+    const auto place = [](QGridLayout* grid, const auto& cards, int columns) {
+        for (auto* card : cards)
+            grid->removeWidget(card);
+        for (int i = 0; i < cards.size(); ++i)
+            grid->addWidget(cards.at(i), i / columns, i % columns);
+        for (int c = 0; c < 5; ++c)
+            grid->setColumnStretch(c, c < columns ? 1 : 0);
+    };
+    place(linkGrid_, links_, wide ? 5 : 3);
+    place(totalsGrid_, totals_, wide ? 4 : 2);
+    wide_ = wide;
+}
+
+void PayrollOverviewScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Below this the five links and four large figures no longer fit side by side.
+    constexpr int kWideEnough = 1080;
+    const bool wide = width() >= kWideEnough;
+    if (wide != wide_)
+        arrangeCards(wide);
 }
 
 void PayrollOverviewScreen::setYear(int year) {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 class QTableWidget;
 class QToolButton;
@@ -38,7 +39,11 @@ public:
     const QList<frame::SummaryCard*>& totalCards() const { return totals_; }
     QTableWidget* table() const { return table_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void arrangeCards(bool wide);
     void fetch();
     void showSummary();
 
@@ -51,6 +56,9 @@ private:
     QLabel* yearLabel_;
     QToolButton* forward_;
     QList<PayrollLinkCard*> links_;
+    QGridLayout* linkGrid_;
+    QGridLayout* totalsGrid_;
+    bool wide_ = true;
     QWidget* totalsRow_;
     QList<frame::SummaryCard*> totals_;
     QLabel* chartTitle_;
