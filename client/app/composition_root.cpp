@@ -104,8 +104,9 @@ void registerPayrollScreens(frame::ScreenRegistry& registry) {
         {"/dashboard/payroll/staff-payslip", &screens::PayslipKind::staff()},
         {"/dashboard/payroll/tmate-payslip", &screens::PayslipKind::tmate()},
         {"/dashboard/payroll/others-payslip", &screens::PayslipKind::others()}};
-    for (const auto& [route, kind] : kinds) {
-        registry.add(QString::fromLatin1(route), [kind](const ScreenContext& c) {
+    for (const auto& entry : kinds) {
+        const screens::PayslipKind* kind = entry.second;
+        registry.add(QString::fromLatin1(entry.first), [kind](const ScreenContext& c) {
             return new screens::PayslipScreen(c, *kind, screens::PayrollService(c.app.client));
         });
     }

@@ -46,7 +46,7 @@ QString InvoiceDocument::html(const QJsonObject& invoice, const PayrollLetterhea
                 "<th align=\"left\">DESCRIPTION</th><th width=\"24%\" align=\"right\">AMOUNT</th>"
                 "</tr>")
                 .arg(invoice.value(QLatin1String("title")).toString().toUpper().toHtmlEscaped());
-    for (const QJsonValue& value : invoice.value(QLatin1String("lines")).toArray()) {
+    for (const auto& value : invoice.value(QLatin1String("lines")).toArray()) {
         const QJsonObject line = value.toObject();
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=\"right\">%3</td></tr>")
                     .arg(PayrollFormat::plainNumber(line.value(QLatin1String("quantity"))),

@@ -75,7 +75,7 @@ InvoiceLines InvoiceLines::fromRecord(const QJsonObject& invoice) {
     form.recipientAddress = invoice.value(QLatin1String("recipient_address")).toString();
     form.notes = invoice.value(QLatin1String("notes")).toString();
     form.lines.clear();
-    for (const QJsonValue& value : invoice.value(QLatin1String("lines")).toArray()) {
+    for (const auto& value : invoice.value(QLatin1String("lines")).toArray()) {
         const QJsonObject line = value.toObject();
         form.lines.append(
             {numberText(line.value(QLatin1String("quantity"))),

@@ -15,6 +15,7 @@
 #include "service/service_reply.h"
 #include "shell/notifier.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>

@@ -17,7 +17,7 @@ const std::array<const char*, 12> kMonths{"January",   "February", "March",    "
 
 QString grouped(std::int64_t whole) {
     QString digits = QString::number(whole);
-    for (int i = digits.size() - 3; i > 0; i -= 3)
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
         digits.insert(i, QLatin1Char(','));
     return digits;
 }

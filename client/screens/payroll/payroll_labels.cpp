@@ -47,7 +47,7 @@ QString PayrollLabels::companyAddress(const QJsonValue& settings) {
     const QJsonArray list = settings.isArray()
                                 ? settings.toArray()
                                 : settings.toObject().value(QLatin1String("data")).toArray();
-    for (const QJsonValue& value : list) {
+    for (const auto& value : list) {
         const QJsonObject setting = value.toObject();
         if (setting.value(QLatin1String("key")).toString() == QLatin1String("company_address"))
             return setting.value(QLatin1String("value")).toString();

@@ -43,7 +43,7 @@ QStringList PayrollSummary::Totals::cells() const {
 
 PayrollSummary PayrollSummary::fromJson(const QJsonObject& summary) {
     PayrollSummary s;
-    for (const QJsonValue& value : summary.value(QLatin1String("months")).toArray()) {
+    for (const auto& value : summary.value(QLatin1String("months")).toArray()) {
         const QJsonObject m = value.toObject();
         const QJsonObject staff = m.value(QLatin1String("staff_payslips")).toObject();
         const QJsonObject driver = m.value(QLatin1String("driver_payslips")).toObject();

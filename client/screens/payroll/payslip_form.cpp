@@ -84,10 +84,10 @@ PayslipForm::PayslipForm(const frame::Look& look, const PayslipKind& kind, int y
         figures->addWidget(formSection(group.heading));
         auto* grid = new QVBoxLayout;
         grid->setSpacing(metrics::kSpaceSm);
-        for (int i = 0; i < group.amounts.size(); i += 2) {
+        for (qsizetype i = 0; i < group.amounts.size(); i += 2) {
             auto* row = new QHBoxLayout;
             row->setSpacing(metrics::kSpaceLg);
-            for (int j = i; j < std::min<int>(i + 2, group.amounts.size()); ++j) {
+            for (qsizetype j = i; j < std::min<qsizetype>(i + 2, group.amounts.size()); ++j) {
                 const PayslipAmount& a = group.amounts.at(j);
                 auto* field = new frame::NumberField(2, figuresBox_);
                 field->setObjectName(QStringLiteral("amount_") + a.key);
@@ -182,7 +182,7 @@ void PayslipForm::setPeople(const QJsonArray& people) {
     const QSignalBlocker quiet(person_);
     person_->clear();
     person_->addItem(kind_.personPlaceholder, qint64(0));
-    for (const QJsonValue& value : people) {
+    for (const auto& value : people) {
         const QJsonObject p = value.toObject();
         const QString role = p.value(QLatin1String("role")).toString();
         if (kind_.excludedRoles.contains(role))
@@ -253,7 +253,7 @@ qint64 PayslipForm::personId() const {
 
 QJsonObject PayslipForm::person() const {
     const qint64 id = personId();
-    for (const QJsonValue& value : people_) {
+    for (const auto& value : people_) {
         if (idOf(value.toObject()) == id)
             return value.toObject();
     }
