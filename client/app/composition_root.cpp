@@ -15,6 +15,9 @@
 #include "screens/home/home_screen.h"
 #include "screens/inventory/inventory_screen.h"
 #include "screens/maintenance/maintenance_screen.h"
+#include "screens/payroll/invoices_screen.h"
+#include "screens/payroll/payroll_overview_screen.h"
+#include "screens/payroll/payslip_screen.h"
 #include "screens/personnel/department_service.h"
 #include "screens/personnel/field_staff_kind.h"
 #include "screens/personnel/field_staff_screen.h"
@@ -103,6 +106,26 @@ void registerMaintenanceScreens(frame::ScreenRegistry& registry) {
     });
 }
 
+void registerPayrollScreens(frame::ScreenRegistry& registry) {
+    registry.add(QStringLiteral("/dashboard/payroll"), [](const ScreenContext& c) {
+        return new screens::PayrollOverviewScreen(c, screens::PayrollService(c.app.client));
+    });
+    const std::pair<const char*, const screens::PayslipKind*> kinds[] = {
+        {"/dashboard/payroll/driver-payslip", &screens::PayslipKind::driver()},
+        {"/dashboard/payroll/staff-payslip", &screens::PayslipKind::staff()},
+        {"/dashboard/payroll/tmate-payslip", &screens::PayslipKind::tmate()},
+        {"/dashboard/payroll/others-payslip", &screens::PayslipKind::others()}};
+    for (const auto& entry : kinds) {
+        const screens::PayslipKind* kind = entry.second;
+        registry.add(QString::fromLatin1(entry.first), [kind](const ScreenContext& c) {
+            return new screens::PayslipScreen(c, *kind, screens::PayrollService(c.app.client));
+        });
+    }
+    registry.add(QStringLiteral("/dashboard/payroll/invoices"), [](const ScreenContext& c) {
+        return new screens::InvoicesScreen(c, screens::PayrollService(c.app.client));
+    });
+}
+
 }  // namespace
 
 void registerBusinessScreens(frame::ScreenRegistry& registry) {
@@ -111,6 +134,7 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registerTripScreens(registry);
     registerMaintenanceScreens(registry);
     registerBreakageScreens(registry);
+    registerPayrollScreens(registry);
     registry.add(QStringLiteral("/dashboard/inventory"), [](const ScreenContext& c) {
         return new screens::InventoryScreen(c, screens::InventoryService(c.app.client));
     });

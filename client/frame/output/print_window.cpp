@@ -1,5 +1,6 @@
 #include "frame/output/print_window.h"
 
+#include "frame/output/print_area.h"
 #include "frame/output/report_document.h"
 
 #include <QAction>
@@ -24,6 +25,17 @@ PrintWindow::PrintWindow(const QString& bodyHtml, QWidget* parent, bool autoPrin
 }
 
 PrintWindow::~PrintWindow() = default;
+
+PrintWindow* PrintWindow::printRecord(const QString& recordHtml, QWidget* parent, bool autoPrint) {
+    auto* window = new PrintWindow(QString(), parent, autoPrint);
+    PrintArea::setUpPrinter(*window->printer());
+    // The record's page replaces the report's: one painter per window.
+    disconnect(window, &QPrintPreviewDialog::paintRequested, window, nullptr);
+    connect(window, &QPrintPreviewDialog::paintRequested, window,
+            [recordHtml](QPrinter* p) { PrintArea::render(recordHtml, p); });
+    window->show();
+    return window;
+}
 
 PrintWindow* PrintWindow::printReport(const QString& bodyHtml, QWidget* parent) {
     auto* window = new PrintWindow(bodyHtml, parent);

@@ -22,6 +22,10 @@ public:
 
     // Opens a print window for `bodyHtml` and returns it.
     static PrintWindow* printReport(const QString& bodyHtml, QWidget* parent);
+    // The same window for one record (a payslip, an invoice): its own HTML alone on A4 portrait
+    // pages, laid out as PrintArea lays it.
+    static PrintWindow* printRecord(const QString& recordHtml, QWidget* parent,
+                                    bool autoPrint = true);
 
     const ReportDocument& report() const { return *report_; }
 
