@@ -4,6 +4,7 @@
 #include "frame/frame_services.h"
 #include "frame/screen_registry.h"
 #include "frame/session/session_routes.h"
+#include "screens/accounting/accounting_screens.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/fleet/fleet_service.h"
 #include "screens/fleet/products_screen.h"
@@ -11,8 +12,8 @@
 #include "screens/fleet/truck_config_screen.h"
 #include "screens/fleet/trucks_screen.h"
 #include "screens/home/home_screen.h"
-#include "screens/maintenance/maintenance_screen.h"
 #include "screens/inventory/inventory_screen.h"
+#include "screens/maintenance/maintenance_screen.h"
 #include "screens/personnel/department_service.h"
 #include "screens/personnel/field_staff_kind.h"
 #include "screens/personnel/field_staff_screen.h"
@@ -99,6 +100,7 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registerFleetScreens(registry);
     registerTripScreens(registry);
     registerMaintenanceScreens(registry);
+    screens::registerAccountingScreens(registry);
     registry.add(QStringLiteral("/dashboard/inventory"), [](const ScreenContext& c) {
         return new screens::InventoryScreen(c, screens::InventoryService(c.app.client));
     });

@@ -111,9 +111,14 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                 paintBadge(painter, cell, text, index.data(ToneRole).toString(), option.font);
             break;
         case ColumnKind::Amount:
-        case ColumnKind::Number:
-            paintFigures(painter, cell, text, option.font, textColor);
+        case ColumnKind::Number: {
+            // A figure's tone can only colour it red or green (a credit balance, a verdict).
+            const QString tone = index.data(ToneRole).toString();
+            const bool coloured = tone == QLatin1String("red") || tone == QLatin1String("green");
+            paintFigures(painter, cell, text, option.font,
+                         coloured ? theme.color(tone) : textColor);
             break;
+        }
         default: {
             const QRect box = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
             const QFontMetrics fm(option.font);
