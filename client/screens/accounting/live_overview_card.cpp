@@ -21,6 +21,8 @@ namespace {
 
 using Labels = AccountingLabels;
 
+constexpr int kFigureWidth = 120;
+
 QLabel* label(const QString& text, const char* role, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     if (*role)
@@ -241,6 +243,8 @@ void LiveOverviewCard::show() {
                 h->setAlignment(Qt::AlignRight);
                 auto* figure = label(Labels::figureOrDash(value), "", row);
                 figure->setAlignment(Qt::AlignRight);
+                // Fixed, so the weeks' figures stand in columns.
+                figure->setMinimumWidth(kFigureWidth);
                 box->addWidget(h);
                 box->addWidget(figure);
                 rowLayout->addLayout(box);

@@ -17,7 +17,6 @@
 #include "shell/metrics.h"
 #include "shell/notifier.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -151,8 +150,7 @@ void MappingsScreen::showMappings() {
             names->setSpacing(2);
             names->addWidget(new QLabel(m.value(QLatin1String("label")).toString(), card));
             auto* keyLabel = new QLabel(key, card);
-            keyLabel->setProperty("role", QStringLiteral("muted"));
-            keyLabel->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+            keyLabel->setProperty("role", QStringLiteral("code"));
             names->addWidget(keyLabel);
             row->addLayout(names, 1);
             auto* picker = new frame::SearchablePicker(context_.look, card);

@@ -96,19 +96,25 @@ TrialBalanceScreen::TrialBalanceScreen(const frame::ScreenContext& context,
     generate_->setCursor(Qt::PointingHandCursor);
     barLayout->addWidget(generate_, 0, Qt::AlignBottom);
     barLayout->addStretch(1);
-    verdict_ = new QLabel(bar);
+    // The verdict sits in line with the output buttons, level with "Generate".
+    auto* outputs = new QWidget(bar);
+    auto* outputsLayout = new QHBoxLayout(outputs);
+    outputsLayout->setContentsMargins(0, 0, 0, 0);
+    outputsLayout->setSpacing(metrics::kSpaceSm);
+    verdict_ = new QLabel(outputs);
     verdict_->setObjectName(QStringLiteral("trialVerdict"));
     verdict_->setProperty("role", QStringLiteral("badge"));
-    barLayout->addWidget(verdict_, 0, Qt::AlignBottom);
+    outputsLayout->addWidget(verdict_, 0, Qt::AlignVCenter);
     auto* excel = makeButton(look, QStringLiteral("Excel"), QStringLiteral("file-spreadsheet"),
-                             QStringLiteral("secondary"), bar);
+                             QStringLiteral("secondary"), outputs);
     auto* csv = makeButton(look, QStringLiteral("CSV"), QStringLiteral("file-down"),
-                           QStringLiteral("secondary"), bar);
+                           QStringLiteral("secondary"), outputs);
     auto* pdf = makeButton(look, QStringLiteral("PDF"), QStringLiteral("printer"),
-                           QStringLiteral("secondary"), bar);
+                           QStringLiteral("secondary"), outputs);
     outputs_ = {excel, csv, pdf};
     for (QPushButton* b : std::as_const(outputs_))
-        barLayout->addWidget(b, 0, Qt::AlignBottom);
+        outputsLayout->addWidget(b, 0, Qt::AlignVCenter);
+    barLayout->addWidget(outputs, 0, Qt::AlignBottom);
     layout->addWidget(bar);
     connect(generate_, &QPushButton::clicked, this, &TrialBalanceScreen::generate);
     connect(excel, &QPushButton::clicked, this, &TrialBalanceScreen::exportWorkbook);

@@ -57,6 +57,7 @@ VoucherForm::VoucherForm(const frame::Look& look, QWidget* parent) : QWidget(par
     outer->addWidget(new frame::FormField(QStringLiteral("Narration"), false, narration_));
 
     auto* linesHead = new QHBoxLayout;
+    linesHead->setSpacing(metrics::kSpaceXs);
     auto* linesLabel = headLabel(QStringLiteral("Lines"), Qt::AlignLeft, this);
     linesHead->addWidget(linesLabel);
     auto* mark = new QLabel(QStringLiteral("*"), this);
@@ -112,6 +113,7 @@ VoucherForm::VoucherForm(const frame::Look& look, QWidget* parent) : QWidget(par
     balance_->setObjectName(QStringLiteral("balanceBar"));
     balance_->setProperty("role", QStringLiteral("badge"));
     balance_->setAlignment(Qt::AlignCenter);
+    balance_->setMinimumHeight(metrics::kControlHeight);
     outer->addWidget(balance_);
     outer->addStretch(1);
 

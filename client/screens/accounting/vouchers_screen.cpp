@@ -34,6 +34,8 @@ using Labels = AccountingLabels;
 
 const QString kVouchers = QStringLiteral("accounting-vouchers");
 const QString kOverview = QStringLiteral("accounting-overview");
+constexpr int kDateWidth = 136;
+constexpr int kSearchWidth = 180;
 
 qint64 idOf(const QJsonObject& o) {
     return qint64(o.value(QLatin1String("id")).toDouble());
@@ -149,6 +151,10 @@ VouchersScreen::VouchersScreen(const frame::ScreenContext& context, AccountingSe
     to_ = new frame::DateField(look, QStringLiteral("To"), this);
     from_->setPlaceholderText(QStringLiteral("From"));
     to_->setPlaceholderText(QStringLiteral("To"));
+    // The dates read whole and the search box keeps room for what is typed.
+    from_->setFixedWidth(kDateWidth);
+    to_->setFixedWidth(kDateWidth);
+    list_->searchBox()->setMinimumWidth(kSearchWidth);
     for (const char* name : {"from", "to"}) {
         if (QComboBox* hidden = list_->filterSelect(QLatin1String(name)))
             hidden->hide();
@@ -157,6 +163,8 @@ VouchersScreen::VouchersScreen(const frame::ScreenContext& context, AccountingSe
     const int at = row->indexOf(list_->pageSizeSelect());
     row->insertWidget(at, to_);
     row->insertWidget(at, from_);
+    // The page size goes down to the pager, beside "1–50 of 213 vouchers".
+    row->removeWidget(list_->pageSizeSelect());
     frame::ListController* controller = list_->controller();
     connect(from_, &frame::DateField::changed, this, [this, controller]() {
         controller->setFilter(QStringLiteral("from"), from_->text().trimmed());
@@ -178,6 +186,7 @@ VouchersScreen::VouchersScreen(const frame::ScreenContext& context, AccountingSe
     range_->setObjectName(QStringLiteral("voucherRange"));
     range_->setProperty("role", QStringLiteral("muted"));
     list_->footRow()->insertWidget(0, range_);
+    list_->footRow()->insertWidget(1, list_->pageSizeSelect());
     connect(controller, &frame::ListController::changed, this, &VouchersScreen::showRange);
 
     list_->setRowActions([this](const QJsonObject& voucher) {
