@@ -220,7 +220,7 @@ void TestAccountingScreens::voucherDelete() {
         QTRY_VERIFY(!h.f.notifier.notes.isEmpty());
         QCOMPARE(h.f.notifier.notes.last().text, QStringLiteral("Voucher reversed & deleted"));
     } else {
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         QCOMPARE(h.requests("DELETE", "/accounting/vouchers/3").size(), 0);
     }
 }
