@@ -58,7 +58,7 @@ QJsonObject rowRecord(const ChartRow& r) {
     QString marker = QStringLiteral("   ");
     if (group && r.expandable)
         marker = r.expanded ? QStringLiteral("▾  ") : QStringLiteral("▸  ");
-    o.insert(QStringLiteral("_label"), QString(r.depth * 4, QChar(0x2007)) + marker +
+    o.insert(QStringLiteral("_label"), QString(qsizetype(r.depth) * 4, QChar(0x2007)) + marker +
                                            o.value(QLatin1String("name")).toString());
     return o;
 }

@@ -20,7 +20,7 @@ QJsonArray ledgers(const QJsonObject& group) {
 }
 
 void openTop(const QJsonArray& groups, int depth, QSet<qint64>& expanded) {
-    for (const QJsonValue& v : groups) {
+    for (const auto& v : groups) {
         const QJsonObject g = v.toObject();
         if (depth < 2)
             expanded.insert(idOf(g));
@@ -31,7 +31,7 @@ void openTop(const QJsonArray& groups, int depth, QSet<qint64>& expanded) {
 
 void addRows(const QJsonArray& groups, int depth, const QSet<qint64>& expanded,
              QList<ChartRow>& rows) {
-    for (const QJsonValue& v : groups) {
+    for (const auto& v : groups) {
         const QJsonObject g = v.toObject();
         ChartRow row;
         row.kind = ChartRow::Kind::Group;
@@ -43,13 +43,13 @@ void addRows(const QJsonArray& groups, int depth, const QSet<qint64>& expanded,
         if (!row.expanded)
             continue;
         addRows(children(g), depth + 1, expanded, rows);
-        for (const QJsonValue& l : ledgers(g))
+        for (const auto& l : ledgers(g))
             rows.append({ChartRow::Kind::Ledger, depth + 1, l.toObject(), false, false});
     }
 }
 
 void addOptions(const QJsonArray& groups, frame::PickerOptions& options) {
-    for (const QJsonValue& v : groups) {
+    for (const auto& v : groups) {
         const QJsonObject g = v.toObject();
         options.append({QString::number(idOf(g)), g.value(QLatin1String("name")).toString()});
         addOptions(children(g), options);

@@ -182,7 +182,7 @@ LedgerStatementScreen::~LedgerStatementScreen() = default;
 void LedgerStatementScreen::showLedgers() {
     frame::PickerOptions options;
     if (ledgers_->hasData()) {
-        for (const QJsonValue& v : jsonOf(ledgers_->data()).toArray()) {
+        for (const auto& v : jsonOf(ledgers_->data()).toArray()) {
             const QJsonObject l = v.toObject();
             const QString group = l.value(QLatin1String("account_group"))
                                       .toObject()

@@ -199,13 +199,13 @@ void LiveOverviewCard::show() {
         return;
     }
     if (!weeksSeen_) {
-        for (const QJsonValue& v : weeks) {
+        for (const auto& v : weeks) {
             if (v.toObject().value(QLatin1String("is_current")).toBool())
                 openWeeks_.insert(v.toObject().value(QLatin1String("week_number")).toInt());
         }
         weeksSeen_ = true;
     }
-    for (const QJsonValue& v : weeks) {
+    for (const auto& v : weeks) {
         const QJsonObject w = v.toObject();
         const int number = w.value(QLatin1String("week_number")).toInt();
         const bool open = openWeeks_.contains(number);

@@ -54,7 +54,7 @@ QList<MappingGroup> MappingRows::groups(const QJsonArray& mappings) {
                       {}});
     }
     QList<MappingGroup> others;
-    for (const QJsonValue& value : mappings) {
+    for (const auto& value : mappings) {
         const QJsonObject m = value.toObject();
         const QString category = categoryOf(keyOf(m));
         auto find = [&category](QList<MappingGroup>& list) -> MappingGroup* {
@@ -83,7 +83,7 @@ QList<MappingGroup> MappingRows::groups(const QJsonArray& mappings) {
 
 QHash<QString, QString> MappingRows::edits(const QJsonArray& mappings) {
     QHash<QString, QString> edits;
-    for (const QJsonValue& value : mappings) {
+    for (const auto& value : mappings) {
         const QJsonObject m = value.toObject();
         edits.insert(keyOf(m), idText(m.value(QLatin1String("ledger_account_id"))));
     }
@@ -95,7 +95,7 @@ frame::PickerOptions MappingRows::options(const MappingGroup& group, const QStri
     frame::PickerOptions options;
     bool chosenOffered = false;
     std::optional<frame::PickerOption> chosenElsewhere;
-    for (const QJsonValue& value : activeLedgers) {
+    for (const auto& value : activeLedgers) {
         const QJsonObject ledger = value.toObject();
         const QString id = idText(ledger.value(QLatin1String("id")));
         const frame::PickerOption option{id, AccountingLabels::ledgerLabel(ledger)};
@@ -114,7 +114,7 @@ frame::PickerOptions MappingRows::options(const MappingGroup& group, const QStri
 
 QJsonObject MappingRows::body(const QJsonArray& mappings, const QHash<QString, QString>& edits) {
     QJsonArray list;
-    for (const QJsonValue& value : mappings) {
+    for (const auto& value : mappings) {
         const QString key = keyOf(value.toObject());
         const QString ledger = edits.value(key);
         if (ledger.isEmpty())

@@ -37,7 +37,7 @@ LedgerStatement::LedgerStatement(const QJsonObject& answer)
     opening.narration = QStringLiteral("Opening Balance");
     opening.balance = opening_;
     rows_.append(opening);
-    for (const QJsonValue& value : entries) {
+    for (const auto& value : entries) {
         const QJsonObject e = value.toObject();
         StatementRow row;
         row.date = e.value(QLatin1String("date")).toString();

@@ -32,7 +32,7 @@ TrialBalance::TrialBalance(const QJsonObject& answer)
     QList<TrialSection> byNature;
     for (const AccountingLabels::Nature& n : Labels::natures())
         byNature.append({n.value, n.heading, {}, {}, {}});
-    for (const QJsonValue& value : answer.value(QLatin1String("rows")).toArray()) {
+    for (const auto& value : answer.value(QLatin1String("rows")).toArray()) {
         const QJsonObject o = value.toObject();
         const int index = Labels::natureIndex(o.value(QLatin1String("group_nature")).toString());
         if (index < 0)

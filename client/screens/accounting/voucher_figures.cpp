@@ -18,7 +18,7 @@ QString shownAmount(const QJsonValue& value) {
 
 common::Money lineSum(const QJsonObject& voucher, const char* member) {
     common::Money sum;
-    for (const QJsonValue& line : voucher.value(QLatin1String("lines")).toArray())
+    for (const auto& line : voucher.value(QLatin1String("lines")).toArray())
         sum += AccountingLabels::money(line.toObject().value(QLatin1String(member)));
     return sum;
 }
@@ -107,7 +107,7 @@ VoucherInput VoucherFigures::fromRecord(const QJsonObject& voucher) {
     input.date = voucher.value(QLatin1String("date")).toString();
     input.narration = voucher.value(QLatin1String("narration")).toString();
     input.status = voucher.value(QLatin1String("status")).toString();
-    for (const QJsonValue& value : voucher.value(QLatin1String("lines")).toArray()) {
+    for (const auto& value : voucher.value(QLatin1String("lines")).toArray()) {
         const QJsonObject line = value.toObject();
         const qint64 ledger = qint64(line.value(QLatin1String("ledger_account_id")).toDouble());
         input.lines.append({ledger > 0 ? QString::number(ledger) : QString(),

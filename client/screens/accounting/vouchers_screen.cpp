@@ -217,7 +217,7 @@ VouchersScreen::VouchersScreen(const frame::ScreenContext& context, AccountingSe
 void VouchersScreen::showLedgers() {
     frame::PickerOptions options;
     if (ledgers_->hasData()) {
-        for (const QJsonValue& v : jsonOf(ledgers_->data()).toArray()) {
+        for (const auto& v : jsonOf(ledgers_->data()).toArray()) {
             const QJsonObject ledger = v.toObject();
             options.append({QString::number(idOf(ledger)), Labels::ledgerLabel(ledger)});
         }
