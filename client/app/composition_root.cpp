@@ -4,6 +4,7 @@
 #include "frame/frame_services.h"
 #include "frame/screen_registry.h"
 #include "frame/session/session_routes.h"
+#include "screens/accounting/accounting_screens.h"
 #include "screens/breakages/breakage_entry_screen.h"
 #include "screens/breakages/breakage_reports_screen.h"
 #include "screens/compliance/compliance_screen.h"
@@ -135,6 +136,7 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registerMaintenanceScreens(registry);
     registerBreakageScreens(registry);
     registerPayrollScreens(registry);
+    screens::registerAccountingScreens(registry);
     registry.add(QStringLiteral("/dashboard/inventory"), [](const ScreenContext& c) {
         return new screens::InventoryScreen(c, screens::InventoryService(c.app.client));
     });

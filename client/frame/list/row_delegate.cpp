@@ -112,12 +112,11 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             break;
         case ColumnKind::Amount:
         case ColumnKind::Number: {
-            // A figure's tone marks what it means (a credit green, a debt red).
+            // A figure's tone can only colour it red or green (a credit balance, a verdict).
             const QString tone = index.data(ToneRole).toString();
+            const bool coloured = tone == QLatin1String("red") || tone == QLatin1String("green");
             paintFigures(painter, cell, text, option.font,
-                         tone == QLatin1String("green") || tone == QLatin1String("red")
-                             ? theme.color(tone)
-                             : textColor);
+                         coloured ? theme.color(tone) : textColor);
             break;
         }
         default: {
