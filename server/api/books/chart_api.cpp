@@ -359,8 +359,10 @@ LedgerForm readLedger(http::RequestContext& ctx) {
     ledger.code = form.text("code", 10);
     const auto group = form.integer("account_group_id", "Choose the ledger's group");
     ledger.accountType = form.text("account_type", 50);
-    const auto opening = form.filled("opening_balance") ? form.money("opening_balance", "")
-                                                        : std::optional<brenmoor::common::Money>();
+    std::optional<brenmoor::common::Money> opening;
+    if (form.filled("opening_balance")) {
+        opening = form.money("opening_balance", "");
+    }
     if (opening && opening->kobo() < 0) {
         form.add("opening_balance", "The opening balance may not be negative; choose Dr or Cr");
     }
