@@ -2,6 +2,7 @@
 
 #include "frame/cache/query_cache.h"
 #include "frame/cache/service_fetch.h"
+#include "frame/controls/card_grid.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
@@ -113,8 +114,7 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
     layout->addWidget(header);
     layout->addWidget(switchBox);
 
-    cardGrid_ = new QGridLayout;
-    cardGrid_->setSpacing(metrics::kSpaceLg);
+    cardGrid_ = new frame::CardGrid(this, 1200, main);
     const QList<std::tuple<QString, QString, QString>> cardLooks{
         {QStringLiteral("Total Trips"), QStringLiteral("truck"), QStringLiteral("blue")},
         {QStringLiteral("Total Breakage Value"), QStringLiteral("banknote"), QStringLiteral("red")},
@@ -123,10 +123,9 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
     for (const auto& [title, icon, tone] : cardLooks) {
         auto* card = new frame::SummaryCard(look, title, icon, tone, main);
         card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        cards_.append(card);
+        cardGrid_->addCard(card);
     }
-    layout->addLayout(cardGrid_);
-    placeCards(4);
+    layout->addWidget(cardGrid_);
 
     body_ = new QStackedWidget(main);
     auto* loading = new QWidget;
@@ -243,9 +242,9 @@ void BreakageReportsScreen::show() {
     const bool loading = reportWeeks_->isLoading() || current->isLoading();
     const bool hasReport = !shown.isEmpty();
     const QList<QPair<QString, QString>> values = BreakageReport::cards(shown);
-    for (int i = 0; i < cards_.size(); ++i) {
-        cards_.at(i)->setVisible(hasReport);
-        cards_.at(i)->setValueText(values.at(i).second);
+    for (int i = 0; i < cardGrid_->cards().size(); ++i) {
+        cardGrid_->cards().at(i)->setVisible(hasReport);
+        cardGrid_->cards().at(i)->setValueText(values.at(i).second);
     }
     print_->setEnabled(hasReport);
     export_->setEnabled(hasReport);
@@ -328,24 +327,6 @@ void BreakageReportsScreen::show() {
         fleetLayout_->addWidget(card);
     }
     body_->setCurrentIndex(2);
-}
-
-void BreakageReportsScreen::placeCards(int columns) {
-    for (frame::SummaryCard* card : std::as_const(cards_))
-        cardGrid_->removeWidget(card);
-    for (int i = 0; i < cards_.size(); ++i)
-        cardGrid_->addWidget(cards_.at(i), i / columns, i % columns);
-    for (int c = 0; c < 4; ++c)
-        cardGrid_->setColumnStretch(c, c < columns ? 1 : 0);
-    columns_ = columns;
-}
-
-void BreakageReportsScreen::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // Four in a row while they fit; two rows of two on a narrow window.
-    const int columns = width() >= 1200 ? 4 : 2;
-    if (columns != columns_)
-        placeCards(columns);
 }
 
 QString BreakageReportsScreen::printHtml() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/controls/card_grid.h"
 #include "frame/controls/week_entry.h"
 #include "frame/screen_context.h"
 #include "screens/breakages/breakage_report.h"
@@ -8,7 +9,6 @@
 #include <QHash>
 #include <QWidget>
 
-class QGridLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -38,17 +38,14 @@ public:
     void selectPeriod(ReportPeriod period);
     // The report of the current period as shown (empty while none arrived).
     QJsonObject report() const;
-    const QList<frame::SummaryCard*>& cards() const { return cards_; }
+    const QList<frame::SummaryCard*>& cards() const { return cardGrid_->cards(); }
     // The fleet cards' titles in order.
     QStringList fleetTitles() const;
     QString printHtml() const;
     frame::ExportButton* exportButton() const { return export_; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void placeCards(int columns);
     void fetch();
     void show();
 
@@ -62,9 +59,7 @@ private:
     frame::Query* weekly_;
     frame::Query* monthly_;
     QList<QPushButton*> switch_;
-    QList<frame::SummaryCard*> cards_;
-    QGridLayout* cardGrid_;
-    int columns_ = 0;
+    frame::CardGrid* cardGrid_;
     QPushButton* print_;
     frame::ExportButton* export_;
     QStackedWidget* body_;

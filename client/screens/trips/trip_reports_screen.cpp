@@ -2,6 +2,7 @@
 
 #include "frame/cache/query_cache.h"
 #include "frame/cache/service_fetch.h"
+#include "frame/controls/card_grid.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
@@ -86,8 +87,7 @@ TripReportsScreen::TripReportsScreen(const frame::ScreenContext& context, TripsS
     header_->addAction(export_);
     layout->addWidget(header_);
 
-    cards_ = new QGridLayout;
-    cards_->setSpacing(metrics::kSpaceLg);
+    cards_ = new frame::CardGrid(this, 1200, main);
     const QList<std::tuple<QString, QString, QString>> cardLooks{
         {QStringLiteral("Weekly Trips"), QStringLiteral("truck"), QStringLiteral("blue")},
         {QStringLiteral("Weekly Income"), QStringLiteral("banknote"), QStringLiteral("green")},
@@ -99,10 +99,9 @@ TripReportsScreen::TripReportsScreen(const frame::ScreenContext& context, TripsS
         if (auto* head = card->findChild<QLabel*>(QStringLiteral("summaryTitle")))
             head->setWordWrap(true);
         card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        cardList_.append(card);
+        cards_->addCard(card);
     }
-    layout->addLayout(cards_);
-    placeCards(4);
+    layout->addWidget(cards_);
 
     auto* listCard = new QFrame(main);
     listCard->setProperty("role", QStringLiteral("card"));
@@ -213,24 +212,6 @@ void TripReportsScreen::fetch() {
     show();
 }
 
-void TripReportsScreen::placeCards(int columns) {
-    for (frame::SummaryCard* card : std::as_const(cardList_))
-        cards_->removeWidget(card);
-    for (int i = 0; i < cardList_.size(); ++i)
-        cards_->addWidget(cardList_.at(i), i / columns, i % columns);
-    for (int c = 0; c < 4; ++c)
-        cards_->setColumnStretch(c, c < columns ? 1 : 0);
-    columns_ = columns;
-}
-
-void TripReportsScreen::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // Four in a row while they fit; two rows of two on a narrow window.
-    const int columns = width() >= 1200 ? 4 : 2;
-    if (columns != columns_)
-        placeCards(columns);
-}
-
 bool TripReportsScreen::firstLoad() const {
     return weekly_->isLoading() || monthly_->isLoading();
 }
@@ -243,12 +224,12 @@ void TripReportsScreen::show() {
     const ReportSummary weekly = reportSummary(reportOf(weekly_));
     const ReportSummary monthly = reportSummary(reportOf(monthly_));
     const QString month = week_.monthLabel();
-    cardList_.at(0)->setValue(weekly.trips);
-    cardList_.at(1)->setValueText(moneyText(weekly.income));
-    cardList_.at(2)->setTitle(QStringLiteral("Monthly Trips (%1)").arg(month));
-    cardList_.at(2)->setValue(monthly.trips);
-    cardList_.at(3)->setTitle(QStringLiteral("Monthly Income (%1)").arg(month));
-    cardList_.at(3)->setValueText(moneyText(monthly.income));
+    cards_->cards().at(0)->setValue(weekly.trips);
+    cards_->cards().at(1)->setValueText(moneyText(weekly.income));
+    cards_->cards().at(2)->setTitle(QStringLiteral("Monthly Trips (%1)").arg(month));
+    cards_->cards().at(2)->setValue(monthly.trips);
+    cards_->cards().at(3)->setTitle(QStringLiteral("Monthly Income (%1)").arg(month));
+    cards_->cards().at(3)->setValueText(moneyText(monthly.income));
     export_->setEnabled(!firstLoad());
     print_->setEnabled(!firstLoad());
 

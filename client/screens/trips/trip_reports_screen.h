@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/controls/card_grid.h"
 #include "frame/screen_context.h"
 #include "screens/trips/trip_report.h"
 #include "screens/trips/trips_service.h"
@@ -16,7 +17,6 @@ class SummaryCard;
 class WeekPicker;
 }  // namespace brenmoor::frame
 
-class QGridLayout;
 class QStackedWidget;
 class QLabel;
 class QPushButton;
@@ -37,7 +37,7 @@ public:
     void selectWeek(int week, int year);
     void selectTab(ReportTab tab);
     QList<ReportRow> rows() const;
-    const QList<frame::SummaryCard*>& cards() const { return cardList_; }
+    const QList<frame::SummaryCard*>& cards() const { return cards_->cards(); }
     frame::RecordTableModel* model() const { return model_; }
     QPushButton* exportButton() const { return export_; }
 
@@ -47,10 +47,7 @@ public:
     QString printHtml() const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void placeCards(int columns);
     void fetch();
     void show();
     bool firstLoad() const;
@@ -63,9 +60,7 @@ private:
     frame::WeekPicker* weeks_;
     frame::Query* weekly_;
     frame::Query* monthly_;
-    QList<frame::SummaryCard*> cardList_;
-    QGridLayout* cards_;
-    int columns_ = 0;
+    frame::CardGrid* cards_;
     QList<QPushButton*> tabs_;
     QStackedWidget* body_;
     QLabel* empty_;
