@@ -4,7 +4,8 @@
 # on this machine. Prints the preview's median and p99 and the month's total beside their goals
 # (30 ms and 10 s with 500 drivers, 1,000 other staff and 1,000,000 trips).
 #   bench/service/payroll.sh [build-dir] [engine: sqlite|postgresql-url]
-#   BENCH_STAFF (default 1500: 3 in 7 drivers), BENCH_TRIPS (default 1000000), BENCH_DAYS (365)
+#   BENCH_STAFF (default 1500: 3 in 7 drivers), BENCH_TRIPS (default 1000000), BENCH_DAYS (365),
+#   BENCH_BREAKAGES (breakage entries on those trips, default 300000)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
@@ -20,7 +21,8 @@ db_url="${2:-sqlite:$work/fleet.db}"
 password="$(head -c 12 /dev/urandom | base64 | tr -d '/+=')"
 
 "$build/bench/fleet-bench-data" --database "$db_url" --users 1 --staff "${BENCH_STAFF:-1500}" \
-  --trips "${BENCH_TRIPS:-1000000}" --days "${BENCH_DAYS:-365}"
+  --trips "${BENCH_TRIPS:-1000000}" --days "${BENCH_DAYS:-365}" \
+  --breakages "${BENCH_BREAKAGES:-300000}"
 port="$(free_port)"
 FLEET_ADMIN_EMAIL=bench@brenmoor.bench FLEET_ADMIN_PASSWORD="$password" \
   "$build/server/fleet-service" --listen "127.0.0.1:$port" --database "$db_url" \
@@ -29,22 +31,21 @@ service_pid=$!
 for _ in $(seq 1 100); do curl -sf "http://127.0.0.1:$port/api/v1/health" >/dev/null && break; sleep 0.1; done
 
 BENCH_PORT="$port" BENCH_PASSWORD="$password" python3 - <<'PY'
-import datetime, json, os, statistics, time, urllib.error, urllib.request
+import datetime, http.client, json, os, statistics, time
 
-base = f"http://127.0.0.1:{os.environ['BENCH_PORT']}/api/v1"
+# One kept-alive connection, as the program's network access keeps one per host.
+connection = http.client.HTTPConnection("127.0.0.1", int(os.environ["BENCH_PORT"]), timeout=120)
 token = None
 
 def call(method, path, body=None):
-    request = urllib.request.Request(base + path, method=method,
-                                     data=json.dumps(body).encode() if body is not None else None)
-    request.add_header("Content-Type", "application/json")
+    headers = {"Content-Type": "application/json"}
     if token:
-        request.add_header("Authorization", "Bearer " + token)
-    try:
-        with urllib.request.urlopen(request, timeout=120) as answer:
-            return answer.status, json.load(answer)
-    except urllib.error.HTTPError as error:
-        return error.code, json.load(error)
+        headers["Authorization"] = "Bearer " + token
+    connection.request(method, "/api/v1" + path,
+                       body=json.dumps(body).encode() if body is not None else None,
+                       headers=headers)
+    answer = connection.getresponse()
+    return answer.status, json.loads(answer.read())
 
 token = call("POST", "/auth/login", {"email": "bench@brenmoor.bench",
                                     "password": os.environ["BENCH_PASSWORD"]})[1]["data"]["token"]
@@ -82,8 +83,10 @@ def cls(role):
         role, ("staff", "staff_id"))
 started = time.perf_counter()
 made = refused = 0
+spent = {"preview": 0.0, "create": 0.0}
 for person in people:
     name, key = cls(person.get("role"))
+    mark = time.perf_counter()
     status, answer = call("GET", f"/payroll/{name}-payslips/preview?{key}={person['id']}"
                                  f"&year={year}&month={month}")
     if status != 200 or "existing" in answer["data"]:
@@ -91,10 +94,14 @@ for person in people:
         continue
     body = {k: v for k, v in answer["data"].items() if not isinstance(v, dict)}
     body.update({key: person["id"], "year": year, "month": month})
+    spent["preview"] += time.perf_counter() - mark
+    mark = time.perf_counter()
     status, answer = call("POST", f"/payroll/{name}-payslips", body)
+    spent["create"] += time.perf_counter() - mark
     assert status == 201, answer
     made += 1
 elapsed = time.perf_counter() - started
 print(f"whole month: {made} payslips previewed and created, {refused} people not eligible,"
-      f" in {elapsed:.1f} s (goal 10 s)")
+      f" in {elapsed:.1f} s (goal 10 s): previews {spent['preview']:.1f} s,"
+      f" creates {spent['create']:.1f} s")
 PY

@@ -123,6 +123,14 @@ std::vector<Migration> tripMigrations() {
           " ORDER BY name FOR UPDATE;"
           " UPDATE register_versions SET version = version + 1"
           " WHERE name = 'trips'; RETURN NULL; END $$"}},
+        // A driver's breakage account and payslip read every live trip of the driver up to a
+        // month; with deleted_at in the index those reads never touch the trip rows themselves.
+        {23,
+         "driver trips index covers the live check",
+         {"DROP INDEX trips_driver_date",
+          "CREATE INDEX trips_driver_date ON trips (driver_id, trip_date, deleted_at)"},
+         {},
+         {}},
     };
     // NOLINTEND(bugprone-suspicious-missing-comma)
 }

@@ -3,10 +3,13 @@
 // naira apart), a deleted trip's breakages, the trips' product guard, rights and the driver's
 // account that payroll reads.
 #include <cstdio>
+#include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
 #include "server/api/breakages/driver_breakage_account.h"
+#include "server/api/shared/row_reader.h"
 #include "tests/server/support/service_fixture.h"
 
 namespace fleet::test {
@@ -353,6 +356,81 @@ TEST_P(BreakagesApiTest, ReportsAddUpToTheHandWorkedWeekAndMonth) {
         [](soci::session&, std::int64_t) { return std::vector<domain::breakages::Deduction>{}; });
     EXPECT_EQ(api::DriverBreakageAccount::position(sql(), o.emeka, 2026, 4).broughtForward.kobo(),
               1800000);
+}
+
+// The per-month charges payroll reads are kept by triggers; after every kind of write they must
+// equal the sums taken from the entries and their live trips.
+TEST_P(BreakagesApiTest, KeptMonthlyChargesNeverDriftFromTheEntries) {
+    const std::string owner = signInAsOwner();
+    const Office o = office(owner);
+    using Months = std::map<std::pair<long long, std::string>, long long>;
+    const auto kept = [&] {
+        Months months;
+        soci::rowset<soci::row> rows = sql().prepare
+                                       << "SELECT driver_id, period, charged FROM"
+                                          " driver_breakage_months WHERE charged <> 0";
+        for (const soci::row& row : rows) {
+            months[{api::rows::toInt(row, "driver_id"), api::rows::text(row, "period")}] =
+                api::rows::toInt(row, "charged");
+        }
+        return months;
+    };
+    const auto recomputed = [&] {
+        Months months;
+        soci::rowset<soci::row> rows =
+            sql().prepare
+            << "SELECT t.driver_id AS driver_id, substr(t.trip_date, 1, 7) AS period,"
+               " CAST(SUM(e.total_value) AS BIGINT) AS charged FROM breakage_entries e"
+               " JOIN trips t ON t.id = e.trip_id"
+               " WHERE e.has_data = 1 AND t.deleted_at IS NULL"
+               " GROUP BY t.driver_id, substr(t.trip_date, 1, 7)";
+        for (const soci::row& row : rows) {
+            if (const auto charged = api::rows::toInt(row, "charged"); charged != 0) {
+                months[{api::rows::toInt(row, "driver_id"), api::rows::text(row, "period")}] =
+                    charged;
+            }
+        }
+        return months;
+    };
+    const auto put = [&](long long id, const json& body) {
+        EXPECT_EQ(send("PUT", "/trips/" + std::to_string(id), body, owner).status, 200);
+    };
+
+    const long long a =
+        created("/trips", trip("2026-03-09", "A", o.fnvTruck, o.musa, {o.star, o.malta}), owner);
+    const long long b =
+        created("/trips", trip("2026-03-31", "B", o.ktTruck, o.musa, {o.star}), owner);
+    save(a, counts(o.star, 3, 20, 1, 2, 10, 500), owner);
+    save(a, counts(o.malta, 2, 10, 0.5, 5, 0, 0), owner);
+    save(b, counts(o.star, 1, 0, 0, 0, 0, 0), owner);
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"entries saved", [] {}},
+        {"an entry changed", [&] { save(b, counts(o.star, 0, 0, 0, 4, 0, 0), owner); }},
+        {"an entry emptied", [&] { save(a, counts(o.malta, 0, 0, 0, 0, 0, 0), owner); }},
+        {"trip moved to another month",
+         [&] { put(b, trip("2026-04-01", "B", o.ktTruck, o.musa, {o.star})); }},
+        {"trip given to another driver",
+         [&] {
+             put(a, trip("2026-03-09", "A", o.fnvTruck, o.emeka, {o.star, o.malta}));
+         }},
+        {"trip deleted",
+         [&] {
+             EXPECT_EQ(send("DELETE", "/trips/" + std::to_string(b), nullptr, owner).status, 200);
+         }},
+        {"trip restored",
+         [&] {
+             sql() << "UPDATE trips SET deleted_at = NULL, deleted_by = NULL WHERE id = " << b;
+         }},
+        {"product with an empty entry dropped",
+         [&] { put(a, trip("2026-03-09", "A", o.fnvTruck, o.emeka, {o.star})); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        EXPECT_EQ(kept(), recomputed()) << what;
+    }
+    EXPECT_EQ(kept().size(), 2u) << "Emeka in March, Musa in April";
+    EXPECT_EQ(api::DriverBreakageAccount::position(sql(), o.musa, 2026, 5).broughtForward,
+              api::DriverBreakageAccount::position(sql(), o.musa, 2026, 4).current);
 }
 
 // The analytics count units lost and carry the naira apart; groups follow model and make.

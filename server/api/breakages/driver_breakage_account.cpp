@@ -1,6 +1,7 @@
 #include "server/api/breakages/driver_breakage_account.h"
 
 #include <mutex>
+#include <string>
 
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
@@ -35,17 +36,17 @@ void DriverBreakageAccount::installDeductionSource(DeductionSource source) {
 std::vector<breakages::Charge> DriverBreakageAccount::charges(soci::session& sql,
                                                               std::int64_t driverId, int year,
                                                               int month) {
+    // Charges are kept per driver and month (see the breakage migrations); a month is all the
+    // account needs, so each stands as its first day.
     const Date next =
         month == 12 ? *Date::from_ymd(year + 1, 1, 1) : *Date::from_ymd(year, month + 1, 1);
     SqlQuery query(
-        "SELECT t.trip_date, CAST(SUM(e.total_value) AS BIGINT) AS charged"
-        " FROM breakage_entries e JOIN trips t ON t.id = e.trip_id"
-        " WHERE e.has_data = 1 AND t.deleted_at IS NULL AND t.driver_id = :driver"
-        " AND t.trip_date < :next GROUP BY t.trip_date ORDER BY t.trip_date");
-    query.bind(static_cast<long long>(driverId)).bind(next.to_string());
+        "SELECT period, charged FROM driver_breakage_months"
+        " WHERE driver_id = :driver AND period < :next AND charged <> 0 ORDER BY period");
+    query.bind(static_cast<long long>(driverId)).bind(next.to_string().substr(0, 7));
     std::vector<breakages::Charge> found;
     query.each(sql, [&](const soci::row& row) {
-        const auto day = Date::parse(rows::text(row, "trip_date").substr(0, 10));
+        const auto day = Date::parse(rows::text(row, "period") + "-01");
         if (day) {
             found.push_back(
                 {*day, brenmoor::common::Money::from_kobo(rows::toInt(row, "charged"))});

@@ -25,7 +25,7 @@ public:
     static domain::breakages::MonthPosition position(soci::session& sql, std::int64_t driverId,
                                                      int year, int month);
 
-    // The charges dated before the first day after the month, one per trip date.
+    // The charges up to and including the month, one per month (dated its first day).
     static std::vector<domain::breakages::Charge> charges(soci::session& sql, std::int64_t driverId,
                                                           int year, int month);
 };
