@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QUrl>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +32,9 @@ QString startLocation(const QStringList& arguments) {
 int main(int argc, char** argv) {
     const brenmoor::AppDescription description =
         brenmoor::describeApplicationOnStartupThread(brenmoor::ResourceTable::embedded());
+    // The start-up thread's scratch memory (decoding the table) is free now; give it back rather
+    // than carry it for the whole session.
+    malloc_trim(0);
 
     QApplication app(argc, argv);
     brenmoor::AppIdentity::apply();

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -83,8 +82,7 @@ int main(int argc, char** argv) {
     QString error;
     const auto description = AppDescription::build(ResourceTable::embedded(), &error);
     if (description) {
-        for (const QByteArray& font : description->fonts)
-            QFontDatabase::addApplicationFontFromData(font);
+        description->registerFonts();
         app.setStyleSheet(description->theme.styleSheet());
     }
 

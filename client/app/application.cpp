@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QIcon>
 #include <QPixmap>
@@ -66,8 +65,7 @@ private:
 }  // namespace
 
 void Application::applyToApplication(const AppDescription& description) {
-    for (const QByteArray& font : description.fonts)
-        QFontDatabase::addApplicationFontFromData(font);
+    description.registerFonts();
 
     QIcon icon;
     for (const QImage& image : description.iconImages)

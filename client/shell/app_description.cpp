@@ -1,8 +1,12 @@
 #include "shell/app_description.h"
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QImage>
+#include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +23,9 @@ const char* const kFontPaths[] = {
     "/fonts/Inter-SemiBold.otf",
     "/fonts/Inter-Bold.otf",
 };
+
+// The weights of those files, as the font database numbers them.
+const int kFontWeights[] = {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold};
 
 const char* const kIconPaths[] = {
     "/app-icons/app-32.png",
@@ -55,11 +62,10 @@ std::optional<AppDescription> AppDescription::build(const ResourceTable& resourc
     description.theme = std::move(*theme);
 
     for (const char* path : kFontPaths) {
-        auto font = resources.file(QString::fromLatin1(path));
-        if (!font)
+        if (!resources.contains(QString::fromLatin1(path)))
             return failWith(QStringLiteral("the font %1 is missing from the resources")
                                 .arg(QLatin1String(path)));
-        description.fonts.append(*font);
+        description.fontPaths.append(QString::fromLatin1(path));
     }
 
     for (const char* path : kIconPaths) {
@@ -68,13 +74,33 @@ std::optional<AppDescription> AppDescription::build(const ResourceTable& resourc
         if (!png || !image.loadFromData(*png, "PNG"))
             return failWith(QStringLiteral("the application icon %1 is missing or unreadable")
                                 .arg(QLatin1String(path)));
-        description.iconImages.append(image);
+        // The files carry 16 bits a channel; the window system takes 8, and the wide copy
+        // would double what the icons hold in memory for the whole session.
+        description.iconImages.append(
+            image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
     if (!resources.contains(QStringLiteral("/brenmoor.jpeg")))
         return failWith(QStringLiteral("the logo /brenmoor.jpeg is missing from the resources"));
 
     return description;
+}
+
+void AppDescription::registerFonts() const {
+    const QString family = QStringLiteral("Inter");
+    QSet<int> installed;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (!QFontDatabase::italic(family, style))
+            installed.insert(QFontDatabase::weight(family, style));
+    }
+    const bool complete = std::all_of(std::begin(kFontWeights), std::end(kFontWeights),
+                                      [&](int weight) { return installed.contains(weight); });
+    if (complete)
+        return;
+    for (const QString& path : fontPaths) {
+        if (const auto font = resources.file(path))
+            QFontDatabase::addApplicationFontFromData(*font);
+    }
 }
 
 AppDescription describeApplicationOnStartupThread(const ResourceTable& resources) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -17,8 +18,14 @@ namespace brenmoor {
 struct AppDescription {
     ResourceTable resources;
     Theme theme;
-    QList<QByteArray> fonts;   // OTF files to register with the font database
+    QStringList fontPaths;     // the table's OTF files of the program's typeface
     QList<QImage> iconImages;  // application icons, smallest first
+
+    // Makes the typeface available (main thread, with the application object made). An installed
+    // Inter with every weight the style sheet uses is taken as it is: the table carries the same
+    // files, and registering them too would hold a second copy of each in memory. Otherwise the
+    // table's copies are registered.
+    void registerFonts() const;
 
     // Builds the description from `resources`. On failure returns nothing and says why.
     static std::optional<AppDescription> build(const ResourceTable& resources, QString* error);

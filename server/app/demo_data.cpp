@@ -209,6 +209,12 @@ void demoFleet(soci::session& sql, const std::string& now) {
             soci::use(truck), soci::use(driver), soci::use(now);
     }
 
+    // The letterhead of payslips and invoices.
+    const std::string address = "Plot 14, Creek Road, Apapa\nLagos, Nigeria";
+    sql << "UPDATE setting_history SET value = :v "
+           "WHERE setting_key = 'company_address' AND effective_until IS NULL",
+        soci::use(address);
+
     // The global rate rose on Monday 9 March 2026; Sino trucks have their own rate from the 11th.
     sql << "UPDATE setting_history SET value = '1150.000', effective_until = '2026-03-08' "
            "WHERE setting_key = 'rate_per_km' AND effective_until IS NULL";

@@ -153,7 +153,7 @@ void TestResourceTable::descriptionIsBuiltFromTheTable() {
     QString error;
     const auto description = brenmoor::AppDescription::build(ResourceTable::embedded(), &error);
     QVERIFY2(description, qPrintable(error));
-    QCOMPARE(description->fonts.size(), 4);
+    QCOMPARE(description->fontPaths.size(), 4);
     QCOMPARE(description->iconImages.size(), 3);
     QCOMPARE(description->iconImages[0].size(), QSize(32, 32));
     QCOMPARE(description->iconImages[2].size(), QSize(256, 256));

@@ -3,14 +3,7 @@
 #include "screens/payroll/payroll_format.h"
 #include "shell/theme.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QCursor>
-#include <QToolTip>
-
+#include <algorithm>
 #include <cmath>
 
 namespace brenmoor::screens {
@@ -18,6 +11,16 @@ namespace brenmoor::screens {
 namespace {
 
 constexpr int kHeight = 350;
+
+frame::BarChartLook lookOf(const Theme& theme) {
+    frame::BarChartLook look;
+    look.barWidth = 0.75;
+    look.background = theme.color(QStringLiteral("card"));
+    look.axisText = theme.color(QStringLiteral("text-muted"));
+    look.legendText = theme.color(QStringLiteral("text-secondary"));
+    look.gridLine = theme.color(QStringLiteral("border"));
+    return look;
+}
 
 double naira(common::Money amount) {
     return double(amount.kobo()) / 100.0;
@@ -36,96 +39,45 @@ double stepFor(double highest) {
 
 }  // namespace
 
-PayrollChart::PayrollChart(const Theme& theme, QWidget* parent) : QChartView(parent) {
+PayrollChart::PayrollChart(const Theme& theme, QWidget* parent)
+    : frame::BarChart(lookOf(theme), kHeight, parent),
+      colors_{theme.color(QStringLiteral("blue")), theme.color(QStringLiteral("green")),
+              theme.color(QStringLiteral("purple"))} {
     setObjectName(QStringLiteral("payrollChart"));
-    setRenderHint(QPainter::Antialiasing);
-    setFixedHeight(kHeight);
-    setFrameShape(QFrame::NoFrame);
-    setBackgroundBrush(theme.color(QStringLiteral("card")));
-    auto* chart = new QChart;
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->setAnimationOptions(QChart::NoAnimation);
-
-    const auto makeSet = [&theme](const QString& label, const QString& token) {
-        auto* set = new QBarSet(label);
-        set->setColor(theme.color(token));
-        set->setBorderColor(theme.color(token));
-        return set;
-    };
-    staff_ = makeSet(QStringLiteral("Staff Net Pay"), QStringLiteral("blue"));
-    driver_ = makeSet(QStringLiteral("Driver Salary"), QStringLiteral("green"));
-    invoices_ = makeSet(QStringLiteral("Invoices"), QStringLiteral("purple"));
-    auto* series = new QBarSeries;
-    series->append(staff_);
-    series->append(driver_);
-    series->append(invoices_);
-    series->setBarWidth(0.75);
-    chart->addSeries(series);
-
-    months_ = new QBarCategoryAxis;
-    months_->setGridLineVisible(false);
-    months_->setLabelsColor(theme.color(QStringLiteral("text-muted")));
-    chart->addAxis(months_, Qt::AlignBottom);
-    series->attachAxis(months_);
-    values_ = new QCategoryAxis;
-    values_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    values_->setLabelsColor(theme.color(QStringLiteral("text-muted")));
-    QPen grid(theme.color(QStringLiteral("border")));
-    grid.setStyle(Qt::DashLine);
-    values_->setGridLinePen(grid);
-    values_->setLineVisible(false);
-    chart->addAxis(values_, Qt::AlignLeft);
-    series->attachAxis(values_);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setLabelColor(theme.color(QStringLiteral("text-secondary")));
-    setChart(chart);
-
-    connect(series, &QBarSeries::hovered, this, [this](bool status, int index, QBarSet*) {
-        if (!status || index < 0 || index >= summary_.months.size()) {
-            QToolTip::hideText();
-            return;
-        }
-        const PayrollSummary::Month& m = summary_.months.at(index);
-        QToolTip::showText(
-            QCursor::pos(),
-            QStringLiteral("%1\nStaff Net Pay: %2\nDriver Salary: %3\nInvoices: %4")
-                .arg(PayrollFormat::shortMonth(m.month), PayrollFormat::money(m.staffNetPay),
-                     PayrollFormat::money(m.driverSalary), PayrollFormat::money(m.invoiceTotal)));
-    });
     setSummary({});
 }
 
 void PayrollChart::setSummary(const PayrollSummary& summary) {
-    summary_ = summary;
-    QStringList names;
-    QList<qreal> staff;
-    QList<qreal> driver;
-    QList<qreal> invoices;
+    setData(dataFor(summary, colors_));
+}
+
+frame::BarChartData PayrollChart::dataFor(const PayrollSummary& summary,
+                                          const QList<QColor>& colors) {
+    frame::BarChartData data;
+    frame::BarChartSeries staff{QStringLiteral("Staff Net Pay"), colors.value(0), {}};
+    frame::BarChartSeries driver{QStringLiteral("Driver Salary"), colors.value(1), {}};
+    frame::BarChartSeries invoices{QStringLiteral("Invoices"), colors.value(2), {}};
     double highest = 0;
     for (const PayrollSummary::Month& m : summary.months) {
-        names.append(PayrollFormat::shortMonth(m.month));
-        staff.append(naira(m.staffNetPay));
-        driver.append(naira(m.driverSalary));
-        invoices.append(naira(m.invoiceTotal));
-        highest = std::max({highest, staff.last(), driver.last(), invoices.last()});
+        data.categories.append(PayrollFormat::shortMonth(m.month));
+        staff.values.append(naira(m.staffNetPay));
+        driver.values.append(naira(m.driverSalary));
+        invoices.values.append(naira(m.invoiceTotal));
+        highest =
+            std::max({highest, staff.values.last(), driver.values.last(), invoices.values.last()});
+        data.tooltips.append(
+            QStringLiteral("%1\nStaff Net Pay: %2\nDriver Salary: %3\nInvoices: %4")
+                .arg(PayrollFormat::shortMonth(m.month), PayrollFormat::money(m.staffNetPay),
+                     PayrollFormat::money(m.driverSalary), PayrollFormat::money(m.invoiceTotal)));
     }
-    for (QBarSet* set : {staff_, driver_, invoices_})
-        set->remove(0, set->count());
-    staff_->append(staff);
-    driver_->append(driver);
-    invoices_->append(invoices);
-    months_->clear();
-    months_->append(names);
+    data.series = {staff, driver, invoices};
 
     const double step = stepFor(std::max(highest, 1000.0));
     const double top = std::ceil(std::max(highest, 1000.0) / step) * step;
-    for (const QString& label : values_->categoriesLabels())
-        values_->remove(label);
-    values_->setRange(0, top);
-    values_->setStartValue(0);
+    data.top = top;
     for (double v = step; v <= top + step / 2; v += step)
-        values_->append(PayrollSummary::axisLabel(v), v);
+        data.ticks.append({v, PayrollSummary::axisLabel(v)});
+    return data;
 }
 
 }  // namespace brenmoor::screens

@@ -1,7 +1,6 @@
 #include "frame_fixture.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 
 #include "frame/frame_routes.h"
 #include "frame/frame_services.h"
@@ -27,8 +26,7 @@ const AppDescription& FrameFixture::description() {
         if (!d)
             qFatal("application description: %s", qPrintable(error));
         // As the program does at start: fonts, body font and the style sheet.
-        for (const QByteArray& font : d->fonts)
-            QFontDatabase::addApplicationFontFromData(font);
+        d->registerFonts();
         QFont body(QStringLiteral("Inter"));
         body.setPixelSize(d->theme.pixels(QStringLiteral("font-body")));
         QApplication::setFont(body);
