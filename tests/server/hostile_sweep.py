@@ -1,0 +1,200 @@
+#!/usr/bin/python3
+"""Bad input over every documented operation of a service with demo data: nothing may answer 500.
+
+  hostile_sweep.py DOCUMENT --service BINARY [--database sqlite|postgresql]
+
+Every operation of docs/openapi.yaml is called with its path filled from real records and with
+ids that do not exist or do not parse, with every documented query parameter set to nonsense, and
+(for writes) with bodies that are not JSON objects, are empty, or carry a hostile value in every
+documented member: wrong types, numbers beyond 64 bits, control characters, a formula, 100 KB of
+text, impossible dates. Every answer must be a 4xx or a success with the JSON envelope (or a
+documented file), every refusal must say what is wrong, and the service must still be up and
+answering its health check at the end. Deletes run last so the other calls find their records.
+"""
+
+import argparse
+import http.client
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import urllib.error
+import urllib.parse
+import urllib.request
+
+import yaml
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from openapi_contract import SKIPPED, Service, database_for, fill, resolve  # noqa: E402
+
+BAD_VALUES = [
+    None, "", "   ", "x" * 100_000, "abc\u0000def", "line\u0007bell", "=HYPERLINK(\"x\")",
+    -1, 0, 1e308, -9223372036854775809, 9223372036854775808, 1.5, 0.0001, True, [], {},
+    "2024-02-30", "2024-01-01 DROP TABLE staff", "9999-99-99T99:99", "\u200bKJA-123-XA",
+    "'; DROP TABLE users; --", "%", "\\", {"nested": {"deep": [1, 2, 3]}},
+]
+BAD_QUERY = ["", "-1", "0", "abc", "9223372036854775808", "x" * 4000, "2024-13-45", "%25",
+             "'; DROP TABLE staff; --", "1e308", "true", "\u00e9\u00e8"]
+BAD_IDS = ["0", "-1", "abc", "9223372036854775808", "1.5", "999999999"]
+SKIP = {("post", "/auth/logout")}  # it would end the sweep's own session
+
+
+def schema_members(document, schema, seen=None):
+    """The member names a request body schema documents (through $ref and allOf)."""
+    seen = seen or set()
+    if not isinstance(schema, dict):
+        return []
+    if "$ref" in schema:
+        if schema["$ref"] in seen:
+            return []
+        seen.add(schema["$ref"])
+        return schema_members(document, resolve(document, schema["$ref"]), seen)
+    names = list(schema.get("properties", {}))
+    for part in schema.get("allOf", []) + schema.get("oneOf", []) + schema.get("anyOf", []):
+        names += schema_members(document, part, seen)
+    if schema.get("type") == "array":
+        names += schema_members(document, schema.get("items", {}), seen)
+    return list(dict.fromkeys(names))
+
+
+def body_members(document, operation):
+    content = operation.get("requestBody", {}).get("content", {})
+    schema = content.get("application/json", {}).get("schema")
+    return schema_members(document, schema) if schema else []
+
+
+def raw(service, method, path, data, content_type="application/json"):
+    request = urllib.request.Request(f"http://127.0.0.1:{service.port}/api/v1{path}", data=data,
+                                     method=method.upper())
+    request.add_header("Content-Type", content_type)
+    request.add_header("Authorization", "Bearer " + service.token)
+    try:
+        with urllib.request.urlopen(request, timeout=120) as answer:
+            return answer.status, answer.headers.get("Content-Type", ""), answer.read()
+    except urllib.error.HTTPError as error:
+        return error.code, error.headers.get("Content-Type", ""), error.read()
+    except (urllib.error.URLError, ConnectionError, http.client.HTTPException) as error:
+        return 0, "", str(error).encode()
+
+
+def verdict(status, content_type, body):
+    """What is wrong with one answer, or None."""
+    if status == 0:
+        return f"no answer: {body[:200]!r}"
+    if status >= 500:
+        return f"answered {status}: {body[:200]!r}"
+    if not content_type.startswith("application/json"):
+        return None if status < 400 else f"refused with {content_type!r}"
+    try:
+        payload = json.loads(body)
+    except ValueError:
+        return f"answered {status} with a body that is not JSON"
+    if status >= 400 and not str(payload.get("message") or "").strip():
+        return f"refused with {status} and no message"
+    return None
+
+
+def bodies(members):
+    """Bodies for a write: not objects, empty, then every member hostile at once, rotating."""
+    yield "no body", None
+    yield "malformed", b'{"name": '
+    for label, value in (("array", []), ("string", "text"), ("number", 12), ("null", None)):
+        yield label, json.dumps(value).encode()
+    yield "empty object", b"{}"
+    if not members:
+        return
+    for k in range(len(BAD_VALUES)):
+        body = {name: BAD_VALUES[(k + i) % len(BAD_VALUES)] for i, name in enumerate(members)}
+        yield f"hostile members #{k}", json.dumps(body).encode()
+
+
+def queries(operation):
+    names = [p["name"] for p in operation.get("parameters", []) if p.get("in") == "query"]
+    if not names:
+        return
+    for k in range(len(BAD_QUERY)):
+        pairs = [(name, BAD_QUERY[(k + i) % len(BAD_QUERY)]) for i, name in enumerate(names)]
+        yield "?" + urllib.parse.urlencode(pairs)
+
+
+def with_bad_id(template):
+    """The template with its last {parameter} replaced by each id that cannot be found."""
+    found = list(re.finditer(r"\{[^}]+\}", template))
+    if not found:
+        return
+    last = found[-1]
+    for bad in BAD_IDS:
+        yield template[: last.start()] + bad + template[last.end():]
+
+
+def sweep(document, service):
+    problems, calls = [], 0
+    operations = [(method, template, operation)
+                  for template, item in document["paths"].items()
+                  for method, operation in item.items()
+                  if method in ("get", "post", "put", "patch", "delete")
+                  and (method, template) not in SKIP]
+    operations.sort(key=lambda o: o[0] == "delete")
+    for method, template, operation in operations:
+        writes = method in ("post", "put", "patch")
+        attempts = []
+        path, _ = fill(template, service)
+        if path is not None:
+            attempts.append(("plain", path, None))
+            attempts += [(f"query {q[:60]}", path + q, None) for q in queries(operation)]
+            if writes:
+                members = body_members(document, operation)
+                attempts += [(label, path, data) for label, data in bodies(members)]
+        # A record that cannot be found is refused before its body is read.
+        for bad in with_bad_id(template):
+            filled, _ = fill(bad, service) if "{" in bad else (bad, None)
+            if filled is not None:
+                attempts.append(("unknown id", filled, b"{}" if writes else None))
+        for label, url, data in attempts:
+            calls += 1
+            status, content_type, body = raw(service, method, url, data)
+            wrong = verdict(status, content_type, body)
+            if wrong:
+                problems.append(f"{method.upper()} {url[:120]} ({label}): {wrong}")
+    return calls, problems
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("document")
+    parser.add_argument("--service", required=True)
+    parser.add_argument("--database", default="sqlite", choices=["sqlite", "postgresql"])
+    args = parser.parse_args()
+    with open(args.document) as f:
+        document = yaml.safe_load(f)
+
+    work = tempfile.mkdtemp(prefix="fleet-sweep-")
+    url, pg = database_for(args.database, work)
+    if url is None:
+        print("FLEET_TEST_PG_URL is not set: PostgreSQL sweep skipped")
+        shutil.rmtree(work, ignore_errors=True)
+        return SKIPPED
+    service = None
+    try:
+        service = Service(args.service, url, work)
+        calls, problems = sweep(document, service)
+        status, _, _ = raw(service, "get", "/health", None)
+        if status != 200 or service.process.poll() is not None:
+            problems.append(f"the service is not answering after the sweep ({status})")
+        for problem in problems:
+            print(problem)
+        print(f"{calls} call(s), {len(problems)} problem(s)")
+        return 1 if problems else 0
+    finally:
+        if service:
+            service.stop()
+        if pg:
+            subprocess.run(["psql", pg[0], "-qc", f"DROP DATABASE IF EXISTS {pg[1]} WITH (FORCE)"])
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
