@@ -13,6 +13,7 @@
 #include "frame/controls/side_panel.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/formatters.h"
+#include "frame/output/report_document.h"
 #include "live_service.h"
 #include "screens/home/home_screen.h"
 #include "screens/trips/tracking_screen.h"
@@ -188,6 +189,11 @@ void TestEndToEndTrips::runATripThroughTheWeek() {
     QVERIFY(weekly.toInt() >= 1);
     table = waitFor([&]() { return shownTable(reports); });
     QTRY_VERIFY_WITH_TIMEOUT(rowWith(table, driver) >= 0, kWaitMs);
+    // Its printed pages name the driver and come out of the shared report document.
+    QVERIFY(reports->printHtml().contains(driver.toHtmlEscaped()));
+    QVERIFY(frame::ReportDocument(reports->printHtml())
+                .writePdf(qEnvironmentVariable("BRENMOOR_E2E_PDF",
+                                               dir_.filePath(QStringLiteral("trips.pdf")))));
 
     // And the dashboard's count moved by one.
     home = openScreen<screens::HomeScreen>(*app_, QStringLiteral("/dashboard"));
