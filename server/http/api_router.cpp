@@ -117,6 +117,10 @@ void sendReply(const restinio::request_handle_t& request, const Reply& reply) {
         response.append_header(restinio::http_field::content_type,
                                "application/json; charset=utf-8");
         if (reply.written) {
+            if (reply.gzipped) {
+                response.append_header(restinio::http_field::content_encoding, "gzip");
+                response.append_header(restinio::http_field::vary, "Accept-Encoding");
+            }
             // A kept answer is shared with the cache, not copied.
             response.set_body(reply.written);
         } else {

@@ -24,6 +24,8 @@ struct Reply {
     std::optional<FileBody> file;
     // A JSON answer already written out (a kept answer), sent instead of `body`.
     std::shared_ptr<const std::string> written;
+    // `written` holds the answer compressed with gzip.
+    bool gzipped = false;
     // Headers of this answer beyond the standard ones (e.g. Retry-After, Allow).
     std::vector<std::pair<std::string, std::string>> headers;
 

@@ -7,6 +7,7 @@
 #include <map>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "server/api/breakages/driver_breakage_account.h"
 #include "server/api/shared/row_reader.h"
@@ -121,6 +122,24 @@ protected:
                 {"crates_shortage", crates},
                 {"empties_bottle_shortage", empties},
                 {"driver_debt_payment", debt}};
+    }
+    static std::string inflated(const std::string& packed) {
+        z_stream stream{};
+        EXPECT_EQ(inflateInit2(&stream, 15 + 16), Z_OK);
+        std::string out;
+        char buffer[65536];
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+        stream.avail_in = static_cast<uInt>(packed.size());
+        int result = Z_OK;
+        while (result == Z_OK) {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            result = inflate(&stream, Z_NO_FLUSH);
+            out.append(buffer, sizeof buffer - stream.avail_out);
+        }
+        inflateEnd(&stream);
+        EXPECT_EQ(result, Z_STREAM_END);
+        return out;
     }
     json save(long long tripId, const json& body, const std::string& token) {
         auto response = send("PUT", "/breakages/weekly/" + std::to_string(tripId), body, token);
@@ -431,6 +450,37 @@ TEST_P(BreakagesApiTest, KeptMonthlyChargesNeverDriftFromTheEntries) {
     EXPECT_EQ(kept().size(), 2u) << "Emeka in March, Musa in April";
     EXPECT_EQ(api::DriverBreakageAccount::position(sql(), o.musa, 2026, 5).broughtForward,
               api::DriverBreakageAccount::position(sql(), o.musa, 2026, 4).current);
+}
+
+// A large kept answer goes compressed to a peer that accepts gzip, and reads back as the very
+// bytes a peer without it gets.
+TEST_P(BreakagesApiTest, LargeKeptAnswersTravelCompressed) {
+    const std::string owner = signInAsOwner();
+    const Office o = office(owner);
+    for (int i = 0; i < 30; ++i) {
+        created("/trips",
+                trip("2026-03-1" + std::to_string(i % 5), "W" + std::to_string(i), o.fnvTruck,
+                     o.musa, {o.star, o.malta}),
+                owner);
+    }
+    const std::string path = "/api/v1/breakages/weekly?week=11&year=2026";
+    const auto get = [&](const std::map<std::string, std::string>& extra) {
+        auto headers = extra;
+        headers["Authorization"] = "Bearer " + owner;
+        return client().request("GET", path, {}, headers);
+    };
+    const auto plain = get({});
+    ASSERT_EQ(plain.status, 200) << plain.body;
+    ASSERT_GE(plain.body.size(), 8u * 1024u) << "the fixture must make a large answer";
+    EXPECT_EQ(plain.headers.count("content-encoding"), 0u);
+    for (const char* accepted : {"gzip, deflate", "br;q=1.0, gzip;q=0.8"}) {
+        const auto packed = get({{"Accept-Encoding", accepted}});
+        ASSERT_EQ(packed.status, 200);
+        EXPECT_EQ(packed.headers.at("content-encoding"), "gzip") << accepted;
+        EXPECT_LT(packed.body.size(), plain.body.size() / 3);
+        EXPECT_EQ(inflated(packed.body), plain.body) << accepted;
+    }
+    EXPECT_EQ(get({{"Accept-Encoding", "gzip;q=0"}}).headers.count("content-encoding"), 0u);
 }
 
 // The analytics count units lost and carry the naira apart; groups follow model and make.
