@@ -176,6 +176,10 @@ std::vector<Migration> maintenanceMigrations() {
         {32,
          "kept yearly income and maintenance cost per truck",
          {
+             // The list counts and pages live records: an index of them alone, holding what
+             // its filters ask, answers the count without reading the records.
+             "CREATE INDEX truck_maintenance_live ON truck_maintenance"
+             " (log_date, repair_status, truck_id) WHERE deleted_at IS NULL",
              "CREATE TABLE truck_year_figures ("
              " truck_id BIGINT NOT NULL REFERENCES trucks (id),"
              " year TEXT NOT NULL,"

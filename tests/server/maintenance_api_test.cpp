@@ -548,6 +548,16 @@ TEST_P(MaintenanceApiTest, KeptComplianceFiguresEqualAFreshComputationAfterEvery
             " SELECT truck_id, SUBSTR(log_date, 1, 4), 0, COALESCE(cost, 0)"
             " FROM truck_maintenance WHERE deleted_at IS NULL) live GROUP BY truck_id, year");
         EXPECT_EQ(kept, regrouped);
+        // The list's kept totals against a count of the live records.
+        for (const std::string truckNo : {std::string(), std::to_string(xyz)}) {
+            long long live = 0;
+            sql() << "SELECT COUNT(*) FROM truck_maintenance WHERE deleted_at IS NULL"
+                     " AND (truck_id = :t OR :all = 1)",
+                soci::use(truckNo.empty() ? 0LL : xyz), soci::use(truckNo.empty() ? 1 : 0),
+                soci::into(live);
+            const std::string filter = truckNo.empty() ? "" : "&truck_id=" + truckNo;
+            EXPECT_EQ(data("/truck-maintenance?per_page=1" + filter)["total"], live) << filter;
+        }
         // The report (a kept answer) against the rules over the rows.
         const json report = data("/reports/service-compliance?per_page=20");
         ASSERT_EQ(report["data"].size(), 2u) << report.dump();
