@@ -84,8 +84,10 @@ std::vector<std::string> yearFigureTriggers(bool postgresql) {
                              "_year_figures AFTER INSERT OR DELETE OR UPDATE" + watched + " ON " +
                              table + " FOR EACH ROW EXECUTE FUNCTION " + function + "()");
     }
-    // The compliance answers are kept by the trips register; these tables feed them too.
-    for (const char* table : {"truck_services", "odometer_readings", "truck_assignments"}) {
+    // The compliance answers and the maintenance list are kept by the trips register; these
+    // tables feed them too.
+    for (const char* table :
+         {"truck_services", "odometer_readings", "truck_assignments", "off_road_reasons"}) {
         const std::string name = table;
         if (postgresql) {
             statements.push_back("CREATE TRIGGER " + name +
@@ -172,7 +174,8 @@ std::vector<Migration> maintenanceMigrations() {
         // changes a trip or a record: every path that writes them (forms, recalculation,
         // restore, imports) keeps the figures right without knowing they exist. A report
         // subtracts the few rows dated after today. The register triggers make the compliance
-        // answers keepable by the trips register: services, readings and assignments feed them.
+        // answers and the list keepable by the trips register: services, readings, assignments
+        // and reasons feed them.
         {32,
          "kept yearly income and maintenance cost per truck",
          {

@@ -4,6 +4,7 @@
 #include "server/api/maintenance/maintenance_records.h"
 #include "server/api/maintenance/maintenance_routes.h"
 #include "server/api/shared/form_reader.h"
+#include "server/api/shared/kept_read.h"
 #include "server/api/shared/paging.h"
 #include "server/api/shared/register_version.h"
 #include "server/api/shared/resource.h"
@@ -220,9 +221,9 @@ long long keptTotal(http::RequestContext& ctx) {
     return total;
 }
 
-http::Reply listRecords(http::RequestContext& ctx) {
+Json listPage(http::RequestContext& ctx, std::chrono::sys_seconds now) {
     auto& sql = ctx.db();
-    MaintenanceRecords records(sql, nowOf(ctx));
+    MaintenanceRecords records(sql, now);
     const long long total = keptTotal(ctx);
     // Without paging asked for, every record comes in one page.
     const bool paged = ctx.query("page") || ctx.query("per_page");
@@ -235,7 +236,22 @@ http::Reply listRecords(http::RequestContext& ctx) {
     }
     Json rows = Json::array();
     query.each(sql, [&](const soci::row& row) { rows.push_back(records.json(row)); });
-    return http::Reply::ok(http::pageObject(std::move(rows), total, page));
+    return http::pageObject(std::move(rows), total, page);
+}
+
+// A page reads the clock only to the second (an open record's downtime), so every request of
+// one second gets the same page: it is kept for that second while the trips register stands,
+// and a busy office opening the list together shares one build.
+http::ResultCache& listPages() {
+    static http::ResultCache cache(256);
+    return cache;
+}
+
+http::Reply listRecords(http::RequestContext& ctx) {
+    const auto now = nowOf(ctx);
+    return keptRead(ctx, listPages(), "trips",
+                    "maintenance-page|" + std::to_string(now.time_since_epoch().count()),
+                    [&] { return listPage(ctx, now); });
 }
 
 }  // namespace
