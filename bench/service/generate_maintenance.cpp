@@ -143,9 +143,9 @@ void generateMaintenance(soci::session& sql, long long records, long long days,
         back.push_back(backDay.to_string() + "T" + twoDigits(backHour % 24) + ":" +
                        twoDigits(n % 60));
         backInd.push_back(open ? soci::i_null : soci::i_ok);
-        location.push_back(locations[n % 4]);
+        location.emplace_back(locations[n % 4]);
         complaint.push_back("Reported by driver, job " + std::to_string(n));
-        status.push_back(open ? "in_progress" : statuses[n % 4]);
+        status.emplace_back(open ? "in_progress" : statuses[n % 4]);
         cost.push_back(n % 5 == 0 ? 0 : (1 + n % 200) * 500000);
         costInd.push_back(n % 5 == 0 ? soci::i_null : soci::i_ok);
         metres.push_back(odometerOn(truckIds[which], day));

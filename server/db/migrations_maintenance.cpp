@@ -1,5 +1,8 @@
 #include "server/db/area_migrations.h"
 
+#include <initializer_list>
+#include <string_view>
+
 namespace fleet::db {
 
 namespace {
@@ -19,6 +22,15 @@ const KeptAmount kKeptAmounts[] = {
     {"truck_maintenance", "maintenance_kobo", "COALESCE({r}.cost, 0)", "log_date"},
 };
 
+// Statements are pieced together once, at start-up.
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const auto part : parts) {
+        text += part;
+    }
+    return text;
+}
+
 std::string over(std::string text, const std::string& alias) {
     for (auto pos = text.find("{r}"); pos != std::string::npos; pos = text.find("{r}", pos)) {
         text.replace(pos, 3, alias);
@@ -30,19 +42,18 @@ std::string over(std::string text, const std::string& alias) {
 std::string keepStatement(const KeptAmount& kept, const std::string& alias, const char* sign,
                           bool postgresql) {
     const std::string column = kept.column;
-    const std::string values = alias + ".truck_id, SUBSTR(" + alias + "." + kept.date +
-                               ", 1, 4), " + sign + "(" + over(kept.amount, alias) + ")";
-    const std::string upsert = " ON CONFLICT (truck_id, year) DO UPDATE SET " + column + " = " +
-                               (postgresql ? "truck_year_figures." : "") + column + " + excluded." +
-                               column;
+    const std::string values = joined({alias, ".truck_id, SUBSTR(", alias, ".", kept.date,
+                                       ", 1, 4), ", sign, "(", over(kept.amount, alias), ")"});
+    const std::string upsert =
+        joined({" ON CONFLICT (truck_id, year) DO UPDATE SET ", column, " = ",
+                postgresql ? "truck_year_figures." : "", column, " + excluded.", column});
     if (postgresql) {
-        return "IF " + alias +
-               ".deleted_at IS NULL THEN INSERT INTO truck_year_figures (truck_id,"
-               " year, " +
-               column + ") VALUES (" + values + ")" + upsert + "; END IF;";
+        return joined({"IF ", alias, ".deleted_at IS NULL THEN INSERT INTO truck_year_figures",
+                       " (truck_id, year, ", column, ") VALUES (", values, ")", upsert,
+                       "; END IF;"});
     }
-    return "INSERT INTO truck_year_figures (truck_id, year, " + column + ") SELECT " + values +
-           " WHERE " + alias + ".deleted_at IS NULL" + upsert + ";";
+    return joined({"INSERT INTO truck_year_figures (truck_id, year, ", column, ") SELECT ", values,
+                   " WHERE ", alias, ".deleted_at IS NULL", upsert, ";"});
 }
 
 std::vector<std::string> yearFigureTriggers(bool postgresql) {
@@ -50,56 +61,53 @@ std::vector<std::string> yearFigureTriggers(bool postgresql) {
     for (const auto& kept : kKeptAmounts) {
         const std::string table = kept.table;
         const std::string watched =
-            std::string(" OF truck_id, ") + kept.date + ", deleted_at, " +
-            (table == "trips" ? "manual_freight, computed_freight" : "cost");
+            joined({" OF truck_id, ", kept.date, ", deleted_at, ",
+                    table == "trips" ? "manual_freight, computed_freight" : "cost"});
+        const auto add = [&](const char* alias, const char* sign) {
+            return keepStatement(kept, alias, sign, postgresql);
+        };
         if (!postgresql) {
-            statements.push_back("CREATE TRIGGER " + table +
-                                 "_year_figures_insert AFTER INSERT ON " + table + " BEGIN " +
-                                 keepStatement(kept, "NEW", "+", false) + " END");
-            statements.push_back("CREATE TRIGGER " + table + "_year_figures_update AFTER UPDATE" +
-                                 watched + " ON " + table + " BEGIN " +
-                                 keepStatement(kept, "OLD", "-", false) + " " +
-                                 keepStatement(kept, "NEW", "+", false) + " END");
-            statements.push_back("CREATE TRIGGER " + table +
-                                 "_year_figures_delete AFTER DELETE ON " + table + " BEGIN " +
-                                 keepStatement(kept, "OLD", "-", false) + " END");
+            statements.push_back(
+                joined({"CREATE TRIGGER ", table, "_year_figures_insert AFTER INSERT ON ", table,
+                        " BEGIN ", add("NEW", "+"), " END"}));
+            statements.push_back(
+                joined({"CREATE TRIGGER ", table, "_year_figures_update AFTER UPDATE", watched,
+                        " ON ", table, " BEGIN ", add("OLD", "-"), " ", add("NEW", "+"), " END"}));
+            statements.push_back(
+                joined({"CREATE TRIGGER ", table, "_year_figures_delete AFTER DELETE ON ", table,
+                        " BEGIN ", add("OLD", "-"), " END"}));
             continue;
         }
         // The register rows are taken first, as every register bump takes them: a writer that
         // holds a figure row then already holds them, so two writers never wait on each other
         // in opposite orders. A move between trucks takes the two figure rows in id order.
-        const std::string function = "keep_" + table + "_year_figures";
+        const std::string function = joined({"keep_", table, "_year_figures"});
+        statements.push_back(joined(
+            {"CREATE FUNCTION ", function, "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN",
+             " PERFORM 1 FROM register_versions WHERE name IN ('personnel', 'trips')",
+             " ORDER BY name FOR UPDATE;", " IF TG_OP = 'INSERT' THEN ", add("NEW", "+"),
+             " ELSIF TG_OP = 'DELETE' THEN ", add("OLD", "-"),
+             " ELSIF OLD.truck_id <= NEW.truck_id THEN ", add("OLD", "-"), " ", add("NEW", "+"),
+             " ELSE ", add("NEW", "+"), " ", add("OLD", "-"), " END IF; RETURN NULL; END $$"}));
         statements.push_back(
-            "CREATE FUNCTION " + function +
-            "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
-            " PERFORM 1 FROM register_versions WHERE name IN ('personnel', 'trips')"
-            " ORDER BY name FOR UPDATE;"
-            " IF TG_OP = 'INSERT' THEN " +
-            keepStatement(kept, "NEW", "+", true) + " ELSIF TG_OP = 'DELETE' THEN " +
-            keepStatement(kept, "OLD", "-", true) + " ELSIF OLD.truck_id <= NEW.truck_id THEN " +
-            keepStatement(kept, "OLD", "-", true) + " " + keepStatement(kept, "NEW", "+", true) +
-            " ELSE " + keepStatement(kept, "NEW", "+", true) + " " +
-            keepStatement(kept, "OLD", "-", true) + " END IF; RETURN NULL; END $$");
-        statements.push_back("CREATE TRIGGER " + table +
-                             "_year_figures AFTER INSERT OR DELETE OR UPDATE" + watched + " ON " +
-                             table + " FOR EACH ROW EXECUTE FUNCTION " + function + "()");
+            joined({"CREATE TRIGGER ", table, "_year_figures AFTER INSERT OR DELETE OR UPDATE",
+                    watched, " ON ", table, " FOR EACH ROW EXECUTE FUNCTION ", function, "()"}));
     }
     // The compliance answers and the maintenance list are kept by the trips register; these
     // tables feed them too.
-    for (const char* table :
+    for (const std::string_view table :
          {"truck_services", "odometer_readings", "truck_assignments", "off_road_reasons"}) {
-        const std::string name = table;
         if (postgresql) {
-            statements.push_back("CREATE TRIGGER " + name +
-                                 "_trips_version AFTER INSERT OR UPDATE OR DELETE ON " + name +
-                                 " FOR EACH STATEMENT EXECUTE FUNCTION bump_trips_register()");
+            statements.push_back(joined(
+                {"CREATE TRIGGER ", table, "_trips_version AFTER INSERT OR UPDATE OR DELETE",
+                 " ON ", table, " FOR EACH STATEMENT EXECUTE FUNCTION bump_trips_register()"}));
             continue;
         }
-        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
-            statements.push_back("CREATE TRIGGER " + name + "_trips_version_" + event + " AFTER " +
-                                 event + " ON " + name +
-                                 " BEGIN UPDATE register_versions SET version = version + 1"
-                                 " WHERE name = 'trips'; END");
+        for (const std::string_view event : {"INSERT", "UPDATE", "DELETE"}) {
+            statements.push_back(joined({"CREATE TRIGGER ", table, "_trips_version_", event,
+                                         " AFTER ", event, " ON ", table,
+                                         " BEGIN UPDATE register_versions SET version = version + 1"
+                                         " WHERE name = 'trips'; END"}));
         }
     }
     return statements;

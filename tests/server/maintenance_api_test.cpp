@@ -549,7 +549,7 @@ TEST_P(MaintenanceApiTest, KeptComplianceFiguresEqualAFreshComputationAfterEvery
             " FROM truck_maintenance WHERE deleted_at IS NULL) live GROUP BY truck_id, year");
         EXPECT_EQ(kept, regrouped);
         // The list's kept totals against a count of the live records.
-        for (const std::string truckNo : {std::string(), std::to_string(xyz)}) {
+        for (const std::string& truckNo : {std::string(), std::to_string(xyz)}) {
             long long live = 0;
             sql() << "SELECT COUNT(*) FROM truck_maintenance WHERE deleted_at IS NULL"
                      " AND (truck_id = :t OR :all = 1)",

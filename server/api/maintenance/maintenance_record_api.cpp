@@ -196,7 +196,7 @@ Stored loadStored(soci::session& sql, std::int64_t id) {
 // register stands: every write to the records bumps it. The rows themselves are read each time,
 // since an open record's downtime grows with the clock.
 http::ResultCache& listTotals() {
-    static http::ResultCache cache(512, 1024 * 1024);
+    static http::ResultCache cache(512, std::size_t{1024} * 1024);
     return cache;
 }
 
