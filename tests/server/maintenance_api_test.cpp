@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <map>
 
+#include "common/date.h"
 #include "server/api/fleet/odometer.h"
+#include "server/api/shared/row_reader.h"
 #include "tests/server/support/service_fixture.h"
 
 namespace fleet::test {
@@ -400,6 +405,184 @@ TEST_P(MaintenanceApiTest, ComplianceFollowsTheWorkedExample) {
                    {{"last_service_odometer", 1}, {"last_service_date", "2026-03-01"}})
                   .status,
               404);
+}
+
+// The compliance figures are kept (the odometer on the truck, the yearly income and cost by the
+// database's triggers) and the answers are kept by register version. After every kind of write
+// that moves them they must equal what the rules compute from the rows themselves.
+TEST_P(MaintenanceApiTest, KeptComplianceFiguresEqualAFreshComputationAfterEveryWrite) {
+    const long long fnv =
+        created("/truck-models",
+                {{"name", "F&V"}, {"slug", "fnv"}, {"default_fuel_source", "brewery"}})["id"];
+    const long long hino = created("/truck-brands", {{"name", "Hino"}, {"model_id", fnv}})["id"];
+    const long long abc = truck("ABC-123", hino, 90000);
+    const long long xyz = truck("XYZ-789", hino, 40000);
+    const long long musa = created("/staff", {{"name", "Musa Bello"},
+                                              {"phone_number", "08030000001"},
+                                              {"role", "driver"},
+                                              {"address", "Ikeja, Lagos"},
+                                              {"employment_date", "2025-01-01"},
+                                              {"base_salary", 90000}})["id"];
+    const long long star = created("/products", {{"name", "Star Lager 60cl"},
+                                                 {"quantity_per_crate", 12},
+                                                 {"product_price", 9600},
+                                                 {"crate_price", 1500},
+                                                 {"bottle_price", 60}})["id"];
+    const auto tripBody = [&](const std::string& date, const std::string& shipment,
+                              long long truckId, int km) {
+        return json{{"date", date},
+                    {"waybill_number", shipment},
+                    {"truck_id", truckId},
+                    {"driver_id", musa},
+                    {"products", {{{"product_id", star}, {"quantity", 300}}}},
+                    {"kilometer", km},
+                    {"diesel", 120.5},
+                    {"customer", "Shoprite Lekki"},
+                    {"location", "Lekki"},
+                    {"loading_location", ""},
+                    {"capacity", nullptr},
+                    {"cod_status", "pending"},
+                    {"loaded_at", nullptr},
+                    {"notes", ""},
+                    {"trip_leg", 2},
+                    {"no_of_trip", 1}};
+    };
+    std::map<std::string, long long> ids;
+    const auto ok = [&](const std::string& method, const std::string& path, const json& body) {
+        auto response = send(method, path, body);
+        EXPECT_LT(response.status, 300) << method << " " << path << ": " << response.body;
+        return response.json()["data"];
+    };
+    const auto tripPath = [&](const std::string& name) {
+        return "/trips/" + std::to_string(ids.at(name));
+    };
+    struct Step {
+        std::string what;
+        std::function<void()> write;
+    };
+    const std::vector<Step> steps = {
+        {"trip created",
+         [&] { ids["a"] = ok("POST", "/trips", tripBody("2026-03-10", "W-1", abc, 100))["id"]; }},
+        {"trip of last year",
+         [&] { ids["b"] = ok("POST", "/trips", tripBody("2025-12-30", "W-2", abc, 80))["id"]; }},
+        {"trip dated ahead",
+         [&] { ids["c"] = ok("POST", "/trips", tripBody("2026-03-18", "W-3", abc, 60))["id"]; }},
+        {"trip moved to another truck and lengthened",
+         [&] { ok("PUT", tripPath("a"), tripBody("2026-03-10", "W-1", xyz, 250)); }},
+        {"trip moved into this year",
+         [&] { ok("PUT", tripPath("b"), tripBody("2026-01-05", "W-2", abc, 80)); }},
+        {"trip dated ahead brought to today",
+         [&] { ok("PUT", tripPath("c"), tripBody("2026-03-14", "W-3", abc, 60)); }},
+        {"trip deleted", [&] { ok("DELETE", tripPath("b"), nullptr); }},
+        {"freight repriced outside the forms",
+         [&] { sql() << "UPDATE trips SET computed_freight = computed_freight + 12345"; }},
+        {"record with a cost",
+         [&] {
+             ids["r"] =
+                 created("/truck-maintenance", record(abc, "2026-03-11T08:00", "2026-03-11T17:00",
+                                                      "completed", nullptr, 250000))["id"];
+         }},
+        {"record of last year",
+         [&] {
+             created("/truck-maintenance", record(xyz, "2025-12-31T08:00", "2025-12-31T10:00",
+                                                  "completed", nullptr, 70000));
+         }},
+        {"record moved and its cost changed",
+         [&] {
+             ok("PUT", "/truck-maintenance/" + std::to_string(ids.at("r")),
+                record(xyz, "2026-03-11T08:00", "2026-03-11T17:00", "completed", nullptr, 310000));
+         }},
+        {"service above the computed odometer",
+         [&] {
+             ok("POST", "/reports/service-compliance/" + std::to_string(xyz) + "/record-service",
+                {{"last_service_odometer", 41000}, {"last_service_date", "2026-03-12"}});
+         }},
+        {"trip after the service",
+         [&] { ok("POST", "/trips", tripBody("2026-03-13", "W-4", xyz, 120)); }},
+        {"record deleted",
+         [&] { ok("DELETE", "/truck-maintenance/" + std::to_string(ids.at("r")), nullptr); }},
+        {"trip row removed outright",
+         [&] {
+             const long long id = ids.at("c");
+             sql() << "DELETE FROM trip_products WHERE trip_id = :id", soci::use(id);
+             sql() << "DELETE FROM trips WHERE id = :id", soci::use(id);
+             // Another writer keeps the odometer as every trip writer must.
+             api::Odometer(sql()).refresh(abc);
+         }},
+    };
+    const auto fresh = [&](const char* select, long long truckId) {
+        long long value = 0;
+        soci::indicator ind = soci::i_ok;
+        sql() << select, soci::use(truckId), soci::into(value, ind);
+        return ind == soci::i_ok ? value : 0;
+    };
+    long long incomeSeen = 0;
+    for (const auto& step : steps) {
+        step.write();
+        SCOPED_TRACE(step.what);
+        // The kept yearly figures against a regrouping of every live row.
+        using Figures =
+            std::map<std::pair<std::int64_t, std::string>, std::pair<std::int64_t, std::int64_t>>;
+        const auto read = [&](const std::string& select) {
+            Figures figures;
+            soci::rowset<soci::row> rs = (sql().prepare << select);
+            for (const auto& r : rs) {
+                const auto amounts = std::make_pair(api::rows::optInt(r, "income").value_or(0),
+                                                    api::rows::optInt(r, "cost").value_or(0));
+                if (amounts != std::make_pair<std::int64_t, std::int64_t>(0, 0)) {
+                    figures[{api::rows::toInt(r, "truck_id"), api::rows::text(r, "year")}] =
+                        amounts;
+                }
+            }
+            return figures;
+        };
+        const Figures kept = read(
+            "SELECT truck_id, year, income_kobo AS income, maintenance_kobo AS cost"
+            " FROM truck_year_figures");
+        const Figures regrouped = read(
+            "SELECT truck_id, year, CAST(SUM(income) AS BIGINT) AS income,"
+            " CAST(SUM(cost) AS BIGINT) AS cost FROM ("
+            " SELECT truck_id, SUBSTR(trip_date, 1, 4) AS year,"
+            " COALESCE(manual_freight, computed_freight, 0) AS income, 0 AS cost"
+            " FROM trips WHERE deleted_at IS NULL UNION ALL"
+            " SELECT truck_id, SUBSTR(log_date, 1, 4), 0, COALESCE(cost, 0)"
+            " FROM truck_maintenance WHERE deleted_at IS NULL) live GROUP BY truck_id, year");
+        EXPECT_EQ(kept, regrouped);
+        // The list's kept totals against a count of the live records.
+        for (const std::string& truckNo : {std::string(), std::to_string(xyz)}) {
+            long long live = 0;
+            sql() << "SELECT COUNT(*) FROM truck_maintenance WHERE deleted_at IS NULL"
+                     " AND (truck_id = :t OR :all = 1)",
+                soci::use(truckNo.empty() ? 0LL : xyz), soci::use(truckNo.empty() ? 1 : 0),
+                soci::into(live);
+            const std::string filter = truckNo.empty() ? "" : "&truck_id=" + truckNo;
+            EXPECT_EQ(data("/truck-maintenance?per_page=1" + filter)["total"], live) << filter;
+        }
+        // The report (a kept answer) against the rules over the rows.
+        const json report = data("/reports/service-compliance?per_page=20");
+        ASSERT_EQ(report["data"].size(), 2u) << report.dump();
+        for (const auto& row : report["data"]) {
+            const long long id = row["id"];
+            const long long metres =
+                api::Odometer(sql()).metresOn(id, *brenmoor::common::Date::from_ymd(9999, 12, 31));
+            EXPECT_EQ(row["current_odometer"], (metres + 500) / 1000) << row["truck_no"];
+            const long long income = fresh(
+                "SELECT CAST(SUM(COALESCE(manual_freight, computed_freight)) AS BIGINT) FROM trips"
+                " WHERE truck_id = :t AND deleted_at IS NULL AND trip_date >= '2026-01-01'"
+                " AND trip_date <= '2026-03-14'",
+                id);
+            const long long cost = fresh(
+                "SELECT CAST(SUM(cost) AS BIGINT) FROM truck_maintenance WHERE truck_id = :t"
+                " AND deleted_at IS NULL AND log_date >= '2026-01-01' AND log_date < '2026-03-15'",
+                id);
+            EXPECT_EQ(std::llround(row["total_income"].get<double>() * 100), income)
+                << row["truck_no"];
+            EXPECT_EQ(std::llround(row["total_maintenance_cost"].get<double>() * 100), cost)
+                << row["truck_no"];
+            incomeSeen = std::max(incomeSeen, income);
+        }
+    }
+    EXPECT_GT(incomeSeen, 0);
 }
 
 TEST_P(MaintenanceApiTest, AnalyticsCountDowntimeByReasonTruckModelAndPeriod) {

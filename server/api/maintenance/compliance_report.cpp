@@ -27,7 +27,9 @@ std::int64_t settingInteger(const std::optional<std::string>& value, std::int64_
     return parsed ? parsed->thousandths() / 1000 : fallback;
 }
 
-// The per-truck year-to-date sums are grouped once, not summed per row.
+// The year-to-date sums come from the kept yearly figures, less the few trips and records dated
+// after today (trips may be entered a week ahead, records a day): those ranges are read through
+// the date indexes, so no request adds up a year of trips.
 const char* kSelect =
     "SELECT t.id, t.plate_number, t.next_due_at_km, t.initial_last_service_date,"
     " t.odometer_metres, b.name AS make, b.service_interval_km AS brand_interval,"
@@ -38,19 +40,21 @@ const char* kSelect =
     "  ORDER BY sv.service_date DESC, sv.odometer_metres DESC, sv.id DESC LIMIT 1) AS svc_date,"
     " (SELECT r.reading_metres FROM odometer_readings r WHERE r.truck_id = t.id"
     "  ORDER BY r.reading_date, r.recorded_at, r.id LIMIT 1) AS first_metres,"
-    " inc.income, mc.cost"
+    " f.income_kobo AS year_income, f.maintenance_kobo AS year_cost,"
+    " ahead.income AS income_ahead, mahead.cost AS cost_ahead"
     " FROM trucks t"
     " JOIN truck_brands b ON b.id = t.brand_id"
     " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
     " LEFT JOIN truck_assignments a ON a.truck_id = t.id AND a.unassigned_at IS NULL"
     " LEFT JOIN staff s ON s.id = a.driver_id"
-    " LEFT JOIN (SELECT truck_id, CAST(SUM(COALESCE(manual_freight, computed_freight)) AS BIGINT) "
-    "AS income"
-    "  FROM trips WHERE deleted_at IS NULL AND trip_date >= :y0 AND trip_date <= :today"
-    "  GROUP BY truck_id) inc ON inc.truck_id = t.id"
+    " LEFT JOIN truck_year_figures f ON f.truck_id = t.id AND f.year = :year"
+    " LEFT JOIN (SELECT truck_id,"
+    "  CAST(SUM(COALESCE(manual_freight, computed_freight)) AS BIGINT) AS income"
+    "  FROM trips WHERE deleted_at IS NULL AND trip_date > :today AND trip_date < :next0"
+    "  GROUP BY truck_id) ahead ON ahead.truck_id = t.id"
     " LEFT JOIN (SELECT truck_id, CAST(SUM(cost) AS BIGINT) AS cost FROM truck_maintenance"
-    "  WHERE deleted_at IS NULL AND log_date >= :y1 AND log_date < :tomorrow"
-    "  GROUP BY truck_id) mc ON mc.truck_id = t.id"
+    "  WHERE deleted_at IS NULL AND log_date >= :tomorrow AND log_date < :next1"
+    "  GROUP BY truck_id) mahead ON mahead.truck_id = t.id"
     " WHERE t.deleted_at IS NULL";
 
 std::optional<Date> dateFilter(const http::RequestContext& ctx, const std::string& name) {
@@ -147,12 +151,13 @@ std::vector<ComplianceReport::Row> ComplianceReport::rows(std::optional<std::int
     const Decimal duePercent =
         Decimal::parse(settings.valueOn("service_due_percent", today_).value_or("10"))
             .value_or(Decimal::from_integer(10));
-    const std::string yearStart = Date::from_ymd(today_.year(), 1, 1)->to_string();
+    const std::string nextYear = Date::from_ymd(today_.year() + 1, 1, 1)->to_string();
     SqlQuery query(kSelect);
-    query.bind(yearStart)
+    query.bind(std::to_string(today_.year()))
         .bind(today_.to_string())
-        .bind(yearStart)
-        .bind(today_.add_days(1).to_string());
+        .bind(nextYear)
+        .bind(today_.add_days(1).to_string())
+        .bind(nextYear);
     if (truckId) {
         query.append(" AND t.id = :truck").bind(static_cast<long long>(*truckId));
     }
@@ -177,8 +182,10 @@ std::vector<ComplianceReport::Row> ComplianceReport::rows(std::optional<std::int
         }
         row.figures = maintenance::compliance(
             {row.interval, row.lastServiceOdometer, row.currentOdometer, nextDue}, duePercent);
-        row.incomeKobo = rows::optInt(r, "income").value_or(0);
-        row.maintenanceKobo = rows::optInt(r, "cost").value_or(0);
+        row.incomeKobo = rows::optInt(r, "year_income").value_or(0) -
+                         rows::optInt(r, "income_ahead").value_or(0);
+        row.maintenanceKobo =
+            rows::optInt(r, "year_cost").value_or(0) - rows::optInt(r, "cost_ahead").value_or(0);
         result.push_back(std::move(row));
     });
     std::sort(result.begin(), result.end(), [](const Row& a, const Row& b) {

@@ -15,8 +15,9 @@
 namespace fleet::api {
 
 // Every live truck's position against its service interval, with its year-to-date income and
-// maintenance cost. One query reads the kept odometers and the per-truck sums; the status rule
-// itself is domain::maintenance::compliance.
+// maintenance cost. One query reads the kept odometers and the kept yearly figures (migration
+// "kept yearly income and maintenance cost per truck"); the status rule itself is
+// domain::maintenance::compliance.
 class ComplianceReport {
 public:
     struct Row {

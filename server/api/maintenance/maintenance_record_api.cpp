@@ -1,14 +1,19 @@
+#include <memory>
+
 #include "server/api/fleet/odometer.h"
 #include "server/api/maintenance/maintenance_records.h"
 #include "server/api/maintenance/maintenance_routes.h"
 #include "server/api/shared/form_reader.h"
+#include "server/api/shared/kept_read.h"
 #include "server/api/shared/paging.h"
+#include "server/api/shared/register_version.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
 #include "server/domain/errors.h"
 #include "server/domain/maintenance/office_time.h"
 #include "server/domain/maintenance/truck_status.h"
+#include "server/http/result_cache.h"
 
 namespace fleet::api {
 
@@ -186,12 +191,40 @@ Stored loadStored(soci::session& sql, std::int64_t id) {
     return stored;
 }
 
-http::Reply listRecords(http::RequestContext& ctx) {
-    auto& sql = ctx.db();
-    MaintenanceRecords records(sql, nowOf(ctx));
+// Counting the live records under a page's filters grows with the workshop's history, and every
+// page of the list asks for it. The total of one set of filters is kept for as long as the trips
+// register stands: every write to the records bumps it. The rows themselves are read each time,
+// since an open record's downtime grows with the clock.
+http::ResultCache& listTotals() {
+    static http::ResultCache cache(512, std::size_t{1024} * 1024);
+    return cache;
+}
+
+long long keptTotal(http::RequestContext& ctx) {
+    // Read before counting, so a total is never filed under a newer version than its rows.
+    const std::int64_t version = registerVersion(ctx.db(), "trips");
+    std::string key;
+    for (const char* name : {"truck_id", "start_date", "end_date", "repair_status"}) {
+        const auto value = ctx.query(name);
+        key += std::string(name) + (value ? "=" + *value : std::string()) + "\n";
+    }
+    if (auto kept = listTotals().find(key, version)) {
+        return std::stoll(*kept);
+    }
     SqlQuery count("SELECT COUNT(*) FROM truck_maintenance r WHERE r.deleted_at IS NULL");
     MaintenanceRecords::applyFilters(ctx, count);
-    const long long total = count.scalar(sql);
+    const long long total = count.scalar(ctx.db());
+    if (version != 0) {
+        listTotals().store(key, version,
+                           std::make_shared<const std::string>(std::to_string(total)));
+    }
+    return total;
+}
+
+Json listPage(http::RequestContext& ctx, std::chrono::sys_seconds now) {
+    auto& sql = ctx.db();
+    MaintenanceRecords records(sql, now);
+    const long long total = keptTotal(ctx);
     // Without paging asked for, every record comes in one page.
     const bool paged = ctx.query("page") || ctx.query("per_page");
     http::PageRequest page = paged ? readPage(ctx, 50) : http::PageRequest{1, std::max(total, 1LL)};
@@ -203,7 +236,22 @@ http::Reply listRecords(http::RequestContext& ctx) {
     }
     Json rows = Json::array();
     query.each(sql, [&](const soci::row& row) { rows.push_back(records.json(row)); });
-    return http::Reply::ok(http::pageObject(std::move(rows), total, page));
+    return http::pageObject(std::move(rows), total, page);
+}
+
+// A page reads the clock only to the second (an open record's downtime), so every request of
+// one second gets the same page: it is kept for that second while the trips register stands,
+// and a busy office opening the list together shares one build.
+http::ResultCache& listPages() {
+    static http::ResultCache cache(256);
+    return cache;
+}
+
+http::Reply listRecords(http::RequestContext& ctx) {
+    const auto now = nowOf(ctx);
+    return keptRead(ctx, listPages(), "trips",
+                    "maintenance-page|" + std::to_string(now.time_since_epoch().count()),
+                    [&] { return listPage(ctx, now); });
 }
 
 }  // namespace

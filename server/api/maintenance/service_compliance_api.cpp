@@ -4,6 +4,7 @@
 #include "server/api/maintenance/compliance_report.h"
 #include "server/api/maintenance/maintenance_routes.h"
 #include "server/api/shared/form_reader.h"
+#include "server/api/shared/kept_read.h"
 #include "server/api/shared/paging.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/transaction.h"
@@ -17,6 +18,15 @@ using domain::maintenance::ComplianceStatus;
 
 constexpr std::int64_t kPageSize = 20;
 
+// Everything a compliance answer reads bumps the trips register (trips, trucks, brands, models,
+// staff, settings, maintenance records, services, readings and assignments), and the office day
+// is part of the key, so the summary and pages the manager opens every morning are built once a
+// change, not once a request.
+http::ResultCache& complianceAnswers() {
+    static http::ResultCache cache(256);
+    return cache;
+}
+
 std::vector<ComplianceReport::Row> filteredRows(http::RequestContext& ctx) {
     const auto filters = ComplianceReport::Filters::from(ctx);
     auto all = ComplianceReport(ctx.db(), ctx.today()).rows();
@@ -29,7 +39,7 @@ std::vector<ComplianceReport::Row> filteredRows(http::RequestContext& ctx) {
     return kept;
 }
 
-http::Reply summary(http::RequestContext& ctx) {
+Json summaryOf(http::RequestContext& ctx) {
     std::int64_t compliant = 0;
     std::int64_t due = 0;
     std::int64_t overdue = 0;
@@ -49,14 +59,14 @@ http::Reply summary(http::RequestContext& ctx) {
                 break;
         }
     }
-    return http::Reply::ok({{"total_trucks", static_cast<std::int64_t>(all.size())},
-                            {"compliant", compliant},
-                            {"due", due},
-                            {"overdue", overdue},
-                            {"total_overdue_km", overdueKm}});
+    return {{"total_trucks", static_cast<std::int64_t>(all.size())},
+            {"compliant", compliant},
+            {"due", due},
+            {"overdue", overdue},
+            {"total_overdue_km", overdueKm}};
 }
 
-http::Reply report(http::RequestContext& ctx) {
+Json pageOf(http::RequestContext& ctx) {
     const auto page = readPage(ctx, kPageSize);
     const auto kept = filteredRows(ctx);
     Json data = Json::array();
@@ -66,8 +76,17 @@ http::Reply report(http::RequestContext& ctx) {
     for (std::size_t i = first; i < last; ++i) {
         data.push_back(kept[i].json());
     }
-    return http::Reply::ok(
-        http::pageObject(std::move(data), static_cast<std::int64_t>(kept.size()), page));
+    return http::pageObject(std::move(data), static_cast<std::int64_t>(kept.size()), page);
+}
+
+http::Reply summary(http::RequestContext& ctx) {
+    return keptRead(ctx, complianceAnswers(), "trips", "compliance-summary",
+                    [&] { return summaryOf(ctx); });
+}
+
+http::Reply report(http::RequestContext& ctx) {
+    return keptRead(ctx, complianceAnswers(), "trips", "compliance-page",
+                    [&] { return pageOf(ctx); });
 }
 
 std::string km(std::int64_t value) {
