@@ -2,6 +2,7 @@
 //   fleet-bench-data --database URL [--users N] [--staff N] [--trips N] [--trucks N]
 //                    [--days N]  (trips spread over the last N days; default five years)
 //                    [--breakages N]  (breakage entries spread evenly over the trip products)
+//                    [--voucher-lines N]  (posted voucher lines over the last three years)
 // Areas add their own record kinds here as they land.
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/service/generate_books.h"
 #include "common/date.h"
 #include "common/decimal.h"
 #include "server/api/fleet/odometer.h"
@@ -227,6 +229,7 @@ int main(int argc, char** argv) {
     long long trucks = 300;
     long long days = 5LL * 365;
     long long breakageEntries = 0;
+    long long voucherLines = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--database") {
@@ -243,6 +246,8 @@ int main(int argc, char** argv) {
             days = std::stoll(argv[i + 1]);
         } else if (flag == "--breakages") {
             breakageEntries = std::stoll(argv[i + 1]);
+        } else if (flag == "--voucher-lines") {
+            voucherLines = std::stoll(argv[i + 1]);
         }
     }
     if (url.empty()) {
@@ -299,6 +304,9 @@ int main(int argc, char** argv) {
     }
     if (breakageEntries > 0) {
         generateBreakages(*sql, breakageEntries, now);
+    }
+    if (voucherLines > 0) {
+        bench::generateBooks(*sql, voucherLines);
     }
     tx.commit();
     std::cerr << "generated " << users << " users, " << staff << " staff and " << trips

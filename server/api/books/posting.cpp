@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "server/api/books/ledger_balances.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
@@ -14,24 +15,6 @@ using brenmoor::common::Date;
 using brenmoor::common::Money;
 
 namespace {
-
-void insertLines(soci::session& sql, std::int64_t voucherId,
-                 const std::vector<rules::VoucherLine>& lines) {
-    int lineNo = 0;
-    for (const rules::VoucherLine& line : lines) {
-        SqlQuery insert(
-            "INSERT INTO voucher_lines (voucher_id, line_no, ledger_account_id, debit_amount,"
-            " credit_amount, line_narration) VALUES (:v, :n, :l, :d, :c, :t)");
-        insert.bind(static_cast<long long>(voucherId))
-            .bind(static_cast<long long>(++lineNo))
-            .bind(static_cast<long long>(line.ledgerId))
-            .bind(static_cast<long long>(line.debit.kobo()))
-            .bind(static_cast<long long>(line.credit.kobo()))
-            .bind(line.narration.empty() ? std::optional<std::string>()
-                                         : std::optional<std::string>(line.narration));
-        insert.run(sql);
-    }
-}
 
 struct StoredVoucher {
     std::int64_t id = 0;
@@ -107,6 +90,31 @@ std::string takeVoucherNumber(soci::session& sql, rules::VoucherType type) {
     return rules::voucherNumber(type, value);
 }
 
+void writeLines(soci::session& sql, std::int64_t voucherId, const std::string& date,
+                const std::vector<rules::VoucherLine>& lines) {
+    // One statement for all lines: a post holds its number's counter row until it commits.
+    SqlQuery insert(
+        "INSERT INTO voucher_lines (voucher_id, line_no, ledger_account_id, debit_amount,"
+        " credit_amount, line_narration, voucher_date) VALUES ");
+    int lineNo = 0;
+    for (const rules::VoucherLine& line : lines) {
+        const std::string n = std::to_string(++lineNo);
+        insert.append(std::string(lineNo == 1 ? "" : ", ") + "(:v" + n + ", :n" + n + ", :l" + n +
+                      ", :d" + n + ", :c" + n + ", :t" + n + ", :w" + n + ")");
+        insert.bind(static_cast<long long>(voucherId))
+            .bind(static_cast<long long>(lineNo))
+            .bind(static_cast<long long>(line.ledgerId))
+            .bind(static_cast<long long>(line.debit.kobo()))
+            .bind(static_cast<long long>(line.credit.kobo()))
+            .bind(line.narration.empty() ? std::optional<std::string>()
+                                         : std::optional<std::string>(line.narration))
+            .bind(date);
+    }
+    if (lineNo > 0) {
+        insert.run(sql);
+    }
+}
+
 void checkLedgersUsable(soci::session& sql, const std::vector<rules::VoucherLine>& lines) {
     domain::InvalidInput::FieldMessages problems;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -155,7 +163,12 @@ std::int64_t insertVoucher(soci::session& sql, const NewVoucher& voucher,
     SqlQuery id("SELECT id FROM vouchers WHERE voucher_number = :n");
     id.bind(number);
     const std::int64_t voucherId = id.scalar(sql);
-    insertLines(sql, voucherId, voucher.lines);
+    writeLines(sql, voucherId, voucher.date.to_string(), voucher.lines);
+    if (voucher.posted) {
+        BalanceChange kept;
+        kept.add(voucher.date.to_string(), voucher.lines);
+        kept.apply(sql);
+    }
     return voucherId;
 }
 
@@ -235,7 +248,10 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
     SqlQuery id("SELECT id FROM vouchers WHERE voucher_number = :n");
     id.bind(number);
     const std::int64_t reversalId = id.scalar(sql);
-    insertLines(sql, reversalId, lines);
+    writeLines(sql, reversalId, original.date, lines);
+    BalanceChange kept;
+    kept.add(original.date, lines);
+    kept.apply(sql);
     SqlQuery link(markDeleted
                       ? "UPDATE vouchers SET reversed_by_id = :r, updated_at = :u, deleted_at = :d,"
                         " deleted_by = :b WHERE id = :id"
