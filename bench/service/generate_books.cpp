@@ -167,21 +167,35 @@ void generateBooks(soci::session& sql, long long lines) {
         sql << "UPDATE number_sequences SET last_value = :v WHERE name = :n", soci::use(last),
             soci::use(name);
     }
-    std::vector<long long> kLedger, kDebit, kCredit, kLines;
-    std::vector<std::string> kDate;
+    std::map<std::pair<long long, std::string>, Kept> months;
     for (const auto& [key, sums] : kept) {
-        kLedger.push_back(key.first);
-        kDate.push_back(key.second);
-        kDebit.push_back(sums.debit);
-        kCredit.push_back(sums.credit);
-        kLines.push_back(sums.lines);
+        Kept& month = months[{key.first, key.second.substr(0, 8) + "01"}];
+        month.debit += sums.debit;
+        month.credit += sums.credit;
+        month.lines += sums.lines;
     }
-    if (!kLedger.empty()) {
-        sql << "INSERT INTO ledger_day_balances (ledger_account_id, balance_date, debit_amount,"
-               " credit_amount, line_count) VALUES (:l, :d, :dr, :cr, :n)",
-            soci::use(kLedger), soci::use(kDate), soci::use(kDebit), soci::use(kCredit),
-            soci::use(kLines);
-    }
+    const auto keep = [&](const std::map<std::pair<long long, std::string>, Kept>& rows,
+                          const std::string& insert) {
+        std::vector<long long> kLedger, kDebit, kCredit, kLines;
+        std::vector<std::string> kDate;
+        for (const auto& [key, sums] : rows) {
+            kLedger.push_back(key.first);
+            kDate.push_back(key.second);
+            kDebit.push_back(sums.debit);
+            kCredit.push_back(sums.credit);
+            kLines.push_back(sums.lines);
+        }
+        if (!kLedger.empty()) {
+            sql << insert, soci::use(kLedger), soci::use(kDate), soci::use(kDebit),
+                soci::use(kCredit), soci::use(kLines);
+        }
+    };
+    keep(kept,
+         "INSERT INTO ledger_day_balances (ledger_account_id, balance_date, debit_amount,"
+         " credit_amount, line_count) VALUES (:l, :d, :dr, :cr, :n)");
+    keep(months,
+         "INSERT INTO ledger_month_balances (ledger_account_id, balance_month, debit_amount,"
+         " credit_amount, line_count) VALUES (:l, :d, :dr, :cr, :n)");
 }
 
 }  // namespace fleet::bench

@@ -197,14 +197,29 @@ std::vector<Migration> bookMigrations() {
         " PRIMARY KEY (ledger_account_id, balance_date))",
         "CREATE INDEX ledger_day_balances_date ON ledger_day_balances (balance_date,"
         " ledger_account_id, debit_amount, credit_amount, line_count)",
+        // The same by month (keyed by the month's first day): a year's balances brought
+        // forward are then some hundreds of month rows and at most a month of day rows.
+        "CREATE TABLE ledger_month_balances ("
+        " ledger_account_id BIGINT NOT NULL REFERENCES ledger_accounts (id),"
+        " balance_month TEXT NOT NULL,"
+        " debit_amount BIGINT NOT NULL,"
+        " credit_amount BIGINT NOT NULL,"
+        " line_count BIGINT NOT NULL,"
+        " PRIMARY KEY (ledger_account_id, balance_month))",
+        "CREATE INDEX ledger_month_balances_month ON ledger_month_balances (balance_month,"
+        " ledger_account_id, debit_amount, credit_amount, line_count)",
         "INSERT INTO ledger_day_balances (ledger_account_id, balance_date, debit_amount,"
         " credit_amount, line_count) SELECT l.ledger_account_id, v.voucher_date,"
         " SUM(l.debit_amount), SUM(l.credit_amount), COUNT(*) FROM voucher_lines l JOIN vouchers"
         " v ON v.id = l.voucher_id WHERE v.status = 'posted' GROUP BY l.ledger_account_id,"
         " v.voucher_date",
+        "INSERT INTO ledger_month_balances (ledger_account_id, balance_month, debit_amount,"
+        " credit_amount, line_count) SELECT ledger_account_id, SUBSTR(balance_date, 1, 7) ||"
+        " '-01', SUM(debit_amount), SUM(credit_amount), SUM(line_count) FROM"
+        " ledger_day_balances GROUP BY ledger_account_id, SUBSTR(balance_date, 1, 7)",
     };
     return {{60, "books: chart of accounts, vouchers, ledger mappings, numbering", statements},
-            {61, "books: line dates and kept day balances per ledger", kept}};
+            {61, "books: line dates and kept day and month balances per ledger", kept}};
 }
 
 }  // namespace fleet::db

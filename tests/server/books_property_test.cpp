@@ -1,7 +1,8 @@
 // Whatever is done to the books, they balance: random sequences of posts, drafts, edits,
 // deletes, re-finalized documents and opening balances, each from a fixed seed, after which the
 // trial balance balances, every ledger's statement closes on its trial-balance figure, pages of
-// a statement add up to the whole, and the kept day balances equal what the lines add up to.
+// a statement add up to the whole, and the kept day and month balances equal what the lines add
+// up to.
 #include <cmath>
 #include <map>
 #include <random>
@@ -188,7 +189,8 @@ protected:
         }
     }
 
-    // What is kept per ledger and day is exactly what the posted lines add up to, and every
+    // What is kept per ledger and day, and per month, is exactly what the posted lines add up
+    // to, and every
     // line carries its voucher's date.
     void checkKeptBalances() {
         using Key = std::tuple<long long, std::string>;
@@ -214,6 +216,16 @@ protected:
             " l.ledger_account_id, v.voucher_date");
         EXPECT_FALSE(lines.empty());
         EXPECT_EQ(kept, lines);
+        const auto keptMonths = read(
+            "SELECT ledger_account_id AS ledger, balance_month AS day, debit_amount AS dr,"
+            " credit_amount AS cr, line_count AS n FROM ledger_month_balances");
+        const auto lineMonths = read(
+            "SELECT l.ledger_account_id AS ledger, SUBSTR(v.voucher_date, 1, 7) || '-01' AS day,"
+            " CAST(SUM(l.debit_amount) AS BIGINT) AS dr, CAST(SUM(l.credit_amount) AS BIGINT)"
+            " AS cr, COUNT(*) AS n FROM voucher_lines l JOIN vouchers v ON v.id = l.voucher_id"
+            " WHERE v.status = 'posted' GROUP BY l.ledger_account_id, SUBSTR(v.voucher_date, 1,"
+            " 7)");
+        EXPECT_EQ(keptMonths, lineMonths);
         long long misdated = -1;
         sql() << "SELECT COUNT(*) FROM voucher_lines l JOIN vouchers v ON v.id = l.voucher_id"
                  " WHERE l.voucher_date IS NULL OR l.voucher_date <> v.voucher_date",
@@ -233,6 +245,9 @@ TEST_P(BooksPropertyTest, AnySequenceOfActionsLeavesTheBooksBalanced) {
         checkPeriod("2026-01-01", "2026-03-31");
         checkPeriod("2026-03-01", "2026-03-31");
         checkPeriod("2025-01-01", "2026-12-31");
+        // Ranges that cut months: part kept by month, part by day.
+        checkPeriod("2025-11-15", "2026-02-10");
+        checkPeriod("2026-02-03", "2026-02-20");
     }
 }
 

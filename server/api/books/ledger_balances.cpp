@@ -28,57 +28,82 @@ void BalanceChange::change(const std::string& day,
     }
 }
 
-void BalanceChange::apply(soci::session& sql) const {
-    // One statement for every row, so a post holds the rows' locks for as short a time as it
-    // can. The keys are distinct (netted above), which an upsert of several rows requires.
-    SqlQuery upsert(
-        "INSERT INTO ledger_day_balances (ledger_account_id, balance_date, debit_amount,"
-        " credit_amount, line_count) VALUES ");
-    bool any = false;
-    bool emptied = false;
+namespace {
+
+using Changes = std::map<std::pair<std::int64_t, std::string>, PostedSums>;
+
+// Adds the changes to one table of kept sums: (table, key column) is one of two fixed pairs.
+// One statement for every row, so a post holds the rows' locks for as short a time as it can;
+// the keys are distinct (netted by the caller), which an upsert of several rows requires.
+void upsert(soci::session& sql, const Changes& changes, const std::string& table,
+            const std::string& keyColumn) {
+    SqlQuery query("INSERT INTO " + table + " (ledger_account_id, " + keyColumn +
+                   ", debit_amount, credit_amount, line_count) VALUES ");
     std::size_t index = 0;
-    for (const auto& [key, sums] : changes_) {
+    bool emptied = false;
+    for (const auto& [key, sums] : changes) {
         if (sums.debit == 0 && sums.credit == 0 && sums.lines == 0) {
             continue;
         }
         // Placeholders are numbered: SQLite takes two of the same name for one value.
         const std::string n = std::to_string(index);
-        upsert.append(std::string(any ? ", " : "") + "(:l" + n + ", :d" + n + ", :dr" + n +
-                      ", :cr" + n + ", :n" + n + ")");
-        upsert.bind(static_cast<long long>(key.first))
+        query.append(std::string(index == 0 ? "" : ", ") + "(:l" + n + ", :d" + n + ", :dr" + n +
+                     ", :cr" + n + ", :n" + n + ")");
+        query.bind(static_cast<long long>(key.first))
             .bind(key.second)
             .bind(static_cast<long long>(sums.debit))
             .bind(static_cast<long long>(sums.credit))
             .bind(static_cast<long long>(sums.lines));
-        any = true;
         ++index;
         emptied = emptied || sums.lines < 0;
     }
-    if (!any) {
+    if (index == 0) {
         return;
     }
-    upsert.append(
-        " ON CONFLICT (ledger_account_id, balance_date) DO UPDATE SET debit_amount ="
-        " ledger_day_balances.debit_amount + excluded.debit_amount, credit_amount ="
-        " ledger_day_balances.credit_amount + excluded.credit_amount, line_count ="
-        " ledger_day_balances.line_count + excluded.line_count");
-    upsert.run(sql);
-    if (emptied) {
-        // A day left without lines leaves the table, so what is kept is exactly what the lines
-        // add up to.
-        for (const auto& [key, sums] : changes_) {
-            if (sums.lines < 0) {
-                SqlQuery drop(
-                    "DELETE FROM ledger_day_balances WHERE ledger_account_id = :l AND"
-                    " balance_date = :d AND line_count = 0");
-                drop.bind(static_cast<long long>(key.first)).bind(key.second).run(sql);
-            }
+    query.append(" ON CONFLICT (ledger_account_id, " + keyColumn +
+                 ") DO UPDATE SET debit_amount = " + table +
+                 ".debit_amount + excluded.debit_amount, credit_amount = " + table +
+                 ".credit_amount + excluded.credit_amount, line_count = " + table +
+                 ".line_count + excluded.line_count");
+    query.run(sql);
+    if (!emptied) {
+        return;
+    }
+    // A day or month left without lines leaves the table, so what is kept is exactly what the
+    // lines add up to.
+    for (const auto& [key, sums] : changes) {
+        if (sums.lines < 0) {
+            SqlQuery drop("DELETE FROM " + table + " WHERE ledger_account_id = :l AND " +
+                          keyColumn + " = :d AND line_count = 0");
+            drop.bind(static_cast<long long>(key.first)).bind(key.second).run(sql);
         }
     }
 }
 
-std::map<std::int64_t, PostedSums> keptSums(soci::session& sql, const std::optional<Date>& from,
-                                            const std::optional<Date>& to) {
+std::string monthOf(const std::string& day) {
+    return day.substr(0, 8) + "01";
+}
+
+Date firstOfMonth(Date day) {
+    return *Date::from_ymd(day.year(), day.month(), 1);
+}
+
+Date firstOfNextMonth(Date day) {
+    return firstOfMonth(day).add_days(Date::days_in_month(day.year(), day.month()));
+}
+
+void addSums(std::map<std::int64_t, PostedSums>& into, SqlQuery& query, soci::session& sql) {
+    query.append(" GROUP BY ledger_account_id");
+    query.each(sql, [&](const soci::row& row) {
+        PostedSums& sums = into[rows::toInt(row, "ledger_account_id")];
+        sums.debit += rows::toInt(row, "dr");
+        sums.credit += rows::toInt(row, "cr");
+        sums.lines += rows::toInt(row, "n");
+    });
+}
+
+std::map<std::int64_t, PostedSums> daySums(soci::session& sql, const std::optional<Date>& from,
+                                           const std::optional<Date>& to) {
     SqlQuery query(
         "SELECT ledger_account_id, CAST(SUM(debit_amount) AS BIGINT) AS dr,"
         " CAST(SUM(credit_amount) AS BIGINT) AS cr, CAST(SUM(line_count) AS BIGINT) AS n FROM"
@@ -89,12 +114,65 @@ std::map<std::int64_t, PostedSums> keptSums(soci::session& sql, const std::optio
     if (to) {
         query.append(" AND balance_date <= :t").bind(to->to_string());
     }
-    query.append(" GROUP BY ledger_account_id");
     std::map<std::int64_t, PostedSums> sums;
-    query.each(sql, [&](const soci::row& row) {
-        sums[rows::toInt(row, "ledger_account_id")] = {
-            rows::toInt(row, "dr"), rows::toInt(row, "cr"), rows::toInt(row, "n")};
-    });
+    addSums(sums, query, sql);
+    return sums;
+}
+
+}  // namespace
+
+void BalanceChange::apply(soci::session& sql) const {
+    // Days before months, each in key order: every writer locks the rows in the same order.
+    Changes months;
+    for (const auto& [key, sums] : changes_) {
+        PostedSums& month = months[{key.first, monthOf(key.second)}];
+        month.debit += sums.debit;
+        month.credit += sums.credit;
+        month.lines += sums.lines;
+    }
+    upsert(sql, changes_, "ledger_day_balances", "balance_date");
+    upsert(sql, months, "ledger_month_balances", "balance_month");
+}
+
+std::map<std::int64_t, PostedSums> keptSums(soci::session& sql, const std::optional<Date>& from,
+                                            const std::optional<Date>& to) {
+    // The whole months of the range come from the month rows, the days before and after them
+    // from the day rows.
+    const std::optional<Date> firstMonth =
+        from ? std::optional<Date>(from->day() == 1 ? *from : firstOfNextMonth(*from))
+             : std::nullopt;
+    const std::optional<Date> pastMonths =
+        to ? std::optional<Date>(to->add_days(1).day() == 1 ? to->add_days(1) : firstOfMonth(*to))
+           : std::nullopt;
+    if (firstMonth && pastMonths && pastMonths->days_since(*firstMonth) <= 0) {
+        return daySums(sql, from, to);  // no whole month inside
+    }
+    SqlQuery query(
+        "SELECT ledger_account_id, CAST(SUM(debit_amount) AS BIGINT) AS dr,"
+        " CAST(SUM(credit_amount) AS BIGINT) AS cr, CAST(SUM(line_count) AS BIGINT) AS n FROM"
+        " ledger_month_balances WHERE 1 = 1");
+    if (firstMonth) {
+        query.append(" AND balance_month >= :f").bind(firstMonth->to_string());
+    }
+    if (pastMonths) {
+        query.append(" AND balance_month < :t").bind(pastMonths->to_string());
+    }
+    std::map<std::int64_t, PostedSums> sums;
+    addSums(sums, query, sql);
+    const auto merge = [&](const std::map<std::int64_t, PostedSums>& days) {
+        for (const auto& [ledger, part] : days) {
+            PostedSums& total = sums[ledger];
+            total.debit += part.debit;
+            total.credit += part.credit;
+            total.lines += part.lines;
+        }
+    };
+    if (from && firstMonth->days_since(*from) > 0) {
+        merge(daySums(sql, from, firstMonth->add_days(-1)));
+    }
+    if (to && to->days_since(*pastMonths) >= 0) {
+        merge(daySums(sql, pastMonths, to));
+    }
     return sums;
 }
 
