@@ -9,7 +9,9 @@
 #   bench/service/books_load.sh [build-dir]
 # BENCH_VOUCHER_LINES (default 1000000), BENCH_DURATION (10s), BENCH_POST_CONNECTIONS (16),
 # BENCH_DATABASE (a database URL of an empty database; default a fresh SQLite file),
-# BENCH_PORT (default a free one). A quick run: BENCH_VOUCHER_LINES=20000 BENCH_DURATION=3s
+# BENCH_PORT (default a free one), BENCH_GENERATE=0 (measure a database generated before, e.g. on
+# PostgreSQL, whose generation takes minutes; give every run the same BENCH_PASSWORD, the bench
+# superadmin's, created by the first). A quick run: BENCH_VOUCHER_LINES=20000 BENCH_DURATION=3s
 # BENCH_POST_DURATION=3s.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -28,12 +30,14 @@ cleanup() {
 trap cleanup EXIT
 free_port() { python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'; }
 database="${BENCH_DATABASE:-sqlite:$work/fleet.db}"
-password="$(head -c 12 /dev/urandom | base64 | tr -d '/+=')"
+password="${BENCH_PASSWORD:-$(head -c 12 /dev/urandom | base64 | tr -d '/+=')}"
 
 start=$(date +%s)
-"$build/bench/fleet-bench-data" --database "$database" --users 1 \
-  --voucher-lines "${BENCH_VOUCHER_LINES:-1000000}"
-echo "generated in $(( $(date +%s) - start )) s"
+if [ "${BENCH_GENERATE:-1}" = 1 ]; then
+  "$build/bench/fleet-bench-data" --database "$database" --users 1 \
+    --voucher-lines "${BENCH_VOUCHER_LINES:-1000000}"
+  echo "generated in $(( $(date +%s) - start )) s"
+fi
 case "$database" in
   sqlite:*) python3 -c 'import sqlite3,sys; sqlite3.connect(sys.argv[1]).execute("PRAGMA wal_checkpoint(TRUNCATE)")' "${database#sqlite:}" ;;
 esac

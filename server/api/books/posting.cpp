@@ -1,6 +1,8 @@
 #include "server/api/books/posting.h"
 
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "server/api/books/ledger_balances.h"
 #include "server/api/shared/row_reader.h"
@@ -79,11 +81,11 @@ std::string takeVoucherNumber(soci::session& sql, rules::VoucherType type) {
     const std::string name = "voucher." + std::string(rules::typeName(type));
     // The update takes the counter row's lock first, so a competing save waits here for this
     // transaction and then reads the value it left.
-    SqlQuery bump("UPDATE number_sequences SET last_value = last_value + 1 WHERE name = :n");
-    bump.bind(name).run(sql);
-    SqlQuery read("SELECT last_value FROM number_sequences WHERE name = :n");
-    read.bind(name);
-    const long long value = read.scalar(sql);
+    SqlQuery bump(
+        "UPDATE number_sequences SET last_value = last_value + 1 WHERE name = :n RETURNING"
+        " last_value");
+    bump.bind(name);
+    const long long value = bump.scalar(sql);
     if (value <= 0) {
         throw std::logic_error("voucher counter " + name + " is missing");
     }
@@ -116,17 +118,27 @@ void writeLines(soci::session& sql, std::int64_t voucherId, const std::string& d
 }
 
 void checkLedgersUsable(soci::session& sql, const std::vector<rules::VoucherLine>& lines) {
+    // One look-up for every ledger of the voucher.
+    std::map<std::int64_t, std::pair<bool, bool>> found;  // exists, usable
+    SqlQuery query("SELECT id, is_active, deleted_at FROM ledger_accounts WHERE id IN (");
+    std::size_t index = 0;
+    for (const rules::VoucherLine& line : lines) {
+        if (found.emplace(line.ledgerId, std::pair{false, false}).second) {
+            const std::string n = std::to_string(index);
+            query.append(std::string(index++ == 0 ? ":id" : ", :id") + n)
+                .bind(static_cast<long long>(line.ledgerId));
+        }
+    }
+    query.append(")" + lockForShare(sql));
+    if (index > 0) {
+        query.each(sql, [&](const soci::row& row) {
+            const bool exists = !rows::optText(row, "deleted_at").has_value();
+            found[rows::toInt(row, "id")] = {exists, exists && rows::flag(row, "is_active")};
+        });
+    }
     domain::InvalidInput::FieldMessages problems;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        SqlQuery query("SELECT is_active, deleted_at FROM ledger_accounts WHERE id = :id" +
-                       lockForShare(sql));
-        query.bind(static_cast<long long>(lines[i].ledgerId));
-        bool exists = false;
-        bool usable = false;
-        query.each(sql, [&](const soci::row& row) {
-            exists = !rows::optText(row, "deleted_at").has_value();
-            usable = exists && rows::flag(row, "is_active");
-        });
+        const auto [exists, usable] = found[lines[i].ledgerId];
         if (!usable) {
             problems.push_back({"lines." + std::to_string(i) + ".ledger_account_id",
                                 {exists ? "This ledger is inactive; choose an active ledger"
@@ -134,7 +146,9 @@ void checkLedgersUsable(soci::session& sql, const std::vector<rules::VoucherLine
         }
     }
     if (!problems.empty()) {
-        throw domain::InvalidInput(std::move(problems), problems.front().second.front());
+        // The message is read before the list is handed over.
+        std::string first = problems.front().second.front();
+        throw domain::InvalidInput(std::move(problems), std::move(first));
     }
 }
 
@@ -146,7 +160,7 @@ std::int64_t insertVoucher(soci::session& sql, const NewVoucher& voucher,
     SqlQuery insert(
         "INSERT INTO vouchers (voucher_type, voucher_number, voucher_date, narration, status,"
         " is_auto_posted, source_kind, source_id, source_label, created_by, created_at,"
-        " updated_at) VALUES (:t, :n, :d, :r, :s, :a, :sk, :si, :sl, :b, :c, :u)");
+        " updated_at) VALUES (:t, :n, :d, :r, :s, :a, :sk, :si, :sl, :b, :c, :u) RETURNING id");
     insert.bind(std::string(rules::typeName(voucher.type)))
         .bind(number)
         .bind(voucher.date.to_string())
@@ -159,10 +173,7 @@ std::int64_t insertVoucher(soci::session& sql, const NewVoucher& voucher,
         .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
         .bind(recorded.at)
         .bind(recorded.at);
-    insert.run(sql);
-    SqlQuery id("SELECT id FROM vouchers WHERE voucher_number = :n");
-    id.bind(number);
-    const std::int64_t voucherId = id.scalar(sql);
+    const std::int64_t voucherId = insert.scalar(sql);
     writeLines(sql, voucherId, voucher.date.to_string(), voucher.lines);
     if (voucher.posted) {
         BalanceChange kept;
