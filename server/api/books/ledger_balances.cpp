@@ -103,11 +103,15 @@ void addSums(std::map<std::int64_t, PostedSums>& into, SqlQuery& query, soci::se
 }
 
 std::map<std::int64_t, PostedSums> daySums(soci::session& sql, const std::optional<Date>& from,
-                                           const std::optional<Date>& to) {
+                                           const std::optional<Date>& to,
+                                           const std::optional<std::int64_t>& ledgerId) {
     SqlQuery query(
         "SELECT ledger_account_id, CAST(SUM(debit_amount) AS BIGINT) AS dr,"
         " CAST(SUM(credit_amount) AS BIGINT) AS cr, CAST(SUM(line_count) AS BIGINT) AS n FROM"
         " ledger_day_balances WHERE 1 = 1");
+    if (ledgerId) {
+        query.append(" AND ledger_account_id = :l").bind(static_cast<long long>(*ledgerId));
+    }
     if (from) {
         query.append(" AND balance_date >= :f").bind(from->to_string());
     }
@@ -135,7 +139,8 @@ void BalanceChange::apply(soci::session& sql) const {
 }
 
 std::map<std::int64_t, PostedSums> keptSums(soci::session& sql, const std::optional<Date>& from,
-                                            const std::optional<Date>& to) {
+                                            const std::optional<Date>& to,
+                                            const std::optional<std::int64_t>& ledgerId) {
     // The whole months of the range come from the month rows, the days before and after them
     // from the day rows.
     const std::optional<Date> firstMonth =
@@ -145,12 +150,15 @@ std::map<std::int64_t, PostedSums> keptSums(soci::session& sql, const std::optio
         to ? std::optional<Date>(to->add_days(1).day() == 1 ? to->add_days(1) : firstOfMonth(*to))
            : std::nullopt;
     if (firstMonth && pastMonths && pastMonths->days_since(*firstMonth) <= 0) {
-        return daySums(sql, from, to);  // no whole month inside
+        return daySums(sql, from, to, ledgerId);  // no whole month inside
     }
     SqlQuery query(
         "SELECT ledger_account_id, CAST(SUM(debit_amount) AS BIGINT) AS dr,"
         " CAST(SUM(credit_amount) AS BIGINT) AS cr, CAST(SUM(line_count) AS BIGINT) AS n FROM"
         " ledger_month_balances WHERE 1 = 1");
+    if (ledgerId) {
+        query.append(" AND ledger_account_id = :l").bind(static_cast<long long>(*ledgerId));
+    }
     if (firstMonth) {
         query.append(" AND balance_month >= :f").bind(firstMonth->to_string());
     }
@@ -168,10 +176,10 @@ std::map<std::int64_t, PostedSums> keptSums(soci::session& sql, const std::optio
         }
     };
     if (from && firstMonth->days_since(*from) > 0) {
-        merge(daySums(sql, from, firstMonth->add_days(-1)));
+        merge(daySums(sql, from, firstMonth->add_days(-1), ledgerId));
     }
     if (to && to->days_since(*pastMonths) >= 0) {
-        merge(daySums(sql, pastMonths, to));
+        merge(daySums(sql, pastMonths, to, ledgerId));
     }
     return sums;
 }
@@ -192,11 +200,26 @@ std::vector<DaySums> keptDays(soci::session& sql, std::int64_t ledgerId, Date fr
 }
 
 std::int64_t keptMovementBefore(soci::session& sql, std::int64_t ledgerId, Date day) {
+    const auto sums = keptSums(sql, std::nullopt, day.add_days(-1), ledgerId);
+    const auto found = sums.find(ledgerId);
+    return found == sums.end() ? 0 : found->second.debit - found->second.credit;
+}
+
+std::vector<DaySums> keptMonths(soci::session& sql, std::int64_t ledgerId, Date from, Date to) {
     SqlQuery query(
-        "SELECT CAST(COALESCE(SUM(debit_amount - credit_amount), 0) AS BIGINT) FROM"
-        " ledger_day_balances WHERE ledger_account_id = :l AND balance_date < :d");
-    query.bind(static_cast<long long>(ledgerId)).bind(day.to_string());
-    return query.scalar(sql);
+        "SELECT balance_month, debit_amount, credit_amount, line_count FROM"
+        " ledger_month_balances WHERE ledger_account_id = :l AND balance_month >= :f AND"
+        " balance_month <= :t ORDER BY balance_month");
+    query.bind(static_cast<long long>(ledgerId))
+        .bind(firstOfMonth(from).to_string())
+        .bind(to.to_string());
+    std::vector<DaySums> months;
+    query.each(sql, [&](const soci::row& row) {
+        months.push_back({rows::text(row, "balance_month"),
+                          {rows::toInt(row, "debit_amount"), rows::toInt(row, "credit_amount"),
+                           rows::toInt(row, "line_count")}});
+    });
+    return months;
 }
 
 }  // namespace fleet::api::books

@@ -38,10 +38,12 @@ private:
     std::map<std::pair<std::int64_t, std::string>, PostedSums> changes_;
 };
 
-// Posted sums per ledger of the days within [from, to] (either end open).
+// Posted sums per ledger (or of the one ledger asked for) of the days within [from, to] (either
+// end open).
 std::map<std::int64_t, PostedSums> keptSums(soci::session& sql,
                                             const std::optional<brenmoor::common::Date>& from,
-                                            const std::optional<brenmoor::common::Date>& to);
+                                            const std::optional<brenmoor::common::Date>& to,
+                                            const std::optional<std::int64_t>& ledgerId = {});
 
 struct DaySums {
     std::string day;
@@ -53,5 +55,9 @@ std::vector<DaySums> keptDays(soci::session& sql, std::int64_t ledgerId,
 // One ledger's posted debits less credits of the days before `day`.
 std::int64_t keptMovementBefore(soci::session& sql, std::int64_t ledgerId,
                                 brenmoor::common::Date day);
+// One ledger's months with posted lines that overlap [from, to], in order, each named by its
+// first day (whole months: the caller trims the ends).
+std::vector<DaySums> keptMonths(soci::session& sql, std::int64_t ledgerId,
+                                brenmoor::common::Date from, brenmoor::common::Date to);
 
 }  // namespace fleet::api::books

@@ -122,6 +122,47 @@ std::optional<PageWindow> pageWindow(const std::vector<DaySums>& days, std::int6
     return window;
 }
 
+// The page's window: the ledger's months locate it, then the days of those months only.
+std::optional<PageWindow> statementPage(soci::session& sql, std::int64_t ledgerId, Date from,
+                                        Date to, std::int64_t opening,
+                                        const http::PageRequest& page) {
+    std::vector<DaySums> months = keptMonths(sql, ledgerId, from, to);
+    const Date fromMonth = *Date::from_ymd(from.year(), from.month(), 1);
+    if (!months.empty() && months.front().day == fromMonth.to_string() && from.day() != 1) {
+        // The first month's lines before `from` are not on the statement.
+        const Sums early = keptSums(sql, fromMonth, from.add_days(-1), ledgerId)[ledgerId];
+        months.front().sums.debit -= early.debit;
+        months.front().sums.credit -= early.credit;
+        months.front().sums.lines -= early.lines;
+    }
+    const std::int64_t offset = page.offset();
+    std::int64_t seen = 0;
+    std::int64_t balance = opening;
+    std::size_t first = 0;
+    while (first < months.size() && seen + months[first].sums.lines <= offset) {
+        seen += months[first].sums.lines;
+        balance += months[first].sums.debit - months[first].sums.credit;
+        ++first;
+    }
+    if (first == months.size()) {
+        return std::nullopt;  // past the last page
+    }
+    std::size_t last = first;
+    for (std::int64_t upTo = seen + months[first].sums.lines;
+         upTo < offset + page.perPage && last + 1 < months.size();) {
+        ++last;
+        upTo += months[last].sums.lines;
+    }
+    const Date firstDay = *Date::parse(months[first].day);
+    const Date lastMonth = *Date::parse(months[last].day);
+    const Date lastDay =
+        lastMonth.add_days(Date::days_in_month(lastMonth.year(), lastMonth.month()) - 1);
+    const std::vector<DaySums> days =
+        keptDays(sql, ledgerId, firstDay.days_since(from) > 0 ? firstDay : from,
+                 lastDay.days_since(to) < 0 ? lastDay : to);
+    return pageWindow(days, balance, offset - seen, page.perPage);
+}
+
 Json statement(soci::session& sql, std::int64_t ledgerId, Date from, Date to,
                const std::optional<http::PageRequest>& page) {
     SqlQuery ledger(
@@ -144,16 +185,12 @@ Json statement(soci::session& sql, std::int64_t ledgerId, Date from, Date to,
     }
     const std::int64_t opening =
         signedOpening(sql, ledgerId) + keptMovementBefore(sql, ledgerId, from);
-    const std::vector<DaySums> days = keptDays(sql, ledgerId, from, to);
-    std::int64_t total = 0;
-    std::int64_t closing = opening;
-    for (const DaySums& day : days) {
-        total += day.sums.lines;
-        closing += day.sums.debit - day.sums.credit;
-    }
+    const Sums range = keptSums(sql, from, to, ledgerId)[ledgerId];
+    const std::int64_t total = range.lines;
+    const std::int64_t closing = opening + range.debit - range.credit;
     std::optional<PageWindow> window = PageWindow{from.to_string(), to.to_string(), 0, 0, opening};
     if (page) {
-        window = pageWindow(days, opening, page->offset(), page->perPage);
+        window = statementPage(sql, ledgerId, from, to, opening, *page);
     }
     Json entries = Json::array();
     std::int64_t balance = opening;
