@@ -86,9 +86,13 @@ for target in "accounting/trial-balance?from=$month_from&to=$month_to" \
               "$statement&page=1" \
               "$statement&page=$late_page" \
               "accounting/trial-balance/live-overview"; do
+  # One request alone, five times: the figure a busy machine's queue does not multiply.
+  alone="$(for _ in 1 2 3 4 5; do
+    curl -sf -o /dev/null -w '%{time_total}\n' "$api/$target" -H "Authorization: Bearer $token"
+  done | sort -n | awk '{t[NR]=$1*1000} END {printf "%.1f/%.1f/%.1f ms", t[1], t[3], t[5]}')"
   wrk -t2 -c"$connections" -d"$duration" --latency -H "Authorization: Bearer $token" \
     "$api/$target" > "$work/wrk.txt"
-  echo "GET /$target, $connections connections: $(p99 "$work/wrk.txt")"
+  echo "GET /$target: alone min/median/max $alone; $connections connections: $(p99 "$work/wrk.txt")"
 done
 
 # Posting: two in five vouchers on the bank, the rest between other ledgers, all dated today,
