@@ -46,9 +46,13 @@ void upsert(soci::session& sql, const Changes& changes, const std::string& table
             continue;
         }
         // Placeholders are numbered: SQLite takes two of the same name for one value.
-        const std::string n = std::to_string(index);
-        query.append(std::string(index == 0 ? "" : ", ") + "(:l" + n + ", :d" + n + ", :dr" + n +
-                     ", :cr" + n + ", :n" + n + ")");
+        std::string values = index == 0 ? "(" : ", (";
+        for (const char* name : {":l", ", :d", ", :dr", ", :cr", ", :n"}) {
+            values += name;
+            values += std::to_string(index);
+        }
+        values += ")";
+        query.append(values);
         query.bind(static_cast<long long>(key.first))
             .bind(key.second)
             .bind(static_cast<long long>(sums.debit))
@@ -73,8 +77,12 @@ void upsert(soci::session& sql, const Changes& changes, const std::string& table
     // lines add up to.
     for (const auto& [key, sums] : changes) {
         if (sums.lines < 0) {
-            SqlQuery drop("DELETE FROM " + table + " WHERE ledger_account_id = :l AND " +
-                          keyColumn + " = :d AND line_count = 0");
+            std::string text = "DELETE FROM ";
+            text += table;
+            text += " WHERE ledger_account_id = :l AND ";
+            text += keyColumn;
+            text += " = :d AND line_count = 0";
+            SqlQuery drop(text);
             drop.bind(static_cast<long long>(key.first)).bind(key.second).run(sql);
         }
     }

@@ -101,8 +101,13 @@ void writeLines(soci::session& sql, std::int64_t voucherId, const std::string& d
     int lineNo = 0;
     for (const rules::VoucherLine& line : lines) {
         const std::string n = std::to_string(++lineNo);
-        insert.append(std::string(lineNo == 1 ? "" : ", ") + "(:v" + n + ", :n" + n + ", :l" + n +
-                      ", :d" + n + ", :c" + n + ", :t" + n + ", :w" + n + ")");
+        std::string values = lineNo == 1 ? "(" : ", (";
+        for (const char* name : {":v", ", :n", ", :l", ", :d", ", :c", ", :t", ", :w"}) {
+            values += name;
+            values += n;
+        }
+        values += ")";
+        insert.append(values);
         insert.bind(static_cast<long long>(voucherId))
             .bind(static_cast<long long>(lineNo))
             .bind(static_cast<long long>(line.ledgerId))
@@ -125,8 +130,9 @@ void checkLedgersUsable(soci::session& sql, const std::vector<rules::VoucherLine
     for (const rules::VoucherLine& line : lines) {
         if (found.emplace(line.ledgerId, std::pair{false, false}).second) {
             const std::string n = std::to_string(index);
-            query.append(std::string(index++ == 0 ? ":id" : ", :id") + n)
-                .bind(static_cast<long long>(line.ledgerId));
+            std::string placeholder = index++ == 0 ? ":id" : ", :id";
+            placeholder += n;
+            query.append(placeholder).bind(static_cast<long long>(line.ledgerId));
         }
     }
     query.append(")" + lockForShare(sql));
