@@ -3,6 +3,7 @@
 //                    [--days N]  (trips spread over the last N days; default five years)
 //                    [--breakages N]  (breakage entries spread evenly over the trip products)
 //                    [--maintenance N]  (maintenance records over the trucks, and their services)
+//                    [--voucher-lines N]  (posted voucher lines over the last three years)
 // Areas add their own record kinds here as they land.
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "bench/service/generate_maintenance.h"
+#include "bench/service/generate_books.h"
 #include "common/date.h"
 #include "common/decimal.h"
 #include "server/api/fleet/odometer.h"
@@ -230,6 +232,7 @@ int main(int argc, char** argv) {
     long long days = 5LL * 365;
     long long breakageEntries = 0;
     long long maintenance = 0;
+    long long voucherLines = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--database") {
@@ -248,6 +251,8 @@ int main(int argc, char** argv) {
             breakageEntries = std::stoll(argv[i + 1]);
         } else if (flag == "--maintenance") {
             maintenance = std::stoll(argv[i + 1]);
+        } else if (flag == "--voucher-lines") {
+            voucherLines = std::stoll(argv[i + 1]);
         }
     }
     if (url.empty()) {
@@ -307,6 +312,9 @@ int main(int argc, char** argv) {
     }
     if (maintenance > 0) {
         bench::generateMaintenance(*sql, maintenance, days, now);
+    }
+    if (voucherLines > 0) {
+        bench::generateBooks(*sql, voucherLines);
     }
     tx.commit();
     std::cerr << "generated " << users << " users, " << staff << " staff and " << trips

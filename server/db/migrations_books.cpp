@@ -176,7 +176,50 @@ std::vector<Migration> bookMigrations() {
     for (std::string& seed : seedStatements()) {
         statements.push_back(std::move(seed));
     }
-    return {{60, "books: chart of accounts, vouchers, ledger mappings, numbering", statements}};
+    // A line carries its voucher's date, so a ledger's lines of a date range come straight off
+    // one index (lines are written afresh whenever the voucher's date or status changes). The
+    // posted debits, credits and line count of every ledger on every day are kept beside the
+    // lines, in the transaction that posts them: the trial balance, the overview and a
+    // statement's balances then add up a few thousand day rows instead of every line ever posted.
+    std::vector<std::string> kept = {
+        "ALTER TABLE voucher_lines ADD COLUMN voucher_date TEXT",
+        "UPDATE voucher_lines SET voucher_date = (SELECT v.voucher_date FROM vouchers v WHERE"
+        " v.id = voucher_lines.voucher_id)",
+        "DROP INDEX voucher_lines_ledger",
+        "CREATE INDEX voucher_lines_ledger_date ON voucher_lines (ledger_account_id,"
+        " voucher_date)",
+        "CREATE TABLE ledger_day_balances ("
+        " ledger_account_id BIGINT NOT NULL REFERENCES ledger_accounts (id),"
+        " balance_date TEXT NOT NULL,"
+        " debit_amount BIGINT NOT NULL,"
+        " credit_amount BIGINT NOT NULL,"
+        " line_count BIGINT NOT NULL,"
+        " PRIMARY KEY (ledger_account_id, balance_date))",
+        "CREATE INDEX ledger_day_balances_date ON ledger_day_balances (balance_date,"
+        " ledger_account_id, debit_amount, credit_amount, line_count)",
+        // The same by month (keyed by the month's first day): a year's balances brought
+        // forward are then some hundreds of month rows and at most a month of day rows.
+        "CREATE TABLE ledger_month_balances ("
+        " ledger_account_id BIGINT NOT NULL REFERENCES ledger_accounts (id),"
+        " balance_month TEXT NOT NULL,"
+        " debit_amount BIGINT NOT NULL,"
+        " credit_amount BIGINT NOT NULL,"
+        " line_count BIGINT NOT NULL,"
+        " PRIMARY KEY (ledger_account_id, balance_month))",
+        "CREATE INDEX ledger_month_balances_month ON ledger_month_balances (balance_month,"
+        " ledger_account_id, debit_amount, credit_amount, line_count)",
+        "INSERT INTO ledger_day_balances (ledger_account_id, balance_date, debit_amount,"
+        " credit_amount, line_count) SELECT l.ledger_account_id, v.voucher_date,"
+        " SUM(l.debit_amount), SUM(l.credit_amount), COUNT(*) FROM voucher_lines l JOIN vouchers"
+        " v ON v.id = l.voucher_id WHERE v.status = 'posted' GROUP BY l.ledger_account_id,"
+        " v.voucher_date",
+        "INSERT INTO ledger_month_balances (ledger_account_id, balance_month, debit_amount,"
+        " credit_amount, line_count) SELECT ledger_account_id, SUBSTR(balance_date, 1, 7) ||"
+        " '-01', SUM(debit_amount), SUM(credit_amount), SUM(line_count) FROM"
+        " ledger_day_balances GROUP BY ledger_account_id, SUBSTR(balance_date, 1, 7)",
+    };
+    return {{60, "books: chart of accounts, vouchers, ledger mappings, numbering", statements},
+            {61, "books: line dates and kept day and month balances per ledger", kept}};
 }
 
 }  // namespace fleet::db

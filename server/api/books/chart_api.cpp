@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/api/books/books_resources.h"
+#include "server/api/books/ledger_balances.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/row_reader.h"
@@ -614,13 +615,7 @@ std::int64_t signedOpening(soci::session& sql, std::int64_t ledgerId) {
 }
 
 std::int64_t balanceAt(soci::session& sql, std::int64_t ledgerId, Date day) {
-    SqlQuery query(
-        "SELECT CAST(COALESCE(SUM(l.debit_amount - l.credit_amount), 0) AS BIGINT) FROM"
-        " voucher_lines l JOIN"
-        " vouchers v ON v.id = l.voucher_id WHERE l.ledger_account_id = :id AND v.status ="
-        " 'posted' AND v.voucher_date <= :d");
-    query.bind(static_cast<long long>(ledgerId)).bind(day.to_string());
-    return signedOpening(sql, ledgerId) + query.scalar(sql);
+    return signedOpening(sql, ledgerId) + keptMovementBefore(sql, ledgerId, day.add_days(1));
 }
 
 Date dateOr(const http::RequestContext& ctx, const std::string& name, Date fallback) {

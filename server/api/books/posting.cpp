@@ -1,7 +1,10 @@
 #include "server/api/books/posting.h"
 
+#include <map>
 #include <stdexcept>
+#include <utility>
 
+#include "server/api/books/ledger_balances.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
@@ -14,24 +17,6 @@ using brenmoor::common::Date;
 using brenmoor::common::Money;
 
 namespace {
-
-void insertLines(soci::session& sql, std::int64_t voucherId,
-                 const std::vector<rules::VoucherLine>& lines) {
-    int lineNo = 0;
-    for (const rules::VoucherLine& line : lines) {
-        SqlQuery insert(
-            "INSERT INTO voucher_lines (voucher_id, line_no, ledger_account_id, debit_amount,"
-            " credit_amount, line_narration) VALUES (:v, :n, :l, :d, :c, :t)");
-        insert.bind(static_cast<long long>(voucherId))
-            .bind(static_cast<long long>(++lineNo))
-            .bind(static_cast<long long>(line.ledgerId))
-            .bind(static_cast<long long>(line.debit.kobo()))
-            .bind(static_cast<long long>(line.credit.kobo()))
-            .bind(line.narration.empty() ? std::optional<std::string>()
-                                         : std::optional<std::string>(line.narration));
-        insert.run(sql);
-    }
-}
 
 struct StoredVoucher {
     std::int64_t id = 0;
@@ -96,29 +81,70 @@ std::string takeVoucherNumber(soci::session& sql, rules::VoucherType type) {
     const std::string name = "voucher." + std::string(rules::typeName(type));
     // The update takes the counter row's lock first, so a competing save waits here for this
     // transaction and then reads the value it left.
-    SqlQuery bump("UPDATE number_sequences SET last_value = last_value + 1 WHERE name = :n");
-    bump.bind(name).run(sql);
-    SqlQuery read("SELECT last_value FROM number_sequences WHERE name = :n");
-    read.bind(name);
-    const long long value = read.scalar(sql);
+    SqlQuery bump(
+        "UPDATE number_sequences SET last_value = last_value + 1 WHERE name = :n RETURNING"
+        " last_value");
+    bump.bind(name);
+    const long long value = bump.scalar(sql);
     if (value <= 0) {
         throw std::logic_error("voucher counter " + name + " is missing");
     }
     return rules::voucherNumber(type, value);
 }
 
+void writeLines(soci::session& sql, std::int64_t voucherId, const std::string& date,
+                const std::vector<rules::VoucherLine>& lines) {
+    // One statement for all lines: a post holds its number's counter row until it commits.
+    SqlQuery insert(
+        "INSERT INTO voucher_lines (voucher_id, line_no, ledger_account_id, debit_amount,"
+        " credit_amount, line_narration, voucher_date) VALUES ");
+    int lineNo = 0;
+    for (const rules::VoucherLine& line : lines) {
+        const std::string n = std::to_string(++lineNo);
+        std::string values = lineNo == 1 ? "(" : ", (";
+        for (const char* name : {":v", ", :n", ", :l", ", :d", ", :c", ", :t", ", :w"}) {
+            values += name;
+            values += n;
+        }
+        values += ")";
+        insert.append(values);
+        insert.bind(static_cast<long long>(voucherId))
+            .bind(static_cast<long long>(lineNo))
+            .bind(static_cast<long long>(line.ledgerId))
+            .bind(static_cast<long long>(line.debit.kobo()))
+            .bind(static_cast<long long>(line.credit.kobo()))
+            .bind(line.narration.empty() ? std::optional<std::string>()
+                                         : std::optional<std::string>(line.narration))
+            .bind(date);
+    }
+    if (lineNo > 0) {
+        insert.run(sql);
+    }
+}
+
 void checkLedgersUsable(soci::session& sql, const std::vector<rules::VoucherLine>& lines) {
+    // One look-up for every ledger of the voucher.
+    std::map<std::int64_t, std::pair<bool, bool>> found;  // exists, usable
+    SqlQuery query("SELECT id, is_active, deleted_at FROM ledger_accounts WHERE id IN (");
+    std::size_t index = 0;
+    for (const rules::VoucherLine& line : lines) {
+        if (found.emplace(line.ledgerId, std::pair{false, false}).second) {
+            const std::string n = std::to_string(index);
+            std::string placeholder = index++ == 0 ? ":id" : ", :id";
+            placeholder += n;
+            query.append(placeholder).bind(static_cast<long long>(line.ledgerId));
+        }
+    }
+    query.append(")" + lockForShare(sql));
+    if (index > 0) {
+        query.each(sql, [&](const soci::row& row) {
+            const bool exists = !rows::optText(row, "deleted_at").has_value();
+            found[rows::toInt(row, "id")] = {exists, exists && rows::flag(row, "is_active")};
+        });
+    }
     domain::InvalidInput::FieldMessages problems;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        SqlQuery query("SELECT is_active, deleted_at FROM ledger_accounts WHERE id = :id" +
-                       lockForShare(sql));
-        query.bind(static_cast<long long>(lines[i].ledgerId));
-        bool exists = false;
-        bool usable = false;
-        query.each(sql, [&](const soci::row& row) {
-            exists = !rows::optText(row, "deleted_at").has_value();
-            usable = exists && rows::flag(row, "is_active");
-        });
+        const auto [exists, usable] = found[lines[i].ledgerId];
         if (!usable) {
             problems.push_back({"lines." + std::to_string(i) + ".ledger_account_id",
                                 {exists ? "This ledger is inactive; choose an active ledger"
@@ -126,7 +152,9 @@ void checkLedgersUsable(soci::session& sql, const std::vector<rules::VoucherLine
         }
     }
     if (!problems.empty()) {
-        throw domain::InvalidInput(std::move(problems), problems.front().second.front());
+        // The message is read before the list is handed over.
+        std::string first = problems.front().second.front();
+        throw domain::InvalidInput(std::move(problems), std::move(first));
     }
 }
 
@@ -138,7 +166,7 @@ std::int64_t insertVoucher(soci::session& sql, const NewVoucher& voucher,
     SqlQuery insert(
         "INSERT INTO vouchers (voucher_type, voucher_number, voucher_date, narration, status,"
         " is_auto_posted, source_kind, source_id, source_label, created_by, created_at,"
-        " updated_at) VALUES (:t, :n, :d, :r, :s, :a, :sk, :si, :sl, :b, :c, :u)");
+        " updated_at) VALUES (:t, :n, :d, :r, :s, :a, :sk, :si, :sl, :b, :c, :u) RETURNING id");
     insert.bind(std::string(rules::typeName(voucher.type)))
         .bind(number)
         .bind(voucher.date.to_string())
@@ -151,11 +179,13 @@ std::int64_t insertVoucher(soci::session& sql, const NewVoucher& voucher,
         .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
         .bind(recorded.at)
         .bind(recorded.at);
-    insert.run(sql);
-    SqlQuery id("SELECT id FROM vouchers WHERE voucher_number = :n");
-    id.bind(number);
-    const std::int64_t voucherId = id.scalar(sql);
-    insertLines(sql, voucherId, voucher.lines);
+    const std::int64_t voucherId = insert.scalar(sql);
+    writeLines(sql, voucherId, voucher.date.to_string(), voucher.lines);
+    if (voucher.posted) {
+        BalanceChange kept;
+        kept.add(voucher.date.to_string(), voucher.lines);
+        kept.apply(sql);
+    }
     return voucherId;
 }
 
@@ -235,7 +265,10 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
     SqlQuery id("SELECT id FROM vouchers WHERE voucher_number = :n");
     id.bind(number);
     const std::int64_t reversalId = id.scalar(sql);
-    insertLines(sql, reversalId, lines);
+    writeLines(sql, reversalId, original.date, lines);
+    BalanceChange kept;
+    kept.add(original.date, lines);
+    kept.apply(sql);
     SqlQuery link(markDeleted
                       ? "UPDATE vouchers SET reversed_by_id = :r, updated_at = :u, deleted_at = :d,"
                         " deleted_by = :b WHERE id = :id"

@@ -44,6 +44,11 @@ struct NewVoucher {
 // transaction ends: a rolled-back save gives its number back, a committed one never reuses it.
 std::string takeVoucherNumber(soci::session& sql, domain::books::VoucherType type);
 
+// Writes a voucher's lines, numbered in order and carrying its date. The caller keeps the
+// ledger balances (BalanceChange) when the lines are posted.
+void writeLines(soci::session& sql, std::int64_t voucherId, const std::string& date,
+                const std::vector<domain::books::VoucherLine>& lines);
+
 // Refuses (422 on `lines.N.ledger_account_id`) a line whose ledger is missing, deleted or
 // inactive; the ledgers are locked against a competing deactivation on PostgreSQL.
 void checkLedgersUsable(soci::session& sql, const std::vector<domain::books::VoucherLine>& lines);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "server/api/books/books_resources.h"
+#include "server/api/books/ledger_balances.h"
+#include "server/api/shared/paging.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/domain/errors.h"
@@ -16,6 +18,8 @@ namespace fleet::api::books {
 using brenmoor::common::Date;
 
 namespace {
+
+constexpr std::int64_t kStatementPerPage = 100;
 
 const std::array<const char*, 5> kNatures = {"asset", "liability", "equity", "income", "expense"};
 
@@ -72,34 +76,7 @@ std::vector<LedgerRow> allLedgers(soci::session& sql) {
     return ledgers;
 }
 
-struct Sums {
-    std::int64_t debit = 0;
-    std::int64_t credit = 0;
-    std::int64_t lines = 0;
-};
-
-// Posted debits and credits per ledger of the lines dated within [from, to] (either open).
-std::map<std::int64_t, Sums> postedSums(soci::session& sql, const std::optional<Date>& from,
-                                        const std::optional<Date>& to) {
-    SqlQuery query(
-        "SELECT l.ledger_account_id, CAST(COALESCE(SUM(l.debit_amount), 0) AS BIGINT) AS dr,"
-        " CAST(COALESCE(SUM(l.credit_amount), 0) AS BIGINT) AS cr, COUNT(*) AS n FROM"
-        " voucher_lines l JOIN"
-        " vouchers v ON v.id = l.voucher_id WHERE v.status = 'posted'");
-    if (from) {
-        query.append(" AND v.voucher_date >= :f").bind(from->to_string());
-    }
-    if (to) {
-        query.append(" AND v.voucher_date <= :t").bind(to->to_string());
-    }
-    query.append(" GROUP BY l.ledger_account_id");
-    std::map<std::int64_t, Sums> sums;
-    query.each(sql, [&](const soci::row& row) {
-        sums[rows::toInt(row, "ledger_account_id")] = {
-            rows::toInt(row, "dr"), rows::toInt(row, "cr"), rows::toInt(row, "n")};
-    });
-    return sums;
-}
+using Sums = PostedSums;
 
 // The screens open on the year so far.
 Date yearStart(Date today) {
@@ -112,7 +89,82 @@ void checkRange(Date from, Date to) {
     }
 }
 
-Json statement(soci::session& sql, std::int64_t ledgerId, Date from, Date to) {
+// The lines of a statement page: which days it spans, how many lines of its first day belong
+// to the page before, and the balance brought to its first day.
+struct PageWindow {
+    std::string first;
+    std::string last;
+    std::int64_t skip = 0;
+    std::int64_t take = 0;
+    std::int64_t balance = 0;
+};
+
+// Finds the page's lines from the kept day counts, so a late page of a busy ledger reads its
+// own few days of lines instead of every line before it.
+std::optional<PageWindow> pageWindow(const std::vector<DaySums>& days, std::int64_t opening,
+                                     std::int64_t offset, std::int64_t perPage) {
+    std::int64_t seen = 0;
+    std::int64_t balance = opening;
+    std::optional<PageWindow> window;
+    for (const DaySums& day : days) {
+        if (!window && seen + day.sums.lines > offset) {
+            window = PageWindow{day.day, day.day, offset - seen, perPage, balance};
+        }
+        if (window) {
+            window->last = day.day;
+            if (seen + day.sums.lines >= offset + perPage) {
+                break;
+            }
+        }
+        seen += day.sums.lines;
+        balance += day.sums.debit - day.sums.credit;
+    }
+    return window;
+}
+
+// The page's window: the ledger's months locate it, then the days of those months only.
+std::optional<PageWindow> statementPage(soci::session& sql, std::int64_t ledgerId, Date from,
+                                        Date to, std::int64_t opening,
+                                        const http::PageRequest& page) {
+    std::vector<DaySums> months = keptMonths(sql, ledgerId, from, to);
+    const Date fromMonth = *Date::from_ymd(from.year(), from.month(), 1);
+    if (!months.empty() && months.front().day == fromMonth.to_string() && from.day() != 1) {
+        // The first month's lines before `from` are not on the statement.
+        const Sums early = keptSums(sql, fromMonth, from.add_days(-1), ledgerId)[ledgerId];
+        months.front().sums.debit -= early.debit;
+        months.front().sums.credit -= early.credit;
+        months.front().sums.lines -= early.lines;
+    }
+    const std::int64_t offset = page.offset();
+    std::int64_t seen = 0;
+    std::int64_t balance = opening;
+    std::size_t first = 0;
+    while (first < months.size() && seen + months[first].sums.lines <= offset) {
+        seen += months[first].sums.lines;
+        balance += months[first].sums.debit - months[first].sums.credit;
+        ++first;
+    }
+    if (first == months.size()) {
+        return std::nullopt;  // past the last page
+    }
+    std::size_t last = first;
+    for (std::int64_t upTo = seen + months[first].sums.lines;
+         upTo < offset + page.perPage && last + 1 < months.size();) {
+        ++last;
+        upTo += months[last].sums.lines;
+    }
+    const Date firstDay = *Date::parse(months[first].day);
+    const Date lastMonth = *Date::parse(months[last].day);
+    const Date lastDay =
+        lastMonth.add_days(Date::days_in_month(lastMonth.year(), lastMonth.month()) - 1);
+    const std::vector<DaySums> days =
+        keptDays(sql, ledgerId, firstDay.days_since(from) > 0 ? firstDay : from,
+                 lastDay.days_since(to) < 0 ? lastDay : to);
+    return pageWindow(days, balance, offset - seen, page.perPage);
+}
+
+Json statement(soci::session& sql, std::int64_t ledgerId, Date from, Date to,
+               const std::optional<http::PageRequest>& page) {
     SqlQuery ledger(
         "SELECT a.id, a.code, a.name, g.id AS group_id, g.name AS group_name, g.nature FROM"
         " ledger_accounts a JOIN account_groups g ON g.id = a.account_group_id WHERE a.id = :id"
@@ -131,51 +183,74 @@ Json statement(soci::session& sql, std::int64_t ledgerId, Date from, Date to) {
     if (head.is_null()) {
         throw domain::RecordNotFound("Ledger not found.");
     }
-    SqlQuery before(
-        "SELECT CAST(COALESCE(SUM(l.debit_amount - l.credit_amount), 0) AS BIGINT) FROM"
-        " voucher_lines l JOIN"
-        " vouchers v ON v.id = l.voucher_id WHERE l.ledger_account_id = :id AND v.status ="
-        " 'posted' AND v.voucher_date < :f");
-    before.bind(static_cast<long long>(ledgerId)).bind(from.to_string());
-    const std::int64_t opening = signedOpening(sql, ledgerId) + before.scalar(sql);
-    SqlQuery lines(
-        "SELECT v.id AS voucher_id, v.voucher_date, v.voucher_number, v.voucher_type, v.narration,"
-        " l.line_narration, l.debit_amount, l.credit_amount FROM voucher_lines l JOIN vouchers v"
-        " ON v.id = l.voucher_id WHERE l.ledger_account_id = :id AND v.status = 'posted' AND"
-        " v.voucher_date >= :f AND v.voucher_date <= :t"
-        " ORDER BY v.voucher_date, v.created_at, v.id, l.line_no");
-    lines.bind(static_cast<long long>(ledgerId)).bind(from.to_string()).bind(to.to_string());
-    std::int64_t balance = opening;
+    const std::int64_t opening =
+        signedOpening(sql, ledgerId) + keptMovementBefore(sql, ledgerId, from);
+    const Sums range = keptSums(sql, from, to, ledgerId)[ledgerId];
+    const std::int64_t total = range.lines;
+    const std::int64_t closing = opening + range.debit - range.credit;
+    std::optional<PageWindow> window = PageWindow{from.to_string(), to.to_string(), 0, 0, opening};
+    if (page) {
+        window = statementPage(sql, ledgerId, from, to, opening, *page);
+    }
     Json entries = Json::array();
-    lines.each(sql, [&](const soci::row& row) {
-        const std::int64_t debit = rows::toInt(row, "debit_amount");
-        const std::int64_t credit = rows::toInt(row, "credit_amount");
-        balance += debit - credit;
-        std::optional<std::string> narration = rows::optText(row, "narration");
-        if (const auto line = rows::optText(row, "line_narration")) {
-            narration = narration ? *narration + " \u2014 " + *line : *line;
+    std::int64_t balance = opening;
+    if (window) {
+        SqlQuery lines(
+            "SELECT v.id AS voucher_id, v.voucher_date, v.voucher_number, v.voucher_type,"
+            " v.narration, l.line_narration, l.debit_amount, l.credit_amount FROM voucher_lines l"
+            " JOIN vouchers v ON v.id = l.voucher_id WHERE l.ledger_account_id = :id AND"
+            " l.voucher_date >= :f AND l.voucher_date <= :t AND v.status = 'posted'"
+            " ORDER BY l.voucher_date, v.created_at, v.id, l.line_no");
+        lines.bind(static_cast<long long>(ledgerId)).bind(window->first).bind(window->last);
+        if (page) {
+            lines.append(" LIMIT :limit").bind(static_cast<long long>(window->skip + window->take));
         }
-        entries.push_back({{"date", rows::text(row, "voucher_date")},
-                           {"voucher_id", rows::toInt(row, "voucher_id")},
-                           {"voucher_number", rows::text(row, "voucher_number")},
-                           {"voucher_type", rows::text(row, "voucher_type")},
-                           {"narration", narration ? Json(*narration) : Json(nullptr)},
-                           {"debit", moneyJson(debit)},
-                           {"credit", moneyJson(credit)},
-                           {"balance", moneyJson(balance)}});
-    });
-    return {{"ledger", head},
-            {"from", from.to_string()},
-            {"to", to.to_string()},
-            {"opening_balance", moneyJson(opening)},
-            {"entries", std::move(entries)},
-            {"closing_balance", moneyJson(balance)}};
+        // On a page, the lines of its first day that belong to the page before still move the
+        // balance it starts from.
+        balance = window->balance;
+        std::int64_t skip = window->skip;
+        lines.each(sql, [&](const soci::row& row) {
+            const std::int64_t debit = rows::toInt(row, "debit_amount");
+            const std::int64_t credit = rows::toInt(row, "credit_amount");
+            balance += debit - credit;
+            if (skip > 0) {
+                --skip;
+                return;
+            }
+            std::optional<std::string> narration = rows::optText(row, "narration");
+            if (const auto line = rows::optText(row, "line_narration")) {
+                narration = narration ? *narration + " \u2014 " + *line : *line;
+            }
+            entries.push_back({{"date", rows::text(row, "voucher_date")},
+                               {"voucher_id", rows::toInt(row, "voucher_id")},
+                               {"voucher_number", rows::text(row, "voucher_number")},
+                               {"voucher_type", rows::text(row, "voucher_type")},
+                               {"narration", narration ? Json(*narration) : Json(nullptr)},
+                               {"debit", moneyJson(debit)},
+                               {"credit", moneyJson(credit)},
+                               {"balance", moneyJson(balance)}});
+        });
+    }
+    Json out = {{"ledger", head},
+                {"from", from.to_string()},
+                {"to", to.to_string()},
+                {"opening_balance", moneyJson(opening)},
+                {"entries", std::move(entries)},
+                // The whole statement's closing; unpaged it is also where the entries end.
+                {"closing_balance", moneyJson(page ? closing : balance)}};
+    if (page) {
+        out["current_page"] = page->page;
+        out["per_page"] = page->perPage;
+        out["total"] = total;
+        out["last_page"] = std::max<std::int64_t>(1, (total + page->perPage - 1) / page->perPage);
+    }
+    return out;
 }
 
 Json trialBalance(soci::session& sql, Date from, Date to) {
     std::vector<LedgerRow> ledgers = allLedgers(sql);
-    const auto before = postedSums(sql, std::nullopt, from.add_days(-1));
-    const auto period = postedSums(sql, from, to);
+    const auto before = keptSums(sql, std::nullopt, from.add_days(-1));
+    const auto period = keptSums(sql, from, to);
     std::sort(ledgers.begin(), ledgers.end(), [](const LedgerRow& a, const LedgerRow& b) {
         const auto key = [](const LedgerRow& l) {
             return std::make_tuple(natureRank(l.nature), l.groupOrder, !l.code.has_value(),
@@ -246,7 +321,7 @@ Json liveOverview(soci::session& sql, int year, int month, Date today) {
     for (const LedgerRow& l : ledgers) {
         natureOf[l.id] = l.nature;
     }
-    const auto before = postedSums(sql, std::nullopt, Date::from_ymd(year, 1, 1)->add_days(-1));
+    const auto before = keptSums(sql, std::nullopt, Date::from_ymd(year, 1, 1)->add_days(-1));
     std::int64_t totalDr = 0;
     std::int64_t totalCr = 0;
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> byNature;
@@ -282,7 +357,7 @@ Json liveOverview(soci::session& sql, int year, int month, Date today) {
         std::int64_t dr = 0;
         std::int64_t cr = 0;
         std::map<std::string, std::pair<std::int64_t, std::int64_t>> moved;
-        for (const auto& [ledger, sums] : postedSums(sql, from, to)) {
+        for (const auto& [ledger, sums] : keptSums(sql, from, to)) {
             dr += sums.debit;
             cr += sums.credit;
             auto& n = moved[natureOf[ledger]];
@@ -334,7 +409,12 @@ void registerReportRoutes(http::ApiRouter& router) {
                    const Date from = dateOr(ctx, "from", yearStart(ctx.today()));
                    const Date to = dateOr(ctx, "to", ctx.today());
                    checkRange(from, to);
-                   return http::Reply::ok(statement(ctx.db(), id, from, to));
+                   // Paged only when asked: the screen shows the whole range at once.
+                   std::optional<http::PageRequest> page;
+                   if (ctx.query("page") || ctx.query("per_page")) {
+                       page = readPage(ctx, kStatementPerPage);
+                   }
+                   return http::Reply::ok(statement(ctx.db(), id, from, to, page));
                });
     router.get("/accounting/trial-balance", domain::Right::Read, [](http::RequestContext& ctx) {
         const Date from = dateOr(ctx, "from", yearStart(ctx.today()));

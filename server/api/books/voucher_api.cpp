@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/api/books/books_resources.h"
+#include "server/api/books/ledger_balances.h"
 #include "server/api/books/posting.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/paging.h"
@@ -280,11 +281,12 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
                                    "The type of a posted voucher cannot be changed");
     }
     checkLedgersUsable(sql, changed.lines);
+    const std::vector<rules::VoucherLine> previousLines = voucherLines(sql, id);
     if (wasPosted) {
         // The lines the ledgers showed until now, kept for the audit trail.
         const Json previous = {{"voucher_number", number},
                                {"date", (*stored)["date"]},
-                               {"lines", linesJson(voucherLines(sql, id))}};
+                               {"lines", linesJson(previousLines)}};
         SqlQuery history(
             "INSERT INTO voucher_line_history (voucher_id, lines_json, replaced_by, replaced_at)"
             " VALUES (:v, :j, :b, :a)");
@@ -309,20 +311,15 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
         .run(sql);
     SqlQuery drop("DELETE FROM voucher_lines WHERE voucher_id = :id");
     drop.bind(static_cast<long long>(id)).run(sql);
-    int lineNo = 0;
-    for (const rules::VoucherLine& line : changed.lines) {
-        SqlQuery insert(
-            "INSERT INTO voucher_lines (voucher_id, line_no, ledger_account_id, debit_amount,"
-            " credit_amount, line_narration) VALUES (:v, :n, :l, :d, :c, :t)");
-        insert.bind(static_cast<long long>(id))
-            .bind(static_cast<long long>(++lineNo))
-            .bind(static_cast<long long>(line.ledgerId))
-            .bind(static_cast<long long>(line.debit.kobo()))
-            .bind(static_cast<long long>(line.credit.kobo()))
-            .bind(line.narration.empty() ? std::optional<std::string>()
-                                         : std::optional<std::string>(line.narration))
-            .run(sql);
+    writeLines(sql, id, changed.date.to_string(), changed.lines);
+    BalanceChange kept;
+    if (wasPosted) {
+        kept.remove((*stored)["date"].get<std::string>(), previousLines);
     }
+    if (changed.posted) {
+        kept.add(changed.date.to_string(), changed.lines);
+    }
+    kept.apply(sql);
 }
 
 // Deletes a draft outright, or reverses a posted voucher and takes it out of the list.
