@@ -2,6 +2,7 @@
 //   fleet-bench-data --database URL [--users N] [--staff N] [--trips N] [--trucks N]
 //                    [--days N]  (trips spread over the last N days; default five years)
 //                    [--breakages N]  (breakage entries spread evenly over the trip products)
+//                    [--items N --movements N]  (a stores register over the last two years)
 // Areas add their own record kinds here as they land.
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/service/generate_inventory.h"
 #include "common/date.h"
 #include "common/decimal.h"
 #include "server/api/fleet/odometer.h"
@@ -227,6 +229,8 @@ int main(int argc, char** argv) {
     long long trucks = 300;
     long long days = 5LL * 365;
     long long breakageEntries = 0;
+    long long inventoryItems = 0;
+    long long stockMovements = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--database") {
@@ -243,6 +247,10 @@ int main(int argc, char** argv) {
             days = std::stoll(argv[i + 1]);
         } else if (flag == "--breakages") {
             breakageEntries = std::stoll(argv[i + 1]);
+        } else if (flag == "--items") {
+            inventoryItems = std::stoll(argv[i + 1]);
+        } else if (flag == "--movements") {
+            stockMovements = std::stoll(argv[i + 1]);
         }
     }
     if (url.empty()) {
@@ -299,6 +307,9 @@ int main(int argc, char** argv) {
     }
     if (breakageEntries > 0) {
         generateBreakages(*sql, breakageEntries, now);
+    }
+    if (inventoryItems > 0) {
+        bench::generateInventory(*sql, inventoryItems, stockMovements, now);
     }
     tx.commit();
     std::cerr << "generated " << users << " users, " << staff << " staff and " << trips

@@ -1,0 +1,254 @@
+#include "bench/service/generate_inventory.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "common/decimal.h"
+#include "common/money.h"
+#include "server/domain/clock.h"
+#include "server/domain/inventory/stock_valuation.h"
+
+namespace fleet::bench {
+
+namespace {
+
+using brenmoor::common::Decimal;
+using brenmoor::common::Money;
+namespace stock = domain::inventory;
+
+// A small deterministic generator, so two runs fill the same store.
+class Dice {
+public:
+    explicit Dice(std::uint64_t seed) : state_(seed * 2862933555777941757ULL + 3037000493ULL) {}
+    // A whole number from 0 to n - 1.
+    long long below(long long n) {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return n <= 1 ? 0 : static_cast<long long>((state_ >> 33) % static_cast<std::uint64_t>(n));
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+struct Kind {
+    const char* category;
+    const char* unit;
+    long long naira;  // a typical unit cost
+    const char* stem;
+    const char* sku;
+    bool halves;  // issued by the half unit (litres)
+};
+
+constexpr Kind kKinds[] = {
+    {"Tyres", "pieces", 285000, "Tyre 295/80R22.5", "TYR", false},
+    {"Batteries", "pieces", 145000, "Battery 12V 200Ah", "BAT", false},
+    {"Filters", "pieces", 18500, "Oil Filter", "FLT", false},
+    {"Engine Oil", "litres", 4200, "Engine Oil 15W-40", "OIL", true},
+    {"Brake Parts", "sets", 26800, "Brake Pads", "BRK", false},
+    {"Lubricants", "litres", 3800, "Gear Oil 85W-140", "LUB", true},
+    {"Electrical", "pieces", 9500, "Headlamp Bulb", "ELC", false},
+    {"Suspension", "pieces", 64000, "Leaf Spring", "SUS", false},
+    {"Belts and Hoses", "pieces", 12500, "Fan Belt", "BLT", false},
+    {"Fasteners", "boxes", 6500, "Wheel Nuts", "FST", false},
+    {"Coolant", "litres", 3100, "Coolant", "CLT", true},
+    {"Cabin and Body", "pieces", 22000, "Side Mirror", "CAB", false},
+};
+constexpr const char* kMakes[] = {"Michelin", "Bosch", "Mann", "Total", "Exide", "Hella", "Gates"};
+constexpr const char* kVendors[] = {"Lagos Auto Parts Ltd", "Ikeja Motor Spares",
+                                    "Apapa Truck Supplies", "Oando Lubricants", "Kano Tyre Centre"};
+constexpr const char* kPeople[] = {"Musa Ibrahim", "Ngozi Eze",   "Kunle Balogun",
+                                   "Hauwa Yusuf",  "Emeka Nwosu", "Bola Adeyemi"};
+
+// One column of optional text, bound with its null indicators.
+struct TextColumn {
+    std::vector<std::string> text;
+    std::vector<soci::indicator> shown;
+    void add(std::optional<std::string> value) {
+        shown.push_back(value ? soci::i_ok : soci::i_null);
+        text.push_back(value ? std::move(*value) : std::string());
+    }
+    void clear() {
+        text.clear();
+        shown.clear();
+    }
+};
+
+// Movements waiting to be written, a few thousand at a time.
+struct MovementBatch {
+    std::vector<long long> item, quantity, before, after, cost, value, by;
+    std::vector<soci::indicator> byShown;
+    std::vector<std::string> type, at;
+    TextColumn vendor, receipt, vehicle, received, issued, reference, notes;
+
+    std::size_t size() const { return item.size(); }
+
+    void write(soci::session& sql) {
+        if (item.empty()) {
+            return;
+        }
+        sql << "INSERT INTO stock_movements (item_id, type, quantity, quantity_before,"
+               " quantity_after, unit_cost, value, vendor, receipt_number, vehicle_number,"
+               " received_by, issued_to, reference, notes, created_by, created_at) VALUES (:i,"
+               " :t, :q, :b, :a, :c, :v, :ve, :re, :vn, :rb, :it, :rf, :n, :by, :at)",
+            soci::use(item), soci::use(type), soci::use(quantity), soci::use(before),
+            soci::use(after), soci::use(cost), soci::use(value),
+            soci::use(vendor.text, vendor.shown), soci::use(receipt.text, receipt.shown),
+            soci::use(vehicle.text, vehicle.shown), soci::use(received.text, received.shown),
+            soci::use(issued.text, issued.shown), soci::use(reference.text, reference.shown),
+            soci::use(notes.text, notes.shown), soci::use(by, byShown), soci::use(at);
+        for (auto* column : {&item, &quantity, &before, &after, &cost, &value, &by}) {
+            column->clear();
+        }
+        byShown.clear();
+        type.clear();
+        at.clear();
+        for (auto* column : {&vendor, &receipt, &vehicle, &received, &issued, &reference, &notes}) {
+            column->clear();
+        }
+    }
+};
+
+constexpr std::size_t kBatchRows = 5000;
+constexpr long long kSpanSeconds = 730LL * 86400;
+
+}  // namespace
+
+void generateInventory(soci::session& sql, long long items, long long movements,
+                       const std::string& now) {
+    std::vector<long long> categoryIds;
+    for (const Kind& kind : kKinds) {
+        const std::string name = kind.category;
+        long long id = 0;
+        sql << "INSERT INTO inventory_categories (name, description, is_active, created_at,"
+               " updated_at) VALUES (:n, NULL, 1, :c, :u) RETURNING id",
+            soci::use(name), soci::use(now), soci::use(now), soci::into(id);
+        categoryIds.push_back(id);
+    }
+    // Movements name the first user as their recorder, when there is one.
+    long long creator = 0;
+    soci::indicator creatorShown = soci::i_null;
+    sql << "SELECT MIN(id) FROM users", soci::into(creator, creatorShown);
+    if (creatorShown != soci::i_ok) {
+        creatorShown = soci::i_null;
+    }
+
+    const auto end = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const auto start = end - std::chrono::seconds(kSpanSeconds);
+    std::string name, sku, unit, createdAt, updatedAt;
+    long long categoryId = 0, quantity = 0, unitCost = 0, itemId = 0;
+    int active = 1;
+    soci::statement addItem =
+        (sql.prepare << "INSERT INTO inventory_items (name, category_id, sku, unit, quantity,"
+                        " unit_cost, is_active, created_at, updated_at) VALUES (:n, :c, :s, :u,"
+                        " :q, :uc, :a, :ca, :ua) RETURNING id",
+         soci::use(name), soci::use(categoryId), soci::use(sku), soci::use(unit),
+         soci::use(quantity), soci::use(unitCost), soci::use(active), soci::use(createdAt),
+         soci::use(updatedAt), soci::into(itemId));
+
+    struct Step {
+        const char* type;
+        Decimal quantity, before, after;
+        Money cost, value;
+        long long at;  // seconds after `start`
+        long long pick;
+    };
+    std::vector<Step> steps;
+    MovementBatch batch;
+    Dice dice(20261215);
+    for (long long i = 0; i < items; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i) % std::size(kKinds);
+        const Kind& kind = kKinds[k];
+        const long long count = movements / items + (i < movements % items ? 1 : 0);
+        const long long unitStep = kind.halves ? 500 : 1000;
+        const long long typical = kind.naira * 100;
+        // Every item walks its own history in time order, through the service's valuation.
+        steps.clear();
+        stock::StockLevel level{Decimal{}, Money::from_kobo(typical * (90 + dice.below(21)) / 100)};
+        const long long gap = std::max<long long>(1, kSpanSeconds / std::max<long long>(count, 1));
+        for (long long n = 0; n < count; ++n) {
+            Step step{};
+            step.at = n * gap + dice.below(std::max<long long>(1, gap / 2));
+            step.before = level.quantity;
+            step.pick = dice.below(1000);
+            if (n == 0) {
+                step.type = "adjustment";
+                step.quantity = Decimal::from_thousandths((10 + dice.below(40)) * 1000);
+                step.cost = level.unitCost;
+                level.quantity = level.quantity + step.quantity;
+            } else if (level.quantity < Decimal::from_integer(5) || dice.below(10) < 4) {
+                step.type = "stock_in";
+                step.quantity = Decimal::from_thousandths((5 + dice.below(36)) * 1000);
+                step.cost = Money::from_kobo(typical * (85 + dice.below(36)) / 100);
+                level = stock::receive(level, step.quantity, step.cost);
+            } else {
+                step.type = "stock_out";
+                const long long most = std::min<long long>(level.quantity.thousandths(), 6000);
+                step.quantity =
+                    Decimal::from_thousandths(unitStep * (1 + dice.below(most / unitStep)));
+                step.cost = level.unitCost;
+                const auto issued = stock::issue(level, step.quantity);
+                level = issued->after;
+                step.value = issued->value;
+            }
+            if (step.type != std::string("stock_out")) {
+                step.value = brenmoor::common::money_product(step.quantity, step.cost);
+            }
+            step.after = level.quantity;
+            steps.push_back(step);
+        }
+        name = std::string(kind.stem) + " " + kMakes[(i / std::size(kKinds)) % std::size(kMakes)] +
+               " " + std::to_string(100 + i);
+        sku = std::string(kind.sku) + "-" + std::to_string(100000 + i);
+        unit = kind.unit;
+        categoryId = categoryIds[k];
+        quantity = level.quantity.thousandths();
+        unitCost = level.unitCost.kobo();
+        active = i % 50 == 49 ? 0 : 1;
+        createdAt = steps.empty()
+                        ? now
+                        : domain::instantText(start + std::chrono::seconds(steps.front().at));
+        updatedAt = steps.empty()
+                        ? now
+                        : domain::instantText(start + std::chrono::seconds(steps.back().at));
+        addItem.execute(true);
+
+        for (const Step& step : steps) {
+            const std::string type = step.type;
+            const bool in = type == "stock_in";
+            const bool out = type == "stock_out";
+            batch.item.push_back(itemId);
+            batch.type.push_back(type);
+            batch.quantity.push_back(step.quantity.thousandths());
+            batch.before.push_back(step.before.thousandths());
+            batch.after.push_back(step.after.thousandths());
+            batch.cost.push_back(step.cost.kobo());
+            batch.value.push_back(step.value.kobo());
+            batch.by.push_back(creator);
+            batch.byShown.push_back(creatorShown);
+            batch.at.push_back(domain::instantText(start + std::chrono::seconds(step.at)));
+            const auto pick = [&](const auto& list) {
+                return std::string(list[static_cast<std::size_t>(step.pick) % std::size(list)]);
+            };
+            const auto maybe = [](bool shown, std::string text) {
+                return shown ? std::optional<std::string>(std::move(text)) : std::nullopt;
+            };
+            batch.vendor.add(maybe(in, pick(kVendors)));
+            batch.receipt.add(maybe(in, "R-" + std::to_string(10000 + step.pick * 37 + i)));
+            batch.vehicle.add(maybe(out, "BEN-" + std::to_string(1000 + step.pick % 300)));
+            batch.received.add(maybe(in, pick(kPeople)));
+            batch.issued.add(maybe(out, pick(kPeople)));
+            batch.reference.add(
+                maybe(out && step.pick % 3 == 0, "JOB-" + std::to_string(step.pick)));
+            batch.notes.add(maybe(type == "adjustment", "Opening stock"));
+            if (batch.size() >= kBatchRows) {
+                batch.write(sql);
+            }
+        }
+    }
+    batch.write(sql);
+}
+
+}  // namespace fleet::bench
