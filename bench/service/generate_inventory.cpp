@@ -152,11 +152,13 @@ void generateInventory(soci::session& sql, long long items, long long movements,
         const char* type;
         Decimal quantity, before, after;
         Money cost, value;
-        long long at;  // seconds after `start`
+        long long at;    // seconds after `start`
+        long long item;  // the item's position in itemIds
         long long pick;
     };
     std::vector<Step> steps;
-    MovementBatch batch;
+    steps.reserve(static_cast<std::size_t>(std::max<long long>(movements, 0)));
+    std::vector<long long> itemIds;
     Dice dice(20261215);
     for (long long i = 0; i < items; ++i) {
         const std::size_t k = static_cast<std::size_t>(i) % std::size(kKinds);
@@ -165,12 +167,13 @@ void generateInventory(soci::session& sql, long long items, long long movements,
         const long long unitStep = kind.halves ? 500 : 1000;
         const long long typical = kind.naira * 100;
         // Every item walks its own history in time order, through the service's valuation.
-        steps.clear();
+        const std::size_t first = steps.size();
         stock::StockLevel level{Decimal{}, Money::from_kobo(typical * (90 + dice.below(21)) / 100)};
         const long long gap = std::max<long long>(1, kSpanSeconds / std::max<long long>(count, 1));
         for (long long n = 0; n < count; ++n) {
             Step step{};
             step.at = n * gap + dice.below(std::max<long long>(1, gap / 2));
+            step.item = i;
             step.before = level.quantity;
             step.pick = dice.below(1000);
             if (n == 0) {
@@ -178,11 +181,13 @@ void generateInventory(soci::session& sql, long long items, long long movements,
                 step.quantity = Decimal::from_thousandths((10 + dice.below(40)) * 1000);
                 step.cost = level.unitCost;
                 level.quantity = level.quantity + step.quantity;
+                step.value = brenmoor::common::money_product(step.quantity, step.cost);
             } else if (level.quantity < Decimal::from_integer(5) || dice.below(10) < 4) {
                 step.type = "stock_in";
                 step.quantity = Decimal::from_thousandths((5 + dice.below(36)) * 1000);
                 step.cost = Money::from_kobo(typical * (85 + dice.below(36)) / 100);
                 level = stock::receive(level, step.quantity, step.cost);
+                step.value = brenmoor::common::money_product(step.quantity, step.cost);
             } else {
                 step.type = "stock_out";
                 const long long most = std::min<long long>(level.quantity.thousandths(), 6000);
@@ -192,9 +197,6 @@ void generateInventory(soci::session& sql, long long items, long long movements,
                 const auto issued = stock::issue(level, step.quantity);
                 level = issued->after;
                 step.value = issued->value;
-            }
-            if (step.type != std::string("stock_out")) {
-                step.value = brenmoor::common::money_product(step.quantity, step.cost);
             }
             step.after = level.quantity;
             steps.push_back(step);
@@ -207,45 +209,50 @@ void generateInventory(soci::session& sql, long long items, long long movements,
         quantity = level.quantity.thousandths();
         unitCost = level.unitCost.kobo();
         active = i % 50 == 49 ? 0 : 1;
-        createdAt = steps.empty()
-                        ? now
-                        : domain::instantText(start + std::chrono::seconds(steps.front().at));
-        updatedAt = steps.empty()
-                        ? now
-                        : domain::instantText(start + std::chrono::seconds(steps.back().at));
+        const bool moved = steps.size() > first;
+        createdAt =
+            moved ? domain::instantText(start + std::chrono::seconds(steps[first].at)) : now;
+        updatedAt =
+            moved ? domain::instantText(start + std::chrono::seconds(steps.back().at)) : now;
         addItem.execute(true);
+        itemIds.push_back(itemId);
+    }
 
-        for (const Step& step : steps) {
-            const std::string type = step.type;
-            const bool in = type == "stock_in";
-            const bool out = type == "stock_out";
-            batch.item.push_back(itemId);
-            batch.type.push_back(type);
-            batch.quantity.push_back(step.quantity.thousandths());
-            batch.before.push_back(step.before.thousandths());
-            batch.after.push_back(step.after.thousandths());
-            batch.cost.push_back(step.cost.kobo());
-            batch.value.push_back(step.value.kobo());
-            batch.by.push_back(creator);
-            batch.byShown.push_back(creatorShown);
-            batch.at.push_back(domain::instantText(start + std::chrono::seconds(step.at)));
-            const auto pick = [&](const auto& list) {
-                return std::string(list[static_cast<std::size_t>(step.pick) % std::size(list)]);
-            };
-            const auto maybe = [](bool shown, std::string text) {
-                return shown ? std::optional<std::string>(std::move(text)) : std::nullopt;
-            };
-            batch.vendor.add(maybe(in, pick(kVendors)));
-            batch.receipt.add(maybe(in, "R-" + std::to_string(10000 + step.pick * 37 + i)));
-            batch.vehicle.add(maybe(out, "BEN-" + std::to_string(1000 + step.pick % 300)));
-            batch.received.add(maybe(in, pick(kPeople)));
-            batch.issued.add(maybe(out, pick(kPeople)));
-            batch.reference.add(
-                maybe(out && step.pick % 3 == 0, "JOB-" + std::to_string(step.pick)));
-            batch.notes.add(maybe(type == "adjustment", "Opening stock"));
-            if (batch.size() >= kBatchRows) {
-                batch.write(sql);
-            }
+    // Written in the order they happened, as the service would have written them: a month's
+    // movements lie together in the table, as in a store that has run for two years.
+    std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
+        return a.at != b.at ? a.at < b.at : a.item < b.item;
+    });
+    MovementBatch batch;
+    for (const Step& step : steps) {
+        const std::string type = step.type;
+        const bool in = type == "stock_in";
+        const bool out = type == "stock_out";
+        batch.item.push_back(itemIds[static_cast<std::size_t>(step.item)]);
+        batch.type.push_back(type);
+        batch.quantity.push_back(step.quantity.thousandths());
+        batch.before.push_back(step.before.thousandths());
+        batch.after.push_back(step.after.thousandths());
+        batch.cost.push_back(step.cost.kobo());
+        batch.value.push_back(step.value.kobo());
+        batch.by.push_back(creator);
+        batch.byShown.push_back(creatorShown);
+        batch.at.push_back(domain::instantText(start + std::chrono::seconds(step.at)));
+        const auto pick = [&](const auto& list) {
+            return std::string(list[static_cast<std::size_t>(step.pick) % std::size(list)]);
+        };
+        const auto maybe = [](bool shown, std::string text) {
+            return shown ? std::optional<std::string>(std::move(text)) : std::nullopt;
+        };
+        batch.vendor.add(maybe(in, pick(kVendors)));
+        batch.receipt.add(maybe(in, "R-" + std::to_string(10000 + step.pick * 37 + step.item)));
+        batch.vehicle.add(maybe(out, "BEN-" + std::to_string(1000 + step.pick % 300)));
+        batch.received.add(maybe(in, pick(kPeople)));
+        batch.issued.add(maybe(out, pick(kPeople)));
+        batch.reference.add(maybe(out && step.pick % 3 == 0, "JOB-" + std::to_string(step.pick)));
+        batch.notes.add(maybe(type == "adjustment", "Opening stock"));
+        if (batch.size() >= kBatchRows) {
+            batch.write(sql);
         }
     }
     batch.write(sql);
