@@ -544,7 +544,12 @@ TEST_P(InventoryApiTest, KeptPageAndReportFollowEveryChange) {
     const Change changes[] = {
         {"stock in",
          [&] {
-             created(itemPath(front, "/stock-in"), {{"quantity", 2}}, token);
+             created(itemPath(front, "/stock-in"),
+                     {{"quantity", "2.5"},
+                      {"vendor", "Bosch \"Ikeja\" — Adéyẹmí"},
+                      {"receipt_number", "R-0416"},
+                      {"notes", "Two lines\nof notes\\"}},
+                     token);
          }},
         {"stock out",
          [&] {
@@ -605,6 +610,20 @@ TEST_P(InventoryApiTest, KeptPageAndReportFollowEveryChange) {
         change.make();
         EXPECT_EQ(answeredItems(), storedItems());
         EXPECT_EQ(answeredMovements(), storedMovements());
+    }
+    // The report writes its movements itself: each is what the item's history answers for it.
+    const json report = data("/inventory/report?month=3&year=2026", token);
+    const json history = data(itemPath(front, "/movements"), token);
+    ASSERT_EQ(history["data"].size(), 3u);
+    for (const auto& movement : history["data"]) {
+        bool listed = false;
+        for (const auto& line : report["movements"]) {
+            if (line["id"] == movement["id"]) {
+                EXPECT_EQ(line, movement);
+                listed = true;
+            }
+        }
+        EXPECT_TRUE(listed) << movement.dump();
     }
 }
 

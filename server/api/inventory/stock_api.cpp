@@ -1,9 +1,11 @@
 #include <chrono>
+#include <memory>
 
 #include "server/api/inventory/inventory_resources.h"
+#include "server/api/inventory/movement_text.h"
 #include "server/api/inventory/stock_ledger.h"
-#include "server/api/shared/kept_read.h"
 #include "server/api/shared/paging.h"
+#include "server/api/shared/register_version.h"
 #include "server/api/shared/row_reader.h"
 #include "server/domain/errors.h"
 #include "server/domain/fleet/office_calendar.h"
@@ -128,9 +130,9 @@ std::int64_t queryNumber(const http::RequestContext& ctx, const std::string& nam
     return value;
 }
 
-// The month's ledger as the storekeeper filters it; the summary adds up exactly the rows listed,
-// so the printed totals always match the lines above them.
-Json monthReport(const http::RequestContext& ctx, soci::session& sql, int year, int month) {
+// The month's ledger as the storekeeper filters it, written out in the envelope; the summary adds
+// up exactly the rows listed, so the printed totals always match the lines above them.
+std::string monthReport(const http::RequestContext& ctx, soci::session& sql, int year, int month) {
     SqlQuery query(movementSelect() + " AND m.created_at >= :from AND m.created_at < :to");
     query.bind(officeMonthStart(year, month))
         .bind(month == 12 ? officeMonthStart(year + 1, 1) : officeMonthStart(year, month + 1));
@@ -153,15 +155,15 @@ Json monthReport(const http::RequestContext& ctx, soci::session& sql, int year, 
         query.append(")");
     }
     query.append(" ORDER BY m.created_at DESC, m.id DESC");
-    Json movements = Json::array();
+    MovementText movements;
     std::int64_t received = 0;
     std::int64_t receivedValue = 0;
     std::int64_t issued = 0;
     std::int64_t issuedValue = 0;
     query.each(sql, [&](const soci::row& row) {
-        const std::string type = rows::text(row, "type");
-        const std::int64_t quantity = rows::toInt(row, "quantity");
-        const std::int64_t value = rows::optInt(row, "value").value_or(0);
+        const std::string type = row.get<std::string>(2);
+        const std::int64_t quantity = rows::optInt(row, 3).value_or(0);
+        const std::int64_t value = rows::optInt(row, 7).value_or(0);
         if (type == "stock_in") {
             received += quantity;
             receivedValue += value;
@@ -169,16 +171,41 @@ Json monthReport(const http::RequestContext& ctx, soci::session& sql, int year, 
             issued += quantity;
             issuedValue += value;
         }
-        movements.push_back(movementJson(row));
+        movements.append(row);
     });
-    return {{"month", month},
-            {"year", year},
-            {"summary",
-             {{"total_received", decimalJson(received)},
-              {"total_received_value", moneyJson(receivedValue)},
-              {"total_issued", decimalJson(issued)},
-              {"total_issued_value", moneyJson(issuedValue)}}},
-            {"movements", std::move(movements)}};
+    const Json head = {{"month", month},
+                       {"year", year},
+                       {"summary",
+                        {{"total_received", decimalJson(received)},
+                         {"total_received_value", moneyJson(receivedValue)},
+                         {"total_issued", decimalJson(issued)},
+                         {"total_issued_value", moneyJson(issuedValue)}}}};
+    std::string text = writeJson(head);
+    text.pop_back();  // the closing brace: the movements follow
+    std::string written;
+    written.reserve(text.size() + movements.members().size() + 32);
+    written += "{\"data\":";
+    written += text;
+    written += ",\"movements\":[";
+    written += movements.members();
+    written += "]}}";
+    return written;
+}
+
+// Reports as written, for as long as the inventory register stands.
+http::Reply keptReport(http::RequestContext& ctx, int year, int month) {
+    auto& sql = ctx.db();
+    // Read before building, so an answer is never filed under a newer version than its rows.
+    const std::int64_t version = registerVersion(sql, "inventory");
+    const std::string key = "report|" + ctx.today().to_string() + "|" + ctx.queryKey();
+    if (auto kept = keptAnswers().find(key, version)) {
+        return http::Reply::fromWritten(std::move(kept));
+    }
+    auto written = std::make_shared<const std::string>(monthReport(ctx, sql, year, month));
+    if (version != 0) {
+        keptAnswers().store(key, version, written);
+    }
+    return http::Reply::fromWritten(std::move(written));
 }
 
 void registerReport(http::ApiRouter& router) {
@@ -196,8 +223,7 @@ void registerReport(http::ApiRouter& router) {
                                            "The type must be stock_in, stock_out or adjustment.");
             }
         }
-        return keptRead(ctx, keptAnswers(), "inventory", "report",
-                        [&] { return monthReport(ctx, ctx.db(), year, month); });
+        return keptReport(ctx, year, month);
     });
 }
 
