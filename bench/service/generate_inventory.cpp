@@ -76,6 +76,38 @@ struct TextColumn {
     }
 };
 
+// PostgreSQL array literals, so a batch goes over as one statement instead of a round trip a row.
+std::string arrayOf(const std::vector<long long>& values,
+                    const std::vector<soci::indicator>* shown = nullptr) {
+    std::string out = "{";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        out += i ? "," : "";
+        out += shown && (*shown)[i] == soci::i_null ? "NULL" : std::to_string(values[i]);
+    }
+    return out + "}";
+}
+
+std::string arrayOf(const std::vector<std::string>& values,
+                    const std::vector<soci::indicator>* shown = nullptr) {
+    std::string out = "{";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        out += i ? "," : "";
+        if (shown && (*shown)[i] == soci::i_null) {
+            out += "NULL";
+            continue;
+        }
+        out += '"';
+        for (const char c : values[i]) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+            }
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
 // Movements waiting to be written, a few thousand at a time.
 struct MovementBatch {
     std::vector<long long> item, quantity, before, after, cost, value, by;
@@ -85,20 +117,58 @@ struct MovementBatch {
 
     std::size_t size() const { return item.size(); }
 
+    void writeAsArrays(soci::session& sql) {
+        const std::string columns[] = {arrayOf(item),
+                                       arrayOf(type),
+                                       arrayOf(quantity),
+                                       arrayOf(before),
+                                       arrayOf(after),
+                                       arrayOf(cost),
+                                       arrayOf(value),
+                                       arrayOf(vendor.text, &vendor.shown),
+                                       arrayOf(receipt.text, &receipt.shown),
+                                       arrayOf(vehicle.text, &vehicle.shown),
+                                       arrayOf(received.text, &received.shown),
+                                       arrayOf(issued.text, &issued.shown),
+                                       arrayOf(reference.text, &reference.shown),
+                                       arrayOf(notes.text, &notes.shown),
+                                       arrayOf(by, &byShown),
+                                       arrayOf(at)};
+        sql << "INSERT INTO stock_movements (item_id, type, quantity, quantity_before,"
+               " quantity_after, unit_cost, value, vendor, receipt_number, vehicle_number,"
+               " received_by, issued_to, reference, notes, created_by, created_at)"
+               " SELECT * FROM unnest(CAST(:i AS BIGINT[]), CAST(:t AS TEXT[]),"
+               " CAST(:q AS BIGINT[]), CAST(:b AS BIGINT[]), CAST(:a AS BIGINT[]),"
+               " CAST(:c AS BIGINT[]), CAST(:v AS BIGINT[]), CAST(:ve AS TEXT[]),"
+               " CAST(:re AS TEXT[]), CAST(:vn AS TEXT[]), CAST(:rb AS TEXT[]),"
+               " CAST(:it AS TEXT[]), CAST(:rf AS TEXT[]), CAST(:n AS TEXT[]),"
+               " CAST(:by AS BIGINT[]), CAST(:at AS TEXT[]))",
+            soci::use(columns[0]), soci::use(columns[1]), soci::use(columns[2]),
+            soci::use(columns[3]), soci::use(columns[4]), soci::use(columns[5]),
+            soci::use(columns[6]), soci::use(columns[7]), soci::use(columns[8]),
+            soci::use(columns[9]), soci::use(columns[10]), soci::use(columns[11]),
+            soci::use(columns[12]), soci::use(columns[13]), soci::use(columns[14]),
+            soci::use(columns[15]);
+    }
+
     void write(soci::session& sql) {
         if (item.empty()) {
             return;
         }
-        sql << "INSERT INTO stock_movements (item_id, type, quantity, quantity_before,"
-               " quantity_after, unit_cost, value, vendor, receipt_number, vehicle_number,"
-               " received_by, issued_to, reference, notes, created_by, created_at) VALUES (:i,"
-               " :t, :q, :b, :a, :c, :v, :ve, :re, :vn, :rb, :it, :rf, :n, :by, :at)",
-            soci::use(item), soci::use(type), soci::use(quantity), soci::use(before),
-            soci::use(after), soci::use(cost), soci::use(value),
-            soci::use(vendor.text, vendor.shown), soci::use(receipt.text, receipt.shown),
-            soci::use(vehicle.text, vehicle.shown), soci::use(received.text, received.shown),
-            soci::use(issued.text, issued.shown), soci::use(reference.text, reference.shown),
-            soci::use(notes.text, notes.shown), soci::use(by, byShown), soci::use(at);
+        if (sql.get_backend_name() == "postgresql") {
+            writeAsArrays(sql);
+        } else {
+            sql << "INSERT INTO stock_movements (item_id, type, quantity, quantity_before,"
+                   " quantity_after, unit_cost, value, vendor, receipt_number, vehicle_number,"
+                   " received_by, issued_to, reference, notes, created_by, created_at) VALUES"
+                   " (:i, :t, :q, :b, :a, :c, :v, :ve, :re, :vn, :rb, :it, :rf, :n, :by, :at)",
+                soci::use(item), soci::use(type), soci::use(quantity), soci::use(before),
+                soci::use(after), soci::use(cost), soci::use(value),
+                soci::use(vendor.text, vendor.shown), soci::use(receipt.text, receipt.shown),
+                soci::use(vehicle.text, vehicle.shown), soci::use(received.text, received.shown),
+                soci::use(issued.text, issued.shown), soci::use(reference.text, reference.shown),
+                soci::use(notes.text, notes.shown), soci::use(by, byShown), soci::use(at);
+        }
         for (auto* column : {&item, &quantity, &before, &after, &cost, &value, &by}) {
             column->clear();
         }
@@ -118,6 +188,14 @@ constexpr long long kSpanSeconds = 730LL * 86400;
 
 void generateInventory(soci::session& sql, long long items, long long movements,
                        const std::string& now) {
+    // On PostgreSQL every row's statement bumps the inventory register, and a million bumps of one
+    // row in one transaction leave a chain of versions each later bump walks: the store is loaded
+    // with its triggers off, and the register bumped once at the end.
+    const bool postgresql = sql.get_backend_name() == "postgresql";
+    if (postgresql) {
+        sql << "ALTER TABLE inventory_items DISABLE TRIGGER USER";
+        sql << "ALTER TABLE stock_movements DISABLE TRIGGER USER";
+    }
     std::vector<long long> categoryIds;
     for (const Kind& kind : kKinds) {
         const std::string name = kind.category;
@@ -256,6 +334,11 @@ void generateInventory(soci::session& sql, long long items, long long movements,
         }
     }
     batch.write(sql);
+    if (postgresql) {
+        sql << "ALTER TABLE inventory_items ENABLE TRIGGER USER";
+        sql << "ALTER TABLE stock_movements ENABLE TRIGGER USER";
+    }
+    sql << "UPDATE register_versions SET version = version + 1 WHERE name = 'inventory'";
 }
 
 }  // namespace fleet::bench
