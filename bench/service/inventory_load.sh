@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Stores load benchmark: one generated store (BENCH_ITEMS items, BENCH_MOVEMENTS movements over
 # two years), then
-#   - wrk at 16 connections against the items page: the first page, a search, a category;
+#   - the items page (the first page, a search, a category): the first request, then wrk at 16
+#     connections;
 #   - the last full month's report: the first request (nothing kept yet), then wrk at
 #     BENCH_REPORT_CONNECTIONS connections;
 #   - sustained stock-in and stock-out calls for BENCH_MOVE_SECONDS at BENCH_MOVE_CONNECTIONS
@@ -89,6 +90,8 @@ category="$(query "SELECT id FROM inventory_categories WHERE name = 'Brake Parts
 for target in "inventory/items?page=1&per_page=15" \
               "inventory/items?page=1&per_page=15&search=brake" \
               "inventory/items?page=1&per_page=15&category_id=$category"; do
+  first="$(curl -sf -o /dev/null -w "%{time_total}" -H "Authorization: Bearer $token" "$api/$target")"
+  echo "GET /$target first request: $(python3 -c "print(round($first * 1000, 1))") ms"
   bench_get 16 "$target"
 done
 
