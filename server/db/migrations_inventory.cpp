@@ -37,9 +37,12 @@ std::vector<std::string> inventoryRegisterTriggers(bool postgresql) {
                   : std::vector<std::string>{"INSERT", "UPDATE", "DELETE"};
         for (const std::string& event : each) {
             std::string suffix = event.substr(0, event.find(' '));
-            statements.push_back(std::string("CREATE TRIGGER ") + table + "_inventory_version_" +
-                                 suffix + " AFTER " + event + " ON " + table + " BEGIN " + bump +
-                                 "; END");
+            std::string trigger = std::string("CREATE TRIGGER ") + table + "_inventory_version_";
+            trigger += suffix;
+            trigger += " AFTER " + event + " ON " + table + " BEGIN ";
+            trigger += bump;
+            trigger += "; END";
+            statements.push_back(std::move(trigger));
         }
     }
     return statements;
@@ -111,6 +114,23 @@ std::vector<Migration> inventoryMigrations() {
          {"INSERT INTO register_versions (name, version) VALUES ('inventory', 1)"},
          inventoryRegisterTriggers(false),
          inventoryRegisterTriggers(true)},
+        // On PostgreSQL a bump holds the register's row until commit, and every movement bumps
+        // it: under sustained stock-in and stock-out from many storekeepers the writers of
+        // different items queued on that one row for the rest of each transaction, round trips
+        // included. Items and movements now bump it from deferred triggers, which run inside
+        // COMMIT itself, so the row is held only while the transaction commits.
+        {42,
+         "inventory register bumped at commit",
+         {},
+         {},
+         {"DROP TRIGGER inventory_items_inventory_version ON inventory_items",
+          "DROP TRIGGER stock_movements_inventory_version ON stock_movements",
+          "CREATE CONSTRAINT TRIGGER inventory_items_inventory_version"
+          " AFTER INSERT OR UPDATE OR DELETE ON inventory_items DEFERRABLE INITIALLY DEFERRED"
+          " FOR EACH ROW EXECUTE FUNCTION bump_inventory_register()",
+          "CREATE CONSTRAINT TRIGGER stock_movements_inventory_version"
+          " AFTER INSERT OR UPDATE OR DELETE ON stock_movements DEFERRABLE INITIALLY DEFERRED"
+          " FOR EACH ROW EXECUTE FUNCTION bump_inventory_register()"}},
     };
     // NOLINTEND(bugprone-suspicious-missing-comma)
 }

@@ -9,7 +9,7 @@ namespace inventory {
 // A month's report holds every movement of the month, tens of megabytes in a busy store, and is
 // read again and again while the month is printed and exported: the bound leaves room for a few.
 http::ResultCache& keptAnswers() {
-    static http::ResultCache cache(256, 256 * 1024 * 1024);
+    static http::ResultCache cache(256, std::size_t{256} * 1024 * 1024);
     return cache;
 }
 
