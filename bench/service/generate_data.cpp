@@ -4,6 +4,7 @@
 //                    [--breakages N]  (breakage entries spread evenly over the trip products)
 //                    [--maintenance N]  (maintenance records over the trucks, and their services)
 //                    [--voucher-lines N]  (posted voucher lines over the last three years)
+//                    [--items N --movements N]  (a stores register over the last two years)
 // Areas add their own record kinds here as they land.
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "bench/service/generate_maintenance.h"
 #include "bench/service/generate_books.h"
+#include "bench/service/generate_inventory.h"
 #include "common/date.h"
 #include "common/decimal.h"
 #include "server/api/fleet/odometer.h"
@@ -233,6 +235,8 @@ int main(int argc, char** argv) {
     long long breakageEntries = 0;
     long long maintenance = 0;
     long long voucherLines = 0;
+    long long inventoryItems = 0;
+    long long stockMovements = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--database") {
@@ -253,6 +257,10 @@ int main(int argc, char** argv) {
             maintenance = std::stoll(argv[i + 1]);
         } else if (flag == "--voucher-lines") {
             voucherLines = std::stoll(argv[i + 1]);
+        } else if (flag == "--items") {
+            inventoryItems = std::stoll(argv[i + 1]);
+        } else if (flag == "--movements") {
+            stockMovements = std::stoll(argv[i + 1]);
         }
     }
     if (url.empty()) {
@@ -315,6 +323,9 @@ int main(int argc, char** argv) {
     }
     if (voucherLines > 0) {
         bench::generateBooks(*sql, voucherLines);
+    }
+    if (inventoryItems > 0) {
+        bench::generateInventory(*sql, inventoryItems, stockMovements, now);
     }
     tx.commit();
     std::cerr << "generated " << users << " users, " << staff << " staff and " << trips

@@ -1,16 +1,20 @@
 // The stores over HTTP: categories, items, stock in and out, movements and the monthly ledger.
 #include <atomic>
+#include <cmath>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "server/api/shared/row_reader.h"
 #include "tests/server/support/service_fixture.h"
 
 namespace fleet::test {
 namespace {
 
 using nlohmann::json;
+namespace rows = api::rows;
 
 class InventoryApiTest : public ServiceTest {
 protected:
@@ -458,6 +462,169 @@ TEST_P(InventoryApiTest, ParallelStockOutsNeverTakeTheLastUnitTwice) {
              " AND type = 'stock_out'",
         soci::use(pads), soci::into(chained);
     EXPECT_EQ(chained, 10);
+}
+
+// The items page and the month's report are kept between changes: after every kind of change
+// to what they show, each answers exactly what the rows now say.
+TEST_P(InventoryApiTest, KeptPageAndReportFollowEveryChange) {
+    const std::string token = signInAsOwner();
+    const long long tyres = created("/inventory/categories", {{"name", "Tyres"}}, token);
+    const long long front = item(token, {{"name", "Front Tyre"},
+                                         {"category_id", tyres},
+                                         {"unit", "pieces"},
+                                         {"unit_cost", 285000},
+                                         {"quantity", 4}});
+    const long long oil = item(token, {{"name", "Engine Oil"}, {"unit", "litres"}});
+    long long owner = 0;
+    const std::string ownerEmail = kAdminEmail;
+    sql() << "SELECT id FROM users WHERE email = :e", soci::use(ownerEmail), soci::into(owner);
+
+    // What the rows say, read straight from the database.
+    const auto storedItems = [&] {
+        json rows = json::array();
+        soci::rowset<soci::row> found =
+            (sql().prepare << "SELECT i.id, i.name, i.quantity, i.is_active,"
+                              " c.id AS category_id, c.name AS category_name,"
+                              " c.is_active AS category_active"
+                              " FROM inventory_items i LEFT JOIN inventory_categories c"
+                              " ON c.id = i.category_id WHERE i.deleted_at IS NULL"
+                              " ORDER BY LOWER(i.name), i.id");
+        for (const auto& row : found) {
+            const bool categorised = !rows::textOrNull(row, "category_name").is_null();
+            rows.push_back(
+                {rows::toInt(row, "id"), rows::text(row, "name"), rows::toInt(row, "quantity"),
+                 rows::flag(row, "is_active"), rows::textOrNull(row, "category_name"),
+                 categorised ? json(rows::flag(row, "category_active")) : json(nullptr)});
+        }
+        return rows;
+    };
+    const auto storedMovements = [&] {
+        json rows = json::array();
+        soci::rowset<soci::row> found =
+            (sql().prepare << "SELECT m.id, i.name, m.quantity_after, u.name AS creator"
+                              " FROM stock_movements m JOIN inventory_items i ON i.id = m.item_id"
+                              " LEFT JOIN users u ON u.id = m.created_by"
+                              " WHERE m.created_at >= '2026-02-28T23:00:00Z'"
+                              " AND m.created_at < '2026-03-31T23:00:00Z'"
+                              " ORDER BY m.created_at DESC, m.id DESC");
+        for (const auto& row : found) {
+            rows.push_back({rows::toInt(row, "id"), rows::text(row, "name"),
+                            rows::toInt(row, "quantity_after"), rows::textOrNull(row, "creator")});
+        }
+        return rows;
+    };
+    const auto thousandths = [](const json& number) {
+        return std::llround(number.get<double>() * 1000);
+    };
+    const auto answeredItems = [&] {
+        json rows = json::array();
+        const json page = data("/inventory/items?per_page=100", token);
+        for (const auto& i : page["data"]) {
+            const bool categorised = !i["category"].is_null();
+            rows.push_back({i["id"], i["name"], thousandths(i["quantity"]), i["is_active"],
+                            categorised ? i["category"]["name"] : json(nullptr),
+                            categorised ? i["category"]["is_active"] : json(nullptr)});
+        }
+        return rows;
+    };
+    const auto answeredMovements = [&] {
+        json rows = json::array();
+        const json report = data("/inventory/report?month=3&year=2026", token);
+        for (const auto& m : report["movements"]) {
+            rows.push_back({m["id"], m["item"]["name"], thousandths(m["quantity_after"]),
+                            m["creator"].is_null() ? json(nullptr) : m["creator"]["name"]});
+        }
+        return rows;
+    };
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"stock in",
+         [&] {
+             created(itemPath(front, "/stock-in"),
+                     {{"quantity", "2.5"},
+                      {"vendor", "Bosch \"Ikeja\" — Adéyẹmí"},
+                      {"receipt_number", "R-0416"},
+                      {"notes", "Two lines\nof notes\\"}},
+                     token);
+         }},
+        {"stock out",
+         [&] {
+             created(itemPath(front, "/stock-out"), {{"quantity", 1}}, token);
+         }},
+        {"a refused stock out changes nothing",
+         [&] {
+             EXPECT_EQ(send("POST", itemPath(oil, "/stock-out"), {{"quantity", 1}}, token).status,
+                       422);
+         }},
+        {"item renamed",
+         [&] {
+             EXPECT_EQ(
+                 send("PUT", itemPath(front),
+                      {{"name", "Steer Tyre"}, {"category_id", tyres}, {"unit", "pieces"}}, token)
+                     .status,
+                 200);
+         }},
+        {"item switched off",
+         [&] { EXPECT_EQ(send("PATCH", itemPath(oil, "/toggle"), nullptr, token).status, 200); }},
+        {"category renamed",
+         [&] {
+             EXPECT_EQ(send("PUT", "/inventory/categories/" + std::to_string(tyres),
+                            {{"name", "Tyres and Tubes"}}, token)
+                           .status,
+                       200);
+         }},
+        {"category switched off",
+         [&] {
+             EXPECT_EQ(send("PATCH", "/inventory/categories/" + std::to_string(tyres) + "/toggle",
+                            nullptr, token)
+                           .status,
+                       200);
+         }},
+        {"new item with opening stock",
+         [&] {
+             item(token, {{"name", "Air Filter"}, {"unit", "pieces"}, {"quantity", 3}});
+         }},
+        {"movement written by a loader",
+         [&] {
+             sql() << "INSERT INTO stock_movements (item_id, type, quantity, quantity_before,"
+                      " quantity_after, unit_cost, value, created_at) VALUES (:i, 'stock_in',"
+                      " 1000, 0, 1000, 100, 100, '2026-03-02T09:00:00Z')",
+                 soci::use(oil);
+         }},
+        {"recorder renamed",
+         [&] {
+             sql() << "UPDATE users SET name = 'Chief Storekeeper' WHERE id = :id",
+                 soci::use(owner);
+         }},
+        {"item deleted",
+         [&] { EXPECT_EQ(send("DELETE", itemPath(oil), nullptr, token).status, 200); }},
+    };
+    ASSERT_EQ(answeredItems(), storedItems());
+    ASSERT_EQ(answeredMovements(), storedMovements());
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        EXPECT_EQ(answeredItems(), storedItems());
+        EXPECT_EQ(answeredMovements(), storedMovements());
+    }
+    // The report writes its movements itself: each is what the item's history answers for it.
+    const json report = data("/inventory/report?month=3&year=2026", token);
+    const json history = data(itemPath(front, "/movements"), token);
+    ASSERT_EQ(history["data"].size(), 3u);
+    for (const auto& movement : history["data"]) {
+        bool listed = false;
+        for (const auto& line : report["movements"]) {
+            if (line["id"] == movement["id"]) {
+                EXPECT_EQ(line, movement);
+                listed = true;
+            }
+        }
+        EXPECT_TRUE(listed) << movement.dump();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InventoryApiTest, ::testing::ValuesIn(engines()), engineName);

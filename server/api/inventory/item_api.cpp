@@ -1,5 +1,6 @@
 #include "server/api/inventory/inventory_resources.h"
 #include "server/api/inventory/stock_ledger.h"
+#include "server/api/shared/kept_read.h"
 #include "server/api/shared/row_reader.h"
 
 namespace fleet::api::inventory {
@@ -171,6 +172,8 @@ std::shared_ptr<const Resource> items() {
                         item["unit"].get<std::string>() + " first";
              }},
         };
+        // Listed through keptRead below.
+        r->calls.list = false;
         r->calls.create = false;
         r->calls.update = false;
         r->calls.toggle = true;
@@ -182,6 +185,12 @@ std::shared_ptr<const Resource> items() {
 }
 
 void registerItemRoutes(http::ApiRouter& router) {
+    // Every keystroke in the search box asks for a page, and a page counts and orders the whole
+    // store: a page is kept until a category, an item or a movement changes.
+    router.get("/inventory/items", domain::Right::Read, [](http::RequestContext& ctx) {
+        return keptRead(ctx, keptAnswers(), "inventory", "items",
+                        [&] { return items()->list(ctx).body.at("data"); });
+    });
     registerCreate(router);
     registerUpdate(router);
     registerResource(router, items());

@@ -1,8 +1,11 @@
 #include <chrono>
+#include <memory>
 
 #include "server/api/inventory/inventory_resources.h"
+#include "server/api/inventory/movement_text.h"
 #include "server/api/inventory/stock_ledger.h"
 #include "server/api/shared/paging.h"
+#include "server/api/shared/register_version.h"
 #include "server/api/shared/row_reader.h"
 #include "server/domain/errors.h"
 #include "server/domain/fleet/office_calendar.h"
@@ -127,67 +130,100 @@ std::int64_t queryNumber(const http::RequestContext& ctx, const std::string& nam
     return value;
 }
 
+// The month's ledger as the storekeeper filters it, written out in the envelope; the summary adds
+// up exactly the rows listed, so the printed totals always match the lines above them.
+std::string monthReport(const http::RequestContext& ctx, soci::session& sql, int year, int month) {
+    SqlQuery query(movementSelect() + " AND m.created_at >= :from AND m.created_at < :to");
+    query.bind(officeMonthStart(year, month))
+        .bind(month == 12 ? officeMonthStart(year + 1, 1) : officeMonthStart(year, month + 1));
+    if (const auto type = ctx.query("type")) {
+        query.append(" AND m.type = :type").bind(*type);
+    }
+    if (const auto search = ctx.query("search")) {
+        static const char* const kColumns[] = {"i.name",           "i.sku",       "m.vendor",
+                                               "m.receipt_number", "m.reference", "m.received_by",
+                                               "m.issued_to"};
+        const std::string pattern = containsPattern(*search);
+        query.append(" AND (");
+        int n = 0;
+        for (const char* column : kColumns) {
+            query.append(std::string(n ? " OR " : "") + "LOWER(COALESCE(" + column +
+                         ", '')) LIKE :q" + std::to_string(n) + " ESCAPE '!'");
+            query.bind(pattern);
+            ++n;
+        }
+        query.append(")");
+    }
+    query.append(" ORDER BY m.created_at DESC, m.id DESC");
+    MovementText movements;
+    std::int64_t received = 0;
+    std::int64_t receivedValue = 0;
+    std::int64_t issued = 0;
+    std::int64_t issuedValue = 0;
+    query.each(sql, [&](const soci::row& row) {
+        const std::string type = row.get<std::string>(2);
+        const std::int64_t quantity = rows::optInt(row, 3).value_or(0);
+        const std::int64_t value = rows::optInt(row, 7).value_or(0);
+        if (type == "stock_in") {
+            received += quantity;
+            receivedValue += value;
+        } else if (type == "stock_out") {
+            issued += quantity;
+            issuedValue += value;
+        }
+        movements.append(row);
+    });
+    const Json head = {{"month", month},
+                       {"year", year},
+                       {"summary",
+                        {{"total_received", decimalJson(received)},
+                         {"total_received_value", moneyJson(receivedValue)},
+                         {"total_issued", decimalJson(issued)},
+                         {"total_issued_value", moneyJson(issuedValue)}}}};
+    std::string text = writeJson(head);
+    text.pop_back();  // the closing brace: the movements follow
+    std::string written;
+    written.reserve(text.size() + movements.members().size() + 32);
+    written += "{\"data\":";
+    written += text;
+    written += ",\"movements\":[";
+    written += movements.members();
+    written += "]}}";
+    return written;
+}
+
+// Reports as written, for as long as the inventory register stands.
+http::Reply keptReport(http::RequestContext& ctx, int year, int month) {
+    auto& sql = ctx.db();
+    // Read before building, so an answer is never filed under a newer version than its rows.
+    const std::int64_t version = registerVersion(sql, "inventory");
+    const std::string key = "report|" + ctx.today().to_string() + "|" + ctx.queryKey();
+    if (auto kept = keptAnswers().find(key, version)) {
+        return http::Reply::fromWritten(std::move(kept));
+    }
+    auto written = std::make_shared<const std::string>(monthReport(ctx, sql, year, month));
+    if (version != 0) {
+        keptAnswers().store(key, version, written);
+    }
+    return http::Reply::fromWritten(std::move(written));
+}
+
 void registerReport(http::ApiRouter& router) {
-    // The month's ledger as the storekeeper filters it; the summary adds up exactly the rows
-    // listed, so the printed totals always match the lines above them.
+    // A month holds tens of thousands of movements in a busy store and is asked for again while
+    // it is read, printed and exported: the answer is kept until the stores change.
     router.get("/inventory/report", domain::Right::Read, [](http::RequestContext& ctx) {
         const Date today = ctx.today();
         const auto month = static_cast<int>(
             queryNumber(ctx, "month", today.month(), 1, 12, "The month must be from 1 to 12."));
         const auto year = static_cast<int>(queryNumber(ctx, "year", today.year(), 1900, 2100,
                                                        "The year must be from 1900 to 2100."));
-        SqlQuery query(movementSelect() + " AND m.created_at >= :from AND m.created_at < :to");
-        query.bind(officeMonthStart(year, month))
-            .bind(month == 12 ? officeMonthStart(year + 1, 1) : officeMonthStart(year, month + 1));
         if (const auto type = ctx.query("type")) {
             if (*type != "stock_in" && *type != "stock_out" && *type != "adjustment") {
                 throw domain::InvalidInput("type",
                                            "The type must be stock_in, stock_out or adjustment.");
             }
-            query.append(" AND m.type = :type").bind(*type);
         }
-        if (const auto search = ctx.query("search")) {
-            static const char* const kColumns[] = {
-                "i.name",      "i.sku",         "m.vendor",   "m.receipt_number",
-                "m.reference", "m.received_by", "m.issued_to"};
-            const std::string pattern = containsPattern(*search);
-            query.append(" AND (");
-            int n = 0;
-            for (const char* column : kColumns) {
-                query.append(std::string(n ? " OR " : "") + "LOWER(COALESCE(" + column +
-                             ", '')) LIKE :q" + std::to_string(n) + " ESCAPE '!'");
-                query.bind(pattern);
-                ++n;
-            }
-            query.append(")");
-        }
-        query.append(" ORDER BY m.created_at DESC, m.id DESC");
-        Json movements = Json::array();
-        std::int64_t received = 0;
-        std::int64_t receivedValue = 0;
-        std::int64_t issued = 0;
-        std::int64_t issuedValue = 0;
-        query.each(ctx.db(), [&](const soci::row& row) {
-            const std::string type = rows::text(row, "type");
-            const std::int64_t quantity = rows::toInt(row, "quantity");
-            const std::int64_t value = rows::optInt(row, "value").value_or(0);
-            if (type == "stock_in") {
-                received += quantity;
-                receivedValue += value;
-            } else if (type == "stock_out") {
-                issued += quantity;
-                issuedValue += value;
-            }
-            movements.push_back(movementJson(row));
-        });
-        return http::Reply::ok({{"month", month},
-                                {"year", year},
-                                {"summary",
-                                 {{"total_received", decimalJson(received)},
-                                  {"total_received_value", moneyJson(receivedValue)},
-                                  {"total_issued", decimalJson(issued)},
-                                  {"total_issued_value", moneyJson(issuedValue)}}},
-                                {"movements", std::move(movements)}});
+        return keptReport(ctx, year, month);
     });
 }
 
