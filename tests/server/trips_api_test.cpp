@@ -441,9 +441,10 @@ TEST_P(TripsApiTest, TrackingDerivesDurationsAndLegKilometres) {
 TEST_P(TripsApiTest, OdometerFollowsTheTripsAfterTheLatestReading) {
     const std::string owner = signInAsOwner();
     const Office o = office(owner);  // readings of 95,800 km dated today, 16 March
-    // Readings and trips are timed to the second: the reading is put at the start of the day so
-    // that today's trips below are certainly recorded after it.
-    sql() << "UPDATE odometer_readings SET recorded_at = '2026-03-16T00:00:00Z'";
+    // Readings and trips are timed to the second: the reading is put at the start of the office
+    // day (midnight in Lagos, 23:00 UTC the evening before) so that today's trips below are
+    // recorded after it whatever the time of day the test runs at.
+    sql() << "UPDATE odometer_readings SET recorded_at = '2026-03-15T23:00:00Z'";
     EXPECT_EQ(odometer(o.hinoTruck, owner), 95800);
     created("/trips", trip("2026-03-10", "OD-1", o.hinoTruck, o.musa, o.star, 100), owner);
     EXPECT_EQ(odometer(o.hinoTruck, owner), 95800);  // before the reading
