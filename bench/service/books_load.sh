@@ -23,12 +23,7 @@ post_connections="${BENCH_POST_CONNECTIONS:-16}"
 command -v wrk >/dev/null || { echo "needs wrk: apt-get install wrk" >&2; exit 2; }
 
 work="$(mktemp -d /tmp/fleet-books-bench.XXXXXX)"
-cleanup() {
-  [ -n "${service_pid:-}" ] && kill "$service_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-free_port() { python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'; }
+. "$root/bench/service/bench_common.sh"
 database="${BENCH_DATABASE:-sqlite:$work/fleet.db}"
 password="${BENCH_PASSWORD:-$(head -c 12 /dev/urandom | base64 | tr -d '/+=')}"
 
@@ -46,11 +41,8 @@ FLEET_ADMIN_EMAIL=bench@brenmoor.bench FLEET_ADMIN_PASSWORD="$password" \
   "$build/server/fleet-service" --listen "127.0.0.1:$port" --database "$database" \
   ${BENCH_WORKERS:+--workers "$BENCH_WORKERS"} 2>"$work/service.log" &
 service_pid=$!
-for _ in $(seq 1 100); do curl -sf "http://127.0.0.1:$port/api/v1/health" >/dev/null && break; sleep 0.1; done
 api="http://127.0.0.1:$port/api/v1"
-token="$(curl -sf -X POST "$api/auth/login" -H 'Content-Type: application/json' \
-  -d "{\"email\":\"bench@brenmoor.bench\",\"password\":\"$password\"}" |
-  python3 -c 'import json,sys;print(json.load(sys.stdin)["data"]["token"])')"
+token="$(sign_in "$port" "$password")"
 get() { curl -sf "$api/$1" -H "Authorization: Bearer $token"; }
 
 read -r month_from month_to year_from year_to books_from today < <(python3 -c '
@@ -70,17 +62,6 @@ read -r bank_lines last_page < <(get "$statement&page=1" |
 late_page=$(( last_page * 9 / 10 ))
 echo "busiest ledger 1102: $bank_lines lines from $books_from, $last_page pages of 100"
 
-p99() {
-  python3 - "$1" <<'PY'
-import re, sys
-text = open(sys.argv[1]).read()
-rps = float(re.search(r"Requests/sec:\s+([\d.]+)", text).group(1))
-m = re.search(r"99%\s+([\d.]+)(us|ms|s)", text)
-p99 = float(m.group(1)) * {"us": 0.001, "ms": 1.0, "s": 1000.0}[m.group(2)]
-errors = re.search(r"Non-2xx or 3xx responses: (\d+)", text)
-print(f"{rps:10.0f} req/s  p99 {p99:8.2f} ms  non-2xx {int(errors.group(1)) if errors else 0}")
-PY
-}
 for target in "accounting/trial-balance?from=$month_from&to=$month_to" \
               "accounting/trial-balance?from=$year_from&to=$year_to" \
               "$statement&page=1" \

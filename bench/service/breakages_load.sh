@@ -14,12 +14,7 @@ connections="${BENCH_CONNECTIONS:-16}"
 command -v wrk >/dev/null || { echo "needs wrk: apt-get install wrk" >&2; exit 2; }
 
 work="$(mktemp -d /tmp/fleet-breakages-bench.XXXXXX)"
-cleanup() {
-  [ -n "${service_pid:-}" ] && kill "$service_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-free_port() { python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'; }
+. "$root/bench/service/bench_common.sh"
 database="${BENCH_DATABASE:-sqlite:$work/fleet.db}"
 password="$(head -c 12 /dev/urandom | base64 | tr -d '/+=')"
 
@@ -38,11 +33,7 @@ FLEET_ADMIN_EMAIL=bench@brenmoor.bench FLEET_ADMIN_PASSWORD="$password" \
   "$build/server/fleet-service" --listen "127.0.0.1:$port" --database "$database" \
   ${BENCH_WORKERS:+--workers "$BENCH_WORKERS"} 2>"$work/service.log" &
 service_pid=$!
-for _ in $(seq 1 100); do curl -sf "http://127.0.0.1:$port/api/v1/health" >/dev/null && break; sleep 0.1; done
-token="$(curl -sf -X POST "http://127.0.0.1:$port/api/v1/auth/login" \
-  -H 'Content-Type: application/json' \
-  -d "{\"email\":\"bench@brenmoor.bench\",\"password\":\"$password\"}" |
-  python3 -c 'import json,sys;print(json.load(sys.stdin)["data"]["token"])')"
+token="$(sign_in "$port" "$password")"
 
 # The last full ISO week, the last full month, and the year up to today.
 read -r week year month month_year year_ago today < <(python3 -c '
@@ -54,17 +45,6 @@ rows="$(curl -sf "http://127.0.0.1:$port/api/v1/breakages/weekly?week=$week&year
   -H "Authorization: Bearer $token" | python3 -c 'import json,sys;d=json.load(sys.stdin)["data"]["trips"];print(len(d), sum(1 for r in d if r["breakage"]))')"
 echo "week $week of $year: entry rows, with an entry: $rows"
 
-p99() {
-  python3 - "$1" <<'PY'
-import re, sys
-text = open(sys.argv[1]).read()
-rps = float(re.search(r"Requests/sec:\s+([\d.]+)", text).group(1))
-m = re.search(r"99%\s+([\d.]+)(us|ms|s)", text)
-p99 = float(m.group(1)) * {"us": 0.001, "ms": 1.0, "s": 1000.0}[m.group(2)]
-errors = re.search(r"Non-2xx or 3xx responses: (\d+)", text)
-print(f"{rps:10.0f} req/s  p99 {p99:8.2f} ms  non-2xx {int(errors.group(1)) if errors else 0}")
-PY
-}
 for target in "breakages/weekly?week=$week&year=$year" \
               "reports/breakages/monthly-report?month=$month&year=$month_year" \
               "reports/breakages/fnv/cumulative?start_date=$year_ago&end_date=$today"; do

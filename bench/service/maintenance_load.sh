@@ -16,12 +16,7 @@ connections="${BENCH_CONNECTIONS:-16}"
 command -v wrk >/dev/null || { echo "needs wrk: apt-get install wrk" >&2; exit 2; }
 
 work="$(mktemp -d /tmp/fleet-maintenance-bench.XXXXXX)"
-cleanup() {
-  [ -n "${service_pid:-}" ] && kill "$service_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-free_port() { python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'; }
+. "$root/bench/service/bench_common.sh"
 db_url="${BENCH_DATABASE:-sqlite:$work/fleet.db}"
 password="$(head -c 12 /dev/urandom | base64 | tr -d '/+=')"
 
@@ -36,11 +31,7 @@ FLEET_ADMIN_EMAIL=bench@brenmoor.bench FLEET_ADMIN_PASSWORD="$password" \
   "$build/server/fleet-service" --listen "127.0.0.1:$port" --database "$db_url" \
   ${BENCH_WORKERS:+--workers "$BENCH_WORKERS"} 2>"$work/service.log" &
 service_pid=$!
-for _ in $(seq 1 100); do curl -sf "http://127.0.0.1:$port/api/v1/health" >/dev/null && break; sleep 0.1; done
-token="$(curl -sf -X POST "http://127.0.0.1:$port/api/v1/auth/login" \
-  -H 'Content-Type: application/json' \
-  -d "{\"email\":\"bench@brenmoor.bench\",\"password\":\"$password\"}" |
-  python3 -c 'import json,sys;print(json.load(sys.stdin)["data"]["token"])')"
+token="$(sign_in "$port" "$password")"
 api="http://127.0.0.1:$port/api/v1"
 
 curl -sf "$api/reports/service-compliance/summary" -H "Authorization: Bearer $token" |
@@ -48,17 +39,6 @@ curl -sf "$api/reports/service-compliance/summary" -H "Authorization: Bearer $to
 curl -sf "$api/truck-maintenance?per_page=1" -H "Authorization: Bearer $token" |
   python3 -c 'import json,sys;print("maintenance records:", json.load(sys.stdin)["data"]["total"])'
 
-p99() {
-  python3 - "$1" <<'PY'
-import re, sys
-text = open(sys.argv[1]).read()
-rps = float(re.search(r"Requests/sec:\s+([\d.]+)", text).group(1))
-m = re.search(r"99%\s+([\d.]+)(us|ms|s)", text)
-p99 = float(m.group(1)) * {"us": 0.001, "ms": 1.0, "s": 1000.0}[m.group(2)]
-errors = re.search(r"Non-2xx or 3xx responses: (\d+)", text)
-print(f"{rps:10.0f} req/s  p99 {p99:8.2f} ms  non-2xx {int(errors.group(1)) if errors else 0}")
-PY
-}
 month_ago="$(python3 -c 'import datetime;print(datetime.date.today()-datetime.timedelta(days=30))')"
 for target in "reports/service-compliance/summary" \
               "reports/service-compliance?page=3" \

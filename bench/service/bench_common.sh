@@ -1,0 +1,31 @@
+# Shared by the load benchmarks (sourced after `work` is set): the clean-up of the bench's service
+# and folder, a free port, signing in once the service answers, and wrk's figures in one line.
+
+cleanup() {
+  [ -n "${service_pid:-}" ] && kill "$service_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() { python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'; }
+
+# sign_in PORT PASSWORD: waits for the service's health, then prints the bench admin's token.
+sign_in() {
+  for _ in $(seq 1 100); do curl -sf "http://127.0.0.1:$1/api/v1/health" >/dev/null && break; sleep 0.1; done
+  curl -sf -X POST "http://127.0.0.1:$1/api/v1/auth/login" -H 'Content-Type: application/json' \
+    -d "{\"email\":\"bench@brenmoor.bench\",\"password\":\"$2\"}" |
+    python3 -c 'import json,sys;print(json.load(sys.stdin)["data"]["token"])'
+}
+
+# p99 FILE: requests a second, p99 and non-2xx answers of one wrk --latency run.
+p99() {
+  python3 - "$1" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+rps = float(re.search(r"Requests/sec:\s+([\d.]+)", text).group(1))
+m = re.search(r"99%\s+([\d.]+)(us|ms|s)", text)
+p99 = float(m.group(1)) * {"us": 0.001, "ms": 1.0, "s": 1000.0}[m.group(2)]
+errors = re.search(r"Non-2xx or 3xx responses: (\d+)", text)
+print(f"{rps:10.0f} req/s  p99 {p99:8.2f} ms  non-2xx {int(errors.group(1)) if errors else 0}")
+PY
+}
