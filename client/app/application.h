@@ -8,8 +8,6 @@
 
 #include "shell/app_description.h"
 
-class QNetworkAccessManager;
-
 namespace brenmoor {
 
 class AuthService;

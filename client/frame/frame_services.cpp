@@ -2,9 +2,9 @@
 
 #include "service/app_context.h"
 #include "service/session.h"
+#include "service/http_transport.h"
+#include "shell/module_loader.h"
 #include "shell/router.h"
-
-#include <QNetworkInformation>
 
 namespace brenmoor::frame {
 
@@ -29,12 +29,10 @@ void FrameServices::watchNetwork() {
     if (watchingNetwork_)
         return;
     watchingNetwork_ = true;
-    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
-        connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
-                [this](QNetworkInformation::Reachability r) {
-                    if (r == QNetworkInformation::Reachability::Online)
-                        cache_.networkRestored();
-                });
+    // Without the network module or a reachability backend the cache simply refetches on use.
+    if (const auto watch = ModuleLoader::function<WatchReachability>(
+            QStringLiteral("network"), "brenmoor_watch_reachability")) {
+        watch(this, [this] { cache_.networkRestored(); });
     }
 }
 

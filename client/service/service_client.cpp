@@ -3,12 +3,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
 #include <QProcessEnvironment>
 
+#include "service/module_transport.h"
 #include "service/service_reply.h"
 #include "service/session.h"
 
@@ -21,15 +18,6 @@ namespace brenmoor {
 namespace {
 
 const QByteArray kJson = QByteArrayLiteral("application/json");
-
-// A cookie jar that neither keeps nor hands out cookies: requests carry no credentials but the
-// token headers.
-class NoCookies : public QNetworkCookieJar {
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
-};
 
 // Written like a browser's encodeURIComponent, with spaces as %20.
 QByteArray encodeComponent(const QString& text) {
@@ -44,14 +32,16 @@ QString queryText(const QVariant& value) {
 
 }  // namespace
 
-ServiceClient::ServiceClient(const QUrl& baseUrl, Session& session, QNetworkAccessManager* network,
+ServiceClient::ServiceClient(const QUrl& baseUrl, Session& session, HttpTransport* transport,
                              QObject* parent)
-    : QObject(parent), m_baseUrl(baseUrl), m_session(session), m_network(network) {
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    m_network->setCookieJar(new NoCookies(m_network));
-    m_network->setTransferTimeout(0);
+    : QObject(parent), m_baseUrl(baseUrl), m_session(session), m_transport(transport) {
+    if (m_transport == nullptr) {
+        m_ownTransport = std::make_unique<ModuleTransport>();
+        m_transport = m_ownTransport.get();
+    }
 }
+
+ServiceClient::~ServiceClient() = default;
 
 QUrl ServiceClient::defaultBaseUrl() {
     const QString fromEnvironment =
@@ -86,19 +76,17 @@ QUrl ServiceClient::buildUrl(const QString& path, const QueryParams& query) cons
     return url;
 }
 
-QNetworkRequest ServiceClient::buildRequest(const QString& path, const QueryParams& query) const {
-    QNetworkRequest request(buildUrl(path, query));
-    request.setRawHeader(QByteArrayLiteral("Content-Type"), kJson);
-    request.setRawHeader(QByteArrayLiteral("Accept"), kJson);
+HttpRequest ServiceClient::buildRequest(const QString& path, const QueryParams& query) const {
+    HttpRequest request;
+    request.url = buildUrl(path, query);
+    request.headers.append({QByteArrayLiteral("Content-Type"), kJson});
+    request.headers.append({QByteArrayLiteral("Accept"), kJson});
     const QString token = m_session.token();
     if (!token.isEmpty()) {
         const QByteArray bearer = QByteArrayLiteral("Bearer ") + token.toUtf8();
-        request.setRawHeader(QByteArrayLiteral("Authorization"), bearer);
-        request.setRawHeader(QByteArrayLiteral("X-Auth-Token"), bearer);
+        request.headers.append({QByteArrayLiteral("Authorization"), bearer});
+        request.headers.append({QByteArrayLiteral("X-Auth-Token"), bearer});
     }
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(0);
     return request;
 }
 
@@ -129,8 +117,9 @@ ServiceReply* ServiceClient::del(const QString& path, const QueryParams& query, 
 ServiceReply* ServiceClient::send(const QByteArray& method, const QString& path,
                                   const QJsonValue& body, const QueryParams& query,
                                   AnswerType answer) {
-    const QNetworkRequest request = buildRequest(path, query);
-    QByteArray payload;
+    HttpRequest request = buildRequest(path, query);
+    request.method = method;
+    QByteArray& payload = request.body;
     if (body.isObject())
         payload = QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
     else if (body.isArray())
@@ -138,20 +127,18 @@ ServiceReply* ServiceClient::send(const QByteArray& method, const QString& path,
     else if (!body.isUndefined())
         payload = QJsonDocument(QJsonArray{body}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
 
+    request.hasBody = !(payload.isEmpty() && (method == "GET" || method == "DELETE"));
+
     auto* result = new ServiceReply(this);
-    QNetworkReply* reply = payload.isEmpty() && (method == "GET" || method == "DELETE")
-                               ? m_network->sendCustomRequest(request, method)
-                               : m_network->sendCustomRequest(request, method, payload);
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, result, answer] { finish(reply, result, answer); });
+    m_transport->send(request, this, [this, result, answer](const HttpAnswer& reply) {
+        finish(reply, result, answer);
+    });
     return result;
 }
 
-void ServiceClient::finish(QNetworkReply* reply, ServiceReply* result, AnswerType answer) {
-    reply->deleteLater();
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    const QByteArray bytes = reply->readAll();
+void ServiceClient::finish(const HttpAnswer& reply, ServiceReply* result, AnswerType answer) {
+    const int status = reply.status;
+    const QByteArray& bytes = reply.body;
 
     if (status >= 200 && status < 300) {
         ServiceResponse response;
@@ -172,8 +159,8 @@ void ServiceClient::finish(QNetworkReply* reply, ServiceReply* result, AnswerTyp
     ServiceError error;
     error.status = status;
     error.rawBody = bytes;
-    error.networkError = reply->error();
-    error.networkErrorText = reply->errorString();
+    error.networkError = reply.networkError;
+    error.networkErrorText = reply.networkErrorText;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (doc.isObject())
         error.body = doc.object();

@@ -2,15 +2,15 @@
 
 #include <QJsonValue>
 #include <QList>
-#include <QNetworkRequest>
 #include <QObject>
 #include <QPair>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include <memory>
+
+#include "service/http_transport.h"
 
 namespace brenmoor {
 
@@ -33,9 +33,11 @@ enum class AnswerType {
 class ServiceClient : public QObject {
     Q_OBJECT
 public:
-    // `network` may be given by tests; by default the client makes its own, without cookies.
-    ServiceClient(const QUrl& baseUrl, Session& session, QNetworkAccessManager* network = nullptr,
+    // `transport` may be given by tests (it must outlive the client); by default the client
+    // sends through the network module.
+    ServiceClient(const QUrl& baseUrl, Session& session, HttpTransport* transport = nullptr,
                   QObject* parent = nullptr);
+    ~ServiceClient() override;
 
     // BRENMOOR_SERVICE_URL when set, else the address built into the program.
     static QUrl defaultBaseUrl();
@@ -44,7 +46,7 @@ public:
     // The base address and `path` joined by exactly one "/", plus the query.
     QUrl buildUrl(const QString& path, const QueryParams& query = {}) const;
     // The complete request: address, default headers, token headers when signed in.
-    QNetworkRequest buildRequest(const QString& path, const QueryParams& query = {}) const;
+    HttpRequest buildRequest(const QString& path, const QueryParams& query = {}) const;
 
     ServiceReply* get(const QString& path, const QueryParams& query = {},
                       AnswerType answer = AnswerType::Json);
@@ -57,19 +59,18 @@ public:
     ServiceReply* del(const QString& path, const QueryParams& query = {},
                       AnswerType answer = AnswerType::Json);
 
-    QNetworkAccessManager* network() const { return m_network; }
-
 signals:
     void unauthorized();
 
 private:
     ServiceReply* send(const QByteArray& method, const QString& path, const QJsonValue& body,
                        const QueryParams& query, AnswerType answer);
-    void finish(QNetworkReply* reply, ServiceReply* result, AnswerType answer);
+    void finish(const HttpAnswer& reply, ServiceReply* result, AnswerType answer);
 
     QUrl m_baseUrl;
     Session& m_session;
-    QNetworkAccessManager* m_network;
+    std::unique_ptr<HttpTransport> m_ownTransport;
+    HttpTransport* m_transport;
 };
 
 }  // namespace brenmoor

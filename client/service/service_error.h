@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QNetworkReply>
 #include <QString>
 
 namespace brenmoor {
@@ -24,7 +23,7 @@ struct ServiceError {
     int status = 0;
     QJsonValue body;     // the parsed answer body; undefined when there was none or it was no JSON
     QByteArray rawBody;  // the body as received (keeps the order of "errors" members)
-    QNetworkReply::NetworkError networkError = QNetworkReply::NoError;
+    int networkError = 0;  // the transport's error code (see HttpAnswer), 0 for none
     QString networkErrorText;
 
     bool hasAnswer() const { return status != 0; }

@@ -80,8 +80,12 @@ std::optional<AppDescription> AppDescription::build(const ResourceTable& resourc
             image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
-    if (!resources.contains(QStringLiteral("/brenmoor.jpeg")))
-        return failWith(QStringLiteral("the logo /brenmoor.jpeg is missing from the resources"));
+    // The mark on screen; the JPEG is the letterhead's print copy.
+    for (const char* path : {"/brenmoor-mark.png", "/brenmoor.jpeg"}) {
+        if (!resources.contains(QString::fromLatin1(path)))
+            return failWith(QStringLiteral("the logo %1 is missing from the resources")
+                                .arg(QLatin1String(path)));
+    }
 
     return description;
 }

@@ -1,4 +1,5 @@
 #include <QJsonDocument>
+#include <QNetworkReply>
 #include <QtTest>
 
 #include "service/error_message.h"

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "fake_service.h"
+#include "modules/network/qt_http_transport.h"
 #include "service/service_client.h"
 #include "service/service_reply.h"
 #include "service/session.h"
@@ -14,6 +15,7 @@
 
 using brenmoor::AnswerType;
 using brenmoor::LocalStorage;
+using brenmoor::QtHttpTransport;
 using brenmoor::QueryParams;
 using brenmoor::ServiceClient;
 using brenmoor::ServiceError;
@@ -106,7 +108,8 @@ void TestServiceClient::headers() {
     if (!token.isEmpty())
         m_session->setSession(token, someUser());
     ServiceClient client(QUrl("http://127.0.0.1:1/api/v1"), *m_session);
-    const QNetworkRequest request = client.buildRequest("/trucks");
+    // As the network module sends it: no cookies either way, no transfer limit.
+    const QNetworkRequest request = QtHttpTransport::networkRequest(client.buildRequest("/trucks"));
 
     QCOMPARE(request.rawHeader("Content-Type"), QByteArray("application/json"));
     QCOMPARE(request.rawHeader("Accept"), QByteArray("application/json"));

@@ -1,6 +1,6 @@
 #include "frame/charts/bar_chart.h"
 
-#include "frame/modules/module_loader.h"
+#include "shell/module_loader.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -24,9 +24,9 @@ HeaderBar::HeaderBar(const Look& look, const ResourceTable& resources, QWidget* 
     logo->setObjectName(QStringLiteral("headerLogo"));
     logo->setAccessibleName(QStringLiteral("Brenmoor Logistics"));
     logo->setToolTip(QStringLiteral("Brenmoor Logistics"));
-    if (const auto bytes = resources.file(QStringLiteral("/brenmoor.jpeg"))) {
+    if (const auto bytes = resources.file(QStringLiteral("/brenmoor-mark.png"))) {
         QPixmap pixmap;
-        pixmap.loadFromData(*bytes);
+        pixmap.loadFromData(*bytes, "PNG");
         const qreal ratio = devicePixelRatioF();
         pixmap =
             pixmap.scaled(QSize(40, 40) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -1,6 +1,6 @@
 #include "frame/output/spreadsheet_writer.h"
 
-#include "frame/modules/module_loader.h"
+#include "shell/module_loader.h"
 #include "frame/output/download_folder.h"
 #include "frame/output/workbook_module.h"
 

@@ -71,9 +71,10 @@ LoginScreen::LoginScreen(AppContext& context, QWidget* parent)
     logo->setAccessibleName(tr("Brenmoor Logistics"));
     logo->setToolTip(tr("Brenmoor Logistics"));
     logo->setFixedSize(kLogoSize, kLogoSize);
-    if (auto jpeg = context.resources.file(QStringLiteral("/brenmoor.jpeg"))) {
+    // The mark is a PNG so that the sign-in card needs no JPEG decoder.
+    if (auto png = context.resources.file(QStringLiteral("/brenmoor-mark.png"))) {
         QPixmap pixmap;
-        if (pixmap.loadFromData(*jpeg, "JPEG")) {
+        if (pixmap.loadFromData(*png, "PNG")) {
             const qreal ratio = devicePixelRatioF();
             pixmap = pixmap.scaled(QSize(kLogoSize, kLogoSize) * ratio, Qt::KeepAspectRatio,
                                    Qt::SmoothTransformation);

@@ -3,7 +3,7 @@
 #include <QFunctionPointer>
 #include <QString>
 
-namespace brenmoor::frame {
+namespace brenmoor {
 
 // The program's own optional modules (libbrenmoor-<name>.so): the parts that pull in large
 // libraries few sessions need (Qt Charts with its OpenGL stack, the workbook writer with its
@@ -22,4 +22,4 @@ public:
     }
 };
 
-}  // namespace brenmoor::frame
+}  // namespace brenmoor

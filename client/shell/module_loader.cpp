@@ -1,4 +1,4 @@
-#include "frame/modules/module_loader.h"
+#include "shell/module_loader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace brenmoor::frame {
+namespace brenmoor {
 
 namespace {
 
@@ -59,4 +59,4 @@ QFunctionPointer ModuleLoader::resolve(const QString& name, const char* symbol, 
     return function;
 }
 
-}  // namespace brenmoor::frame
+}  // namespace brenmoor
