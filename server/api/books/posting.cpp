@@ -213,14 +213,16 @@ WrittenVoucher writeVoucher(soci::session& sql, const NewVoucher& voucher,
         .bind(recorded.at);
     written.id = insert.scalar(sql);
     written.lineIds = writeLines(sql, written.id, voucher.date.to_string(), voucher.lines);
-    // What every post shares (the busiest ledgers' day and month rows, the type's counter) is
-    // written last, so those rows are held only from here to the commit.
+    // What every post shares (the type's counter, the busiest ledgers' day and month rows) is
+    // written last, so those rows are held only from here to the commit. The counter comes
+    // first: a transaction that posts two vouchers of a type (a reversal and its repost) then
+    // queues a competing post of that type at the counter, before it holds any balance row.
+    written.number = numberVoucher(sql, written.id, voucher.type);
     if (voucher.posted) {
         BalanceChange kept;
         kept.add(voucher.date.to_string(), voucher.lines);
         kept.apply(sql);
     }
-    written.number = numberVoucher(sql, written.id, voucher.type);
     return written;
 }
 
@@ -313,10 +315,10 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
     }
     link.bind(static_cast<long long>(voucherId)).run(sql);
     // The shared rows last, as for any post.
+    numberVoucher(sql, reversalId, original.type);
     BalanceChange kept;
     kept.add(original.date, lines);
     kept.apply(sql);
-    numberVoucher(sql, reversalId, original.type);
     return reversalId;
 }
 

@@ -80,8 +80,8 @@ struct WrittenVoucher {
 };
 
 // Checks the lines (balance, sides, ledgers), inserts and numbers. The rows every post shares
-// (ledger day and month balances, the type's counter) are written last, in that order and each
-// in key order, so writers lock them in one order and hold them only until they commit.
+// (the type's counter, then the ledger day and month balances in key order) are written last,
+// so writers lock them in one order and hold them only until they commit.
 WrittenVoucher writeVoucher(soci::session& sql, const NewVoucher& voucher,
                             const Recorded& recorded);
 // The same, answering only the voucher's id.

@@ -356,6 +356,9 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
     SqlQuery drop("DELETE FROM voucher_lines WHERE voucher_id = :id");
     drop.bind(static_cast<long long>(id)).run(sql);
     writeLines(sql, id, changed.date.to_string(), changed.lines);
+    if (typeChanged) {
+        numberVoucher(sql, id, changed.type);
+    }
     BalanceChange kept;
     if (wasPosted) {
         kept.remove((*stored)["date"].get<std::string>(), previousLines);
@@ -364,9 +367,6 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
         kept.add(changed.date.to_string(), changed.lines);
     }
     kept.apply(sql);
-    if (typeChanged) {
-        numberVoucher(sql, id, changed.type);
-    }
 }
 
 // Deletes a draft outright, or reverses a posted voucher and takes it out of the list.
