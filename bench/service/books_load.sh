@@ -24,6 +24,9 @@ command -v wrk >/dev/null || { echo "needs wrk: apt-get install wrk" >&2; exit 2
 
 work="$(mktemp -d /tmp/fleet-books-bench.XXXXXX)"
 . "$root/bench/service/bench_common.sh"
+# The machine's load average (1, 5, 15 min), printed with every figure: on a shared machine a
+# p99 means little without it.
+load() { echo "load $(cut -d' ' -f1-3 /proc/loadavg)"; }
 database="${BENCH_DATABASE:-sqlite:$work/fleet.db}"
 password="${BENCH_PASSWORD:-$(head -c 12 /dev/urandom | base64 | tr -d '/+=')}"
 
@@ -31,7 +34,7 @@ start=$(date +%s)
 if [ "${BENCH_GENERATE:-1}" = 1 ]; then
   "$build/bench/fleet-bench-data" --database "$database" --users 1 \
     --voucher-lines "${BENCH_VOUCHER_LINES:-1000000}"
-  echo "generated in $(( $(date +%s) - start )) s"
+  echo "generated in $(( $(date +%s) - start )) s; $(load)"
 fi
 case "$database" in
   sqlite:*) python3 -c 'import sqlite3,sys; sqlite3.connect(sys.argv[1]).execute("PRAGMA wal_checkpoint(TRUNCATE)")' "${database#sqlite:}" ;;
@@ -73,7 +76,7 @@ for target in "accounting/trial-balance?from=$month_from&to=$month_to" \
   done | sort -n | awk '{t[NR]=$1*1000} END {printf "%.1f/%.1f/%.1f ms", t[1], t[3], t[5]}')"
   wrk -t2 -c"$connections" -d"$duration" --latency -H "Authorization: Bearer $token" \
     "$api/$target" > "$work/wrk.txt"
-  echo "GET /$target: alone min/median/max $alone; $connections connections: $(p99 "$work/wrk.txt")"
+  echo "GET /$target: alone min/median/max $alone; $connections connections: $(p99 "$work/wrk.txt"); $(load)"
 done
 
 # Posting: two in five vouchers on the bank, the rest between other ledgers, all dated today,
@@ -113,7 +116,7 @@ end
 LUA
 before="$(get "accounting/vouchers?per_page=1" | python3 -c 'import json,sys;print(json.load(sys.stdin)["data"]["total"])')"
 wrk -t2 -c"$post_connections" -d"$post_duration" --latency -s "$work/post.lua" "$api/" > "$work/wrk.txt"
-echo "POST /accounting/vouchers, $post_connections connections: $(p99 "$work/wrk.txt")"
+echo "POST /accounting/vouchers, $post_connections connections: $(p99 "$work/wrk.txt"); $(load)"
 after="$(get "accounting/vouchers?per_page=1" | python3 -c 'import json,sys;print(json.load(sys.stdin)["data"]["total"])')"
 python3 - "$work" "$before" "$after" "$post_duration" <<'PY'
 import glob, re, sys

@@ -38,6 +38,14 @@ std::uint64_t mix(std::uint64_t x) {
 }  // namespace
 
 void generateBooks(soci::session& sql, long long lines) {
+    // On PostgreSQL every written row bumps the books register at commit, and a million bumps of
+    // one row in one transaction crawl: the books are loaded with those triggers off and the
+    // register bumped once at the end.
+    const bool postgresql = sql.get_backend_name() == "postgresql";
+    if (postgresql) {
+        sql << "ALTER TABLE vouchers DISABLE TRIGGER USER";
+        sql << "ALTER TABLE voucher_lines DISABLE TRIGGER USER";
+    }
     std::vector<long long> ledgers;
     long long bank = 0;
     {
@@ -196,6 +204,11 @@ void generateBooks(soci::session& sql, long long lines) {
     keep(months,
          "INSERT INTO ledger_month_balances (ledger_account_id, balance_month, debit_amount,"
          " credit_amount, line_count) VALUES (:l, :d, :dr, :cr, :n)");
+    if (postgresql) {
+        sql << "ALTER TABLE vouchers ENABLE TRIGGER USER";
+        sql << "ALTER TABLE voucher_lines ENABLE TRIGGER USER";
+    }
+    sql << "UPDATE register_versions SET version = version + 1 WHERE name = 'books'";
 }
 
 }  // namespace fleet::bench

@@ -23,6 +23,43 @@ std::string quoted(const std::string& text) {
     return out + "'";
 }
 
+// The statement, trial balance and overview are kept as written answers for as long as the
+// `books` register stands; any change to what they read (groups, ledgers and their opening
+// balances, vouchers, lines) bumps it. On PostgreSQL the bump runs inside COMMIT (deferred
+// triggers): every post bumps it, and a row taken earlier would queue the posts behind each
+// other for the rest of their transactions.
+std::vector<std::string> booksRegisterTriggers(bool postgresql) {
+    static const char* const kWatched[] = {"account_groups", "ledger_accounts", "vouchers",
+                                           "voucher_lines"};
+    const std::string bump =
+        "UPDATE register_versions SET version = version + 1 WHERE name = 'books'";
+    std::vector<std::string> statements;
+    if (postgresql) {
+        statements.push_back(
+            "CREATE FUNCTION bump_books_register() RETURNS trigger LANGUAGE plpgsql AS $$"
+            " BEGIN " +
+            bump + "; RETURN NULL; END $$");
+    }
+    for (const char* table : kWatched) {
+        if (postgresql) {
+            statements.push_back(std::string("CREATE CONSTRAINT TRIGGER ") + table +
+                                 "_books_version AFTER INSERT OR UPDATE OR DELETE ON " + table +
+                                 " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION"
+                                 " bump_books_register()");
+            continue;
+        }
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+            std::string trigger = std::string("CREATE TRIGGER ") + table + "_books_version_";
+            trigger += event;
+            trigger += std::string(" AFTER ") + event + " ON " + table + " BEGIN ";
+            trigger += bump;
+            trigger += "; END";
+            statements.push_back(std::move(trigger));
+        }
+    }
+    return statements;
+}
+
 std::vector<std::string> seedStatements() {
     const std::string stamp = "'2026-01-01T00:00:00Z'";
     std::vector<std::string> statements;
@@ -219,7 +256,12 @@ std::vector<Migration> bookMigrations() {
         " ledger_day_balances GROUP BY ledger_account_id, SUBSTR(balance_date, 1, 7)",
     };
     return {{60, "books: chart of accounts, vouchers, ledger mappings, numbering", statements},
-            {61, "books: line dates and kept day and month balances per ledger", kept}};
+            {61, "books: line dates and kept day and month balances per ledger", kept},
+            {62,
+             "books register version",
+             {"INSERT INTO register_versions (name, version) VALUES ('books', 1)"},
+             booksRegisterTriggers(false),
+             booksRegisterTriggers(true)}};
 }
 
 }  // namespace fleet::db

@@ -1,8 +1,8 @@
 // Whatever is done to the books, they balance: random sequences of posts, drafts, edits,
 // deletes, re-finalized documents and opening balances, each from a fixed seed, after which the
 // trial balance balances, every ledger's statement closes on its trial-balance figure, pages of
-// a statement add up to the whole, and the kept day and month balances equal what the lines add
-// up to.
+// a statement add up to the whole, the kept day and month balances equal what the lines add
+// up to, and the reports kept as written answers equal fresh ones after every step.
 #include <cmath>
 #include <map>
 #include <random>
@@ -103,16 +103,41 @@ protected:
         });
     }
 
+    // The reports the service keeps as written answers say what a fresh computation says: each
+    // is asked as it stands (kept since the last step unless the step bumped the books'
+    // version), then asked again after the version is moved on by hand, which builds it anew.
+    void checkKeptAnswers() {
+        const std::string bank = std::to_string(ledgers_[1]);
+        for (const std::string& path :
+             {std::string("/accounting/trial-balance?from=2025-01-01&to=2026-12-31"),
+              "/accounting/ledger-statement/" + bank + "?from=2025-01-01&to=2026-12-31",
+              "/accounting/ledger-statement/" + bank + "?from=2025-06-01&to=2026-12-31" +
+                  "&per_page=3&page=2",
+              std::string("/accounting/trial-balance/live-overview?year=2026&month=1")}) {
+            const auto kept = send("GET", path, nullptr, token_);
+            ASSERT_EQ(kept.status, 200) << path << kept.body;
+            sql() << "UPDATE register_versions SET version = version + 1 WHERE name = 'books'";
+            const auto fresh = send("GET", path, nullptr, token_);
+            ASSERT_EQ(fresh.status, 200) << path << fresh.body;
+            EXPECT_EQ(kept.json()["data"], fresh.json()["data"]) << path;
+        }
+    }
+
     void runSequence(unsigned seed, int steps) {
         std::mt19937 random(seed);
         std::vector<long long> live;  // vouchers that may still be edited or deleted
         for (int step = 0; step < steps; ++step) {
+            checkKeptAnswers();
             const unsigned action = random() % 10;
             if (action < 3 || live.empty()) {
                 const auto response = send("POST", "/accounting/vouchers",
                                            randomVoucher(random, random() % 4 != 0), token_);
                 ASSERT_EQ(response.status, 201) << response.body;
-                live.push_back(response.json()["data"]["id"].get<long long>());
+                const long long id = response.json()["data"]["id"].get<long long>();
+                // The answer is built from what was written; it says what a read says.
+                EXPECT_EQ(response.json()["data"],
+                          data("/accounting/vouchers/" + std::to_string(id), token_));
+                live.push_back(id);
             } else if (action < 6) {
                 const long long id = live[random() % live.size()];
                 const std::string path = "/accounting/vouchers/" + std::to_string(id);
@@ -148,6 +173,7 @@ protected:
                     200);
             }
         }
+        checkKeptAnswers();
     }
 
     // The trial balance of [from, to] balances, and each of its rows closes where the ledger's

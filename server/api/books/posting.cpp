@@ -1,10 +1,14 @@
 #include "server/api/books/posting.h"
 
+#include <array>
+#include <cstdio>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <utility>
 
 #include "server/api/books/ledger_balances.h"
+#include "server/api/books/prepared_query.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
@@ -81,7 +85,7 @@ std::string takeVoucherNumber(soci::session& sql, rules::VoucherType type) {
     const std::string name = "voucher." + std::string(rules::typeName(type));
     // The update takes the counter row's lock first, so a competing save waits here for this
     // transaction and then reads the value it left.
-    SqlQuery bump(
+    PreparedQuery bump(
         "UPDATE number_sequences SET last_value = last_value + 1 WHERE name = :n RETURNING"
         " last_value");
     bump.bind(name);
@@ -92,10 +96,26 @@ std::string takeVoucherNumber(soci::session& sql, rules::VoucherType type) {
     return rules::voucherNumber(type, value);
 }
 
-void writeLines(soci::session& sql, std::int64_t voucherId, const std::string& date,
-                const std::vector<rules::VoucherLine>& lines) {
-    // One statement for all lines: a post holds its number's counter row until it commits.
-    SqlQuery insert(
+std::string provisionalNumber() {
+    // Unique without a look-up: random, and never of the form a real number takes.
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::array<char, 24> text{};
+    std::snprintf(text.data(), text.size(), "~%016llx", static_cast<unsigned long long>(random()));
+    return text.data();
+}
+
+std::string numberVoucher(soci::session& sql, std::int64_t voucherId, rules::VoucherType type) {
+    const std::string number = takeVoucherNumber(sql, type);
+    PreparedQuery update("UPDATE vouchers SET voucher_number = :n WHERE id = :id");
+    update.bind(number).bind(static_cast<long long>(voucherId)).run(sql);
+    return number;
+}
+
+std::vector<std::int64_t> writeLines(soci::session& sql, std::int64_t voucherId,
+                                     const std::string& date,
+                                     const std::vector<rules::VoucherLine>& lines) {
+    // One statement for all lines, its text the same for every voucher of as many lines.
+    PreparedQuery insert(
         "INSERT INTO voucher_lines (voucher_id, line_no, ledger_account_id, debit_amount,"
         " credit_amount, line_narration, voucher_date) VALUES ");
     int lineNo = 0;
@@ -117,15 +137,24 @@ void writeLines(soci::session& sql, std::int64_t voucherId, const std::string& d
                                          : std::optional<std::string>(line.narration))
             .bind(date);
     }
+    std::vector<std::int64_t> ids(lines.size());
     if (lineNo > 0) {
-        insert.run(sql);
+        insert.append(" RETURNING id, line_no");
+        insert.each(sql, [&](const soci::row& row) {
+            ids.at(static_cast<std::size_t>(rows::toInt(row, "line_no") - 1)) =
+                rows::toInt(row, "id");
+        });
     }
+    return ids;
 }
 
-void checkLedgersUsable(soci::session& sql, const std::vector<rules::VoucherLine>& lines) {
+std::map<std::int64_t, LedgerName> checkLedgersUsable(
+    soci::session& sql, const std::vector<rules::VoucherLine>& lines) {
     // One look-up for every ledger of the voucher.
     std::map<std::int64_t, std::pair<bool, bool>> found;  // exists, usable
-    SqlQuery query("SELECT id, is_active, deleted_at FROM ledger_accounts WHERE id IN (");
+    std::map<std::int64_t, LedgerName> names;
+    PreparedQuery query(
+        "SELECT id, code, name, is_active, deleted_at FROM ledger_accounts WHERE id IN (");
     std::size_t index = 0;
     for (const rules::VoucherLine& line : lines) {
         if (found.emplace(line.ledgerId, std::pair{false, false}).second) {
@@ -138,8 +167,10 @@ void checkLedgersUsable(soci::session& sql, const std::vector<rules::VoucherLine
     query.append(")" + lockForShare(sql));
     if (index > 0) {
         query.each(sql, [&](const soci::row& row) {
+            const std::int64_t id = rows::toInt(row, "id");
             const bool exists = !rows::optText(row, "deleted_at").has_value();
-            found[rows::toInt(row, "id")] = {exists, exists && rows::flag(row, "is_active")};
+            found[id] = {exists, exists && rows::flag(row, "is_active")};
+            names[id] = {rows::optText(row, "code"), rows::text(row, "name")};
         });
     }
     domain::InvalidInput::FieldMessages problems;
@@ -156,19 +187,20 @@ void checkLedgersUsable(soci::session& sql, const std::vector<rules::VoucherLine
         std::string first = problems.front().second.front();
         throw domain::InvalidInput(std::move(problems), std::move(first));
     }
+    return names;
 }
 
-std::int64_t insertVoucher(soci::session& sql, const NewVoucher& voucher,
-                           const Recorded& recorded) {
+WrittenVoucher writeVoucher(soci::session& sql, const NewVoucher& voucher,
+                            const Recorded& recorded) {
     rules::checkLines(voucher.lines);
-    checkLedgersUsable(sql, voucher.lines);
-    const std::string number = takeVoucherNumber(sql, voucher.type);
-    SqlQuery insert(
+    WrittenVoucher written;
+    written.ledgers = checkLedgersUsable(sql, voucher.lines);
+    PreparedQuery insert(
         "INSERT INTO vouchers (voucher_type, voucher_number, voucher_date, narration, status,"
         " is_auto_posted, source_kind, source_id, source_label, created_by, created_at,"
         " updated_at) VALUES (:t, :n, :d, :r, :s, :a, :sk, :si, :sl, :b, :c, :u) RETURNING id");
     insert.bind(std::string(rules::typeName(voucher.type)))
-        .bind(number)
+        .bind(provisionalNumber())
         .bind(voucher.date.to_string())
         .bind(voucher.narration)
         .bind(std::string(voucher.posted ? "posted" : "draft"))
@@ -179,14 +211,24 @@ std::int64_t insertVoucher(soci::session& sql, const NewVoucher& voucher,
         .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
         .bind(recorded.at)
         .bind(recorded.at);
-    const std::int64_t voucherId = insert.scalar(sql);
-    writeLines(sql, voucherId, voucher.date.to_string(), voucher.lines);
+    written.id = insert.scalar(sql);
+    written.lineIds = writeLines(sql, written.id, voucher.date.to_string(), voucher.lines);
+    // What every post shares (the type's counter, the busiest ledgers' day and month rows) is
+    // written last, so those rows are held only from here to the commit. The counter comes
+    // first: a transaction that posts two vouchers of a type (a reversal and its repost) then
+    // queues a competing post of that type at the counter, before it holds any balance row.
+    written.number = numberVoucher(sql, written.id, voucher.type);
     if (voucher.posted) {
         BalanceChange kept;
         kept.add(voucher.date.to_string(), voucher.lines);
         kept.apply(sql);
     }
-    return voucherId;
+    return written;
+}
+
+std::int64_t insertVoucher(soci::session& sql, const NewVoucher& voucher,
+                           const Recorded& recorded) {
+    return writeVoucher(sql, voucher, recorded).id;
 }
 
 std::optional<std::int64_t> postPlan(soci::session& sql, const rules::PostingPlan& plan, Date date,
@@ -244,14 +286,13 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
     // through even when a ledger has since been made inactive, or the books could not be
     // corrected.
     rules::checkLines(lines);
-    const std::string number = takeVoucherNumber(sql, original.type);
-    SqlQuery insert(
+    PreparedQuery insert(
         "INSERT INTO vouchers (voucher_type, voucher_number, voucher_date, narration, status,"
         " is_auto_posted, source_kind, source_id, source_label, reverses_id, created_by,"
         " created_at, updated_at) VALUES (:t, :n, :d, :r, 'posted', 1, :sk, :si, :sl, :rv, :b,"
-        " :c, :u)");
+        " :c, :u) RETURNING id");
     insert.bind(std::string(rules::typeName(original.type)))
-        .bind(number)
+        .bind(provisionalNumber())
         .bind(original.date)
         .bind(rules::reversalNarration(original.number, why))
         .bind(original.sourceKind)
@@ -261,14 +302,8 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
         .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
         .bind(recorded.at)
         .bind(recorded.at);
-    insert.run(sql);
-    SqlQuery id("SELECT id FROM vouchers WHERE voucher_number = :n");
-    id.bind(number);
-    const std::int64_t reversalId = id.scalar(sql);
+    const std::int64_t reversalId = insert.scalar(sql);
     writeLines(sql, reversalId, original.date, lines);
-    BalanceChange kept;
-    kept.add(original.date, lines);
-    kept.apply(sql);
     SqlQuery link(markDeleted
                       ? "UPDATE vouchers SET reversed_by_id = :r, updated_at = :u, deleted_at = :d,"
                         " deleted_by = :b WHERE id = :id"
@@ -279,6 +314,11 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
             .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt);
     }
     link.bind(static_cast<long long>(voucherId)).run(sql);
+    // The shared rows last, as for any post.
+    numberVoucher(sql, reversalId, original.type);
+    BalanceChange kept;
+    kept.add(original.date, lines);
+    kept.apply(sql);
     return reversalId;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,16 +45,46 @@ struct NewVoucher {
 // transaction ends: a rolled-back save gives its number back, a committed one never reuses it.
 std::string takeVoucherNumber(soci::session& sql, domain::books::VoucherType type);
 
-// Writes a voucher's lines, numbered in order and carrying its date. The caller keeps the
-// ledger balances (BalanceChange) when the lines are posted.
-void writeLines(soci::session& sql, std::int64_t voucherId, const std::string& date,
-                const std::vector<domain::books::VoucherLine>& lines);
+// A number no real voucher has, which a new voucher row carries until `numberVoucher` gives it
+// its own just before the transaction commits.
+std::string provisionalNumber();
+
+// Takes the type's next number and gives it to the voucher. Called last in a writer's
+// transaction: the counter row is then held only for the commit.
+std::string numberVoucher(soci::session& sql, std::int64_t voucherId,
+                          domain::books::VoucherType type);
+
+// Writes a voucher's lines, numbered in order and carrying its date; answers their ids in
+// order. The caller keeps the ledger balances (BalanceChange) when the lines are posted.
+std::vector<std::int64_t> writeLines(soci::session& sql, std::int64_t voucherId,
+                                     const std::string& date,
+                                     const std::vector<domain::books::VoucherLine>& lines);
+
+struct LedgerName {
+    std::optional<std::string> code;
+    std::string name;
+};
 
 // Refuses (422 on `lines.N.ledger_account_id`) a line whose ledger is missing, deleted or
-// inactive; the ledgers are locked against a competing deactivation on PostgreSQL.
-void checkLedgersUsable(soci::session& sql, const std::vector<domain::books::VoucherLine>& lines);
+// inactive; the ledgers are locked against a competing deactivation on PostgreSQL. Answers the
+// ledgers' codes and names.
+std::map<std::int64_t, LedgerName> checkLedgersUsable(
+    soci::session& sql, const std::vector<domain::books::VoucherLine>& lines);
 
-// Checks the lines (balance, sides, ledgers), numbers and inserts. Returns the voucher's id.
+// What a new voucher was written as, enough to answer its caller without reading it back.
+struct WrittenVoucher {
+    std::int64_t id = 0;
+    std::string number;
+    std::vector<std::int64_t> lineIds;  // in line order
+    std::map<std::int64_t, LedgerName> ledgers;
+};
+
+// Checks the lines (balance, sides, ledgers), inserts and numbers. The rows every post shares
+// (the type's counter, then the ledger day and month balances in key order) are written last,
+// so writers lock them in one order and hold them only until they commit.
+WrittenVoucher writeVoucher(soci::session& sql, const NewVoucher& voucher,
+                            const Recorded& recorded);
+// The same, answering only the voucher's id.
 std::int64_t insertVoucher(soci::session& sql, const NewVoucher& voucher, const Recorded& recorded);
 
 // The document's voucher: resolves the plan's mapping keys (one 422 naming every unusable

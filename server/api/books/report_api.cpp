@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "server/api/books/books_resources.h"
 #include "server/api/books/ledger_balances.h"
+#include "server/api/shared/kept_read.h"
 #include "server/api/shared/paging.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
@@ -400,6 +402,19 @@ Json liveOverview(soci::session& sql, int year, int month, Date today) {
             {"weeks", std::move(weeks)}};
 }
 
+// The reports as written, for as long as the books register stands: every change to groups,
+// ledgers, vouchers or lines bumps it. On two cores a burst of the same statement page or trial
+// balance is otherwise a queue of identical computations.
+http::ResultCache& reportAnswers() {
+    static http::ResultCache cache(512, std::size_t{64} * 1024 * 1024);
+    return cache;
+}
+
+http::Reply kept(http::RequestContext& ctx, const std::string& what,
+                 const std::function<Json()>& build) {
+    return keptRead(ctx, reportAnswers(), "books", what, build);
+}
+
 }  // namespace
 
 void registerReportRoutes(http::ApiRouter& router) {
@@ -414,13 +429,14 @@ void registerReportRoutes(http::ApiRouter& router) {
                    if (ctx.query("page") || ctx.query("per_page")) {
                        page = readPage(ctx, kStatementPerPage);
                    }
-                   return http::Reply::ok(statement(ctx.db(), id, from, to, page));
+                   return kept(ctx, "statement|" + std::to_string(id),
+                               [&] { return statement(ctx.db(), id, from, to, page); });
                });
     router.get("/accounting/trial-balance", domain::Right::Read, [](http::RequestContext& ctx) {
         const Date from = dateOr(ctx, "from", yearStart(ctx.today()));
         const Date to = dateOr(ctx, "to", ctx.today());
         checkRange(from, to);
-        return http::Reply::ok(trialBalance(ctx.db(), from, to));
+        return kept(ctx, "trial-balance", [&] { return trialBalance(ctx.db(), from, to); });
     });
     router.get("/accounting/trial-balance/live-overview", domain::Right::Read,
                [](http::RequestContext& ctx) {
@@ -433,8 +449,10 @@ void registerReportRoutes(http::ApiRouter& router) {
                    if (year < 1900 || year > 2100) {
                        throw domain::InvalidInput("year", "The year must be from 1900 to 2100.");
                    }
-                   return http::Reply::ok(liveOverview(ctx.db(), static_cast<int>(year),
-                                                       static_cast<int>(month), today));
+                   return kept(ctx, "live-overview", [&] {
+                       return liveOverview(ctx.db(), static_cast<int>(year),
+                                           static_cast<int>(month), today);
+                   });
                });
 }
 

@@ -106,6 +106,49 @@ void attachLines(soci::session& sql, Json& vouchers) {
     }
 }
 
+// A new voucher's answer from what was written: the same as `loadVoucher` reads back.
+Json writtenJson(const NewVoucher& voucher, const WrittenVoucher& written,
+                 const Recorded& recorded) {
+    Json lines = Json::array();
+    std::int64_t debits = 0;
+    std::int64_t credits = 0;
+    for (std::size_t i = 0; i < voucher.lines.size(); ++i) {
+        const rules::VoucherLine& line = voucher.lines[i];
+        const LedgerName& ledger = written.ledgers.at(line.ledgerId);
+        debits += line.debit.kobo();
+        credits += line.credit.kobo();
+        lines.push_back(
+            {{"id", written.lineIds.at(i)},
+             {"line_no", static_cast<std::int64_t>(i + 1)},
+             {"ledger_account_id", line.ledgerId},
+             {"ledger_account",
+              {{"id", line.ledgerId},
+               {"code", ledger.code ? Json(*ledger.code) : Json(nullptr)},
+               {"name", ledger.name}}},
+             {"debit_amount", moneyJson(line.debit.kobo())},
+             {"credit_amount", moneyJson(line.credit.kobo())},
+             {"line_narration", line.narration.empty() ? Json(nullptr) : Json(line.narration)}});
+    }
+    return {{"id", written.id},
+            {"voucher_number", written.number},
+            {"voucher_type", std::string(rules::typeName(voucher.type))},
+            {"date", voucher.date.to_string()},
+            {"narration", voucher.narration ? Json(*voucher.narration) : Json(nullptr)},
+            {"status", voucher.posted ? "posted" : "draft"},
+            {"is_auto_posted", voucher.autoPosted},
+            {"source", voucher.source ? Json{{"kind", voucher.source->kind},
+                                             {"id", voucher.source->id},
+                                             {"label", voucher.source->label}}
+                                      : Json(nullptr)},
+            {"reverses", nullptr},
+            {"reversed_by", nullptr},
+            {"created_at", recorded.at},
+            {"updated_at", recorded.at},
+            {"lines", std::move(lines)},
+            {"total_debit", moneyJson(debits)},
+            {"total_credit", moneyJson(credits)}};
+}
+
 Json loadVoucher(soci::session& sql, std::int64_t id) {
     SqlQuery query(voucherSelect() + " AND v.id = :id");
     query.bind(static_cast<long long>(id));
@@ -296,8 +339,9 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
             .bind(recorded.at)
             .run(sql);
     }
-    // A draft that changes type takes a number of its new type; its old number stays used.
-    const std::string newNumber = typeChanged ? takeVoucherNumber(sql, changed.type) : number;
+    // A draft that changes type takes a number of its new type (last, like any new number);
+    // its old number stays used.
+    const std::string newNumber = typeChanged ? provisionalNumber() : number;
     SqlQuery update(
         "UPDATE vouchers SET voucher_type = :t, voucher_number = :n, voucher_date = :d,"
         " narration = :r, status = :s, updated_at = :u WHERE id = :id");
@@ -312,6 +356,9 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
     SqlQuery drop("DELETE FROM voucher_lines WHERE voucher_id = :id");
     drop.bind(static_cast<long long>(id)).run(sql);
     writeLines(sql, id, changed.date.to_string(), changed.lines);
+    if (typeChanged) {
+        numberVoucher(sql, id, changed.type);
+    }
     BalanceChange kept;
     if (wasPosted) {
         kept.remove((*stored)["date"].get<std::string>(), previousLines);
@@ -411,9 +458,10 @@ void registerChanges(http::ApiRouter& router) {
     router.post("/accounting/vouchers", domain::Right::Everyday, [](http::RequestContext& ctx) {
         const NewVoucher voucher = readVoucher(ctx);
         auto& sql = ctx.db();
-        std::int64_t id = 0;
-        inTransaction(sql, [&] { id = insertVoucher(sql, voucher, recordedBy(ctx)); });
-        return http::Reply::created(loadVoucher(sql, id), "Voucher created");
+        const Recorded recorded = recordedBy(ctx);
+        WrittenVoucher written;
+        inTransaction(sql, [&] { written = writeVoucher(sql, voucher, recorded); });
+        return http::Reply::created(writtenJson(voucher, written, recorded), "Voucher created");
     });
     router.put("/accounting/vouchers/:id", domain::Right::Everyday, [](http::RequestContext& ctx) {
         const std::int64_t id = ctx.idParam();

@@ -1,0 +1,169 @@
+#include "server/api/books/prepared_query.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "server/api/shared/row_reader.h"
+#include "server/db/database.h"
+
+namespace fleet::api::books {
+
+namespace {
+
+using Value = PreparedQuery::Value;
+
+// One statement prepared on a session, with the values and the row it is bound to (SOCI binds
+// by reference, so they live beside it).
+struct Prepared {
+    std::deque<Value> values;
+    soci::row row;
+    std::unique_ptr<soci::statement> statement;
+};
+
+// A worker's prepared statements by text (and the kinds of their values). The posting path has
+// few distinct texts (they differ by the number of lines), so the set stays small; past its
+// bound a statement simply runs once.
+class PreparedByText {
+public:
+    static constexpr std::size_t kMaxStatements = 64;
+
+    // Made by the worker's set on first use; the statements are prepared on the session each
+    // query is run with, which is the worker's own.
+    explicit PreparedByText(soci::session& /*sql*/) {}
+
+    Prepared* find(const std::string& key) {
+        const auto found = items_.find(key);
+        return found == items_.end() ? nullptr : found->second.get();
+    }
+    bool full() const { return items_.size() >= kMaxStatements; }
+    Prepared* add(const std::string& key, std::unique_ptr<Prepared> prepared) {
+        return items_.emplace(key, std::move(prepared)).first->second.get();
+    }
+    void drop(const std::string& key) { items_.erase(key); }
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<Prepared>> items_;
+};
+
+std::unique_ptr<Prepared> prepare(soci::session& sql, const std::string& text,
+                                  const std::deque<Value>& values, bool answersRows) {
+    auto prepared = std::make_unique<Prepared>();
+    prepared->values = values;
+    prepared->statement = std::make_unique<soci::statement>(sql);
+    soci::statement& st = *prepared->statement;
+    for (auto& value : prepared->values) {
+        if (value.isText) {
+            st.exchange(soci::use(value.text, value.indicator));
+        } else {
+            st.exchange(soci::use(value.number, value.indicator));
+        }
+    }
+    if (answersRows) {
+        st.exchange(soci::into(prepared->row));
+    }
+    st.alloc();
+    st.prepare(text);
+    st.define_and_bind();
+    return prepared;
+}
+
+// Runs it and reads every row, so the statement is finished (SQLite holds no read open).
+void runPrepared(Prepared& prepared, const std::function<void(const soci::row&)>* onRow) {
+    soci::statement& st = *prepared.statement;
+    if (st.execute(true) && onRow != nullptr) {
+        do {
+            (*onRow)(prepared.row);
+        } while (st.fetch());
+    }
+}
+
+}  // namespace
+
+PreparedQuery& PreparedQuery::append(const std::string& fixedText) {
+    text_ += fixedText;
+    return *this;
+}
+
+PreparedQuery& PreparedQuery::bind(std::string value) {
+    values_.push_back(Value{true, std::move(value), 0});
+    return *this;
+}
+
+PreparedQuery& PreparedQuery::bind(long long value) {
+    values_.push_back(Value{false, {}, value});
+    return *this;
+}
+
+PreparedQuery& PreparedQuery::bind(const std::optional<std::string>& value) {
+    values_.push_back(Value{true, value.value_or(""), 0, value ? soci::i_ok : soci::i_null});
+    return *this;
+}
+
+PreparedQuery& PreparedQuery::bind(const std::optional<long long>& value) {
+    values_.push_back(Value{false, {}, value.value_or(0), value ? soci::i_ok : soci::i_null});
+    return *this;
+}
+
+void PreparedQuery::execute(soci::session& sql,
+                            const std::function<void(const soci::row&)>* onRow) const {
+    auto* worker = db::PreparedStatements::of(sql);
+    if (worker == nullptr) {
+        runPrepared(*prepare(sql, text_, values_, onRow != nullptr), onRow);
+        return;
+    }
+    // The same text may be bound with values of other kinds (a null text is still text), and a
+    // statement that answers rows is bound to a row: both belong to the key.
+    std::string key = onRow != nullptr ? "R" : "N";
+    for (const Value& value : values_) {
+        key += value.isText ? 'T' : 'I';
+    }
+    key += '|';
+    key += text_;
+    auto& kept = worker->get<PreparedByText>();
+    Prepared* prepared = kept.find(key);
+    if (prepared == nullptr) {
+        if (kept.full()) {
+            runPrepared(*prepare(sql, text_, values_, onRow != nullptr), onRow);
+            return;
+        }
+        prepared = kept.add(key, prepare(sql, text_, values_, onRow != nullptr));
+    } else {
+        auto to = prepared->values.begin();
+        for (const Value& value : values_) {
+            to->text = value.text;
+            to->number = value.number;
+            to->indicator = value.indicator;
+            ++to;
+        }
+    }
+    try {
+        runPrepared(*prepared, onRow);
+    } catch (...) {
+        // A statement that failed part way is not trusted again; the next use prepares anew.
+        kept.drop(key);
+        throw;
+    }
+}
+
+void PreparedQuery::each(soci::session& sql,
+                         const std::function<void(const soci::row&)>& onRow) const {
+    execute(sql, &onRow);
+}
+
+void PreparedQuery::run(soci::session& sql) const {
+    execute(sql, nullptr);
+}
+
+long long PreparedQuery::scalar(soci::session& sql) const {
+    long long result = 0;
+    bool seen = false;
+    each(sql, [&](const soci::row& row) {
+        if (!seen) {
+            result = rows::optInt(row, 0).value_or(0);
+            seen = true;
+        }
+    });
+    return result;
+}
+
+}  // namespace fleet::api::books
