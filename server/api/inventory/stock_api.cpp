@@ -211,28 +211,25 @@ struct ReportTotals {
     std::int64_t issuedValue = 0;
 };
 
-// The totals over every movement the filter selects, summed by the database. Without a search
-// the month's index holds every column read, so the month is summed from that index alone.
+// The totals over every movement the filter selects, summed by the database in one pass. Without
+// a search the month's index holds every column read, so the month is summed from that index
+// alone.
 ReportTotals monthTotals(soci::session& sql, const ReportFilter& filter) {
-    SqlQuery query(
-        std::string("SELECT m.type, COUNT(*), CAST(COALESCE(SUM(m.quantity), 0) AS BIGINT),"
-                    " CAST(COALESCE(SUM(m.value), 0) AS BIGINT) FROM stock_movements m") +
-        (filter.search ? " JOIN inventory_items i ON i.id = m.item_id" : "") + " WHERE 1 = 1");
+    const auto sum = [](const char* type, const char* column) {
+        return std::string("CAST(COALESCE(SUM(CASE WHEN m.type = '") + type + "' THEN m." + column +
+               " END), 0) AS BIGINT)";
+    };
+    SqlQuery query("SELECT COUNT(*), " + sum("stock_in", "quantity") + ", " +
+                   sum("stock_in", "value") + ", " + sum("stock_out", "quantity") + ", " +
+                   sum("stock_out", "value") + " FROM stock_movements m" +
+                   (filter.search ? " JOIN inventory_items i ON i.id = m.item_id" : "") +
+                   " WHERE 1 = 1");
     filter.appendTo(query);
-    query.append(" GROUP BY m.type");
     ReportTotals totals;
     query.each(sql, [&](const soci::row& row) {
-        const std::string type = row.get<std::string>(0);
-        const std::int64_t quantity = rows::optInt(row, 2).value_or(0);
-        const std::int64_t value = rows::optInt(row, 3).value_or(0);
-        totals.movements += rows::optInt(row, 1).value_or(0);
-        if (type == "stock_in") {
-            totals.received += quantity;
-            totals.receivedValue += value;
-        } else if (type == "stock_out") {
-            totals.issued += quantity;
-            totals.issuedValue += value;
-        }
+        totals = {rows::optInt(row, 0).value_or(0), rows::optInt(row, 1).value_or(0),
+                  rows::optInt(row, 2).value_or(0), rows::optInt(row, 3).value_or(0),
+                  rows::optInt(row, 4).value_or(0)};
     });
     return totals;
 }
@@ -290,14 +287,20 @@ void addToTotals(ReportTotals& totals, const soci::row& row) {
 std::string monthReport(soci::session& sql, const ReportFilter& filter,
                         const std::optional<http::PageRequest>& page, std::int64_t version) {
     ReportTotals totals;
-    SqlQuery query(movementSelect());
-    filter.appendTo(query);
-    query.append(" ORDER BY m.created_at DESC, m.id DESC");
     MovementText movements;
     std::size_t listed = 0;
     if (page) {
         totals = keptTotals(sql, filter, version);
-        query.append(" LIMIT :limit OFFSET :offset").bind(page->perPage).bind(page->offset());
+        // The page's movements are found in the month's index first and only they are read
+        // with their item and recorder: a late page skips index entries, not joined rows.
+        SqlQuery query(movementSelect() + " AND m.id IN (SELECT m.id FROM stock_movements m" +
+                       (filter.search ? " JOIN inventory_items i ON i.id = m.item_id" : "") +
+                       " WHERE 1 = 1");
+        filter.appendTo(query);
+        query.append(" ORDER BY m.created_at DESC, m.id DESC LIMIT :limit OFFSET :offset)")
+            .bind(page->perPage)
+            .bind(page->offset());
+        query.append(" ORDER BY m.created_at DESC, m.id DESC");
         if (page->offset() < totals.movements) {
             query.each(sql, [&](const soci::row& row) {
                 movements.append(row);
@@ -305,6 +308,9 @@ std::string monthReport(soci::session& sql, const ReportFilter& filter,
             });
         }
     } else {
+        SqlQuery query(movementSelect());
+        filter.appendTo(query);
+        query.append(" ORDER BY m.created_at DESC, m.id DESC");
         query.each(sql, [&](const soci::row& row) {
             addToTotals(totals, row);
             movements.append(row);
