@@ -3,8 +3,10 @@
 # two years), then
 #   - the items page (the first page, a search, a category): the first request, then wrk at 16
 #     connections;
-#   - the last full month's report: the first request (nothing kept yet), then wrk at
-#     BENCH_REPORT_CONNECTIONS connections;
+#   - the last full month's report as the program asks for it (the first page of movements with
+#     the month's summary): the first request (nothing kept yet), then wrk at
+#     BENCH_REPORT_CONNECTIONS connections; then the whole month unpaged, the first request alone
+#     (what print and export used to fetch in one piece);
 #   - sustained stock-in and stock-out calls for BENCH_MOVE_SECONDS at BENCH_MOVE_CONNECTIONS
 #     connections (half on BENCH_HOT_ITEMS hot items), then the check that nothing was lost:
 #     answered movements == new rows, every item's quantity == its opening + ins - outs, each new
@@ -13,7 +15,9 @@
 # BENCH_DATABASE: a database URL (default a fresh SQLite file), e.g. the throwaway cluster of
 # scripts/pg-cluster.sh. BENCH_ITEMS (20000), BENCH_MOVEMENTS (2000000), BENCH_DURATION (10s),
 # BENCH_MOVE_SECONDS (30), BENCH_MOVE_CONNECTIONS (16), BENCH_HOT_ITEMS (8),
-# BENCH_REPORT_CONNECTIONS (4). A quick run: BENCH_ITEMS=2000 BENCH_MOVEMENTS=200000
+# BENCH_REPORT_CONNECTIONS (4), BENCH_GENERATE=0 (measure a store generated before, given by
+# BENCH_DATABASE, e.g. sqlite:/tmp/bench-data/inventory.db; give every such run the same
+# BENCH_PASSWORD, the bench superadmin's, set by the first run on that database). A quick run: BENCH_ITEMS=2000 BENCH_MOVEMENTS=200000
 # BENCH_DURATION=3s BENCH_MOVE_SECONDS=5.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -25,7 +29,7 @@ command -v wrk >/dev/null || { echo "needs wrk: apt-get install wrk" >&2; exit 2
 work="$(mktemp -d /tmp/fleet-inventory-bench.XXXXXX)"
 . "$root/bench/service/bench_common.sh"
 database="${BENCH_DATABASE:-sqlite:$work/fleet.db}"
-password="$(head -c 12 /dev/urandom | base64 | tr -d '/+=')"
+password="${BENCH_PASSWORD:-$(head -c 12 /dev/urandom | base64 | tr -d '/+=')}"
 
 # One SQL statement's answer, tab-separated, on either engine.
 query() {
@@ -41,16 +45,21 @@ db.commit()' "${database#sqlite:}" "$1" ;;
 }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-start=$(date +%s)
-"$build/bench/fleet-bench-data" --database "$database" --users 1 --items "$items" \
-  --movements "${BENCH_MOVEMENTS:-2000000}"
-echo "generated in $(( $(date +%s) - start )) s"
-# The generator commits one large transaction: fold its log into the file (SQLite) or refresh the
-# planner's figures (PostgreSQL) first, as a running office's database would have them.
-case "$database" in
-  sqlite:*) query "PRAGMA wal_checkpoint(TRUNCATE)" >/dev/null ;;
-  *) query "VACUUM ANALYZE" >/dev/null ;;
-esac
+if [ "${BENCH_GENERATE:-1}" = 1 ]; then
+  start=$(date +%s)
+  "$build/bench/fleet-bench-data" --database "$database" --users 1 --items "$items" \
+    --movements "${BENCH_MOVEMENTS:-2000000}"
+  echo "generated in $(( $(date +%s) - start )) s"
+  # The generator commits one large transaction: fold its log into the file (SQLite) or refresh
+  # the planner's figures (PostgreSQL) first, as a running office's database would have them.
+  case "$database" in
+    sqlite:*) query "PRAGMA wal_checkpoint(TRUNCATE)" >/dev/null ;;
+    *) query "VACUUM ANALYZE" >/dev/null ;;
+  esac
+else
+  echo "measuring the store already in $database: $(query "SELECT COUNT(*) FROM inventory_items") items," \
+    "$(query "SELECT COUNT(*) FROM stock_movements") movements"
+fi
 port="$(free_port)"
 FLEET_ADMIN_EMAIL=bench@brenmoor.bench FLEET_ADMIN_PASSWORD="$password" \
   "$build/server/fleet-service" --listen "127.0.0.1:$port" --database "$database" \
@@ -71,7 +80,7 @@ for target in "inventory/items?page=1&per_page=15" \
               "inventory/items?page=1&per_page=15&search=brake" \
               "inventory/items?page=1&per_page=15&category_id=$category"; do
   first="$(curl -sf -o /dev/null -w "%{time_total}" -H "Authorization: Bearer $token" "$api/$target")"
-  echo "GET /$target first request: $(python3 -c "print(round($first * 1000, 1))") ms"
+  echo "GET /$target first request: $(python3 -c "print(round($first * 1000, 1))") ms  (load $(cut -d' ' -f1 /proc/loadavg))"
   bench_get 16 "$target"
 done
 
@@ -80,13 +89,21 @@ read -r month year < <(python3 -c '
 import datetime
 t = datetime.date.today().replace(day=1) - datetime.timedelta(days=1)
 print(t.month, t.year)')
-report="inventory/report?month=$month&year=$year"
+# As the report tab asks for it: the first page of the month with the month's summary.
+report="inventory/report?month=$month&year=$year&page=1&per_page=50"
 curl -sf -o "$work/report.json" -w "%{time_total} %{size_download}\n" \
   -H "Authorization: Bearer $token" "$api/$report" > "$work/first.txt"
 read -r first bytes < "$work/first.txt"
 echo "GET /$report first request: $(python3 -c "print(round($first * 1000, 1))") ms," \
-  "$(python3 -c 'import json,sys;print(len(json.load(open(sys.argv[1]))["data"]["movements"]))' "$work/report.json") movements, $bytes bytes"
+  "$(python3 -c 'import json,sys;d=json.load(open(sys.argv[1]))["data"];print(len(d["movements"]), "of", d["total"])' "$work/report.json") movements, $bytes bytes  (load $(cut -d' ' -f1 /proc/loadavg))"
 bench_get "${BENCH_REPORT_CONNECTIONS:-4}" "$report"
+# The whole month in one answer, as a caller without paging still gets it.
+whole="inventory/report?month=$month&year=$year"
+curl -sf -o /dev/null -w "%{time_total} %{size_download}\n" \
+  -H "Authorization: Bearer $token" "$api/$whole" > "$work/whole.txt"
+read -r first bytes < "$work/whole.txt"
+echo "GET /$whole (unpaged) first request: $(python3 -c "print(round($first * 1000, 1))") ms," \
+  "$bytes bytes  (load $(cut -d' ' -f1 /proc/loadavg))"
 
 # Sustained movements, then the books are checked against the answers.
 query "DROP TABLE IF EXISTS bench_opening" >/dev/null

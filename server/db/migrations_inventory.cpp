@@ -131,6 +131,26 @@ std::vector<Migration> inventoryMigrations() {
           "CREATE CONSTRAINT TRIGGER stock_movements_inventory_version"
           " AFTER INSERT OR UPDATE OR DELETE ON stock_movements DEFERRABLE INITIALLY DEFERRED"
           " FOR EACH ROW EXECUTE FUNCTION bump_inventory_register()"}},
+        // The items page lists live items by name, optionally of one category or one state, and
+        // counts them: each of those reads is served by an index of live items in that order, so
+        // the first page stops after its rows and the count reads the index alone. A month of
+        // movements is read through one index that holds what its totals add up, in the order
+        // the report lists them, so a page is a range of it and the totals never touch the rows.
+        {43,
+         "inventory indexes for the items page and the month",
+         {
+             "DROP INDEX inventory_items_name",
+             "DROP INDEX inventory_items_category",
+             "CREATE INDEX inventory_items_name ON inventory_items (LOWER(name), id)"
+             " WHERE deleted_at IS NULL",
+             "CREATE INDEX inventory_items_category ON inventory_items"
+             " (category_id, LOWER(name), id) WHERE deleted_at IS NULL",
+             "CREATE INDEX inventory_items_state ON inventory_items (is_active, LOWER(name), id)"
+             " WHERE deleted_at IS NULL",
+             "DROP INDEX stock_movements_created",
+             "CREATE INDEX stock_movements_month ON stock_movements"
+             " (created_at, id, type, quantity, value)",
+         }},
     };
     // NOLINTEND(bugprone-suspicious-missing-comma)
 }

@@ -214,7 +214,27 @@ TEST_P(InventoryApiTest, MonthlyReportSumsTheListedMovements) {
         EXPECT_EQ(numberText(response, "total_received_value"), c.receivedValue);
         EXPECT_EQ(numberText(response, "total_issued"), c.issued);
         EXPECT_EQ(numberText(response, "total_issued_value"), c.issuedValue);
+        // Paged, every page carries the month's totals and the pages together are the list.
+        const json whole = response.json()["data"];
+        json listed = json::array();
+        for (int page = 1; page <= 4; ++page) {
+            const json part = data(std::string("/inventory/report?") + c.query +
+                                       "&per_page=2&page=" + std::to_string(page),
+                                   token);
+            EXPECT_EQ(part["summary"], whole["summary"]);
+            EXPECT_EQ(part["total"], c.rows);
+            EXPECT_EQ(part["last_page"], std::max<std::size_t>(1, (c.rows + 1) / 2));
+            EXPECT_EQ(part["current_page"], page);
+            EXPECT_EQ(part["from"].is_null(), part["movements"].empty());
+            for (const auto& movement : part["movements"]) {
+                listed.push_back(movement);
+            }
+        }
+        EXPECT_EQ(listed, whole["movements"]);
+        EXPECT_FALSE(whole.contains("total")) << "a caller without paging gets the month as before";
     }
+    EXPECT_EQ(send("GET", "/inventory/report?month=3&year=2026&page=0", nullptr, token).status,
+              422);
     EXPECT_EQ(send("GET", "/inventory/report?month=13&year=2026", nullptr, token).status, 422);
     EXPECT_EQ(send("GET", "/inventory/report?month=3&year=2026&type=gift", nullptr, token).status,
               422);
@@ -537,6 +557,35 @@ TEST_P(InventoryApiTest, KeptPageAndReportFollowEveryChange) {
         return rows;
     };
 
+    // The month's count and totals summed from the rows, against what a page of the report
+    // carries (summed by the database and kept apart from the pages).
+    const auto storedTotals = [&] {
+        long long count = 0;
+        long long totals[4] = {0, 0, 0, 0};
+        soci::rowset<soci::row> found =
+            (sql().prepare << "SELECT type, quantity, value FROM stock_movements"
+                              " WHERE created_at >= '2026-02-28T23:00:00Z'"
+                              " AND created_at < '2026-03-31T23:00:00Z'");
+        for (const auto& row : found) {
+            ++count;
+            const std::string type = rows::text(row, "type");
+            const int at = type == "stock_in" ? 0 : type == "stock_out" ? 2 : -1;
+            if (at >= 0) {
+                totals[at] += rows::toInt(row, "quantity");
+                totals[at + 1] += rows::toInt(row, "value");
+            }
+        }
+        return json{count, totals[0], totals[1], totals[2], totals[3]};
+    };
+    const auto answeredTotals = [&] {
+        const json page = data("/inventory/report?month=3&year=2026&page=1&per_page=2", token);
+        const json& s = page["summary"];
+        const auto kobo = [](const json& n) { return std::llround(n.get<double>() * 100); };
+        return json{page["total"], thousandths(s["total_received"]),
+                    kobo(s["total_received_value"]), thousandths(s["total_issued"]),
+                    kobo(s["total_issued_value"])};
+    };
+
     struct Change {
         const char* what;
         std::function<void()> make;
@@ -605,11 +654,13 @@ TEST_P(InventoryApiTest, KeptPageAndReportFollowEveryChange) {
     };
     ASSERT_EQ(answeredItems(), storedItems());
     ASSERT_EQ(answeredMovements(), storedMovements());
+    ASSERT_EQ(answeredTotals(), storedTotals());
     for (const auto& change : changes) {
         SCOPED_TRACE(change.what);
         change.make();
         EXPECT_EQ(answeredItems(), storedItems());
         EXPECT_EQ(answeredMovements(), storedMovements());
+        EXPECT_EQ(answeredTotals(), storedTotals());
     }
     // The report writes its movements itself: each is what the item's history answers for it.
     const json report = data("/inventory/report?month=3&year=2026", token);
@@ -624,6 +675,18 @@ TEST_P(InventoryApiTest, KeptPageAndReportFollowEveryChange) {
             }
         }
         EXPECT_TRUE(listed) << movement.dump();
+    }
+    // A stock call answers its movement from what it wrote: as the item's history reads it.
+    for (const char* call : {"/stock-in", "/stock-out"}) {
+        SCOPED_TRACE(call);
+        const auto answer = send("POST", itemPath(front, call),
+                                 {{"quantity", "0.5"},
+                                  {"unit_cost", 300000},
+                                  {"vehicle_number", "KJA-123"},
+                                  {"reference", "REQ-7"}},
+                                 token);
+        ASSERT_EQ(answer.status, 201) << answer.body;
+        EXPECT_EQ(answer.json()["data"], data(itemPath(front, "/movements"), token)["data"][0]);
     }
 }
 

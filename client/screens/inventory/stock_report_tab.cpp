@@ -1,10 +1,12 @@
 #include "screens/inventory/stock_report_tab.h"
 
+#include "frame/cache/page_info.h"
 #include "frame/cache/query_cache.h"
 #include "frame/cache/service_fetch.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/empty_state.h"
 #include "frame/controls/look.h"
+#include "frame/controls/pagination_bar.h"
 #include "frame/controls/query_view.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/summary_card.h"
@@ -14,6 +16,7 @@
 #include "screens/fleet/fleet_ui.h"
 #include "screens/inventory/inventory_cells.h"
 #include "screens/inventory/inventory_labels.h"
+#include "screens/inventory/whole_month_report.h"
 #include "service/app_context.h"
 #include "shell/metrics.h"
 
@@ -22,9 +25,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace brenmoor::screens {
 
@@ -134,22 +140,41 @@ StockReportTab::StockReportTab(const frame::ScreenContext& context, InventorySer
     export_ = new frame::ExportButton(look, context.app.notifier, context.downloads, barCard);
     export_->setObjectName(QStringLiteral("exportReport"));
     bar->addWidget(export_);
+    progress_ = new QLabel(barCard);
+    progress_->setObjectName(QStringLiteral("reportProgress"));
+    progress_->setProperty("role", QStringLiteral("muted"));
+    progress_->hide();
+    bar->addWidget(progress_);
     layout->addWidget(barCard);
 
     connect(back, &QToolButton::clicked, this, [this]() { setMonth(month_.previous()); });
     connect(forward, &QToolButton::clicked, this, [this]() { setMonth(month_.next()); });
-    connect(search_, &QLineEdit::textChanged, this, &StockReportTab::fetch);
-    connect(type_, &QComboBox::currentIndexChanged, this, &StockReportTab::fetch);
-    connect(print_, &QPushButton::clicked, this,
-            [this]() { frame::PrintWindow::printReport(printHtml(), window()); });
+    connect(search_, &QLineEdit::textChanged, this, &StockReportTab::refilter);
+    connect(type_, &QComboBox::currentIndexChanged, this, &StockReportTab::refilter);
+    connect(print_, &QPushButton::clicked, this, [this]() {
+        print_->setEnabled(false);
+        const QString filters = filterText();
+        const ReportMonth month = month_;
+        readWholeMonth(
+            [this, filters, month](const QJsonObject& whole) {
+                print_->setEnabled(query_->hasData());
+                frame::PrintWindow::printReport(MonthlyReport::printHtml(whole, month, filters),
+                                                window());
+            },
+            [this]() { print_->setEnabled(query_->hasData()); });
+    });
     export_->setAction([this](std::function<void(QByteArray)> done, std::function<void()> failed) {
         if (!query_->hasData()) {
             failed();
             return;
         }
-        done(frame::csvBytes(
-            MonthlyReport::csvHeader(),
-            MonthlyReport::csvRows(answer().value(QLatin1String("movements")).toArray())));
+        readWholeMonth(
+            [done](const QJsonObject& whole) {
+                done(frame::csvBytes(
+                    MonthlyReport::csvHeader(),
+                    MonthlyReport::csvRows(whole.value(QLatin1String("movements")).toArray())));
+            },
+            failed);
     });
 
     cardRow_ = new QWidget(this);
@@ -198,6 +223,10 @@ StockReportTab::StockReportTab(const frame::ScreenContext& context, InventorySer
         return jsonOf(data).toObject().value(QLatin1String("movements")).toArray().isEmpty();
     });
     body->addWidget(view);
+    pages_ = new frame::PaginationBar(look, card);
+    pages_->setObjectName(QStringLiteral("reportPages"));
+    body->addWidget(pages_);
+    connect(pages_, &frame::PaginationBar::pageRequested, this, &StockReportTab::setPage);
     layout->addWidget(card);
     layout->addStretch(1);
     connect(query_, &frame::Query::changed, this, &StockReportTab::showAnswer);
@@ -212,6 +241,7 @@ void StockReportTab::setActive(bool active) {
 
 void StockReportTab::setMonth(const ReportMonth& month) {
     month_ = month;
+    page_ = 1;
     monthLabel_->setText(month_.label());
     ledgerTitle_->setText(QStringLiteral("Inventory Ledger \u2014 ") + month_.label());
     export_->setFileName(MonthlyReport::csvFileName(month_));
@@ -231,8 +261,37 @@ QString StockReportTab::filterText() const {
     return parts.join(QStringLiteral(", "));
 }
 
-QString StockReportTab::printHtml() const {
-    return MonthlyReport::printHtml(answer(), month_, filterText());
+void StockReportTab::setPage(int page) {
+    page_ = std::max(1, page);
+    fetch();
+}
+
+void StockReportTab::refilter() {
+    page_ = 1;
+    fetch();
+}
+
+QueryParams StockReportTab::reportQuery() const {
+    return MonthlyReport::query(month_, type_->currentData().toString(), search_->text());
+}
+
+void StockReportTab::readWholeMonth(std::function<void(const QJsonObject&)> done,
+                                    std::function<void()> failed) {
+    auto* reader = new WholeMonthReport(service_, reportQuery(), WholeMonthReport::kPerPage, this);
+    connect(reader, &WholeMonthReport::progress, this, [this](int fetched, int total) {
+        progress_->setText(QStringLiteral("Reading %1 of %2 movements\u2026")
+                               .arg(QLocale().toString(fetched), QLocale().toString(total)));
+        progress_->setVisible(fetched < total);
+    });
+    connect(reader, &WholeMonthReport::finished, this, [this, done](const QJsonObject& whole) {
+        progress_->hide();
+        done(whole);
+    });
+    connect(reader, &WholeMonthReport::failed, this, [this, failed]() {
+        progress_->hide();
+        failed();
+    });
+    reader->start();
 }
 
 void StockReportTab::fetch() {
@@ -240,16 +299,20 @@ void StockReportTab::fetch() {
         return;
     const QString type = type_->currentData().toString();
     const QString search = search_->text();
-    const QueryParams query = MonthlyReport::query(month_, type, search);
+    QueryParams query = reportQuery();
+    query.append({QStringLiteral("page"), page_});
+    query.append({QStringLiteral("per_page"), kPerPage});
     InventoryService service = service_;
     query_->setKey(
-        {QStringLiteral("inventory-report"), month_.month, month_.year, type, search},
+        {QStringLiteral("inventory-report"), month_.month, month_.year, type, search, page_},
         frame::serviceFetch([service, query]() mutable { return service.monthlyReport(query); }));
 }
 
 void StockReportTab::showAnswer() {
     const QJsonObject report = answer();
     model_->setRecords(report.value(QLatin1String("movements")).toArray());
+    const frame::PageInfo info = frame::PageInfo::fromJson(report);
+    pages_->setPages(info.currentPage, info.lastPage);
     const QJsonValue summary = report.value(QLatin1String("summary"));
     cardRow_->setVisible(summary.isObject());
     if (summary.isObject()) {

@@ -31,19 +31,38 @@ struct Recorded {
     std::string at;
 };
 
+// A movement as it was written, with the item it moved: what the caller answers, without reading
+// the row back.
+struct WrittenMovement {
+    std::int64_t id = 0;
+    std::int64_t itemId = 0;
+    std::string type;
+    brenmoor::common::Decimal quantity;
+    brenmoor::common::Decimal before;
+    brenmoor::common::Decimal after;
+    std::optional<brenmoor::common::Money> unitCost;
+    std::optional<brenmoor::common::Money> value;
+    Particulars particulars;
+    Recorded recorded;
+    std::string itemName;
+    std::optional<std::string> itemSku;
+    std::string itemUnit;
+};
+
 // Adds stock at `unitCost` (the item's own cost when none is given) and re-averages the item's
-// cost. Returns the movement's id; throws RecordNotFound for a missing or deleted item.
-std::int64_t receiveStock(soci::session& sql, std::int64_t itemId,
-                          brenmoor::common::Decimal quantity,
-                          std::optional<brenmoor::common::Money> unitCost,
-                          const Particulars& particulars, const Recorded& recorded);
+// cost. Throws RecordNotFound for a missing or deleted item.
+WrittenMovement receiveStock(soci::session& sql, std::int64_t itemId,
+                             brenmoor::common::Decimal quantity,
+                             std::optional<brenmoor::common::Money> unitCost,
+                             const Particulars& particulars, const Recorded& recorded);
 
 // Takes stock out at the item's average cost; refuses (422 on `quantity`) more than is on hand.
-std::int64_t issueStock(soci::session& sql, std::int64_t itemId, brenmoor::common::Decimal quantity,
-                        const Particulars& particulars, const Recorded& recorded);
+WrittenMovement issueStock(soci::session& sql, std::int64_t itemId,
+                           brenmoor::common::Decimal quantity, const Particulars& particulars,
+                           const Recorded& recorded);
 
 // The opening stock of a new item, recorded as an adjustment from nothing.
-std::int64_t recordOpeningStock(soci::session& sql, std::int64_t itemId,
-                                brenmoor::common::Decimal quantity, const Recorded& recorded);
+WrittenMovement recordOpeningStock(soci::session& sql, std::int64_t itemId,
+                                   brenmoor::common::Decimal quantity, const Recorded& recorded);
 
 }  // namespace fleet::api::inventory

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include "fake_service.h"
@@ -13,6 +14,7 @@
 #include "frame/cache/query_cache.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/form_field.h"
+#include "frame/controls/pagination_bar.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/side_panel.h"
 #include "frame/controls/summary_card.h"
@@ -26,6 +28,7 @@
 #include "screens/inventory/movement_history.h"
 #include "screens/inventory/stock_dialog.h"
 #include "screens/inventory/stock_report_tab.h"
+#include "screens/inventory/whole_month_report.h"
 #include "service/app_context.h"
 #include "service/service_client.h"
 #include "shell/main_window.h"
@@ -36,6 +39,37 @@ using brenmoor::test::FakeService;
 using brenmoor::test::FrameFixture;
 
 namespace {
+
+constexpr int kMonthMovements = 120;
+
+// A month of kMonthMovements movements, newest (highest id) first, paged as the service pages it
+// when asked to; the summary is the month's on every page.
+QJsonObject reportAnswer(const QByteArray& target) {
+    const QUrlQuery query(QUrl(QString::fromUtf8(target)).query());
+    QJsonObject answer{{"summary", QJsonObject{{"total_received", 6},
+                                               {"total_received_value", 168000},
+                                               {"total_issued", 3},
+                                               {"total_issued_value", 80400}}}};
+    const bool paged = query.hasQueryItem("page") || query.hasQueryItem("per_page");
+    const int perPage = paged ? query.queryItemValue("per_page").toInt() : kMonthMovements;
+    const int page = paged ? query.queryItemValue("page").toInt() : 1;
+    QJsonArray movements;
+    for (int i = (page - 1) * perPage; i < std::min(page * perPage, kMonthMovements); ++i) {
+        movements.append(QJsonObject{{"id", kMonthMovements - i},
+                                     {"type", "stock_in"},
+                                     {"quantity", 1},
+                                     {"created_at", "2025-01-05T09:00:00Z"},
+                                     {"item", QJsonObject{{"id", 1}, {"name", "Front Tyre"}}}});
+    }
+    answer.insert("movements", movements);
+    if (paged) {
+        answer.insert("current_page", page);
+        answer.insert("last_page", (kMonthMovements + perPage - 1) / perPage);
+        answer.insert("per_page", perPage);
+        answer.insert("total", kMonthMovements);
+    }
+    return answer;
+}
 
 // A small store: Tyres (active, 2 items) and Body Parts (inactive); three items on page 1 of 3.
 FakeService::Reply answer(const FakeService::Request& r) {
@@ -63,8 +97,7 @@ FakeService::Reply answer(const FakeService::Request& r) {
                    "item":{"id":2,"name":"Brake Pads"},"creator":{"id":1,"name":"Ada Okafor"}}],
                    "current_page":1,"last_page":1,"total":1,"from":1,"to":1})";
     } else if (path.endsWith("/inventory/report")) {
-        data = R"({"summary":{"total_received":6,"total_received_value":168000,"total_issued":3,
-                   "total_issued_value":80400},"movements":[]})";
+        data = QJsonDocument(reportAnswer(r.target)).toJson(QJsonDocument::Compact);
     } else if (r.method == "POST" || r.method == "PATCH" || r.method == "PUT") {
         data = "{}";
     }
@@ -287,6 +320,38 @@ private slots:
         const QByteArray target = h.requestsTo("/inventory/report").last().target;
         QVERIFY(target.contains("month=12"));
         QVERIFY(target.contains("year=2024"));
+    }
+
+    // The ledger shows a page of the month; print and export read every page of it.
+    void reportPagesTheMonthAndReadsItWholeForFiles() {
+        Harness h(QStringLiteral("superadmin"));
+        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 1, 20));
+        StockReportTab* report = screen.report();
+        screen.showTab(InventoryScreen::Tab::Report);
+        QTRY_COMPARE(report->model()->rowCount(), StockReportTab::kPerPage);
+        QVERIFY(h.requestsTo("/inventory/report").last().target.contains("page=1&per_page=50"));
+        QCOMPARE(report->pages()->lastPage(), 3);
+        report->setPage(3);
+        QTRY_COMPARE(report->model()->rowCount(), kMonthMovements - 2 * StockReportTab::kPerPage);
+        QCOMPARE(report->pages()->currentPage(), 3);
+        QTRY_COMPARE(report->cards().at(3)->valueText(), QStringLiteral("₦80,400.00"));
+        report->searchBox()->setText(QStringLiteral("tyre"));
+        QCOMPARE(report->page(), 1);
+
+        auto* whole = new WholeMonthReport(InventoryService(*h.client),
+                                           MonthlyReport::query(report->month(), {}, {}), 50);
+        QSignalSpy progress(whole, &WholeMonthReport::progress);
+        QSignalSpy finished(whole, &WholeMonthReport::finished);
+        whole->start();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(progress.size(), 3);
+        QCOMPARE(progress.last().at(0).toInt(), kMonthMovements);
+        const QJsonObject answer = finished.first().at(0).toJsonObject();
+        const QJsonArray movements = answer.value("movements").toArray();
+        QCOMPARE(movements.size(), kMonthMovements);
+        for (int i = 0; i < kMonthMovements; ++i)
+            QCOMPARE(movements.at(i).toObject().value("id").toInt(), kMonthMovements - i);
+        QCOMPARE(answer.value("summary").toObject().value("total_issued_value").toInt(), 80400);
     }
 };
 
