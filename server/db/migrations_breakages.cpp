@@ -48,6 +48,7 @@ KeptTable driverBreakageMonths() {
 }
 
 std::vector<Migration> breakageMigrations() {
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     return {
         {50,
          "breakage entries of trip products",
@@ -173,6 +174,7 @@ std::vector<Migration> breakageMigrations() {
           " OR (OLD.deleted_at IS NULL) <> (NEW.deleted_at IS NULL))"
           " EXECUTE FUNCTION trips_driver_breakage_months()"}},
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
 }
 
 }  // namespace fleet::db

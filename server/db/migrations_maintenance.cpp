@@ -104,12 +104,14 @@ std::vector<std::string> yearFigureTriggers(bool postgresql) {
                  " ON ", table, " FOR EACH STATEMENT EXECUTE FUNCTION bump_trips_register()"}));
             continue;
         }
+        // NOLINTBEGIN(bugprone-suspicious-missing-comma)
         for (const std::string_view event : {"INSERT", "UPDATE", "DELETE"}) {
             statements.push_back(joined({"CREATE TRIGGER ", table, "_trips_version_", event,
                                          " AFTER ", event, " ON ", table,
                                          " BEGIN UPDATE register_versions SET version = version + 1"
                                          " WHERE name = 'trips'; END"}));
         }
+        // NOLINTEND(bugprone-suspicious-missing-comma)
     }
     return statements;
 }
