@@ -5,6 +5,7 @@
 //                    [--maintenance N]  (maintenance records over the trucks, and their services)
 //                    [--voucher-lines N]  (posted voucher lines over the last three years)
 //                    [--items N --movements N]  (a stores register over the last two years)
+//   fleet-bench-data --database URL --check 1  (kept tables and odometers against a fresh sum)
 // Areas add their own record kinds here as they land.
 #include <algorithm>
 #include <chrono>
@@ -12,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/service/generate_maintenance.h"
 #include "bench/service/generate_books.h"
 #include "bench/service/generate_inventory.h"
+#include "bench/service/generate_maintenance.h"
+#include "bench/service/generate_trips.h"
 #include "common/date.h"
 #include "common/decimal.h"
 #include "server/api/fleet/odometer.h"
@@ -237,6 +239,7 @@ int main(int argc, char** argv) {
     long long voucherLines = 0;
     long long inventoryItems = 0;
     long long stockMovements = 0;
+    bool check = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--database") {
@@ -261,6 +264,8 @@ int main(int argc, char** argv) {
             inventoryItems = std::stoll(argv[i + 1]);
         } else if (flag == "--movements") {
             stockMovements = std::stoll(argv[i + 1]);
+        } else if (flag == "--check") {
+            check = std::stoll(argv[i + 1]) != 0;
         }
     }
     if (url.empty()) {
@@ -271,6 +276,11 @@ int main(int argc, char** argv) {
     db::Database database(db::DatabaseUrl::parse(url));
     auto sql = database.open();
     db::migrate(*sql);
+    if (check) {
+        const bool agree = bench::keptFiguresAgree(*sql, std::cerr);
+        std::cerr << (agree ? "kept figures agree\n" : "kept figures differ\n");
+        return agree ? 0 : 1;
+    }
 
     // One hash for every generated user: hashing is deliberately slow.
     const std::string hash = domain::hashPassword(domain::randomPassword());
@@ -278,6 +288,7 @@ int main(int argc, char** argv) {
     const char* types[] = {"admin_accounting", "admin_logistic", "admin_manager", "admin_hr",
                            "admin_maintanance"};
     db::Transaction tx(*sql);
+    const bool triggersAside = bench::setTriggersAside(*sql);
     for (long long i = 0; i < users; ++i) {
         const std::string name = "Bench Admin " + std::to_string(i);
         const std::string email = "bench" + std::to_string(i) + "@brenmoor.bench";
@@ -321,6 +332,7 @@ int main(int argc, char** argv) {
     if (maintenance > 0) {
         bench::generateMaintenance(*sql, maintenance, days, now);
     }
+    bench::restoreTriggers(*sql, triggersAside);
     if (voucherLines > 0) {
         bench::generateBooks(*sql, voucherLines);
     }

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "server/db/area_migrations.h"
+#include "server/db/kept_tables.h"
 
 namespace fleet::db {
 
@@ -30,9 +31,24 @@ std::string takeEntry(const std::string& row) {
            row + ".trip_id AND t.deleted_at IS NULL)";
 }
 
+std::vector<std::string> withFill(std::vector<std::string> statements, const KeptTable& kept) {
+    statements.insert(statements.end(), kept.fill.begin(), kept.fill.end());
+    return statements;
+}
+
 }  // namespace
 
+KeptTable driverBreakageMonths() {
+    return {"driver_breakage_months",
+            {"INSERT INTO driver_breakage_months (driver_id, period, charged)"
+             " SELECT t.driver_id, substr(t.trip_date, 1, 7), SUM(e.total_value)"
+             " FROM breakage_entries e JOIN trips t ON t.id = e.trip_id"
+             " WHERE e.has_data = 1 AND t.deleted_at IS NULL"
+             " GROUP BY t.driver_id, substr(t.trip_date, 1, 7)"}};
+}
+
 std::vector<Migration> breakageMigrations() {
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     return {
         {50,
          "breakage entries of trip products",
@@ -88,16 +104,12 @@ std::vector<Migration> breakageMigrations() {
         // restore) can forget it; the sums are the same live-trip rule the reports use.
         {52,
          "driver breakage charges per month",
-         {"CREATE TABLE driver_breakage_months ("
-          " driver_id BIGINT NOT NULL,"
-          " period TEXT NOT NULL,"
-          " charged BIGINT NOT NULL,"
-          " PRIMARY KEY (driver_id, period))",
-          "INSERT INTO driver_breakage_months (driver_id, period, charged)"
-          " SELECT t.driver_id, substr(t.trip_date, 1, 7), SUM(e.total_value)"
-          " FROM breakage_entries e JOIN trips t ON t.id = e.trip_id"
-          " WHERE e.has_data = 1 AND t.deleted_at IS NULL"
-          " GROUP BY t.driver_id, substr(t.trip_date, 1, 7)"},
+         withFill({"CREATE TABLE driver_breakage_months ("
+                   " driver_id BIGINT NOT NULL,"
+                   " period TEXT NOT NULL,"
+                   " charged BIGINT NOT NULL,"
+                   " PRIMARY KEY (driver_id, period))"},
+                  driverBreakageMonths()),
          {"CREATE TRIGGER breakage_entries_driver_months_INSERT AFTER INSERT ON breakage_entries"
           " WHEN NEW.has_data = 1 BEGIN " +
               addEntry("NEW") + "; END",
@@ -162,6 +174,7 @@ std::vector<Migration> breakageMigrations() {
           " OR (OLD.deleted_at IS NULL) <> (NEW.deleted_at IS NULL))"
           " EXECUTE FUNCTION trips_driver_breakage_months()"}},
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
 }
 
 }  // namespace fleet::db

@@ -1,4 +1,5 @@
 #include "server/db/area_migrations.h"
+#include "server/db/kept_tables.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -103,24 +104,40 @@ std::vector<std::string> yearFigureTriggers(bool postgresql) {
                  " ON ", table, " FOR EACH STATEMENT EXECUTE FUNCTION bump_trips_register()"}));
             continue;
         }
+        // NOLINTBEGIN(bugprone-suspicious-missing-comma)
         for (const std::string_view event : {"INSERT", "UPDATE", "DELETE"}) {
             statements.push_back(joined({"CREATE TRIGGER ", table, "_trips_version_", event,
                                          " AFTER ", event, " ON ", table,
                                          " BEGIN UPDATE register_versions SET version = version + 1"
                                          " WHERE name = 'trips'; END"}));
         }
+        // NOLINTEND(bugprone-suspicious-missing-comma)
     }
     return statements;
 }
 
 }  // namespace
 
+KeptTable truckYearFigures() {
+    return {"truck_year_figures",
+            {"INSERT INTO truck_year_figures (truck_id, year, income_kobo)"
+             " SELECT truck_id, SUBSTR(trip_date, 1, 4),"
+             " SUM(COALESCE(manual_freight, computed_freight, 0)) FROM trips"
+             " WHERE deleted_at IS NULL GROUP BY truck_id, SUBSTR(trip_date, 1, 4)",
+             "INSERT INTO truck_year_figures (truck_id, year, maintenance_kobo)"
+             " SELECT truck_id, SUBSTR(log_date, 1, 4), SUM(COALESCE(cost, 0))"
+             " FROM truck_maintenance"
+             " WHERE deleted_at IS NULL GROUP BY truck_id, SUBSTR(log_date, 1, 4)"
+             " ON CONFLICT (truck_id, year) DO UPDATE SET maintenance_kobo ="
+             " excluded.maintenance_kobo"}};
+}
+
 // Maintenance records and their reasons, and recorded services. Costs are kobo; log and
 // back-to-service times are office-local `yyyy-mm-ddTHH:MM` texts, as the form enters them;
 // turn-around and downtime are derived when read, since an open record's downtime grows.
 std::vector<Migration> maintenanceMigrations() {
     // NOLINTBEGIN(bugprone-suspicious-missing-comma)
-    return {
+    std::vector<Migration> steps = {
         {30,
          "maintenance records, off-road reasons and services",
          {
@@ -197,21 +214,15 @@ std::vector<Migration> maintenanceMigrations() {
              " income_kobo BIGINT NOT NULL DEFAULT 0,"
              " maintenance_kobo BIGINT NOT NULL DEFAULT 0,"
              " PRIMARY KEY (truck_id, year))",
-             "INSERT INTO truck_year_figures (truck_id, year, income_kobo)"
-             " SELECT truck_id, SUBSTR(trip_date, 1, 4),"
-             " SUM(COALESCE(manual_freight, computed_freight, 0)) FROM trips"
-             " WHERE deleted_at IS NULL GROUP BY truck_id, SUBSTR(trip_date, 1, 4)",
-             "INSERT INTO truck_year_figures (truck_id, year, maintenance_kobo)"
-             " SELECT truck_id, SUBSTR(log_date, 1, 4), SUM(COALESCE(cost, 0)) FROM "
-             "truck_maintenance"
-             " WHERE deleted_at IS NULL GROUP BY truck_id, SUBSTR(log_date, 1, 4)"
-             " ON CONFLICT (truck_id, year) DO UPDATE SET maintenance_kobo = "
-             "excluded.maintenance_kobo",
          },
          yearFigureTriggers(false),
          yearFigureTriggers(true)},
     };
     // NOLINTEND(bugprone-suspicious-missing-comma)
+    auto& figures = steps.back().statements;
+    const auto fill = truckYearFigures().fill;
+    figures.insert(figures.end(), fill.begin(), fill.end());
+    return steps;
 }
 
 }  // namespace fleet::db

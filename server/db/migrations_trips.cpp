@@ -131,6 +131,27 @@ std::vector<Migration> tripMigrations() {
           "CREATE INDEX trips_driver_date ON trips (driver_id, trip_date, deleted_at)"},
          {},
          {}},
+        // A register's version only has to differ once the transaction commits, yet each
+        // statement bumped it again. On PostgreSQL every bump leaves a version of the row that
+        // cannot be pruned before commit and that the next bump walks past, so a transaction of
+        // thousands of statements (a week's recalculation) slowed with the square of its size.
+        // A row this transaction already wrote (its xmin is ours) is left alone.
+        {24,
+         "register bumped once a transaction",
+         {},
+         {},
+         {"CREATE OR REPLACE FUNCTION bump_personnel_register() RETURNS trigger"
+          " LANGUAGE plpgsql AS $$ BEGIN"
+          " PERFORM 1 FROM register_versions WHERE name IN ('personnel', 'trips')"
+          " ORDER BY name FOR UPDATE;"
+          " UPDATE register_versions SET version = version + 1"
+          " WHERE name = 'personnel' AND xmin <> pg_current_xact_id()::xid; RETURN NULL; END $$",
+          "CREATE OR REPLACE FUNCTION bump_trips_register() RETURNS trigger"
+          " LANGUAGE plpgsql AS $$ BEGIN"
+          " PERFORM 1 FROM register_versions WHERE name IN ('personnel', 'trips')"
+          " ORDER BY name FOR UPDATE;"
+          " UPDATE register_versions SET version = version + 1"
+          " WHERE name = 'trips' AND xmin <> pg_current_xact_id()::xid; RETURN NULL; END $$"}},
     };
     // NOLINTEND(bugprone-suspicious-missing-comma)
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "common/date.h"
@@ -23,19 +25,6 @@ const char* kJoins =
     " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
     " JOIN staff s ON s.id = t.driver_id";
 
-// A group query over the selected trips: `columns` before the figures, grouped by `groupBy`.
-SqlQuery grouped(const http::RequestContext& ctx, const std::string& columns,
-                 const std::string& groupBy) {
-    SqlQuery query("SELECT " + columns + ", COUNT(*) AS trip_count, CAST(COALESCE(SUM(" + kFreight +
-                   "), 0) AS BIGINT) AS freight,"
-                   " CAST(COALESCE(SUM(t.single_leg_centi), 0) AS BIGINT) AS km_centi"
-                   " FROM trips t" +
-                   kJoins + " WHERE t.deleted_at IS NULL");
-    TripRecords::resource()->applyFilters(ctx, query);
-    query.append(" GROUP BY " + groupBy);
-    return query;
-}
-
 std::optional<Date> dateParam(const http::RequestContext& ctx, const std::string& name) {
     const auto text = ctx.query(name);
     if (!text) {
@@ -54,9 +43,10 @@ struct Figures {
     std::int64_t kmCenti = 0;
 };
 
-Figures figuresOf(const soci::row& row) {
-    return {rows::toInt(row, "trip_count"), rows::toInt(row, "freight"),
-            rows::toInt(row, "km_centi")};
+void add(Figures& to, const Figures& figures) {
+    to.trips += figures.trips;
+    to.freight += figures.freight;
+    to.kmCenti += figures.kmCenti;
 }
 
 void putFigures(Json& group, const Figures& figures) {
@@ -83,51 +73,108 @@ void sortGroups(Json& groups, const std::string& nameMember) {
     }
 }
 
-Json byDriver(http::RequestContext& ctx) {
+// The selected trips summed per driver, truck and customer: every grouping of the report and
+// its totals add up from these few rows, so the trips are walked once, not once a grouping.
+struct Cell {
+    std::int64_t driverId = 0;
+    std::string driverName;
+    std::int64_t truckId = 0;
+    std::string plate;
+    std::string brand;
+    std::optional<std::string> model;
+    std::optional<std::string> fleetSlug;
+    std::string customer;
+    std::int64_t firstId = 0;
+    Figures figures;
+    std::int64_t dieselMilli = 0;
+};
+
+std::vector<Cell> cellsOf(http::RequestContext& ctx) {
+    SqlQuery query(std::string("SELECT t.driver_id, s.name AS driver_name, t.truck_id,"
+                               " k.plate_number, b.name AS brand_name, m.name AS model_name,"
+                               " m.slug AS model_slug, t.customer, MIN(t.id) AS first_id,"
+                               " COUNT(*) AS trip_count, CAST(COALESCE(SUM(") +
+                   kFreight +
+                   "), 0) AS BIGINT) AS freight,"
+                   " CAST(COALESCE(SUM(t.single_leg_centi), 0) AS BIGINT) AS km_centi,"
+                   " CAST(COALESCE(SUM(t.diesel_milli), 0) AS BIGINT) AS diesel"
+                   " FROM trips t" +
+                   kJoins + " WHERE t.deleted_at IS NULL");
+    TripRecords::resource()->applyFilters(ctx, query);
+    query.append(
+        " GROUP BY t.driver_id, s.name, t.truck_id, k.plate_number, b.name, m.name, m.slug,"
+        " t.customer");
+    std::vector<Cell> cells;
+    query.each(ctx.db(), [&](const soci::row& row) {
+        Cell cell;
+        cell.driverId = rows::toInt(row, "driver_id");
+        cell.driverName = rows::text(row, "driver_name");
+        cell.truckId = rows::toInt(row, "truck_id");
+        cell.plate = rows::text(row, "plate_number");
+        cell.brand = rows::text(row, "brand_name");
+        cell.model = rows::optText(row, "model_name");
+        cell.fleetSlug = rows::optText(row, "model_slug");
+        cell.customer = rows::text(row, "customer");
+        cell.firstId = rows::toInt(row, "first_id");
+        cell.figures = {rows::toInt(row, "trip_count"), rows::toInt(row, "freight"),
+                        rows::toInt(row, "km_centi")};
+        cell.dieselMilli = rows::toInt(row, "diesel");
+        cells.push_back(std::move(cell));
+    });
+    return cells;
+}
+
+Json byDriver(const std::vector<Cell>& cells) {
+    struct Driver {
+        std::string name;
+        Figures figures;
+    };
+    std::map<std::int64_t, Driver> drivers;
+    for (const Cell& cell : cells) {
+        Driver& driver = drivers[cell.driverId];
+        driver.name = cell.driverName;
+        add(driver.figures, cell.figures);
+    }
     Json groups = Json::array();
-    grouped(ctx, "t.driver_id, s.name", "t.driver_id, s.name")
-        .each(ctx.db(), [&](const soci::row& row) {
-            Json group = {
-                {"driver_id", rows::toInt(row, "driver_id")},
-                {"driver",
-                 {{"id", rows::toInt(row, "driver_id")}, {"name", rows::text(row, "name")}}},
-                {"driver_name", rows::text(row, "name")}};
-            putFigures(group, figuresOf(row));
-            groups.push_back(std::move(group));
-        });
+    for (const auto& [id, driver] : drivers) {
+        Json group = {{"driver_id", id},
+                      {"driver", {{"id", id}, {"name", driver.name}}},
+                      {"driver_name", driver.name}};
+        putFigures(group, driver.figures);
+        groups.push_back(std::move(group));
+    }
     sortGroups(groups, "driver_name");
     return groups;
 }
 
-Json byTruck(http::RequestContext& ctx, std::int64_t& maintenanceTotal) {
+Json truckHead(std::int64_t id, const std::string& plate, const std::string& brand,
+               const std::optional<std::string>& model) {
+    return Json{{"truck_id", id},
+                {"truck",
+                 {{"id", id},
+                  {"plate_number", plate},
+                  {"truck_model", model ? Json{{"name", *model}} : Json(nullptr)},
+                  {"truck_brand", {{"name", brand}}}}},
+                {"plate_number", plate},
+                {"brand", brand},
+                {"model", model ? Json(*model) : Json(nullptr)}};
+}
+
+Json byTruck(http::RequestContext& ctx, const std::vector<Cell>& cells,
+             std::int64_t& maintenanceTotal) {
     struct Truck {
         Json head;
         Figures figures;
         std::int64_t maintenance = 0;
     };
     std::map<std::int64_t, Truck> trucks;
-    auto headOf = [](const soci::row& row) {
-        const auto model = rows::optText(row, "model_name");
-        const std::string brand = rows::text(row, "brand_name");
-        const std::string plate = rows::text(row, "plate_number");
-        return Json{{"truck_id", rows::toInt(row, "truck_id")},
-                    {"truck",
-                     {{"id", rows::toInt(row, "truck_id")},
-                      {"plate_number", plate},
-                      {"truck_model", model ? Json{{"name", *model}} : Json(nullptr)},
-                      {"truck_brand", {{"name", brand}}}}},
-                    {"plate_number", plate},
-                    {"brand", brand},
-                    {"model", model ? Json(*model) : Json(nullptr)}};
-    };
-    const std::string columns =
-        "t.truck_id, k.plate_number, b.name AS brand_name, m.name AS model_name";
-    grouped(ctx, columns, "t.truck_id, k.plate_number, b.name, m.name")
-        .each(ctx.db(), [&](const soci::row& row) {
-            Truck& truck = trucks[rows::toInt(row, "truck_id")];
-            truck.head = headOf(row);
-            truck.figures = figuresOf(row);
-        });
+    for (const Cell& cell : cells) {
+        Truck& truck = trucks[cell.truckId];
+        if (truck.head.is_null()) {
+            truck.head = truckHead(cell.truckId, cell.plate, cell.brand, cell.model);
+        }
+        add(truck.figures, cell.figures);
+    }
     // Maintenance follows only the dates and the truck: what was spent on the truck then.
     SqlQuery spent(
         "SELECT tm.truck_id, k.plate_number, b.name AS brand_name, m.name AS model_name,"
@@ -153,9 +200,11 @@ Json byTruck(http::RequestContext& ctx, std::int64_t& maintenanceTotal) {
         if (cost == 0) {
             return;
         }
-        Truck& truck = trucks[rows::toInt(row, "truck_id")];
+        const auto id = rows::toInt(row, "truck_id");
+        Truck& truck = trucks[id];
         if (truck.head.is_null()) {
-            truck.head = headOf(row);
+            truck.head = truckHead(id, rows::text(row, "plate_number"),
+                                   rows::text(row, "brand_name"), rows::optText(row, "model_name"));
         }
         truck.maintenance = cost;
     });
@@ -172,23 +221,28 @@ Json byTruck(http::RequestContext& ctx, std::int64_t& maintenanceTotal) {
     return groups;
 }
 
-Json byFleet(http::RequestContext& ctx) {
+Json byFleet(const std::vector<Cell>& cells) {
+    struct Fleet {
+        std::string name;
+        Figures figures;
+    };
+    std::map<std::string, Fleet> fleets;
+    for (const Cell& cell : cells) {
+        Fleet& fleet = fleets[cell.fleetSlug.value_or("none")];
+        fleet.name = cell.model.value_or("No fleet type");
+        add(fleet.figures, cell.figures);
+    }
     Json groups = Json::array();
-    grouped(
-        ctx,
-        "COALESCE(m.slug, 'none') AS fleet_slug, COALESCE(m.name, 'No fleet type') AS fleet_name",
-        "COALESCE(m.slug, 'none'), COALESCE(m.name, 'No fleet type')")
-        .each(ctx.db(), [&](const soci::row& row) {
-            Json group = {{"fleet_slug", rows::text(row, "fleet_slug")},
-                          {"fleet_name", rows::text(row, "fleet_name")}};
-            putFigures(group, figuresOf(row));
-            groups.push_back(std::move(group));
-        });
+    for (const auto& [slug, fleet] : fleets) {
+        Json group = {{"fleet_slug", slug}, {"fleet_name", fleet.name}};
+        putFigures(group, fleet.figures);
+        groups.push_back(std::move(group));
+    }
     sortGroups(groups, "fleet_name");
     return groups;
 }
 
-Json byCustomer(http::RequestContext& ctx) {
+Json byCustomer(const std::vector<Cell>& cells) {
     // Spellings of one customer (any case) are one group, named as first recorded.
     struct Customer {
         std::int64_t firstId = 0;
@@ -196,20 +250,14 @@ Json byCustomer(http::RequestContext& ctx) {
         Figures figures;
     };
     std::map<std::string, Customer> customers;
-    grouped(ctx, "t.customer, MIN(t.id) AS first_id", "t.customer")
-        .each(ctx.db(), [&](const soci::row& row) {
-            const std::string name = rows::text(row, "customer");
-            const auto firstId = rows::toInt(row, "first_id");
-            const Figures figures = figuresOf(row);
-            Customer& customer = customers[asciiLower(name)];
-            if (customer.name.empty() || firstId < customer.firstId) {
-                customer.name = name;
-                customer.firstId = firstId;
-            }
-            customer.figures.trips += figures.trips;
-            customer.figures.freight += figures.freight;
-            customer.figures.kmCenti += figures.kmCenti;
-        });
+    for (const Cell& cell : cells) {
+        Customer& customer = customers[asciiLower(cell.customer)];
+        if (customer.name.empty() || cell.firstId < customer.firstId) {
+            customer.name = cell.customer;
+            customer.firstId = cell.firstId;
+        }
+        add(customer.figures, cell.figures);
+    }
     Json groups = Json::array();
     for (const auto& [key, customer] : customers) {
         Json group = {{"customer_name", customer.name}};
@@ -253,20 +301,18 @@ Json newestTrips(http::RequestContext& ctx) {
 
 Json TripReport::build(http::RequestContext& ctx) {
     auto& sql = ctx.db();
+    const std::vector<Cell> cells = cellsOf(ctx);
+    Figures total;
+    std::int64_t dieselMilli = 0;
+    for (const Cell& cell : cells) {
+        add(total, cell.figures);
+        dieselMilli += cell.dieselMilli;
+    }
     Json summary = Json::object();
-    SqlQuery totals(std::string("SELECT COUNT(*) AS trip_count, CAST(COALESCE(SUM(") + kFreight +
-                    "), 0) AS BIGINT) AS freight,"
-                    " CAST(COALESCE(SUM(t.single_leg_centi), 0) AS BIGINT) AS km_centi,"
-                    " CAST(COALESCE(SUM(t.diesel_milli), 0) AS BIGINT) AS diesel"
-                    " FROM trips t" +
-                    kJoins + " WHERE t.deleted_at IS NULL");
-    TripRecords::resource()->applyFilters(ctx, totals);
-    totals.each(sql, [&](const soci::row& row) {
-        summary["total_trips"] = rows::toInt(row, "trip_count");
-        summary["total_freight"] = moneyJson(rows::toInt(row, "freight"));
-        summary["total_km"] = decimalJson(rows::toInt(row, "km_centi") * 10);
-        summary["total_diesel"] = decimalJson(rows::toInt(row, "diesel"));
-    });
+    summary["total_trips"] = total.trips;
+    summary["total_freight"] = moneyJson(total.freight);
+    summary["total_km"] = decimalJson(total.kmCenti * 10);
+    summary["total_diesel"] = decimalJson(dieselMilli);
     SqlQuery quantity(std::string("SELECT CAST(COALESCE(SUM(tp.quantity_milli), 0) AS BIGINT)"
                                   " FROM trip_products tp JOIN trips t ON t.id = tp.trip_id") +
                       kJoins + " WHERE t.deleted_at IS NULL");
@@ -276,11 +322,11 @@ Json TripReport::build(http::RequestContext& ctx) {
     std::int64_t maintenance = 0;
     Json report = Json::object();
     report["summary"] = std::move(summary);
-    report["by_driver"] = byDriver(ctx);
-    report["by_truck"] = byTruck(ctx, maintenance);
+    report["by_driver"] = byDriver(cells);
+    report["by_truck"] = byTruck(ctx, cells, maintenance);
     report["summary"]["total_maintenance_cost"] = moneyJson(maintenance);
-    report["by_fleet"] = byFleet(ctx);
-    report["by_customer"] = byCustomer(ctx);
+    report["by_fleet"] = byFleet(cells);
+    report["by_customer"] = byCustomer(cells);
     report["trips"] = newestTrips(ctx);
     return report;
 }
