@@ -39,6 +39,13 @@ void applyCommon(Settings& settings, const ListenerConfig& config, Handler handl
         .acceptor_post_bind_hook([&boundPort](asio::ip::tcp::acceptor& acceptor) {
             boundPort = acceptor.local_endpoint().port();
         })
+        // An answer larger than one segment otherwise ends with a short segment held back
+        // until the peer acknowledges the previous one, which a peer delaying its
+        // acknowledgements does only after up to 40 ms.
+        .socket_options_setter([](restinio::socket_options_t& options) {
+            asio::error_code ignored;
+            options.set_option(asio::ip::tcp::no_delay{true}, ignored);
+        })
         .read_next_http_message_timelimit(std::chrono::seconds(60))
         .handle_request_timeout(std::chrono::minutes(10));
 }
