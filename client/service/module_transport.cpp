@@ -17,8 +17,8 @@ void ModuleTransport::send(const HttpRequest& request, QObject* receiver, Done d
                 QStringLiteral("network"), "brenmoor_make_http_transport", &why)) {
             loaded_.reset(make());
         } else {
-            loadError_ = QObject::tr("The program's network module could not be loaded: %1")
-                             .arg(why);
+            loadError_ =
+                QObject::tr("The program's network module could not be loaded: %1").arg(why);
         }
     }
     if (loaded_) {

@@ -41,18 +41,16 @@ void QtHttpTransport::send(const HttpRequest& request, QObject* receiver, Done d
     QNetworkReply* reply = request.hasBody
                                ? network_.sendCustomRequest(out, request.method, request.body)
                                : network_.sendCustomRequest(out, request.method);
-    QObject::connect(reply, &QNetworkReply::finished, receiver,
-                     [reply, done = std::move(done)] {
-                         reply->deleteLater();
-                         HttpAnswer answer;
-                         const QVariant status =
-                             reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                         answer.status = status.isValid() ? status.toInt() : 0;
-                         answer.body = reply->readAll();
-                         answer.networkError = static_cast<int>(reply->error());
-                         answer.networkErrorText = reply->errorString();
-                         done(answer);
-                     });
+    QObject::connect(reply, &QNetworkReply::finished, receiver, [reply, done = std::move(done)] {
+        reply->deleteLater();
+        HttpAnswer answer;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        answer.status = status.isValid() ? status.toInt() : 0;
+        answer.body = reply->readAll();
+        answer.networkError = static_cast<int>(reply->error());
+        answer.networkErrorText = reply->errorString();
+        done(answer);
+    });
 }
 
 }  // namespace brenmoor
