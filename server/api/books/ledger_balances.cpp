@@ -1,6 +1,5 @@
 #include "server/api/books/ledger_balances.h"
 
-#include "server/api/books/prepared_query.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 
@@ -38,8 +37,8 @@ using Changes = std::map<std::pair<std::int64_t, std::string>, PostedSums>;
 // the keys are distinct (netted by the caller), which an upsert of several rows requires.
 void upsert(soci::session& sql, const Changes& changes, const std::string& table,
             const std::string& keyColumn) {
-    PreparedQuery query("INSERT INTO " + table + " (ledger_account_id, " + keyColumn +
-                        ", debit_amount, credit_amount, line_count) VALUES ");
+    auto query = SqlQuery::kept("INSERT INTO " + table + " (ledger_account_id, " + keyColumn +
+                                ", debit_amount, credit_amount, line_count) VALUES ");
     std::size_t index = 0;
     bool emptied = false;
     for (const auto& [key, sums] : changes) {
@@ -83,7 +82,7 @@ void upsert(soci::session& sql, const Changes& changes, const std::string& table
             text += " WHERE ledger_account_id = :l AND ";
             text += keyColumn;
             text += " = :d AND line_count = 0";
-            PreparedQuery drop(text);
+            auto drop = SqlQuery::kept(text);
             drop.bind(static_cast<long long>(key.first)).bind(key.second).run(sql);
         }
     }

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "server/api/books/ledger_balances.h"
-#include "server/api/books/prepared_query.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
@@ -85,7 +84,7 @@ std::string takeVoucherNumber(soci::session& sql, rules::VoucherType type) {
     const std::string name = "voucher." + std::string(rules::typeName(type));
     // The update takes the counter row's lock first, so a competing save waits here for this
     // transaction and then reads the value it left.
-    PreparedQuery bump(
+    auto bump = SqlQuery::kept(
         "UPDATE number_sequences SET last_value = last_value + 1 WHERE name = :n RETURNING"
         " last_value");
     bump.bind(name);
@@ -106,7 +105,7 @@ std::string provisionalNumber() {
 
 std::string numberVoucher(soci::session& sql, std::int64_t voucherId, rules::VoucherType type) {
     const std::string number = takeVoucherNumber(sql, type);
-    PreparedQuery update("UPDATE vouchers SET voucher_number = :n WHERE id = :id");
+    auto update = SqlQuery::kept("UPDATE vouchers SET voucher_number = :n WHERE id = :id");
     update.bind(number).bind(static_cast<long long>(voucherId)).run(sql);
     return number;
 }
@@ -115,7 +114,7 @@ std::vector<std::int64_t> writeLines(soci::session& sql, std::int64_t voucherId,
                                      const std::string& date,
                                      const std::vector<rules::VoucherLine>& lines) {
     // One statement for all lines, its text the same for every voucher of as many lines.
-    PreparedQuery insert(
+    auto insert = SqlQuery::kept(
         "INSERT INTO voucher_lines (voucher_id, line_no, ledger_account_id, debit_amount,"
         " credit_amount, line_narration, voucher_date) VALUES ");
     int lineNo = 0;
@@ -153,7 +152,7 @@ std::map<std::int64_t, LedgerName> checkLedgersUsable(
     // One look-up for every ledger of the voucher.
     std::map<std::int64_t, std::pair<bool, bool>> found;  // exists, usable
     std::map<std::int64_t, LedgerName> names;
-    PreparedQuery query(
+    auto query = SqlQuery::kept(
         "SELECT id, code, name, is_active, deleted_at FROM ledger_accounts WHERE id IN (");
     std::size_t index = 0;
     for (const rules::VoucherLine& line : lines) {
@@ -195,7 +194,7 @@ WrittenVoucher writeVoucher(soci::session& sql, const NewVoucher& voucher,
     rules::checkLines(voucher.lines);
     WrittenVoucher written;
     written.ledgers = checkLedgersUsable(sql, voucher.lines);
-    PreparedQuery insert(
+    auto insert = SqlQuery::kept(
         "INSERT INTO vouchers (voucher_type, voucher_number, voucher_date, narration, status,"
         " is_auto_posted, source_kind, source_id, source_label, created_by, created_at,"
         " updated_at) VALUES (:t, :n, :d, :r, :s, :a, :sk, :si, :sl, :b, :c, :u) RETURNING id");
@@ -286,7 +285,7 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
     // through even when a ledger has since been made inactive, or the books could not be
     // corrected.
     rules::checkLines(lines);
-    PreparedQuery insert(
+    auto insert = SqlQuery::kept(
         "INSERT INTO vouchers (voucher_type, voucher_number, voucher_date, narration, status,"
         " is_auto_posted, source_kind, source_id, source_label, reverses_id, created_by,"
         " created_at, updated_at) VALUES (:t, :n, :d, :r, 'posted', 1, :sk, :si, :sl, :rv, :b,"

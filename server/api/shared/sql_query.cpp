@@ -1,8 +1,89 @@
 #include "server/api/shared/sql_query.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include "server/api/shared/row_reader.h"
+#include "server/db/database.h"
 
 namespace fleet::api {
+
+namespace {
+
+using Value = SqlQuery::Value;
+
+// One statement prepared on a session, with the values and the row it is bound to (SOCI binds
+// by reference, so they live beside it).
+struct Prepared {
+    std::deque<Value> values;
+    soci::row row;
+    std::unique_ptr<soci::statement> statement;
+};
+
+// A worker's prepared statements by text (and the kinds of their values). Hot paths have few
+// distinct texts (they differ by the number of lines), so the set stays small; past its
+// bound a statement simply runs once.
+class PreparedByText {
+public:
+    static constexpr std::size_t kMaxStatements = 64;
+
+    // Made by the worker's set on first use; the statements are prepared on the session each
+    // query is run with, which is the worker's own.
+    explicit PreparedByText(soci::session& /*sql*/) {}
+
+    Prepared* find(const std::string& key) {
+        const auto found = items_.find(key);
+        return found == items_.end() ? nullptr : found->second.get();
+    }
+    bool full() const { return items_.size() >= kMaxStatements; }
+    Prepared* add(const std::string& key, std::unique_ptr<Prepared> prepared) {
+        return items_.emplace(key, std::move(prepared)).first->second.get();
+    }
+    void drop(const std::string& key) { items_.erase(key); }
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<Prepared>> items_;
+};
+
+std::unique_ptr<Prepared> prepare(soci::session& sql, const std::string& text,
+                                  const std::deque<Value>& values, bool answersRows) {
+    auto prepared = std::make_unique<Prepared>();
+    prepared->values = values;
+    prepared->statement = std::make_unique<soci::statement>(sql);
+    soci::statement& st = *prepared->statement;
+    for (auto& value : prepared->values) {
+        if (value.isText) {
+            st.exchange(soci::use(value.text, value.indicator));
+        } else {
+            st.exchange(soci::use(value.number, value.indicator));
+        }
+    }
+    if (answersRows) {
+        st.exchange(soci::into(prepared->row));
+    }
+    st.alloc();
+    st.prepare(text);
+    st.define_and_bind();
+    return prepared;
+}
+
+// Runs it and reads every row, so the statement is finished (SQLite holds no read open).
+void runPrepared(Prepared& prepared, const std::function<void(const soci::row&)>* onRow) {
+    soci::statement& st = *prepared.statement;
+    if (st.execute(true) && onRow != nullptr) {
+        do {
+            (*onRow)(prepared.row);
+        } while (st.fetch());
+    }
+}
+
+}  // namespace
+
+SqlQuery SqlQuery::kept(std::string text) {
+    SqlQuery query(std::move(text));
+    query.keptPrepared_ = true;
+    return query;
+}
 
 SqlQuery& SqlQuery::append(const std::string& fixedText) {
     text_ += fixedText;
@@ -29,40 +110,53 @@ SqlQuery& SqlQuery::bind(const std::optional<long long>& value) {
     return *this;
 }
 
-void SqlQuery::bindAll(soci::statement& st) const {
-    // SOCI binds by reference; the deque keeps the values where they are.
-    auto& values = const_cast<std::deque<Value>&>(values_);
-    for (auto& value : values) {
-        if (value.isText) {
-            st.exchange(soci::use(value.text, value.indicator));
-        } else {
-            st.exchange(soci::use(value.number, value.indicator));
+void SqlQuery::execute(soci::session& sql,
+                       const std::function<void(const soci::row&)>* onRow) const {
+    auto* worker = keptPrepared_ ? db::PreparedStatements::of(sql) : nullptr;
+    if (worker == nullptr) {
+        runPrepared(*prepare(sql, text_, values_, onRow != nullptr), onRow);
+        return;
+    }
+    // The same text may be bound with values of other kinds (a null text is still text), and a
+    // statement that answers rows is bound to a row: both belong to the key.
+    std::string key = onRow != nullptr ? "R" : "N";
+    for (const Value& value : values_) {
+        key += value.isText ? 'T' : 'I';
+    }
+    key += '|';
+    key += text_;
+    auto& kept = worker->get<PreparedByText>();
+    Prepared* prepared = kept.find(key);
+    if (prepared == nullptr) {
+        if (kept.full()) {
+            runPrepared(*prepare(sql, text_, values_, onRow != nullptr), onRow);
+            return;
         }
+        prepared = kept.add(key, prepare(sql, text_, values_, onRow != nullptr));
+    } else {
+        auto to = prepared->values.begin();
+        for (const Value& value : values_) {
+            to->text = value.text;
+            to->number = value.number;
+            to->indicator = value.indicator;
+            ++to;
+        }
+    }
+    try {
+        runPrepared(*prepared, onRow);
+    } catch (...) {
+        // A statement that failed part way is not trusted again; the next use prepares anew.
+        kept.drop(key);
+        throw;
     }
 }
 
 void SqlQuery::run(soci::session& sql) const {
-    soci::statement st(sql);
-    bindAll(st);
-    st.alloc();
-    st.prepare(text_);
-    st.define_and_bind();
-    st.execute(true);
+    execute(sql, nullptr);
 }
 
 void SqlQuery::each(soci::session& sql, const std::function<void(const soci::row&)>& onRow) const {
-    soci::row row;
-    soci::statement st(sql);
-    bindAll(st);
-    st.exchange(soci::into(row));
-    st.alloc();
-    st.prepare(text_);
-    st.define_and_bind();
-    if (st.execute(true)) {
-        do {
-            onRow(row);
-        } while (st.fetch());
-    }
+    execute(sql, &onRow);
 }
 
 long long SqlQuery::scalar(soci::session& sql) const {

@@ -15,6 +15,11 @@ class SqlQuery {
 public:
     explicit SqlQuery(std::string text = {}) : text_(std::move(text)) {}
 
+    // A statement of a hot write path: run through a statement the serving worker keeps
+    // prepared under its text, so it is parsed and planned once per connection. On a session
+    // that is not a worker's (start-up, tools, tests) it runs once, like any other.
+    static SqlQuery kept(std::string text);
+
     // Fixed SQL text only, never a value from a request.
     SqlQuery& append(const std::string& fixedText);
     // Binds the next placeholder in text order.
@@ -33,16 +38,18 @@ public:
     // The first column of the first row as a whole number (COUNT, SUM); 0 when none.
     long long scalar(soci::session& sql) const;
 
-private:
     struct Value {
         bool isText = true;
         std::string text;
         long long number = 0;
         soci::indicator indicator = soci::i_ok;
     };
-    void bindAll(soci::statement& st) const;
+
+private:
+    void execute(soci::session& sql, const std::function<void(const soci::row&)>* onRow) const;
     std::string text_;
     std::deque<Value> values_;
+    bool keptPrepared_ = false;
 };
 
 // A LIKE pattern that matches `search` as a case-insensitive substring of a LOWER()ed column,
