@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs clang-tidy on the given files (default: C++ files changed against main). clang-tidy cannot
-# read GCC's precompiled headers, so it uses a compile database of its own, configured without them
+# read GCC's precompiled headers and needs a command per file rather than per folder, so it uses a
+# compile database of its own, configured without precompiled headers and unity batches
 # (configuring is enough: nothing is built).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-if [ ! -f build-tidy/compile_commands.json ]; then
-  cmake -S . -B build-tidy -G Ninja -DBRENMOOR_PRECOMPILE=OFF >/dev/null
+if [ ! -f build-tidy/compile_commands.json ] ||
+   ! grep -q '^BRENMOOR_UNITY:BOOL=OFF' build-tidy/CMakeCache.txt; then
+  cmake -S . -B build-tidy -G Ninja -DBRENMOOR_PRECOMPILE=OFF -DBRENMOOR_UNITY=OFF >/dev/null
 fi
 files=("$@")
 if [ ${#files[@]} -eq 0 ]; then

@@ -1,6 +1,6 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
-#include <QtTest>
+#include <QTest>
 
 #include "service/error_message.h"
 #include "service/json_member_order.h"

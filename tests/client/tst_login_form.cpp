@@ -2,7 +2,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "fake_service.h"
 #include "frame/session/login_form.h"

@@ -1,6 +1,6 @@
 #include <QDirIterator>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include "shell/app_description.h"
 #include "shell/resource_table.h"

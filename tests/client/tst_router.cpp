@@ -2,7 +2,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "shell/route_host.h"
 #include "shell/router.h"

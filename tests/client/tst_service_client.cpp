@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "fake_service.h"
 #include "modules/network/qt_http_transport.h"

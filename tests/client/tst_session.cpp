@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "service/session.h"
 #include "shell/local_storage.h"

@@ -1,6 +1,6 @@
 #include <QEnterEvent>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "shell/icon_library.h"
 #include "shell/metrics.h"

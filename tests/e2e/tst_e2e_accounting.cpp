@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "app/application.h"
 #include "frame/controls/busy_button.h"

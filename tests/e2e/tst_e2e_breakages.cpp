@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "app/application.h"
 #include "frame/controls/record_table_model.h"

@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "app/application.h"
 #include "frame/controls/date_field.h"

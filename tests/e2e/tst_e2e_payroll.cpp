@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "app/application.h"
 #include "frame/controls/side_panel.h"

@@ -9,7 +9,7 @@
 #include <QLocale>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "app/application.h"
 #include "frame/controls/side_panel.h"

@@ -6,9 +6,10 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "app/application.h"
 #include "service/app_context.h"

@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "app/application.h"
 #include "frame/controls/picker_popup.h"

@@ -2,7 +2,6 @@
 // rules as tables on the domain code.
 #include <gtest/gtest.h>
 
-#include "tests/server/support/literals.h"
 #include "server/domain/breakages/breakage_account.h"
 #include "server/domain/breakages/breakage_value.h"
 #include "server/domain/inventory/stock_valuation.h"
@@ -10,6 +9,7 @@
 #include "server/domain/maintenance/service_compliance.h"
 #include "server/domain/payroll/pay_period.h"
 #include "server/domain/payroll/paye.h"
+#include "tests/server/support/literals.h"
 
 namespace fleet::domain {
 namespace {

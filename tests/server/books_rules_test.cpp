@@ -10,10 +10,10 @@
 #include "server/domain/books/voucher_rules.h"
 #include "server/domain/errors.h"
 
+namespace fleet::domain::books {
 namespace {
 
 using brenmoor::common::Money;
-using namespace fleet::domain::books;
 
 Money naira(std::int64_t whole) {
     return Money::from_naira(whole);
@@ -241,3 +241,4 @@ TEST(PostingPlanTest, ReversalNetsTheOriginalToNothing) {
 }
 
 }  // namespace
+}  // namespace fleet::domain::books

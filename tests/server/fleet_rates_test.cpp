@@ -3,16 +3,15 @@
 
 #include "server/domain/fleet/dated_history.h"
 #include "server/domain/fleet/rate_book.h"
+#include "tests/server/support/literals.h"
 
 namespace fleet::domain {
 namespace {
 
 using brenmoor::common::Date;
 using brenmoor::common::Decimal;
+using test::day;
 
-Date day(const char* text) {
-    return *Date::parse(text);
-}
 Decimal rate(const char* text) {
     return *Decimal::parse(text);
 }

@@ -6,14 +6,14 @@
 #include "server/domain/payroll/payslip_figures.h"
 #include "tests/server/support/literals.h"
 
+namespace fleet::domain::payroll {
 namespace {
 
 using brenmoor::common::Date;
 using brenmoor::common::Money;
-using namespace fleet::domain::payroll;
-using fleet::test::day;
-using fleet::test::dec;
-using fleet::test::naira;
+using test::day;
+using test::dec;
+using test::naira;
 
 TEST(DocumentNumberTest, PerClassAndYearWithTheirMinimumDigits) {
     EXPECT_EQ(payslipNumber(PayslipClass::Driver, 2026, 14), "PS-DRV-2026-014");
@@ -115,3 +115,4 @@ TEST(PayslipClassTest, EachStaffTypeBelongsToItsClasses) {
 }
 
 }  // namespace
+}  // namespace fleet::domain::payroll

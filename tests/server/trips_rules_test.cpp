@@ -2,11 +2,11 @@
 // time on the road. The worked examples of the rules are the fixtures.
 #include <gtest/gtest.h>
 
-#include "tests/server/support/literals.h"
 #include "server/domain/trips/rate_recalculation.h"
 #include "server/domain/trips/trip_durations.h"
 #include "server/domain/trips/trip_journey.h"
 #include "server/domain/trips/trip_rules.h"
+#include "tests/server/support/literals.h"
 
 namespace fleet::domain::trips {
 namespace {

@@ -14,7 +14,7 @@ RouteAccess row(const char* route, S sidebar = S::Everyone, P page = P::Everyone
                        std::move(actions)};
 }
 
-std::vector<RouteAccess> buildTable() {
+std::vector<RouteAccess> buildAccessTable() {
     return {
         row("/dashboard"),
         row("/dashboard/admin-management", S::Superadmin, P::SuperadminElseHome, {A::DeleteAdmin}),
@@ -71,7 +71,7 @@ std::vector<RouteAccess> buildTable() {
 }  // namespace
 
 const std::vector<RouteAccess>& accessTable() {
-    static const std::vector<RouteAccess> table = buildTable();
+    static const std::vector<RouteAccess> table = buildAccessTable();
     return table;
 }
 

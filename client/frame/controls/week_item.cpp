@@ -2,6 +2,7 @@
 
 #include "common/date.h"
 #include "common/date_format.h"
+#include "frame/format/formatters.h"
 #include "shell/metrics.h"
 #include "shell/theme.h"
 
@@ -12,16 +13,6 @@
 #include <QVBoxLayout>
 
 namespace brenmoor::frame {
-
-namespace {
-
-std::optional<common::Date> toCommon(const QDate& d) {
-    if (!d.isValid())
-        return std::nullopt;
-    return common::Date::from_ymd(d.year(), d.month(), d.day());
-}
-
-}  // namespace
 
 WeekItem::WeekItem(const WeekEntry& week, QWidget* parent) : QFrame(parent), week_(week) {
     setObjectName(QStringLiteral("weekItem"));
@@ -45,8 +36,8 @@ WeekItem::WeekItem(const WeekEntry& week, QWidget* parent) : QFrame(parent), wee
     layout->setSpacing(2);
     layout->addLayout(top);
 
-    const auto first = toCommon(week.startDate);
-    const auto last = toCommon(week.endDate);
+    const auto first = commonDate(week.startDate);
+    const auto last = commonDate(week.endDate);
     if (first && last) {
         auto* range =
             new QLabel(QString::fromStdString(common::format_day_month_range(*first, *last)), this);

@@ -3,6 +3,7 @@
 #include "common/week_groups.h"
 #include "frame/controls/look.h"
 #include "frame/controls/week_item.h"
+#include "frame/format/formatters.h"
 #include "shell/metrics.h"
 #include "shell/theme.h"
 
@@ -14,16 +15,6 @@
 #include <QVBoxLayout>
 
 namespace brenmoor::frame {
-
-namespace {
-
-std::optional<common::Date> toCommon(const QDate& d) {
-    if (!d.isValid())
-        return std::nullopt;
-    return common::Date::from_ymd(d.year(), d.month(), d.day());
-}
-
-}  // namespace
 
 WeekPicker::WeekPicker(const Look& look, QWidget* parent) : QFrame(parent), look_(look) {
     setObjectName(QStringLiteral("weekPicker"));
@@ -151,11 +142,10 @@ void WeekPicker::rebuild() {
     records.reserve(weeks_.size());
     for (const WeekEntry& w : weeks_) {
         records.push_back(common::WeekRecord{w.weekNumber, w.year, w.label.toStdString(),
-                                             toCommon(w.startDate), toCommon(w.endDate)});
+                                             commonDate(w.startDate), commonDate(w.endDate)});
     }
     const QDate today = today_.isValid() ? today_ : QDate::currentDate();
-    const auto groups = common::group_weeks_by_month(
-        records, *common::Date::from_ymd(today.year(), today.month(), today.day()));
+    const auto groups = common::group_weeks_by_month(records, *commonDate(today));
 
     auto addWeek = [this](std::size_t index, const QString& monthKey) {
         auto* item = new WeekItem(weeks_.at(qsizetype(index)));

@@ -66,9 +66,19 @@ QString formatDayMonth(const QString& text) {
     return QString::fromStdString(common::format_day_month_text(text.toStdString()));
 }
 
+std::optional<common::Date> commonDate(const QDate& date) {
+    if (!date.isValid())
+        return std::nullopt;
+    return common::Date::from_ymd(date.year(), date.month(), date.day());
+}
+
+QDate qtDate(common::Date date) {
+    return {date.year(), date.month(), date.day()};
+}
+
 QString formatDayMonthRange(const QDate& first, const QDate& last) {
-    const auto a = common::Date::from_ymd(first.year(), first.month(), first.day());
-    const auto b = common::Date::from_ymd(last.year(), last.month(), last.day());
+    const auto a = commonDate(first);
+    const auto b = commonDate(last);
     if (!a || !b)
         return {};
     return QString::fromStdString(common::format_day_month_range(*a, *b));

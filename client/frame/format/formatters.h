@@ -4,10 +4,19 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
+#include "common/date.h"
+
 namespace brenmoor::frame {
 
 // The date and money forms of the screens, over the shared rules of common/. Dates are read as
 // they arrive from the service (ISO 8601 dates or date-times) and shown in British English.
+
+// The calendar day of a QDate in the shared rules' form; nothing for an invalid QDate.
+std::optional<common::Date> commonDate(const QDate& date);
+// The QDate of a calendar day of the shared rules.
+QDate qtDate(common::Date date);
 
 // yyyy-mm-dd of the local date: the value date inputs start with.
 QString todayText(const QDateTime& now = QDateTime::currentDateTime());

@@ -4,6 +4,7 @@
 #include "frame/cache/query_cache.h"
 #include "frame/cache/service_fetch.h"
 #include "frame/format/formatters.h"
+#include "frame/format/json_fields.h"
 
 namespace brenmoor::frame {
 
@@ -93,8 +94,7 @@ QJsonValue ListController::answer() const {
 }
 
 QJsonArray ListController::records() const {
-    const QJsonValue json = answer();
-    return json.isArray() ? json.toArray() : json.toObject().value(QLatin1String("data")).toArray();
+    return query_->hasData() ? answerRows(query_->data()) : QJsonArray();
 }
 
 PageInfo ListController::pageInfo() const {

@@ -25,7 +25,7 @@ NavEntry group(const char* label, const char* route, const char* icon,
                     std::move(children)};
 }
 
-std::vector<NavEntry> buildTable() {
+std::vector<NavEntry> buildNavTable() {
     return {
         link("Dashboard", "/dashboard", "layout-dashboard"),
         link("Admin Management", "/dashboard/admin-management", "user-cog", true),
@@ -80,7 +80,7 @@ bool startsWithAny(const QString& route, const QStringList& prefixes) {
 }  // namespace
 
 const std::vector<NavEntry>& navTable() {
-    static const std::vector<NavEntry> table = buildTable();
+    static const std::vector<NavEntry> table = buildNavTable();
     return table;
 }
 

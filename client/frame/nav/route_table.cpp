@@ -8,7 +8,7 @@ RouteInfo r(const char* route, const char* title, bool framed) {
     return RouteInfo{QString::fromLatin1(route), QString::fromUtf8(title), framed};
 }
 
-std::vector<RouteInfo> buildTable() {
+std::vector<RouteInfo> buildRouteTable() {
     return {
         r("/", "Start", false),
         r("/login", "Sign In", false),
@@ -66,7 +66,7 @@ std::vector<RouteInfo> buildTable() {
 }  // namespace
 
 const std::vector<RouteInfo>& routeTable() {
-    static const std::vector<RouteInfo> table = buildTable();
+    static const std::vector<RouteInfo> table = buildRouteTable();
     return table;
 }
 

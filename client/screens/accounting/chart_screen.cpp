@@ -15,6 +15,7 @@
 #include "frame/controls/refresh_button.h"
 #include "frame/controls/searchable_picker.h"
 #include "frame/controls/side_panel.h"
+#include "frame/format/json_fields.h"
 #include "frame/list/row_delegate.h"
 #include "screens/accounting/accounting_labels.h"
 #include "service/app_context.h"
@@ -40,10 +41,6 @@ using Labels = AccountingLabels;
 
 const QString kGroups = QStringLiteral("accounting-groups");
 const QString kLedgers = QStringLiteral("accounting-ledgers");
-
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
 
 bool isGroup(const QJsonObject& row) {
     return row.value(QLatin1String("_kind")).toString() == QLatin1String("group");
@@ -183,7 +180,7 @@ ChartScreen::ChartScreen(const frame::ScreenContext& context, AccountingService 
             return;
         const QJsonObject row = model_->record(index.row());
         if (isGroup(row)) {
-            tree_.toggle(idOf(row));
+            tree_.toggle(frame::recordId(row));
             showTree();
         }
     });
@@ -271,7 +268,7 @@ void ChartScreen::updateSubmits() {
 }
 
 void ChartScreen::openGroup(const QJsonObject& group, const QJsonObject& parent) {
-    editingGroup_ = idOf(group);
+    editingGroup_ = frame::recordId(group);
     const bool adding = editingGroup_ == 0;
     groupPanel_->setTitle(adding ? QStringLiteral("New Account Group")
                                  : QStringLiteral("Edit Account Group"));
@@ -286,7 +283,7 @@ void ChartScreen::openGroup(const QJsonObject& group, const QJsonObject& parent)
                                               : parent.value(QLatin1String("nature")).toString();
     selectValue(nature_, proposed);
     groupParent_ = adding ? (parent.isEmpty() ? QJsonValue(QJsonValue::Null)
-                                              : QJsonValue(double(idOf(parent))))
+                                              : QJsonValue(double(frame::recordId(parent))))
                           : group.value(QLatin1String("parent_id"));
     if (groupParent_.isUndefined())
         groupParent_ = QJsonValue(QJsonValue::Null);
@@ -296,7 +293,7 @@ void ChartScreen::openGroup(const QJsonObject& group, const QJsonObject& parent)
 }
 
 void ChartScreen::openLedger(const QJsonObject& ledger, qint64 groupId) {
-    editingLedger_ = idOf(ledger);
+    editingLedger_ = frame::recordId(ledger);
     const bool adding = editingLedger_ == 0;
     ledgerPanel_->setTitle(adding ? QStringLiteral("New Ledger Account")
                                   : QStringLiteral("Edit Ledger Account"));
@@ -323,7 +320,7 @@ void ChartScreen::openLedger(const QJsonObject& ledger, qint64 groupId) {
 
 void ChartScreen::runAction(const QString& id, const QJsonObject& row) {
     if (id == QLatin1String("add-ledger")) {
-        openLedger({}, idOf(row));
+        openLedger({}, frame::recordId(row));
     } else if (id == QLatin1String("add-group")) {
         openGroup({}, row);
     } else if (id == QLatin1String("edit")) {
@@ -394,7 +391,7 @@ void ChartScreen::submitLedger() {
 
 void ChartScreen::askDelete(const QJsonObject& row) {
     const bool group = isGroup(row);
-    const qint64 id = idOf(row);
+    const qint64 id = frame::recordId(row);
     const QString question =
         (group ? QStringLiteral("Delete group \"%1\"?") : QStringLiteral("Delete ledger \"%1\"?"))
             .arg(row.value(QLatin1String("name")).toString());

@@ -2,14 +2,11 @@
 
 #include "frame/format/exact_number.h"
 #include "frame/format/formatters.h"
+#include "frame/format/json_fields.h"
 
 namespace brenmoor::screens {
 
 namespace {
-
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
 
 QJsonArray children(const QJsonObject& group) {
     return group.value(QLatin1String("children")).toArray();
@@ -23,7 +20,7 @@ void openTop(const QJsonArray& groups, int depth, QSet<qint64>& expanded) {
     for (const auto& v : groups) {
         const QJsonObject g = v.toObject();
         if (depth < 2)
-            expanded.insert(idOf(g));
+            expanded.insert(frame::recordId(g));
         if (depth < 1)
             openTop(children(g), depth + 1, expanded);
     }
@@ -38,7 +35,7 @@ void addRows(const QJsonArray& groups, int depth, const QSet<qint64>& expanded,
         row.depth = depth;
         row.record = g;
         row.expandable = !children(g).isEmpty() || !ledgers(g).isEmpty();
-        row.expanded = row.expandable && expanded.contains(idOf(g));
+        row.expanded = row.expandable && expanded.contains(frame::recordId(g));
         rows.append(row);
         if (!row.expanded)
             continue;
@@ -51,7 +48,8 @@ void addRows(const QJsonArray& groups, int depth, const QSet<qint64>& expanded,
 void addOptions(const QJsonArray& groups, frame::PickerOptions& options) {
     for (const auto& v : groups) {
         const QJsonObject g = v.toObject();
-        options.append({QString::number(idOf(g)), g.value(QLatin1String("name")).toString()});
+        options.append(
+            {QString::number(frame::recordId(g)), g.value(QLatin1String("name")).toString()});
         addOptions(children(g), options);
     }
 }

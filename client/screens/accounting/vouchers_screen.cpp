@@ -9,6 +9,7 @@
 #include "frame/controls/record_actions.h"
 #include "frame/controls/side_panel.h"
 #include "frame/format/formatters.h"
+#include "frame/format/json_fields.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/list_screen.h"
 #include "screens/accounting/accounting_labels.h"
@@ -36,10 +37,6 @@ const QString kVouchers = QStringLiteral("accounting-vouchers");
 const QString kOverview = QStringLiteral("accounting-overview");
 constexpr int kDateWidth = 136;
 constexpr int kSearchWidth = 180;
-
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
 
 QString member(const QJsonObject& o, const char* name) {
     return o.value(QLatin1String(name)).toString();
@@ -190,7 +187,7 @@ VouchersScreen::VouchersScreen(const frame::ScreenContext& context, AccountingSe
     connect(controller, &frame::ListController::changed, this, &VouchersScreen::showRange);
 
     list_->setRowActions([this](const QJsonObject& voucher) {
-        const bool busy = actions_->isBusy(idOf(voucher));
+        const bool busy = actions_->isBusy(frame::recordId(voucher));
         return QList<frame::RowAction>{
             {QStringLiteral("edit"), QStringLiteral("pencil"), QStringLiteral("Edit")},
             {QStringLiteral("delete"), QStringLiteral("trash-2"), QStringLiteral("Delete"),
@@ -219,7 +216,7 @@ void VouchersScreen::showLedgers() {
     if (ledgers_->hasData()) {
         for (const auto& v : jsonOf(ledgers_->data()).toArray()) {
             const QJsonObject ledger = v.toObject();
-            options.append({QString::number(idOf(ledger)), Labels::ledgerLabel(ledger)});
+            options.append({QString::number(frame::recordId(ledger)), Labels::ledgerLabel(ledger)});
         }
     }
     form_->setLedgers(options);
@@ -234,7 +231,7 @@ void VouchersScreen::showRange() {
 }
 
 void VouchersScreen::openVoucher(const QJsonObject& voucher) {
-    editing_ = idOf(voucher);
+    editing_ = frame::recordId(voucher);
     const bool adding = editing_ == 0;
     panel_->setTitle(adding ? QStringLiteral("New Voucher")
                             : QStringLiteral("Edit ") + member(voucher, "voucher_number"));
@@ -251,7 +248,7 @@ void VouchersScreen::runAction(const QString& id, const QJsonObject& voucher) {
     }
     if (id != QLatin1String("delete"))
         return;
-    const qint64 voucherId = idOf(voucher);
+    const qint64 voucherId = frame::recordId(voucher);
     if (actions_->isBusy(voucherId) ||
         !prompt_.ask(window(), QStringLiteral("Reverse and delete voucher %1?")
                                    .arg(member(voucher, "voucher_number"))))

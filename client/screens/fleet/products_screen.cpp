@@ -11,6 +11,7 @@
 #include "frame/controls/side_panel.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/formatters.h"
+#include "frame/format/json_fields.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/list_screen.h"
 #include "screens/fleet/fleet_labels.h"
@@ -28,10 +29,6 @@
 namespace brenmoor::screens {
 
 namespace {
-
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
 
 QVariant naira(const QJsonObject& o, const char* key) {
     return frame::nairaGrouped(o.value(QLatin1String(key)).toVariant());
@@ -215,7 +212,7 @@ frame::RecordTableModel* ProductsScreen::model() const {
 }
 
 void ProductsScreen::openProduct(const QJsonObject& product) {
-    editingId_ = idOf(product);
+    editingId_ = frame::recordId(product);
     const ProductValues v = product.isEmpty() ? ProductValues{} : ProductForm::fromRecord(product);
     name_->setText(v.name);
     sku_->setText(v.sku);
@@ -268,7 +265,7 @@ void ProductsScreen::submit() {
 
 void ProductsScreen::askToggle(const QJsonObject& product) {
     const bool active = product.value(QLatin1String("is_active")).toBool();
-    const qint64 id = idOf(product);
+    const qint64 id = frame::recordId(product);
     actions_->confirmThenRun(
         id,
         {QStringLiteral("Change Status"),
@@ -283,7 +280,7 @@ void ProductsScreen::askToggle(const QJsonObject& product) {
 
 void ProductsScreen::askDelete(const QJsonObject& product) {
     const QString name = product.value(QLatin1String("name")).toString();
-    const qint64 id = idOf(product);
+    const qint64 id = frame::recordId(product);
     actions_->confirmThenRun(id,
                              frame::RecordActions::deleteQuestion(
                                  QStringLiteral("Delete Product"),

@@ -11,6 +11,7 @@
 #include "frame/controls/side_panel.h"
 #include "frame/controls/spinner.h"
 #include "frame/format/formatters.h"
+#include "frame/format/json_fields.h"
 #include "screens/fleet/fleet_labels.h"
 #include "screens/fleet/history_list.h"
 #include "screens/fleet/settings_rules.h"
@@ -36,10 +37,6 @@
 namespace brenmoor::screens {
 
 namespace {
-
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
 
 // A row head that folds its row when clicked anywhere outside its own buttons.
 class FoldHead : public QFrame {
@@ -427,7 +424,7 @@ void SettingsScreen::showOverrides() {
 
 QWidget* SettingsScreen::overrideRow(const QJsonObject& rateOverride) {
     const frame::Look& look = context_.look;
-    const qint64 id = idOf(rateOverride);
+    const qint64 id = frame::recordId(rateOverride);
     const bool open = openOverrides_.contains(id);
     const FoldCard card = foldCard(
         look, open, [this, id]() { toggleOverride(id); }, 4);
@@ -456,7 +453,7 @@ QWidget* SettingsScreen::overrideRow(const QJsonObject& rateOverride) {
         chip->setToolTip(QStringLiteral("Detach"));
         chip->setCursor(Qt::PointingHandCursor);
         chip->setFixedHeight(26);
-        const qint64 brandId = idOf(brand);
+        const qint64 brandId = frame::recordId(brand);
         connect(chip, &QPushButton::clicked, this, [this, id, brandId]() {
             service_.detachBrand(id, brandId)
                 ->then(
@@ -512,7 +509,7 @@ QWidget* SettingsScreen::overrideRow(const QJsonObject& rateOverride) {
 }
 
 QWidget* SettingsScreen::attachRow(const QJsonObject& rateOverride) {
-    const qint64 id = idOf(rateOverride);
+    const qint64 id = frame::recordId(rateOverride);
     auto* row = new QWidget;
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, metrics::kSpaceSm);
@@ -532,7 +529,8 @@ QWidget* SettingsScreen::attachRow(const QJsonObject& rateOverride) {
     choice->addItem(QStringLiteral("Select truck brand..."), qint64(0));
     for (const QJsonValue& b :
          SettingsRules::unattachedBrands(jsonOf(brands_->data()).toArray(), rateOverride))
-        choice->addItem(b.toObject().value(QLatin1String("name")).toString(), idOf(b.toObject()));
+        choice->addItem(b.toObject().value(QLatin1String("name")).toString(),
+                        frame::recordId(b.toObject()));
     choice->setMinimumWidth(240);
     l->addWidget(choice);
     auto* attach =
@@ -586,7 +584,7 @@ void SettingsScreen::toggleOverride(qint64 id) {
 }
 
 void SettingsScreen::openOverride(const QJsonObject& rateOverride) {
-    editingOverride_ = idOf(rateOverride);
+    editingOverride_ = frame::recordId(rateOverride);
     const bool creating = editingOverride_ == 0;
     overridePanel_->setTitle(creating ? QStringLiteral("New Rate Override")
                                       : QStringLiteral("Edit Rate Override"));
@@ -624,7 +622,7 @@ void SettingsScreen::openOverride(const QJsonObject& rateOverride) {
         ticks->addWidget(hint);
         for (const QJsonValue& b : brands) {
             auto* tick = new QCheckBox(b.toObject().value(QLatin1String("name")).toString());
-            tick->setProperty("brandId", idOf(b.toObject()));
+            tick->setProperty("brandId", frame::recordId(b.toObject()));
             ticks->addWidget(tick);
             ticks_.append(tick);
         }

@@ -14,6 +14,7 @@
 #include "frame/controls/side_panel.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/formatters.h"
+#include "frame/format/json_fields.h"
 #include "frame/list/row_delegate.h"
 #include "screens/fleet/fleet_labels.h"
 #include "service/app_context.h"
@@ -33,17 +34,8 @@ namespace brenmoor::screens {
 
 namespace {
 
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
-
 FleetRecord kindOf(bool models) {
     return models ? FleetRecord::TruckModel : FleetRecord::TruckBrand;
-}
-
-QJsonArray rowsOf(const QVariant& data) {
-    const QJsonValue json = jsonOf(data);
-    return json.isArray() ? json.toArray() : json.toObject().value(QLatin1String("data")).toArray();
 }
 
 QString isActiveQuery(const QString& status) {
@@ -302,7 +294,7 @@ QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {
     connect(p.table->rowDelegate(), &frame::RowDelegate::actionTriggered, this,
             [this, tab](int, const QString& id, const QJsonObject& record) {
                 if (id == QLatin1String("toggle"))
-                    toggle(tab, idOf(record));
+                    toggle(tab, frame::recordId(record));
                 else if (id == QLatin1String("edit"))
                     tab == Tab::Models ? openModel(record) : openBrand(record);
                 else if (id == QLatin1String("delete"))
@@ -362,7 +354,7 @@ void TruckConfigScreen::refetch(Tab tab) {
 
 void TruckConfigScreen::showRows(Tab tab) {
     TabParts& p = parts(tab);
-    const QJsonArray rows = rowsOf(p.query->data());
+    const QJsonArray rows = frame::answerRows(p.query->data());
     p.model->setRecords(rows);
     int active = 0;
     for (const QJsonValue& r : rows)
@@ -378,7 +370,7 @@ void TruckConfigScreen::showRows(Tab tab) {
 QList<frame::RowAction> TruckConfigScreen::rowActions(Tab tab, const QJsonObject& record) const {
     const bool models = tab == Tab::Models;
     const bool active = isActive(record);
-    const qint64 id = idOf(record);
+    const qint64 id = frame::recordId(record);
     const bool toggling = tab == Tab::Models ? models_.toggling : brands_.toggling;
     QList<frame::RowAction> list{
         {QStringLiteral("toggle"),
@@ -415,7 +407,7 @@ void TruckConfigScreen::toggle(Tab tab, qint64 id) {
 
 void TruckConfigScreen::askDelete(Tab tab, const QJsonObject& record) {
     const bool models = tab == Tab::Models;
-    const qint64 id = idOf(record);
+    const qint64 id = frame::recordId(record);
     actions_->confirmThenRun(
         id,
         frame::RecordActions::deleteQuestion(
@@ -431,7 +423,7 @@ void TruckConfigScreen::askDelete(Tab tab, const QJsonObject& record) {
 }
 
 void TruckConfigScreen::openModel(const QJsonObject& model) {
-    editingModel_ = idOf(model);
+    editingModel_ = frame::recordId(model);
     const TruckModelValues v =
         model.isEmpty() ? TruckModelValues{} : TruckModelForm::fromRecord(model);
     modelName_->setText(v.name);
@@ -481,15 +473,15 @@ void TruckConfigScreen::fillBrandModels() {
     const qint64 chosen = brandModel_->currentData().toLongLong();
     brandModel_->clear();
     brandModel_->addItem(QStringLiteral("None"), qint64(0));
-    for (const QJsonValue& m : rowsOf(activeModels_->data())) {
+    for (const QJsonValue& m : frame::answerRows(activeModels_->data())) {
         const QJsonObject model = m.toObject();
-        brandModel_->addItem(model.value(QLatin1String("name")).toString(), idOf(model));
+        brandModel_->addItem(model.value(QLatin1String("name")).toString(), frame::recordId(model));
     }
     selectValue(brandModel_, chosen != 0 ? chosen : wantedBrandModel_);
 }
 
 void TruckConfigScreen::openBrand(const QJsonObject& brand) {
-    editingBrand_ = idOf(brand);
+    editingBrand_ = frame::recordId(brand);
     const TruckBrandValues v =
         brand.isEmpty() ? TruckBrandValues{} : TruckBrandForm::fromRecord(brand);
     brandName_->setText(v.name);

@@ -10,6 +10,7 @@
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/searchable_picker.h"
 #include "frame/controls/side_panel.h"
+#include "frame/format/json_fields.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/list_screen.h"
 #include "frame/output/export_button.h"
@@ -44,15 +45,6 @@ QString truckTone(const QString& status) {
 QVariant orDash(const QJsonObject& o, const char* key) {
     const QString text = o.value(QLatin1String(key)).toString();
     return text.isEmpty() ? QStringLiteral("-") : text;
-}
-
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
-
-QJsonArray rowsOf(const QVariant& data) {
-    const QJsonValue json = QJsonValue::fromVariant(data);
-    return json.isArray() ? json.toArray() : json.toObject().value(QLatin1String("data")).toArray();
 }
 
 QString nameOf(const QJsonObject& o, const char* key) {
@@ -227,7 +219,7 @@ TrucksScreen::TrucksScreen(const frame::ScreenContext& context, FleetService ser
         const QSignalBlocker block(select);
         select->clear();
         select->addItem(QStringLiteral("All Models"), QString());
-        for (const QJsonValue& m : rowsOf(models_->data())) {
+        for (const QJsonValue& m : frame::answerRows(models_->data())) {
             const QString name = m.toObject().value(QLatin1String("name")).toString();
             select->addItem(name, name);
         }
@@ -235,7 +227,7 @@ TrucksScreen::TrucksScreen(const frame::ScreenContext& context, FleetService ser
     });
     connect(brands_, &frame::Query::changed, this, [this]() {
         if (editingId_ == 0)
-            editor_->setBrands(rowsOf(brands_->data()));
+            editor_->setBrands(frame::answerRows(brands_->data()));
     });
     connect(freeDrivers_, &frame::Query::changed, this, &TrucksScreen::refreshDriverOptions);
     refreshChoices();
@@ -255,7 +247,7 @@ QList<frame::RowAction> TrucksScreen::rowActions(const QJsonObject& truck) const
         {QStringLiteral("edit"), QStringLiteral("pencil"), QStringLiteral("Edit")}};
     if (context_.access.allows(frame::GuardedAction::DeleteTruck))
         list.append({QStringLiteral("delete"), QStringLiteral("trash-2"), QStringLiteral("Delete"),
-                     QStringLiteral("red"), actions_->isBusy(idOf(truck))});
+                     QStringLiteral("red"), actions_->isBusy(frame::recordId(truck))});
     return list;
 }
 
@@ -281,7 +273,7 @@ void TrucksScreen::clearFilters() {
 
 void TrucksScreen::openCreate() {
     editingId_ = 0;
-    editor_->setBrands(rowsOf(brands_->data()));
+    editor_->setBrands(frame::answerRows(brands_->data()));
     editor_->setValues(TruckForm::blank(QDate::currentDate().year()));
     formPanel_->setTitle(QStringLiteral("Add New Truck"));
     formPanel_->setDescription(QStringLiteral("Add a new truck to the fleet"));
@@ -290,8 +282,8 @@ void TrucksScreen::openCreate() {
 }
 
 void TrucksScreen::openEdit(const QJsonObject& truck) {
-    editingId_ = idOf(truck);
-    editor_->setBrands(rowsOf(brands_->data()),
+    editingId_ = frame::recordId(truck);
+    editor_->setBrands(frame::answerRows(brands_->data()),
                        truck.value(QLatin1String("truck_brand")).toObject());
     editor_->setValues(TruckForm::fromRecord(truck));
     formPanel_->setTitle(QStringLiteral("Edit Truck"));
@@ -350,7 +342,8 @@ void TrucksScreen::refreshDriverOptions() {
     if (assigning_.isEmpty())
         return;
     const QVariant chosen = driverPicker_->value();
-    driverPicker_->setOptions(DriverChoices::options(rowsOf(freeDrivers_->data()), assigning_));
+    driverPicker_->setOptions(
+        DriverChoices::options(frame::answerRows(freeDrivers_->data()), assigning_));
     driverPicker_->setValue(chosen);
 }
 
@@ -360,7 +353,7 @@ void TrucksScreen::submitAssign() {
         return;
     assignForm_.submit->setBusy(true);
     assignForm_.submit->setText(QStringLiteral("Assigning..."));
-    ServiceReply* reply = service_.assignDriver(idOf(assigning_), driver.toLongLong());
+    ServiceReply* reply = service_.assignDriver(frame::recordId(assigning_), driver.toLongLong());
     actions_->save(reply,
                    {QStringLiteral("Driver assigned successfully!"),
                     QStringLiteral("Failed to assign driver")},
@@ -376,7 +369,7 @@ void TrucksScreen::submitAssign() {
 }
 
 void TrucksScreen::askDelete(const QJsonObject& truck) {
-    const qint64 id = idOf(truck);
+    const qint64 id = frame::recordId(truck);
     actions_->confirmThenRun(
         id,
         frame::RecordActions::deleteQuestion(

@@ -1,5 +1,7 @@
 #include "screens/home/home_figures.h"
 
+#include "frame/format/json_fields.h"
+
 #include <QLocale>
 #include <QSet>
 
@@ -8,10 +10,6 @@
 namespace brenmoor::screens {
 
 namespace {
-
-qint64 idOf(const QJsonValue& v) {
-    return v.isDouble() ? qint64(v.toDouble()) : v.toString().toLongLong();
-}
 
 QString sep() {
     return QStringLiteral(" \u00b7 ");
@@ -60,14 +58,14 @@ FleetType fleetTypeOf(const QJsonObject& trip) {
 DriverFigures driverFigures(const QJsonArray& drivers, const QJsonArray& trucks) {
     QSet<qint64> onTrucks;
     for (const auto& t : trucks) {
-        const qint64 id = idOf(t.toObject().value(QLatin1String("current_driver_id")));
+        const qint64 id = frame::idValue(t.toObject().value(QLatin1String("current_driver_id")));
         if (id != 0)
             onTrucks.insert(id);
     }
     DriverFigures f;
     f.total = drivers.size();
     for (const auto& d : drivers)
-        f.assigned += onTrucks.contains(idOf(d.toObject().value(QLatin1String("id"))));
+        f.assigned += onTrucks.contains(frame::idValue(d.toObject().value(QLatin1String("id"))));
     f.unassigned = f.total - f.assigned;
     return f;
 }
@@ -85,7 +83,7 @@ TruckFigures truckFigures(const QJsonArray& trucks) {
         const QString status = truck.value(QLatin1String("status")).toString();
         f.active += status == QLatin1String("active");
         f.maintenance += status == QLatin1String("maintenance");
-        f.assigned += idOf(truck.value(QLatin1String("current_driver_id"))) != 0;
+        f.assigned += frame::idValue(truck.value(QLatin1String("current_driver_id"))) != 0;
     }
     f.unassigned = f.total - f.assigned;
     return f;

@@ -6,6 +6,7 @@
 #include "frame/controls/spinner.h"
 #include "frame/controls/status_badge.h"
 #include "frame/controls/summary_card.h"
+#include "frame/format/json_fields.h"
 #include "screens/fleet/fleet_ui.h"
 #include "screens/home/weekly_chart.h"
 #include "service/app_context.h"
@@ -30,8 +31,7 @@ namespace {
 QJsonArray rowsOf(const frame::Query* q) {
     if (!q->hasData())
         return {};
-    const QJsonValue v = jsonOf(q->data());
-    return v.isArray() ? v.toArray() : v.toObject().value(QLatin1String("data")).toArray();
+    return frame::answerRows(q->data());
 }
 
 QLabel* label(const QString& text, const QString& role, QWidget* parent = nullptr) {

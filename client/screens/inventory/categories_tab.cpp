@@ -11,6 +11,7 @@
 #include "frame/controls/refresh_button.h"
 #include "frame/controls/side_panel.h"
 #include "frame/controls/status_badge.h"
+#include "frame/format/json_fields.h"
 #include "screens/inventory/category_form.h"
 #include "shell/metrics.h"
 
@@ -29,10 +30,6 @@ namespace brenmoor::screens {
 namespace {
 
 constexpr int kCardsPerRow = 3;
-
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
 
 QLabel* fieldLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -182,7 +179,7 @@ QWidget* CategoriesTab::cardFor(const QJsonObject& category) {
     toggle->setIcon(look.icon(active ? QStringLiteral("circle-check") : QStringLiteral("circle-x"),
                               active ? QStringLiteral("green") : QStringLiteral("gray")));
     toggle->setCursor(Qt::PointingHandCursor);
-    toggle->setEnabled(!actions_->isBusy(idOf(category)));
+    toggle->setEnabled(!actions_->isBusy(frame::recordId(category)));
     facts->addWidget(toggle, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
     facts->setColumnStretch(2, 1);
     layout->addLayout(facts);
@@ -192,7 +189,7 @@ QWidget* CategoriesTab::cardFor(const QJsonObject& category) {
 }
 
 void CategoriesTab::openCategory(const QJsonObject& category) {
-    editingId_ = idOf(category);
+    editingId_ = frame::recordId(category);
     const CategoryValues v = CategoryForm::fromRecord(category);
     name_->setText(v.name);
     description_->setPlainText(v.description);
@@ -225,7 +222,7 @@ void CategoriesTab::submit() {
 }
 
 void CategoriesTab::toggle(const QJsonObject& category) {
-    const qint64 id = idOf(category);
+    const qint64 id = frame::recordId(category);
     actions_->run(id, [this, id]() { return service_.toggleCategory(id); },
                   {QStringLiteral("Category status updated"),
                    QStringLiteral("Failed to toggle category status")},
@@ -233,7 +230,7 @@ void CategoriesTab::toggle(const QJsonObject& category) {
 }
 
 void CategoriesTab::askDelete(const QJsonObject& category) {
-    const qint64 id = idOf(category);
+    const qint64 id = frame::recordId(category);
     actions_->confirmThenRun(id,
                              {QStringLiteral("Delete Category"),
                               QStringLiteral("Are you sure you want to delete this category?"),

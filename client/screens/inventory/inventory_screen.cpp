@@ -7,6 +7,7 @@
 #include "frame/controls/page_header.h"
 #include "frame/controls/record_actions.h"
 #include "frame/controls/summary_card.h"
+#include "frame/format/json_fields.h"
 #include "screens/fleet/fleet_ui.h"
 #include "screens/inventory/categories_tab.h"
 #include "screens/inventory/inventory_labels.h"
@@ -27,10 +28,6 @@
 namespace brenmoor::screens {
 
 namespace {
-
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
 
 struct TabLook {
     const char* title;
@@ -129,7 +126,7 @@ void InventoryScreen::showTab(Tab tab) {
 }
 
 void InventoryScreen::runItemAction(const QString& id, const QJsonObject& item) {
-    const qint64 itemId = idOf(item);
+    const qint64 itemId = frame::recordId(item);
     if (id == QLatin1String("stock-in")) {
         stockDialog_->open(StockDirection::In, item);
     } else if (id == QLatin1String("stock-out")) {
@@ -165,7 +162,7 @@ void InventoryScreen::showFigures() {
     // The open history shows the item's quantity as it now stands.
     if (history_->itemId() != 0) {
         for (const QJsonValue& value : rows) {
-            if (idOf(value.toObject()) == history_->itemId())
+            if (frame::recordId(value.toObject()) == history_->itemId())
                 history_->refreshItem(value.toObject());
         }
     }

@@ -15,6 +15,7 @@
 #include "frame/controls/side_panel.h"
 #include "frame/controls/status_badge.h"
 #include "frame/format/formatters.h"
+#include "frame/format/json_fields.h"
 #include "frame/list/row_delegate.h"
 #include "screens/maintenance/maintenance_labels.h"
 #include "service/app_context.h"
@@ -39,15 +40,6 @@ namespace {
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 const QStringList kRecordLists{QStringLiteral("truck-maintenance")};
 const QStringList kReasonLists{QStringLiteral("off-road-reasons")};
-
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
-
-QJsonArray rowsOf(const QVariant& data) {
-    const QJsonValue json = jsonOf(data);
-    return json.isArray() ? json.toArray() : json.toObject().value(QLatin1String("data")).toArray();
-}
 
 QWidget* repairBadge(const frame::Look& look, const QString& status) {
     auto* mark = new QLabel;
@@ -241,7 +233,7 @@ QWidget* MaintenanceScreen::buildRecordsTab() {
         if (context_.access.allows(frame::GuardedAction::DeleteMaintenanceRecord))
             actions.append({QStringLiteral("delete"), QStringLiteral("trash-2"),
                             QStringLiteral("Delete"), QStringLiteral("red"),
-                            actions_->isBusy(idOf(record))});
+                            actions_->isBusy(frame::recordId(record))});
         return actions;
     });
     connect(recordsTableView_->rowDelegate(), &frame::RowDelegate::actionTriggered, this,
@@ -251,7 +243,7 @@ QWidget* MaintenanceScreen::buildRecordsTab() {
                 else if (id == QLatin1String("edit"))
                     openRecord(record);
                 else if (id == QLatin1String("delete"))
-                    askDeleteRecord(idOf(record));
+                    askDeleteRecord(frame::recordId(record));
             });
     return page;
 }
@@ -394,7 +386,7 @@ void MaintenanceScreen::showTab(Tab tab) {
 }
 
 void MaintenanceScreen::showRecords() {
-    recordsModel_->setRecords(rowsOf(records_->data()));
+    recordsModel_->setRecords(frame::answerRows(records_->data()));
     recordsTableView_->updateGeometry();
 }
 
@@ -404,11 +396,11 @@ void MaintenanceScreen::showReasons() {
         delete item;
     }
     const frame::Look& look = context_.look;
-    const QJsonArray rows = rowsOf(reasons_->data());
+    const QJsonArray rows = frame::answerRows(reasons_->data());
     constexpr int kColumns = 3;
     for (int i = 0; i < rows.size(); ++i) {
         const QJsonObject reason = rows.at(i).toObject();
-        const qint64 id = idOf(reason);
+        const qint64 id = frame::recordId(reason);
         const bool active = reason.value(QLatin1String("is_active")).toBool();
         auto* card = new QFrame;
         card->setObjectName(QStringLiteral("reasonCard"));
@@ -461,9 +453,9 @@ void MaintenanceScreen::fillTruckChoices() {
     const qint64 chosen = truck_->currentData().toLongLong();
     truck_->clear();
     truck_->addItem(QStringLiteral("Select truck"), qint64(0));
-    for (const QJsonValue& t : rowsOf(trucks_->data())) {
+    for (const QJsonValue& t : frame::answerRows(trucks_->data())) {
         const QJsonObject truck = t.toObject();
-        truck_->addItem(MaintenanceLabels::truckLine(truck), idOf(truck));
+        truck_->addItem(MaintenanceLabels::truckLine(truck), frame::recordId(truck));
     }
     selectValue(truck_, chosen);
 }
@@ -472,16 +464,17 @@ void MaintenanceScreen::fillReasonChoices() {
     const qint64 chosen = reason_->currentData().toLongLong();
     reason_->clear();
     reason_->addItem(QStringLiteral("Select reason (optional)"), qint64(0));
-    for (const QJsonValue& r : rowsOf(reasons_->data())) {
+    for (const QJsonValue& r : frame::answerRows(reasons_->data())) {
         const QJsonObject reason = r.toObject();
         if (reason.value(QLatin1String("is_active")).toBool())
-            reason_->addItem(reason.value(QLatin1String("reason")).toString(), idOf(reason));
+            reason_->addItem(reason.value(QLatin1String("reason")).toString(),
+                             frame::recordId(reason));
     }
     selectValue(reason_, chosen);
 }
 
 void MaintenanceScreen::openRecord(const QJsonObject& record) {
-    editingRecord_ = idOf(record);
+    editingRecord_ = frame::recordId(record);
     const MaintenanceRecordValues v =
         record.isEmpty() ? MaintenanceRecordValues{} : MaintenanceRecordForm::fromRecord(record);
     fillTruckChoices();
@@ -610,7 +603,7 @@ void MaintenanceScreen::openDetail(const QJsonObject& record) {
 }
 
 void MaintenanceScreen::openReason(const QJsonObject& reason) {
-    editingReason_ = idOf(reason);
+    editingReason_ = frame::recordId(reason);
     const OffRoadReasonValues v =
         reason.isEmpty() ? OffRoadReasonValues{} : OffRoadReasonForm::fromRecord(reason);
     reasonName_->setText(v.reason);

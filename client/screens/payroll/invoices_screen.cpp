@@ -4,6 +4,7 @@
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/record_actions.h"
 #include "frame/controls/side_panel.h"
+#include "frame/format/json_fields.h"
 #include "frame/list/list_screen.h"
 #include "frame/output/print_window.h"
 #include "screens/fleet/fleet_ui.h"
@@ -25,10 +26,6 @@ namespace brenmoor::screens {
 namespace {
 
 const QString kResource = QStringLiteral("payroll-invoices");
-
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
 
 QStringList staleLists() {
     return {kResource, QStringLiteral("payroll-summary")};
@@ -134,9 +131,9 @@ InvoicesScreen::InvoicesScreen(const frame::ScreenContext& context, PayrollServi
                 else if (id == QLatin1String("edit"))
                     openForm(invoice);
                 else if (id == QLatin1String("finalize"))
-                    askFinalize(idOf(invoice));
+                    askFinalize(frame::recordId(invoice));
                 else if (id == QLatin1String("delete"))
-                    askDelete(idOf(invoice));
+                    askDelete(frame::recordId(invoice));
             });
 
     panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
@@ -161,7 +158,7 @@ void InvoicesScreen::openForm(const QJsonObject& invoice) {
     if (invoice.isEmpty())
         form_->clear(today_.toString(Qt::ISODate));
     else
-        form_->openStored(idOf(invoice), InvoiceLines::fromRecord(invoice));
+        form_->openStored(frame::recordId(invoice), InvoiceLines::fromRecord(invoice));
     panel_->setTitle(invoice.isEmpty() ? QStringLiteral("Create Invoice")
                                        : QStringLiteral("Edit Invoice"));
     panel_->setDescription(QStringLiteral("Add line items with quantities and prices"));

@@ -3,6 +3,7 @@
 #include "frame/controls/busy_button.h"
 #include "frame/controls/form_field.h"
 #include "frame/controls/number_field.h"
+#include "frame/format/json_fields.h"
 #include "screens/fleet/fleet_ui.h"
 #include "screens/payroll/payroll_format.h"
 #include "shell/metrics.h"
@@ -21,10 +22,6 @@ namespace {
 
 // The year an unreadable year field stands for.
 constexpr int kFallbackYear = 2026;
-
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
 
 QLabel* totalLine(const QString& label, QLabel** value, QVBoxLayout* into, bool grand) {
     auto* row = new QWidget;
@@ -191,7 +188,7 @@ void PayslipForm::setPeople(const QJsonArray& people) {
         QString text = p.value(QLatin1String("name")).toString();
         if (kind_.roleInEntry)
             text += QStringLiteral(" (") + role + QLatin1Char(')');
-        person_->addItem(text, idOf(p));
+        person_->addItem(text, frame::recordId(p));
     }
     person_->setCurrentIndex(std::max(0, person_->findData(chosen)));
 }
@@ -212,7 +209,7 @@ void PayslipForm::clear() {
 }
 
 void PayslipForm::openStored(const QJsonObject& record) {
-    storedId_ = idOf(record);
+    storedId_ = frame::recordId(record);
     figures_.fill(record);
     {
         const QSignalBlocker a(person_);
@@ -254,7 +251,7 @@ qint64 PayslipForm::personId() const {
 QJsonObject PayslipForm::person() const {
     const qint64 id = personId();
     for (const auto& value : people_) {
-        if (idOf(value.toObject()) == id)
+        if (frame::recordId(value.toObject()) == id)
             return value.toObject();
     }
     return {{QStringLiteral("name"), person_->currentText()}};

@@ -7,6 +7,7 @@
 #include "frame/controls/number_field.h"
 #include "frame/controls/record_actions.h"
 #include "frame/controls/side_panel.h"
+#include "frame/format/json_fields.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/list_screen.h"
 #include "frame/output/print_window.h"
@@ -28,14 +29,6 @@
 #include <QVBoxLayout>
 
 namespace brenmoor::screens {
-
-namespace {
-
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
-
-}  // namespace
 
 frame::ListDeclaration PayslipScreen::declaration(const PayslipKind& kind, PayrollService service,
                                                   int year) {
@@ -162,9 +155,9 @@ PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipK
                 else if (id == QLatin1String("edit"))
                     openForm(payslip);
                 else if (id == QLatin1String("finalize"))
-                    askFinalize(idOf(payslip));
+                    askFinalize(frame::recordId(payslip));
                 else if (id == QLatin1String("delete"))
-                    askDelete(idOf(payslip));
+                    askDelete(frame::recordId(payslip));
             });
 
     panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));

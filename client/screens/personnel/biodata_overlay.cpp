@@ -10,6 +10,7 @@
 #include "frame/format/formatters.h"
 #include "frame/output/export_button.h"
 #include "screens/personnel/biodata_dialog.h"
+#include "screens/personnel/personnel_cells.h"
 #include "screens/personnel/personnel_context.h"
 #include "shell/metrics.h"
 
@@ -26,22 +27,17 @@ namespace brenmoor::screens {
 
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
-
 QVariant textCell(const QJsonObject& o, const char* field) {
-    const QJsonValue v = o.value(QLatin1String(field));
-    const QString text = v.isString() ? v.toString() : QString();
-    return text.isEmpty() ? kDash : text;
+    return personnel_cells::orDash(personnel_cells::textMember(o, field));
 }
 
 QVariant dateCell(const QJsonObject& o, const char* field) {
-    const QString text = o.value(QLatin1String(field)).toString();
-    return text.isEmpty() ? kDash : frame::formatDate(text);
+    return personnel_cells::dateOrDash(o.value(QLatin1String(field)).toString());
 }
 
 QVariant capitalCell(const QJsonObject& o, const char* field) {
     const QString text = o.value(QLatin1String(field)).toString();
-    return text.isEmpty() ? kDash : text.left(1).toUpper() + text.mid(1);
+    return text.isEmpty() ? personnel_cells::orDash(text) : text.left(1).toUpper() + text.mid(1);
 }
 
 // What each head holds decides how its column is sized: codes and dates whole, names and

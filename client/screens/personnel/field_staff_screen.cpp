@@ -22,8 +22,6 @@ namespace brenmoor::screens {
 
 namespace {
 
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-
 QString plateOf(const QJsonObject& o) {
     return o.value(QStringLiteral("current_truck"))
         .toObject()
@@ -63,18 +61,18 @@ frame::ListDeclaration FieldStaffScreen::declaration(const FieldStaffKind& kind,
                                   o.value(QStringLiteral("license_number")).toString();
                               return n.isEmpty() ? QStringLiteral("-") : n;
                           },
-                          kLeft, nullptr, ColumnKind::Code});
+                          personnel_cells::kLeft, nullptr, ColumnKind::Code});
         d.columns.append({QStringLiteral("License Expiry"),
                           [](const QJsonObject& o) -> QVariant {
                               return personnel_cells::dateOrHyphen(o, "license_expiry");
                           },
-                          kLeft, nullptr, ColumnKind::Date});
+                          personnel_cells::kLeft, nullptr, ColumnKind::Date});
         d.columns.append({QStringLiteral("Current Truck"),
                           [](const QJsonObject& o) -> QVariant {
                               const QString plate = plateOf(o);
                               return plate.isEmpty() ? QStringLiteral("Unassigned") : plate;
                           },
-                          kLeft, nullptr, ColumnKind::Badge,
+                          personnel_cells::kLeft, nullptr, ColumnKind::Badge,
                           [](const QJsonObject& o) {
                               return plateOf(o).isEmpty() ? QStringLiteral("gray")
                                                           : QStringLiteral("blue");

@@ -11,13 +11,24 @@ namespace personnel_cells {
 
 namespace {
 
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-
 QVariant text(const QJsonObject& o, const char* field) {
     return o.value(QLatin1String(field)).toString();
 }
 
 }  // namespace
+
+QString textMember(const QJsonObject& record, const char* field) {
+    const QJsonValue v = record.value(QLatin1String(field));
+    return v.isString() ? v.toString() : QString();
+}
+
+QString orDash(const QString& text) {
+    return text.isEmpty() ? QStringLiteral("\u2014") : text;
+}
+
+QString dateOrDash(const QString& text) {
+    return text.isEmpty() ? orDash(text) : frame::formatDate(text);
+}
 
 QString statusSince(const QJsonObject& record) {
     const QJsonObject latest = record.value(QStringLiteral("latest_status_history")).toObject();

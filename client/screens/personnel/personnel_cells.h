@@ -12,6 +12,15 @@ namespace brenmoor::screens {
 // Columns and filters shared by the staff and worker-type lists.
 namespace personnel_cells {
 
+inline constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+// The text member `field` of a record; empty when it is missing or not text.
+QString textMember(const QJsonObject& record, const char* field);
+// The text, or an em dash standing for a missing value (bio-data and history views).
+QString orDash(const QString& text);
+// A date text in the screens' date form, or an em dash.
+QString dateOrDash(const QString& text);
+
 // The date of the latest status change in the screens' date form, or "-".
 QString statusSince(const QJsonObject& record);
 // A date field in the screens' date form, or "-".

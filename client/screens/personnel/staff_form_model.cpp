@@ -4,19 +4,11 @@
 #include "frame/format/exact_number.h"
 #include "frame/format/formatters.h"
 #include "screens/personnel/employment_status.h"
+#include "screens/personnel/personnel_cells.h"
 
 #include <QJsonValue>
 
 namespace brenmoor::screens {
-
-namespace {
-
-QString textOf(const QJsonObject& record, const char* field) {
-    const QJsonValue v = record.value(QLatin1String(field));
-    return v.isString() ? v.toString() : QString();
-}
-
-}  // namespace
 
 StaffFormModel::StaffFormModel(StaffFormRules rules, QString today)
     : rules_(std::move(rules)), today_(std::move(today)) {
@@ -34,16 +26,16 @@ void StaffFormModel::startNew() {
 
 void StaffFormModel::startEdit(const QJsonObject& record) {
     id_ = record.value(QStringLiteral("id")).toInteger();
-    storedStatus_ = textOf(record, "status");
+    storedStatus_ = personnel_cells::textMember(record, "status");
     values = StaffFormValues{};
-    values.name = textOf(record, "name");
-    values.phoneNumber = textOf(record, "phone_number");
-    values.address = textOf(record, "address");
+    values.name = personnel_cells::textMember(record, "name");
+    values.phoneNumber = personnel_cells::textMember(record, "phone_number");
+    values.address = personnel_cells::textMember(record, "address");
     values.status = storedStatus_;
-    values.employmentDate = textOf(record, "employment_date").left(10);
+    values.employmentDate = personnel_cells::textMember(record, "employment_date").left(10);
     values.baseSalary = frame::numberText(record.value(QStringLiteral("base_salary")).toVariant());
-    values.licenseNumber = textOf(record, "license_number");
-    values.licenseExpiry = textOf(record, "license_expiry").left(10);
+    values.licenseNumber = personnel_cells::textMember(record, "license_number");
+    values.licenseExpiry = personnel_cells::textMember(record, "license_expiry").left(10);
     values.changedAt = today_;
 }
 

@@ -5,6 +5,7 @@
 #include "frame/controls/spinner.h"
 #include "frame/controls/status_badge.h"
 #include "frame/format/formatters.h"
+#include "screens/personnel/personnel_cells.h"
 #include "screens/personnel/personnel_context.h"
 #include "shell/metrics.h"
 
@@ -15,21 +16,6 @@
 
 namespace brenmoor::screens {
 
-namespace {
-
-const QString kDash = QStringLiteral("\u2014");
-
-QString textOf(const QJsonObject& entry, const char* field) {
-    const QJsonValue v = entry.value(QLatin1String(field));
-    return v.isString() ? v.toString() : QString();
-}
-
-QString dateOrDash(const QString& text) {
-    return text.isEmpty() ? kDash : frame::formatDate(text);
-}
-
-}  // namespace
-
 TruckHistoryDialog::TruckHistoryDialog(PersonnelContext& context, QWidget* host)
     : DialogCard(context.screen.look, host, 560), context_(context) {
     setTitle(QStringLiteral("Truck Assignment History"));
@@ -38,7 +24,7 @@ TruckHistoryDialog::TruckHistoryDialog(PersonnelContext& context, QWidget* host)
 QString TruckHistoryDialog::vehicleText(const QJsonObject& entry) {
     QStringList parts;
     for (const char* field : {"truck_brand", "truck_model"}) {
-        const QString text = textOf(entry, field);
+        const QString text = personnel_cells::textMember(entry, field);
         if (!text.isEmpty())
             parts.append(text);
     }
@@ -48,7 +34,7 @@ QString TruckHistoryDialog::vehicleText(const QJsonObject& entry) {
 QString TruckHistoryDialog::unassignedText(const QJsonObject& entry) {
     if (entry.value(QStringLiteral("is_current")).toBool())
         return QStringLiteral("Active");
-    return dateOrDash(textOf(entry, "unassigned_at"));
+    return personnel_cells::dateOrDash(personnel_cells::textMember(entry, "unassigned_at"));
 }
 
 void TruckHistoryDialog::openFor(const QJsonObject& record) {
@@ -85,8 +71,8 @@ void TruckHistoryDialog::showEntries(const QJsonArray& entries, bool failed) {
         cardLayout->setSpacing(metrics::kSpaceXs);
 
         auto* top = new QHBoxLayout;
-        const QString plate = textOf(entry, "plate_number");
-        auto* plateLabel = new QLabel(plate.isEmpty() ? kDash : plate, card);
+        const QString plate = personnel_cells::textMember(entry, "plate_number");
+        auto* plateLabel = new QLabel(personnel_cells::orDash(plate), card);
         plateLabel->setProperty("role", QStringLiteral("card-title"));
         top->addWidget(plateLabel);
         top->addStretch(1);
@@ -102,13 +88,14 @@ void TruckHistoryDialog::showEntries(const QJsonArray& entries, bool failed) {
             v->setProperty("role", QStringLiteral("muted"));
             cardLayout->addWidget(v);
         }
-        auto* dates =
-            new QLabel(QStringLiteral("Assigned: %1      Unassigned: %2")
-                           .arg(dateOrDash(textOf(entry, "assigned_at")), unassignedText(entry)),
-                       card);
+        auto* dates = new QLabel(
+            QStringLiteral("Assigned: %1      Unassigned: %2")
+                .arg(personnel_cells::dateOrDash(personnel_cells::textMember(entry, "assigned_at")),
+                     unassignedText(entry)),
+            card);
         dates->setProperty("role", QStringLiteral("hint"));
         cardLayout->addWidget(dates);
-        const QString notes = textOf(entry, "notes");
+        const QString notes = personnel_cells::textMember(entry, "notes");
         if (!notes.isEmpty()) {
             auto* n = new QLabel(QStringLiteral("<i>%1</i>").arg(notes.toHtmlEscaped()), card);
             n->setWordWrap(true);

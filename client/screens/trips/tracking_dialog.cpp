@@ -25,10 +25,6 @@ namespace brenmoor::screens {
 
 namespace {
 
-QString orNA(const QString& text) {
-    return text.isEmpty() ? QStringLiteral("N/A") : text;
-}
-
 QLabel* muted(const QString& text) {
     auto* label = new QLabel(text);
     label->setProperty("role", QStringLiteral("muted"));
@@ -130,8 +126,8 @@ void TrackingDialog::open(const QJsonObject& trip) {
                               .toString();
     const QString driver =
         trip.value(QLatin1String("driver")).toObject().value(QLatin1String("name")).toString();
-    panel_->setDescription(orNA(plate) + QStringLiteral(" \u2014 ") + orNA(driver) +
-                           QStringLiteral(" \u2014 ") +
+    panel_->setDescription(orNotAvailable(plate) + QStringLiteral(" \u2014 ") +
+                           orNotAvailable(driver) + QStringLiteral(" \u2014 ") +
                            frame::formatDayMonth(trip.value(QLatin1String("date")).toString()));
     shipment_->setText(trip.value(QLatin1String("waybill_number")).toString());
     customer_->setText(trip.value(QLatin1String("customer")).toString());

@@ -8,6 +8,7 @@
 #include "frame/controls/refresh_button.h"
 #include "frame/controls/week_picker.h"
 #include "frame/format/formatters.h"
+#include "frame/format/json_fields.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/row_delegate.h"
 #include "screens/fleet/fleet_ui.h"
@@ -31,18 +32,6 @@
 namespace brenmoor::screens {
 
 namespace {
-
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
-
-QString nested(const QJsonObject& o, const char* object, const char* field) {
-    return o.value(QLatin1String(object)).toObject().value(QLatin1String(field)).toString();
-}
-
-QVariant orNA(const QString& text) {
-    return text.isEmpty() ? QStringLiteral("N/A") : text;
-}
 
 // The order of the time cells: Loaded At, then the legs.
 const QStringList& cellFields() {
@@ -92,9 +81,12 @@ frame::ListDeclaration TrackingScreen::declaration(TripsService service) {
                    return frame::formatDayMonth(o.value(QLatin1String("date")).toString());
                }),
         column("Truck No", ColumnKind::Code,
-               [](const QJsonObject& o) { return orNA(nested(o, "truck", "plate_number")); }),
-        column("Driver", ColumnKind::Name,
-               [](const QJsonObject& o) { return orNA(nested(o, "driver", "name")); }),
+               [](const QJsonObject& o) {
+                   return orNotAvailable(nestedText(o, "truck", "plate_number"));
+               }),
+        column(
+            "Driver", ColumnKind::Name,
+            [](const QJsonObject& o) { return orNotAvailable(nestedText(o, "driver", "name")); }),
         column("Shipment No", ColumnKind::Code,
                [](const QJsonObject& o) { return o.value(QLatin1String("waybill_number")); }),
         column("Customer", ColumnKind::Text,
@@ -237,7 +229,7 @@ void TrackingScreen::makeRowWidgets() {
     frame::RecordTableModel* model = page_->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         const QJsonObject trip = model->record(row);
-        const qint64 id = idOf(trip);
+        const qint64 id = frame::recordId(trip);
         for (int f = 0; f < cellFields().size(); ++f) {
             const QString field = cellFields().at(f);
             auto* cell = new DateTimeInput;
@@ -330,7 +322,7 @@ void TrackingScreen::setStatus(const QJsonObject& trip, QComboBox* select) {
         return;
     select->setCurrentIndex(std::max(0, select->findData(stored)));
     select->setEnabled(false);
-    trips_.setDeliveryStatus(idOf(trip), chosen)
+    trips_.setDeliveryStatus(frame::recordId(trip), chosen)
         ->then(
             this,
             [this](const QJsonValue&) {

@@ -164,4 +164,12 @@ QJsonValue utcValue(const QDateTime& local) {
     return local.toUTC().toString(Qt::ISODate);
 }
 
+QString nestedText(const QJsonObject& row, const char* object, const char* field) {
+    return row.value(QLatin1String(object)).toObject().value(QLatin1String(field)).toString();
+}
+
+QString orNotAvailable(const QString& text) {
+    return text.isEmpty() ? QStringLiteral("N/A") : text;
+}
+
 }  // namespace brenmoor::screens

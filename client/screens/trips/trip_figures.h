@@ -11,6 +11,11 @@
 
 namespace brenmoor::screens {
 
+// The text `field` of the member object `object` of a trip row ("truck", "plate_number").
+QString nestedText(const QJsonObject& row, const char* object, const char* field);
+// The text, or "N/A" when it is empty.
+QString orNotAvailable(const QString& text);
+
 // One chip of the row above a trip list: its text and badge tone ("gray" for plain figures).
 struct TripChip {
     QString text;

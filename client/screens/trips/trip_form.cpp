@@ -3,6 +3,7 @@
 #include "common/decimal.h"
 #include "frame/format/exact_number.h"
 #include "frame/format/formatters.h"
+#include "frame/format/json_fields.h"
 
 #include <QJsonArray>
 
@@ -13,14 +14,6 @@ namespace {
 QString textOf(const QJsonObject& o, const char* key) {
     const QJsonValue v = o.value(QLatin1String(key));
     return v.isString() ? v.toString() : QString();
-}
-
-qint64 idOf(const QJsonValue& v) {
-    if (v.isDouble())
-        return qint64(v.toDouble());
-    if (v.isString())
-        return v.toString().toLongLong();
-    return 0;
 }
 
 // A typed quantity: nothing when blank, else the exact decimal (a failed read is no number).
@@ -72,17 +65,18 @@ TripFormValues TripForm::fromRecord(const QJsonObject& trip) {
     TripFormValues v;
     v.date = textOf(trip, "date").left(10);
     v.shipmentNumber = textOf(trip, "waybill_number");
-    v.truckId = idOf(trip.value(QLatin1String("truck_id")));
+    v.truckId = frame::idValue(trip.value(QLatin1String("truck_id")));
     if (v.truckId == 0)
-        v.truckId = idOf(trip.value(QLatin1String("truck")).toObject().value(QLatin1String("id")));
-    v.driverId = idOf(trip.value(QLatin1String("driver_id")));
+        v.truckId = frame::idValue(
+            trip.value(QLatin1String("truck")).toObject().value(QLatin1String("id")));
+    v.driverId = frame::idValue(trip.value(QLatin1String("driver_id")));
     if (v.driverId == 0)
-        v.driverId =
-            idOf(trip.value(QLatin1String("driver")).toObject().value(QLatin1String("id")));
+        v.driverId = frame::idValue(
+            trip.value(QLatin1String("driver")).toObject().value(QLatin1String("id")));
     for (const auto& p : trip.value(QLatin1String("trip_products")).toArray()) {
         const QJsonObject product = p.toObject();
         v.products.append(
-            {idOf(product.value(QLatin1String("product_id"))),
+            {frame::idValue(product.value(QLatin1String("product_id"))),
              frame::numberText(product.value(QLatin1String("quantity")).toVariant())});
     }
     if (v.products.isEmpty())
@@ -108,8 +102,8 @@ TripFormValues TripForm::fromRecord(const QJsonObject& trip) {
 
 qint64 TripForm::driverOfTruck(const QJsonObject& truck) {
     const qint64 driver =
-        idOf(truck.value(QLatin1String("driver")).toObject().value(QLatin1String("id")));
-    return driver != 0 ? driver : idOf(truck.value(QLatin1String("current_driver_id")));
+        frame::idValue(truck.value(QLatin1String("driver")).toObject().value(QLatin1String("id")));
+    return driver != 0 ? driver : frame::idValue(truck.value(QLatin1String("current_driver_id")));
 }
 
 qint64 TripForm::driverAfterTruck(const QJsonObject& truck, qint64 held) {

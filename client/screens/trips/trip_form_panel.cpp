@@ -8,6 +8,7 @@
 #include "frame/controls/searchable_picker.h"
 #include "frame/controls/side_panel.h"
 #include "frame/format/formatters.h"
+#include "frame/format/json_fields.h"
 #include "service/app_context.h"
 #include "service/error_message.h"
 #include "service/service_reply.h"
@@ -27,10 +28,6 @@
 namespace brenmoor::screens {
 
 namespace {
-
-qint64 idOf(const QJsonValue& v) {
-    return qint64(v.toDouble());
-}
 
 QString truckLabel(const QJsonObject& truck) {
     return truck.value(QLatin1String("plate_number")).toString() + QStringLiteral(" - ") +
@@ -194,22 +191,22 @@ void TripFormPanel::setProducts(const QJsonArray& products) {
 
 QJsonObject TripFormPanel::truckRecord(qint64 id) const {
     for (const auto& t : trucks_) {
-        if (idOf(t.toObject().value(QLatin1String("id"))) == id)
+        if (frame::idValue(t.toObject().value(QLatin1String("id"))) == id)
             return t.toObject();
     }
     const QJsonObject own = editing_.value(QLatin1String("truck")).toObject();
-    return idOf(own.value(QLatin1String("id"))) == id ? own : QJsonObject();
+    return frame::idValue(own.value(QLatin1String("id"))) == id ? own : QJsonObject();
 }
 
 void TripFormPanel::refreshTruckOptions() {
     frame::PickerOptions options;
     const QJsonObject own = editing_.value(QLatin1String("truck")).toObject();
-    const qint64 ownId = idOf(own.value(QLatin1String("id")));
+    const qint64 ownId = frame::idValue(own.value(QLatin1String("id")));
     bool listed = ownId == 0;
     for (const auto& t : trucks_) {
         const QJsonObject truck = t.toObject();
-        listed = listed || idOf(truck.value(QLatin1String("id"))) == ownId;
-        options.append({idOf(truck.value(QLatin1String("id"))), truckLabel(truck)});
+        listed = listed || frame::idValue(truck.value(QLatin1String("id"))) == ownId;
+        options.append({frame::idValue(truck.value(QLatin1String("id"))), truckLabel(truck)});
     }
     // A trip's truck that the list no longer holds (retired, beyond the first page) stays
     // choosable at the top.
@@ -225,13 +222,13 @@ void TripFormPanel::refreshProductOptions(frame::SearchablePicker* picker) {
     QList<qint64> ids;
     for (const auto& p : products_) {
         const QJsonObject product = p.toObject();
-        const qint64 id = idOf(product.value(QLatin1String("id")));
+        const qint64 id = frame::idValue(product.value(QLatin1String("id")));
         ids.append(id);
         options.append({id, product.value(QLatin1String("name")).toString()});
     }
     for (const auto& p : editing_.value(QLatin1String("trip_products")).toArray()) {
         const QJsonObject tp = p.toObject();
-        const qint64 id = idOf(tp.value(QLatin1String("product_id")));
+        const qint64 id = frame::idValue(tp.value(QLatin1String("product_id")));
         if (id != 0 && !ids.contains(id)) {
             ids.append(id);
             options.append({id, tp.value(QLatin1String("product"))
@@ -443,7 +440,7 @@ void TripFormPanel::submit() {
     if (!errors.isEmpty())
         return;
     const bool adding = editing_.isEmpty();
-    const qint64 id = idOf(editing_.value(QLatin1String("id")));
+    const qint64 id = frame::idValue(editing_.value(QLatin1String("id")));
     ServiceReply* reply = service_.save(id, TripForm::payload(v));
     reply->then(
         this,

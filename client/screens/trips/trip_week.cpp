@@ -8,26 +8,15 @@
 
 namespace brenmoor::screens {
 
-namespace {
-
-QDate toQDate(common::Date d) {
-    return {d.year(), d.month(), d.day()};
-}
-
-common::Date toDate(const QDate& d) {
-    return common::Date::from_ymd(d.year(), d.month(), d.day()).value_or(common::Date());
-}
-
-}  // namespace
-
 TripWeek TripWeek::of(int week, int year) {
     const common::IsoWeek iso{year, week};
-    return {week, year, toQDate(common::iso_week_monday(iso)),
-            toQDate(common::iso_week_sunday(iso))};
+    return {week, year, frame::qtDate(common::iso_week_monday(iso)),
+            frame::qtDate(common::iso_week_sunday(iso))};
 }
 
 TripWeek TripWeek::containing(const QDate& day) {
-    const common::IsoWeek iso = common::iso_week_of(toDate(day));
+    const common::IsoWeek iso =
+        common::iso_week_of(frame::commonDate(day).value_or(common::Date()));
     return of(iso.week, iso.year);
 }
 
@@ -51,7 +40,8 @@ QString TripWeek::rangeText() const {
 
 QList<frame::WeekEntry> offeredWeekEntries(const QDate& today, WeekLabel label) {
     QList<frame::WeekEntry> entries;
-    for (const common::IsoWeek& iso : common::offered_weeks(toDate(today))) {
+    for (const common::IsoWeek& iso :
+         common::offered_weeks(frame::commonDate(today).value_or(common::Date()))) {
         const TripWeek week = TripWeek::of(iso.week, iso.year);
         frame::WeekEntry entry;
         entry.weekNumber = week.week;

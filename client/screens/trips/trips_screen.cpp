@@ -11,6 +11,7 @@
 #include "frame/controls/refresh_button.h"
 #include "frame/controls/week_picker.h"
 #include "frame/format/formatters.h"
+#include "frame/format/json_fields.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/row_delegate.h"
 #include "frame/output/download_folder.h"
@@ -31,18 +32,6 @@ namespace brenmoor::screens {
 
 namespace {
 
-qint64 idOf(const QJsonObject& o) {
-    return qint64(o.value(QLatin1String("id")).toDouble());
-}
-
-QString nested(const QJsonObject& o, const char* object, const char* field) {
-    return o.value(QLatin1String(object)).toObject().value(QLatin1String(field)).toString();
-}
-
-QVariant orNA(const QString& text) {
-    return text.isEmpty() ? QStringLiteral("N/A") : text;
-}
-
 QVariant numberOrDash(const QJsonObject& o, const char* key) {
     const QString text = frame::numberText(o.value(QLatin1String(key)).toVariant());
     return text.isEmpty() ? QStringLiteral("\u2014") : text;
@@ -59,7 +48,7 @@ QVariant nairaOrDash(const QJsonObject& o, const char* key) {
 QString productNames(const QJsonObject& trip) {
     QStringList names;
     for (const auto& p : trip.value(QLatin1String("trip_products")).toArray()) {
-        const QString name = nested(p.toObject(), "product", "name");
+        const QString name = nestedText(p.toObject(), "product", "name");
         if (!name.isEmpty())
             names.append(name);
     }
@@ -103,9 +92,12 @@ frame::ListDeclaration TripsScreen::declaration(TripsService service) {
                    return frame::formatDayMonth(o.value(QLatin1String("date")).toString());
                }),
         column("Truck No", ColumnKind::Code,
-               [](const QJsonObject& o) { return orNA(nested(o, "truck", "plate_number")); }),
-        column("Driver", ColumnKind::Name,
-               [](const QJsonObject& o) { return orNA(nested(o, "driver", "name")); }),
+               [](const QJsonObject& o) {
+                   return orNotAvailable(nestedText(o, "truck", "plate_number"));
+               }),
+        column(
+            "Driver", ColumnKind::Name,
+            [](const QJsonObject& o) { return orNotAvailable(nestedText(o, "driver", "name")); }),
         column("Fleet", ColumnKind::Text,
                [](const QJsonObject& o) {
                    const QString name = o.value(QLatin1String("truck"))
@@ -249,7 +241,7 @@ TripsScreen::TripsScreen(const frame::ScreenContext& context, TripsService trips
         if (context_.access.allows(frame::GuardedAction::DeleteTrip))
             list.append({QStringLiteral("delete"), QStringLiteral("trash-2"),
                          QStringLiteral("Delete"), QStringLiteral("red"),
-                         actions_->isBusy(idOf(trip))});
+                         actions_->isBusy(frame::recordId(trip))});
         return list;
     });
     connect(page_->table()->rowDelegate(), &frame::RowDelegate::actionTriggered, this,
@@ -316,7 +308,7 @@ void TripsScreen::setCodStatus(const QJsonObject& trip, QComboBox* select) {
     // The select shows the stored value until the refreshed list brings the new one.
     select->setCurrentIndex(std::max(0, select->findData(stored)));
     select->setEnabled(false);
-    trips_.setCodStatus(idOf(trip), chosen)
+    trips_.setCodStatus(frame::recordId(trip), chosen)
         ->then(
             this,
             [this](const QJsonValue&) { context_.cache.invalidateResources(tripResources()); },
@@ -375,7 +367,7 @@ void TripsScreen::exportWeek() {
 }
 
 void TripsScreen::askDelete(const QJsonObject& trip) {
-    const qint64 id = idOf(trip);
+    const qint64 id = frame::recordId(trip);
     const QString shipment = trip.value(QLatin1String("waybill_number")).toString();
     actions_->confirmThenRun(
         id,

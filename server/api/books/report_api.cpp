@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/date_format.h"
 #include "server/api/books/books_resources.h"
 #include "server/api/books/ledger_balances.h"
 #include "server/api/shared/kept_read.h"
@@ -309,14 +310,6 @@ int isoWeekOfMonday(Date monday) {
     return static_cast<int>(thursday.days_since(first) / 7 + 1);
 }
 
-const std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
-                                             "May",       "June",     "July",     "August",
-                                             "September", "October",  "November", "December"};
-
-std::string shortMonth(int month) {
-    return std::string(kMonths.at(month - 1)).substr(0, 3);
-}
-
 Json liveOverview(soci::session& sql, int year, int month, Date today) {
     const std::vector<LedgerRow> ledgers = allLedgers(sql);
     std::map<std::int64_t, std::string> natureOf;
@@ -380,7 +373,7 @@ Json liveOverview(soci::session& sql, int year, int month, Date today) {
         if (to.day() != from.day()) {
             label += "\u2013" + std::to_string(to.day());
         }
-        label += " " + shortMonth(month);
+        label += " " + std::string(brenmoor::common::month_abbreviation(month));
         weeks.push_back({{"week_number", week},
                          {"label", label},
                          {"from", from.to_string()},
@@ -392,7 +385,7 @@ Json liveOverview(soci::session& sql, int year, int month, Date today) {
                          {"by_nature", std::move(natures)}});
     }
     return {{"month", month},
-            {"month_name", kMonths.at(month - 1)},
+            {"month_name", std::string(brenmoor::common::month_name(month))},
             {"year", year},
             {"year_bbf",
              {{"total_dr", moneyJson(totalDr)},

@@ -8,6 +8,7 @@
 
 #include "common/date_format.h"
 #include "common/iso_week.h"
+#include "server/api/shared/query_date.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/domain/errors.h"
@@ -37,18 +38,6 @@ std::string entriesOfLiveTrips(bool withProducts = false) {
 
 Date storedDate(const std::string& text) {
     return Date::parse(text.substr(0, 10)).value_or(Date());
-}
-
-std::optional<Date> queryDate(const http::RequestContext& ctx, const std::string& name) {
-    const auto text = ctx.query(name);
-    if (!text) {
-        return std::nullopt;
-    }
-    const auto date = Date::parse(*text);
-    if (!date) {
-        throw domain::InvalidInput(name, "The " + name + " must be a date (yyyy-mm-dd).");
-    }
-    return date;
 }
 
 // Fleet types in the order the office reads them: F&V, KT, then the others by slug.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/api/fleet/rate_store.h"
+#include "server/api/shared/query_date.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/domain/errors.h"
@@ -57,18 +58,6 @@ const char* kSelect =
     "  GROUP BY truck_id) mahead ON mahead.truck_id = t.id"
     " WHERE t.deleted_at IS NULL";
 
-std::optional<Date> dateFilter(const http::RequestContext& ctx, const std::string& name) {
-    auto value = ctx.query(name);
-    if (!value) {
-        return std::nullopt;
-    }
-    auto parsed = Date::parse(*value);
-    if (!parsed) {
-        throw domain::InvalidInput(name, "The " + name + " must be a date (yyyy-mm-dd).");
-    }
-    return parsed;
-}
-
 bool contains(const std::string& text, const std::string& part) {
     return asciiLower(text).find(asciiLower(part)) != std::string::npos;
 }
@@ -108,8 +97,8 @@ ComplianceReport::Filters ComplianceReport::Filters::from(const http::RequestCon
     }
     f.minKm = ctx.queryInt("min_km");
     f.maxKm = ctx.queryInt("max_km");
-    f.serviceFrom = dateFilter(ctx, "last_service_date_start");
-    f.serviceTo = dateFilter(ctx, "last_service_date_end");
+    f.serviceFrom = queryDate(ctx, "last_service_date_start");
+    f.serviceTo = queryDate(ctx, "last_service_date_end");
     return f;
 }
 

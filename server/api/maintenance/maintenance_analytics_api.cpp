@@ -3,6 +3,7 @@
 
 #include "common/fixed_point.h"
 #include "server/api/maintenance/maintenance_routes.h"
+#include "server/api/shared/query_date.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/domain/errors.h"
@@ -34,22 +35,10 @@ struct Spell {
 
 enum class DefaultPeriod { All, Month, Week };
 
-std::optional<Date> dateQuery(const http::RequestContext& ctx, const std::string& name) {
-    auto value = ctx.query(name);
-    if (!value) {
-        return std::nullopt;
-    }
-    auto parsed = Date::parse(*value);
-    if (!parsed) {
-        throw domain::InvalidInput(name, "The " + name + " must be a date (yyyy-mm-dd).");
-    }
-    return parsed;
-}
-
 // The records of the asked period (a record belongs wholly to the period of its log date).
 std::vector<Spell> spells(http::RequestContext& ctx, DefaultPeriod period) {
-    auto start = dateQuery(ctx, "start_date");
-    auto end = dateQuery(ctx, "end_date");
+    auto start = queryDate(ctx, "start_date");
+    auto end = queryDate(ctx, "end_date");
     if (!start && !end) {
         const Date today = ctx.today();
         if (period == DefaultPeriod::Month) {

@@ -1,6 +1,7 @@
 #include "server/api/maintenance/maintenance_records.h"
 
 #include "common/date.h"
+#include "server/api/shared/query_date.h"
 #include "server/api/shared/row_reader.h"
 #include "server/domain/errors.h"
 #include "server/domain/maintenance/off_road_time.h"
@@ -32,22 +33,10 @@ void MaintenanceRecords::applyFilters(const http::RequestContext& ctx, SqlQuery&
         query.append(" AND r.truck_id = :truck").bind(static_cast<long long>(*truck));
     }
     // Log dates are office-local texts: a day's records lie between its date and the next's.
-    const auto day = [&ctx](const char* name) {
-        auto value = ctx.query(name);
-        if (!value) {
-            return std::optional<brenmoor::common::Date>();
-        }
-        auto parsed = brenmoor::common::Date::parse(*value);
-        if (!parsed) {
-            throw domain::InvalidInput(
-                name, "The " + std::string(name) + " must be a date (yyyy-mm-dd).");
-        }
-        return parsed;
-    };
-    if (auto start = day("start_date")) {
+    if (auto start = queryDate(ctx, "start_date")) {
         query.append(" AND r.log_date >= :start").bind(start->to_string());
     }
-    if (auto end = day("end_date")) {
+    if (auto end = queryDate(ctx, "end_date")) {
         query.append(" AND r.log_date < :end").bind(end->add_days(1).to_string());
     }
     if (auto status = ctx.query("repair_status")) {

@@ -7,6 +7,7 @@
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/kept_read.h"
 #include "server/api/shared/paging.h"
+#include "server/api/shared/query_date.h"
 #include "server/api/shared/register_version.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/transaction.h"
@@ -31,18 +32,6 @@ using brenmoor::common::Decimal;
 std::vector<UniqueRule> shipmentRule(const std::string& number) {
     return {{"trips_waybill_live", "waybill_number", "Shipment " + number + " is already recorded",
              "trips.waybill_number"}};
-}
-
-std::optional<Date> queryDate(const http::RequestContext& ctx, const std::string& name) {
-    const auto text = ctx.query(name);
-    if (!text) {
-        return std::nullopt;
-    }
-    auto date = Date::parse(*text);
-    if (!date) {
-        throw domain::InvalidInput(name, "The " + name + " must be a date (yyyy-mm-dd).");
-    }
-    return date;
 }
 
 // The rates the trip screen shows beside the week: the global rate and every override in

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/date_time.h"
+#include "server/api/shared/query_date.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
@@ -57,19 +58,6 @@ Json hoursJson(const std::optional<std::int64_t>& tenThousandths) {
 
 Date storedDate(const std::string& text) {
     return Date::parse(text.substr(0, 10)).value_or(Date());
-}
-
-// A query-string date; anything else is a 422 naming the parameter.
-std::optional<Date> queryDate(const http::RequestContext& ctx, const std::string& name) {
-    const auto text = ctx.query(name);
-    if (!text) {
-        return std::nullopt;
-    }
-    const auto date = Date::parse(*text);
-    if (!date) {
-        throw domain::InvalidInput(name, "The " + name + " must be a date (yyyy-mm-dd).");
-    }
-    return date;
 }
 
 void tripFilters(const http::RequestContext& ctx, SqlQuery& query) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/date.h"
+#include "server/api/shared/query_date.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/trips/trip_records.h"
@@ -24,18 +25,6 @@ const char* kJoins =
     " JOIN truck_brands b ON b.id = k.brand_id"
     " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
     " JOIN staff s ON s.id = t.driver_id";
-
-std::optional<Date> dateParam(const http::RequestContext& ctx, const std::string& name) {
-    const auto text = ctx.query(name);
-    if (!text) {
-        return std::nullopt;
-    }
-    auto date = Date::parse(*text);
-    if (!date) {
-        throw domain::InvalidInput(name, "The " + name + " must be a date (yyyy-mm-dd).");
-    }
-    return date;
-}
 
 struct Figures {
     std::int64_t trips = 0;
@@ -183,10 +172,10 @@ Json byTruck(http::RequestContext& ctx, const std::vector<Cell>& cells,
         " JOIN truck_brands b ON b.id = k.brand_id"
         " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
         " WHERE tm.deleted_at IS NULL AND tm.cost IS NOT NULL");
-    if (auto from = dateParam(ctx, "start_date")) {
+    if (auto from = queryDate(ctx, "start_date")) {
         spent.append(" AND tm.log_date >= :from").bind(from->to_string());
     }
-    if (auto until = dateParam(ctx, "end_date")) {
+    if (auto until = queryDate(ctx, "end_date")) {
         // log_date is office-local `yyyy-mm-ddTHH:MM`: every time of the last day sorts below
         // the next day's date.
         spent.append(" AND tm.log_date < :until").bind(until->add_days(1).to_string());

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/date_format.h"
+
 namespace fleet::domain::payroll {
 
 namespace {
@@ -12,12 +14,6 @@ constexpr std::array<ClassInfo, 4> kClasses = {{
     {PayslipClass::Tmate, "tmate", "T-Mate Payslips", "staff_id", "tmate_payslip"},
     {PayslipClass::Others, "others", "Others Payslips", "staff_id", "others_payslip"},
 }};
-
-constexpr std::array<std::string_view, 12> kMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-constexpr std::array<std::string_view, 12> kShortMonths = {
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 }  // namespace
 
@@ -69,8 +65,7 @@ std::string roleRefusal(PayslipClass payslipClass, std::string_view name, std::s
 }
 
 std::string periodText(int year, int month) {
-    return std::string(kMonths.at(static_cast<std::size_t>(month - 1))) + " " +
-           std::to_string(year);
+    return std::string(brenmoor::common::month_name(month)) + " " + std::to_string(year);
 }
 
 std::string duplicateMessage(std::string_view name, std::string_view number, int year, int month,
@@ -81,7 +76,7 @@ std::string duplicateMessage(std::string_view name, std::string_view number, int
 
 std::string notYetEmployedMessage(std::string_view name, brenmoor::common::Date employed) {
     return std::string(name) + " was not employed until " + std::to_string(employed.day()) + " " +
-           std::string(kShortMonths.at(static_cast<std::size_t>(employed.month() - 1))) + " " +
+           std::string(brenmoor::common::month_abbreviation(employed.month())) + " " +
            std::to_string(employed.year());
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/date_format.h"
+
 namespace fleet::domain::payroll {
 
 using brenmoor::common::Date;
@@ -31,12 +33,6 @@ std::string_view classCode(PayslipClass payslipClass) {
     }
     return "OTHER";
 }
-
-constexpr std::array<std::string_view, 12> kMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-constexpr std::array<std::string_view, 12> kShortMonths = {
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 }  // namespace
 
@@ -107,9 +103,9 @@ std::string notActiveMessage(std::string_view name, int year, int month, std::st
         }
     }
     return std::string(name) + " was not active in " +
-           std::string(kMonths.at(static_cast<std::size_t>(month - 1))) + " " +
-           std::to_string(year) + " (" + statusText + " since " + std::to_string(since.day()) +
-           " " + std::string(kShortMonths.at(static_cast<std::size_t>(since.month() - 1))) + " " +
+           std::string(brenmoor::common::month_name(month)) + " " + std::to_string(year) + " (" +
+           statusText + " since " + std::to_string(since.day()) + " " +
+           std::string(brenmoor::common::month_abbreviation(since.month())) + " " +
            std::to_string(since.year()) + ")";
 }
 

@@ -1,7 +1,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 #include "screens/accounting/accounting_labels.h"
 #include "screens/accounting/chart_tree.h"

@@ -2,7 +2,7 @@
 // meets, and the bodies its rows save.
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 #include "screens/breakages/breakage_entry_values.h"
 

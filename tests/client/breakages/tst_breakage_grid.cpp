@@ -2,7 +2,7 @@
 // cards' totals, what survives arriving data while a row is typed in, and the CSV files.
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 #include "screens/breakages/breakage_grid.h"
 

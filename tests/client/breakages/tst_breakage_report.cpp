@@ -2,7 +2,7 @@
 // sections with their driver and totals rows, the no-data texts, the cards and the CSV rows.
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 #include "screens/breakages/breakage_report.h"
 

@@ -1,7 +1,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 
@@ -223,14 +223,15 @@ private slots:
     void driverChoices_data() {
         QTest::addColumn<QByteArray>("truck");
         QTest::addColumn<QList<qint64>>("offered");
-        QTest::newRow("own driver by id") << QByteArray(
-            R"({"id":1,"current_driver_id":10,"driver":{"id":10,"name":"Musa"}})")
-                                          << QList<qint64>{10, 11, 12};
+        QTest::newRow("own driver by id")
+            << QByteArray(R"({"id":1,"current_driver_id":10,"driver":{"id":10,"name":"Musa"}})")
+            << QList<qint64>{10, 11, 12};
         QTest::newRow("own driver by object")
             << QByteArray(R"({"id":2,"current_driver_id":null,"driver":{"id":9,"name":"Chinedu"}})")
             << QList<qint64>{9, 11, 12};
-        QTest::newRow("no driver") << QByteArray(R"({"id":3,"current_driver_id":null,"driver":null})")
-                                   << QList<qint64>{11, 12};
+        QTest::newRow("no driver")
+            << QByteArray(R"({"id":3,"current_driver_id":null,"driver":null})")
+            << QList<qint64>{11, 12};
         QTest::newRow("own driver also listed free")
             << QByteArray(R"({"id":4,"current_driver_id":11,"driver":{"id":11,"name":"Tunde"}})")
             << QList<qint64>{11, 12};

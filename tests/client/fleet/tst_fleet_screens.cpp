@@ -2,7 +2,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include "fake_service.h"
 #include "frame/cache/list_params.h"

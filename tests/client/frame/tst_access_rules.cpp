@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include "frame/access/access.h"
 #include "frame/access/access_table.h"

@@ -16,7 +16,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtTest>
 
 #include "fake_service.h"
 #include "frame/cache/query_cache.h"

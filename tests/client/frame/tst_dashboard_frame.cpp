@@ -2,8 +2,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 #include "frame/dashboard/dashboard_frame.h"
 #include "frame/dashboard/header_bar.h"

@@ -1,7 +1,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "fake_service.h"
 #include "frame/format/draft_store.h"

@@ -1,5 +1,5 @@
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "frame/cache/list_params.h"
 #include "frame/cache/query_cache.h"

@@ -2,7 +2,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 #include "screens/inventory/category_form.h"
 #include "screens/inventory/inventory_labels.h"

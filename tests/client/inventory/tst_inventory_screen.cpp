@@ -5,9 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <QUrlQuery>
-#include <QtTest>
 
 #include "fake_service.h"
 #include "frame/cache/list_params.h"

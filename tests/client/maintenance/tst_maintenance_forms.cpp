@@ -1,6 +1,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 #include "screens/compliance/compliance_rows.h"
 #include "screens/maintenance/maintenance_labels.h"

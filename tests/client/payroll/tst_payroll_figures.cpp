@@ -1,8 +1,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 #include <QTextDocument>
-#include <QtTest>
 
 #include "screens/payroll/invoice_document.h"
 #include "screens/payroll/invoice_lines.h"

@@ -4,8 +4,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QUrlQuery>
-#include <QtTest>
 
 #include "fake_service.h"
 #include "frame/controls/busy_button.h"

@@ -25,8 +25,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 #include <QUrlQuery>
-#include <QtTest>
 
 #include "fake_service.h"
 #include "frame/controls/busy_button.h"
