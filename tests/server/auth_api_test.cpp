@@ -11,7 +11,7 @@
 #include "server/domain/passwords.h"
 #include "tests/server/support/service_fixture.h"
 
-namespace fleet::test {
+namespace fleet::test::auth_api {
 namespace {
 
 using nlohmann::json;
@@ -224,4 +224,4 @@ TEST_P(AuthApiTest, TheBearerSchemeIsReadInAnyCase) {
 INSTANTIATE_TEST_SUITE_P(Engines, AuthApiTest, ::testing::ValuesIn(engines()), engineName);
 
 }  // namespace
-}  // namespace fleet::test
+}  // namespace fleet::test::auth_api

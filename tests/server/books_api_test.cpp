@@ -12,7 +12,7 @@
 #include "server/domain/errors.h"
 #include "tests/server/support/service_fixture.h"
 
-namespace fleet::test {
+namespace fleet::test::books_api {
 namespace {
 
 using nlohmann::json;
@@ -414,4 +414,4 @@ TEST_P(BooksApiTest, PostingEnginePostsRefusesAndReverses) {
 INSTANTIATE_TEST_SUITE_P(Engines, BooksApiTest, ::testing::ValuesIn(engines()), engineName);
 
 }  // namespace
-}  // namespace fleet::test
+}  // namespace fleet::test::books_api

@@ -16,7 +16,7 @@
 #include "server/domain/books/posting_plan.h"
 #include "tests/server/support/service_fixture.h"
 
-namespace fleet::test {
+namespace fleet::test::books_property {
 namespace {
 
 using nlohmann::json;
@@ -280,4 +280,4 @@ TEST_P(BooksPropertyTest, AnySequenceOfActionsLeavesTheBooksBalanced) {
 INSTANTIATE_TEST_SUITE_P(Engines, BooksPropertyTest, ::testing::ValuesIn(engines()), engineName);
 
 }  // namespace
-}  // namespace fleet::test
+}  // namespace fleet::test::books_property

@@ -13,7 +13,7 @@
 #include "server/api/shared/row_reader.h"
 #include "tests/server/support/service_fixture.h"
 
-namespace fleet::test {
+namespace fleet::test::breakages_api {
 namespace {
 
 using nlohmann::json;
@@ -571,4 +571,4 @@ TEST_P(BreakagesApiTest, EverySignedInUserEntersAndReadsBreakages) {
 INSTANTIATE_TEST_SUITE_P(Engines, BreakagesApiTest, ::testing::ValuesIn(engines()), engineName);
 
 }  // namespace
-}  // namespace fleet::test
+}  // namespace fleet::test::breakages_api

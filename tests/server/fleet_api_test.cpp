@@ -3,7 +3,7 @@
 
 #include "tests/server/support/service_fixture.h"
 
-namespace fleet::test {
+namespace fleet::test::fleet_api {
 namespace {
 
 using nlohmann::json;
@@ -434,4 +434,4 @@ TEST_P(FleetApiTest, RateOverridesAttachABrandOnceAndKeepTheirHistory) {
 INSTANTIATE_TEST_SUITE_P(Engines, FleetApiTest, ::testing::ValuesIn(engines()), engineName);
 
 }  // namespace
-}  // namespace fleet::test
+}  // namespace fleet::test::fleet_api

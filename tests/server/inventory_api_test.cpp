@@ -10,7 +10,7 @@
 #include "server/api/shared/row_reader.h"
 #include "tests/server/support/service_fixture.h"
 
-namespace fleet::test {
+namespace fleet::test::inventory_api {
 namespace {
 
 using nlohmann::json;
@@ -693,4 +693,4 @@ TEST_P(InventoryApiTest, KeptPageAndReportFollowEveryChange) {
 INSTANTIATE_TEST_SUITE_P(Engines, InventoryApiTest, ::testing::ValuesIn(engines()), engineName);
 
 }  // namespace
-}  // namespace fleet::test
+}  // namespace fleet::test::inventory_api

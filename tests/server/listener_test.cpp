@@ -10,7 +10,7 @@
 
 #include "tests/server/support/service_fixture.h"
 
-namespace fleet::test {
+namespace fleet::test::listener {
 namespace {
 
 std::string capture(const std::string& command) {
@@ -108,4 +108,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace fleet::test
+}  // namespace fleet::test::listener

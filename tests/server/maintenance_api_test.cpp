@@ -14,7 +14,7 @@
 #include "server/api/shared/row_reader.h"
 #include "tests/server/support/service_fixture.h"
 
-namespace fleet::test {
+namespace fleet::test::maintenance_api {
 namespace {
 
 using nlohmann::json;
@@ -623,4 +623,4 @@ TEST_P(MaintenanceApiTest, AnalyticsCountDowntimeByReasonTruckModelAndPeriod) {
 INSTANTIATE_TEST_SUITE_P(Engines, MaintenanceApiTest, ::testing::ValuesIn(engines()), engineName);
 
 }  // namespace
-}  // namespace fleet::test
+}  // namespace fleet::test::maintenance_api

@@ -10,7 +10,7 @@
 
 #include "tests/server/support/service_fixture.h"
 
-namespace fleet::test {
+namespace fleet::test::payroll_api {
 namespace {
 
 using nlohmann::json;
@@ -596,4 +596,4 @@ TEST_P(PayrollApiTest, OverviewAddsTheMonthsUp) {
 INSTANTIATE_TEST_SUITE_P(Engines, PayrollApiTest, ::testing::ValuesIn(engines()), engineName);
 
 }  // namespace
-}  // namespace fleet::test
+}  // namespace fleet::test::payroll_api

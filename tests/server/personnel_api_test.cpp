@@ -3,7 +3,7 @@
 
 #include "tests/server/support/service_fixture.h"
 
-namespace fleet::test {
+namespace fleet::test::personnel_api {
 namespace {
 
 using nlohmann::json;
@@ -508,4 +508,4 @@ TEST_P(PersonnelApiTest, DepartmentsAreManagedAndADepartmentWithStaffIsNotDelete
 INSTANTIATE_TEST_SUITE_P(Engines, PersonnelApiTest, ::testing::ValuesIn(engines()), engineName);
 
 }  // namespace
-}  // namespace fleet::test
+}  // namespace fleet::test::personnel_api

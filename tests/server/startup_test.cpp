@@ -10,7 +10,7 @@
 #include "server/db/migrations.h"
 #include "tests/server/support/service_fixture.h"
 
-namespace fleet::test {
+namespace fleet::test::startup {
 namespace {
 
 class ConcurrentStart : public ::testing::TestWithParam<std::string> {};
@@ -52,4 +52,4 @@ TEST_P(ConcurrentStart, ThreeInstancesOnANewDatabaseAllComeUpAndMigrateOnce) {
 INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentStart, ::testing::ValuesIn(engines()), engineName);
 
 }  // namespace
-}  // namespace fleet::test
+}  // namespace fleet::test::startup

@@ -4,7 +4,7 @@
 
 #include "tests/server/support/service_fixture.h"
 
-namespace fleet::test {
+namespace fleet::test::trips_api {
 namespace {
 
 using nlohmann::json;
@@ -659,4 +659,4 @@ TEST_P(TripsApiTest, RightsAndTheDeletesTripsGuard) {
 INSTANTIATE_TEST_SUITE_P(Engines, TripsApiTest, ::testing::ValuesIn(engines()), engineName);
 
 }  // namespace
-}  // namespace fleet::test
+}  // namespace fleet::test::trips_api
