@@ -1,5 +1,7 @@
 #include "frame/controls/record_table_model.h"
 
+#include "frame/format/json_fields.h"
+
 #include <QJsonValue>
 
 namespace brenmoor::frame {
@@ -24,14 +26,7 @@ void RecordTableModel::setRecords(const QJsonArray& records) {
 }
 
 void RecordTableModel::setResult(const QVariant& result) {
-    const QJsonValue json = QJsonValue::fromVariant(result);
-    if (json.isArray()) {
-        setRecords(json.toArray());
-    } else if (json.isObject()) {
-        setRecords(json.toObject().value(QLatin1String("data")).toArray());
-    } else {
-        setRecords({});
-    }
+    setRecords(answerRows(result));
 }
 
 QJsonObject RecordTableModel::record(int row) const {

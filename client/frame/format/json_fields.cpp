@@ -14,10 +14,14 @@ qint64 recordId(const QJsonObject& record) {
     return idValue(record.value(QLatin1String("id")));
 }
 
+QJsonValue answerJson(const QVariant& answer) {
+    if (answer.metaType() == QMetaType::fromType<QJsonValue>())
+        return answer.value<QJsonValue>();
+    return QJsonValue::fromVariant(answer);
+}
+
 QJsonArray answerRows(const QVariant& answer) {
-    const QJsonValue json = answer.metaType() == QMetaType::fromType<QJsonValue>()
-                                ? answer.value<QJsonValue>()
-                                : QJsonValue::fromVariant(answer);
+    const QJsonValue json = answerJson(answer);
     if (json.isArray())
         return json.toArray();
     return json.toObject().value(QLatin1String("data")).toArray();

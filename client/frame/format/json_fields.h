@@ -13,6 +13,8 @@ namespace brenmoor::frame {
 qint64 idValue(const QJsonValue& value);
 // The `id` member of a record.
 qint64 recordId(const QJsonObject& record);
+// The JSON of a cached answer (a QJsonValue as stored, or any JSON-like QVariant).
+QJsonValue answerJson(const QVariant& answer);
 // The rows of a list answer: the answer itself when it is an array, else its `data` member (a
 // page object); empty for anything else.
 QJsonArray answerRows(const QVariant& answer);

@@ -7,6 +7,7 @@
 #include "frame/controls/pagination_bar.h"
 #include "frame/controls/query_view.h"
 #include "frame/controls/table_cell.h"
+#include "frame/format/json_fields.h"
 #include "service/service_reply.h"
 #include "shell/metrics.h"
 
@@ -22,9 +23,7 @@
 namespace brenmoor::screens {
 
 QJsonValue jsonOf(const QVariant& data) {
-    if (data.metaType() == QMetaType::fromType<QJsonValue>())
-        return data.value<QJsonValue>();
-    return QJsonValue::fromVariant(data);
+    return frame::answerJson(data);
 }
 
 QPushButton* makeButton(const frame::Look& look, const QString& text, const QString& iconName,
