@@ -26,3 +26,19 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The third-party OpenAPI linter the suite runs over docs/openapi.yaml, from the npm registry at the
+# versions package-lock.json pins. Node.js comes from Debian unless the machine already has one.
+if ! command -v npm >/dev/null 2>&1; then
+  echo "Installing: nodejs npm"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends nodejs npm
+fi
+lint_dir="$(cd "$(dirname "$0")" && pwd)/contract-lint"
+if ! cmp -s "$lint_dir/package-lock.json" "$lint_dir/node_modules/.installed-from-lock"; then
+  # --ignore-scripts: nothing the registry sends runs at install time.
+  npm ci --prefix "$lint_dir" --ignore-scripts --no-audit --no-fund --loglevel=error
+  cp "$lint_dir/package-lock.json" "$lint_dir/node_modules/.installed-from-lock"
+fi
