@@ -351,6 +351,44 @@ def fill(template, service):
     return "/" + "/".join(parts), None
 
 
+def undeclared(document, schema, instance, path, found):
+    """Members of an answer that its schema does not name: a client generated from the document
+    drops them, and a reader of the document never learns they exist."""
+    if instance is None or not isinstance(schema, dict):
+        return
+    if "$ref" in schema:
+        undeclared(document, resolve(document, schema["$ref"]), instance, path, found)
+        return
+    if isinstance(instance, list):
+        if "items" in schema:
+            for index, value in enumerate(instance):
+                undeclared(document, schema["items"], value, path + [index], found)
+        return
+    if not isinstance(instance, dict) or "oneOf" in schema or "anyOf" in schema:
+        return
+    members, open_ended = {}, False
+
+    def collect(part):
+        nonlocal open_ended
+        if "$ref" in part:
+            part = resolve(document, part["$ref"])
+        for sub in part.get("allOf", []):
+            collect(sub)
+        if "oneOf" in part or "anyOf" in part or part.get("additionalProperties") not in (None, False):
+            open_ended = True
+        # A later part of an allOf narrows the member an earlier part left general.
+        members.update(part.get("properties", {}))
+
+    collect(schema)
+    if not members:
+        return
+    for name, value in instance.items():
+        if name in members:
+            undeclared(document, members[name], value, path + [name], found)
+        elif not open_ended:
+            found.add(f"{where(path + [name])} is not in the schema")
+
+
 def check_live(document, service):
     problems = []
     definitions = {name: to_json_schema(s)
@@ -382,8 +420,12 @@ def check_live(document, service):
             continue
         json_schema = to_json_schema(schema)
         json_schema["definitions"] = definitions
-        for error in jsonschema.Draft4Validator(json_schema).iter_errors(json.loads(body)):
+        answer = json.loads(body)
+        for error in jsonschema.Draft4Validator(json_schema).iter_errors(answer):
             problems.append(f"GET {path}: {where(error.absolute_path)}: {error.message[:200]}")
+        found = set()
+        undeclared(document, schema, answer, [], found)
+        problems.extend(f"GET {path}: {problem}" for problem in sorted(found))
     return checked, problems
 
 
