@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build ccache g++ pkg-config
+  cmake ninja-build ccache g++ pkg-config clang-format clang-tidy
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   libxlsxwriter-dev libbrotli-dev brotli fonts-inter
   librestinio-dev libasio-dev libhttp-parser-dev libfmt-dev libssl-dev

@@ -22,7 +22,8 @@ RateBook makeBook() {
     std::vector<DatedEntry<Decimal>> global;
     for (int quarter = 0; quarter < 8; ++quarter) {
         const Date from = start.add_days(quarter * 91);
-        global.push_back({quarter + 1, from, from.add_days(90), Decimal::from_integer(1100 + quarter * 25)});
+        global.push_back(
+            {quarter + 1, from, from.add_days(90), Decimal::from_integer(1100 + quarter * 25)});
     }
     std::map<std::int64_t, DatedHistory<Decimal>> overrides;
     std::map<std::int64_t, std::int64_t> brandOverride;

@@ -1,8 +1,8 @@
 #include "frame/frame_services.h"
 
 #include "service/app_context.h"
-#include "service/session.h"
 #include "service/http_transport.h"
+#include "service/session.h"
 #include "shell/module_loader.h"
 #include "shell/router.h"
 

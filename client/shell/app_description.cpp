@@ -76,8 +76,7 @@ std::optional<AppDescription> AppDescription::build(const ResourceTable& resourc
                                 .arg(QLatin1String(path)));
         // The files carry 16 bits a channel; the window system takes 8, and the wide copy
         // would double what the icons hold in memory for the whole session.
-        description.iconImages.append(
-            image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        description.iconImages.append(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
     // The mark on screen; the JPEG is the letterhead's print copy.

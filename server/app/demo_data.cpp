@@ -1,6 +1,6 @@
 #include "server/app/demo_data.h"
-#include "server/app/demo_inventory.h"
 #include "server/app/demo_books.h"
+#include "server/app/demo_inventory.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -21,7 +21,8 @@ PageRequest PageRequest::from(const RequestContext& ctx, std::int64_t defaultPer
 
 Json pageObject(Json rows, std::int64_t total, const PageRequest& request) {
     const std::int64_t count = static_cast<std::int64_t>(rows.size());
-    const std::int64_t lastPage = std::max<std::int64_t>(1, (total + request.perPage - 1) / request.perPage);
+    const std::int64_t lastPage =
+        std::max<std::int64_t>(1, (total + request.perPage - 1) / request.perPage);
     Json page = Json::object();
     page["data"] = std::move(rows);
     page["current_page"] = request.page;

@@ -1,8 +1,8 @@
 #include "frame/output/spreadsheet_writer.h"
 
-#include "shell/module_loader.h"
 #include "frame/output/download_folder.h"
 #include "frame/output/workbook_module.h"
+#include "shell/module_loader.h"
 
 namespace brenmoor::frame {
 
