@@ -16,6 +16,7 @@
 #include "server/api/payroll/payroll_routes.h"
 #include "server/api/personnel/department_api.h"
 #include "server/api/personnel/staff_api.h"
+#include "server/api/reports/report_routes.h"
 #include "server/api/system/system_api.h"
 #include "server/api/trips/trip_routes.h"
 #include "server/app/config.h"
@@ -108,6 +109,7 @@ int run(const app::Config& config) {
     api::registerBreakageRoutes(router);
     api::registerBooksRoutes(router);
     api::registerPayrollRoutes(router);
+    api::reports::registerReportRoutes(router, clock);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
     http::runListener(config.listener, router.release(), [&](std::uint16_t port) {

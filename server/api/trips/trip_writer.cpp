@@ -192,7 +192,7 @@ bool TripWriter::manualFreightFleet(const std::optional<std::string>& modelSlug,
 
 void TripWriter::askGuard(trips::TripAction action, const std::optional<trips::TripFacts>& before,
                           const std::optional<trips::TripFacts>& after) {
-    guard_.check({action, before, after, ctx_.user().isSuperadmin()});
+    guard_.check({action, before, after, ctx_.user().isSuperadmin(), ctx_.user().id});
 }
 
 void TripWriter::writeProducts(std::int64_t tripId, const TripForm& trip) {

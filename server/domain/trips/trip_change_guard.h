@@ -31,6 +31,7 @@ struct TripChange {
     std::optional<TripFacts> before;  // none on create
     std::optional<TripFacts> after;   // none on delete
     bool bySuperadmin = false;
+    std::optional<std::int64_t> userId;  // who asks, recorded on what the change reverses
 
     // Whether the change touches what the books were posted from: the day, truck, distance or
     // diesel, or the trip's existence.

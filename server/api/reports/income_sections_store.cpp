@@ -1,0 +1,93 @@
+#include "server/api/reports/income_sections_store.h"
+
+#include "server/api/shared/sql_query.h"
+#include "server/api/shared/transaction.h"
+#include "server/domain/books/posting_plan.h"
+
+namespace fleet::api::reports {
+
+using brenmoor::common::IsoWeek;
+
+void lockWeekTrips(soci::session& sql, IsoWeek week) {
+    const std::string lock = lockForUpdate(sql);
+    if (lock.empty()) {
+        return;  // SQLite's writers already queue at BEGIN
+    }
+    SqlQuery trips(
+        "SELECT id FROM trips WHERE deleted_at IS NULL AND trip_date BETWEEN :f AND :t"
+        " ORDER BY id" +
+        lock);
+    trips.bind(brenmoor::common::iso_week_monday(week).to_string())
+        .bind(brenmoor::common::iso_week_sunday(week).to_string())
+        .each(sql, [](const soci::row&) {});
+}
+
+std::int64_t lockSectionRow(soci::session& sql, IsoWeek week, const std::string& key,
+                            const std::string& label, const std::string& now) {
+    // A competing first writer makes the row too: the later one finds it and waits on its lock.
+    SqlQuery make(
+        "INSERT INTO income_sections (year, week, section_key, label, status, created_at,"
+        " updated_at) VALUES (:y, :w, :k, :l, 'open', :c, :u)"
+        " ON CONFLICT (year, week, section_key) DO NOTHING");
+    make.bind(static_cast<long long>(week.year))
+        .bind(static_cast<long long>(week.week))
+        .bind(key)
+        .bind(label)
+        .bind(now)
+        .bind(now)
+        .run(sql);
+    SqlQuery row(
+        "SELECT id FROM income_sections WHERE year = :y AND week = :w AND"
+        " section_key = :k" +
+        lockForUpdate(sql));
+    return row.bind(static_cast<long long>(week.year))
+        .bind(static_cast<long long>(week.week))
+        .bind(key)
+        .scalar(sql);
+}
+
+void finalizeSection(soci::session& sql, IsoWeek week, std::int64_t rowId,
+                     const IncomeSection& section, const books::Recorded& recorded) {
+    SqlQuery mark(
+        "UPDATE income_sections SET status = 'finalized', label = :l, snapshot = :s,"
+        " finalized_by = :b, finalized_at = :a, updated_at = :u WHERE id = :id");
+    mark.bind(section.section.label)
+        .bind(IncomeWeek::snapshotOf(section).dump())
+        .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
+        .bind(recorded.at)
+        .bind(recorded.at)
+        .bind(static_cast<long long>(rowId))
+        .run(sql);
+    SqlQuery forget("DELETE FROM income_section_trips WHERE section_id = :id");
+    forget.bind(static_cast<long long>(rowId)).run(sql);
+    for (const auto& line : section.lines) {
+        SqlQuery member("INSERT INTO income_section_trips (section_id, trip_id) VALUES (:s, :t)");
+        member.bind(static_cast<long long>(rowId))
+            .bind(static_cast<long long>(line.tripId))
+            .run(sql);
+    }
+    const auto fleet = section.section.group == "kt" ? domain::books::IncomeFleet::Kt
+                                                     : domain::books::IncomeFleet::Fnv;
+    const std::string title = IncomeWeek::sectionTitle(week, section.section.label);
+    const auto plan = domain::books::incomeSectionPlan(
+        fleet, section.summary.loadingIncome,
+        "Auto: income Wk" + std::to_string(week.week) + " " + std::to_string(week.year) +
+            " \u2014 " + section.section.label);
+    // Refused mappings throw before anything of the voucher is written; the caller's
+    // transaction then takes the section's own changes back too.
+    books::postPlan(sql, plan, brenmoor::common::iso_week_sunday(week),
+                    {"income_section", rowId, title}, "this income section", recorded);
+}
+
+void reopenSection(soci::session& sql, std::int64_t rowId, const std::string& why,
+                   const books::Recorded& recorded) {
+    books::reverseLiveVoucher(sql, "income_section", rowId, why, recorded);
+    SqlQuery open(
+        "UPDATE income_sections SET status = 'open', snapshot = NULL, finalized_by = NULL,"
+        " finalized_at = NULL, updated_at = :u WHERE id = :id");
+    open.bind(recorded.at).bind(static_cast<long long>(rowId)).run(sql);
+    SqlQuery forget("DELETE FROM income_section_trips WHERE section_id = :id");
+    forget.bind(static_cast<long long>(rowId)).run(sql);
+}
+
+}  // namespace fleet::api::reports

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "server/domain/clock.h"
+#include "server/http/api_router.h"
+
+namespace fleet::api::reports {
+
+// The weekly reports' calls, and the lock finalized income sections hold on their trips.
+void registerReportRoutes(http::ApiRouter& router, const domain::Clock& clock);
+
+void registerIncomeRoutes(http::ApiRouter& router);
+
+}  // namespace fleet::api::reports

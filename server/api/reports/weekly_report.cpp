@@ -1,0 +1,62 @@
+#include "server/api/reports/weekly_report.h"
+
+#include "server/api/reports/income_week.h"
+#include "server/api/shared/form_reader.h"
+#include "server/api/shared/resource.h"
+#include "server/api/shared/transaction.h"
+#include "server/domain/errors.h"
+
+namespace fleet::api::reports {
+
+using brenmoor::common::IsoWeek;
+
+IsoWeek bodyWeek(http::RequestContext& ctx) {
+    FormReader form(formBody(ctx));
+    const auto week = form.integer("week", "The week is required");
+    const auto year = form.integer("year", "The year is required");
+    form.throwIfInvalid();
+    return readWeek(week, year);
+}
+
+IsoWeek pathWeek(http::RequestContext& ctx) {
+    const std::string& text = ctx.param("week");
+    std::optional<std::int64_t> week;
+    if (!text.empty() && text.size() <= 2 &&
+        text.find_first_not_of("0123456789") == std::string::npos) {
+        week = std::stoll(text);
+    }
+    std::optional<std::int64_t> year = ctx.queryInt("year");
+    if (!ctx.query("year")) {
+        const IsoWeek current = brenmoor::common::iso_week_of(ctx.today());
+        year = week && *week > current.week ? current.year - 1 : current.year;
+    }
+    return readWeek(week, year);
+}
+
+void registerWeeklyReport(http::ApiRouter& router, std::shared_ptr<const WeeklyReport> report) {
+    router.get(report->path, domain::Right::Read, [report](http::RequestContext& ctx) {
+        return http::Reply::ok(report->weeks(ctx.db(), ctx.today()));
+    });
+    router.get(report->path + "/preview", domain::Right::Read, [report](http::RequestContext& ctx) {
+        const IsoWeek week = readWeek(ctx.queryInt("week"), ctx.queryInt("year"));
+        Json answer;
+        auto& sql = ctx.db();
+        // One transaction, so the preview reads one state of the week.
+        inTransaction(sql, [&] { answer = report->preview(sql, week); });
+        return http::Reply::ok(std::move(answer));
+    });
+    router.post(report->path + "/finalize", report->finalizeRight,
+                [report](http::RequestContext& ctx) {
+                    const IsoWeek week = bodyWeek(ctx);
+                    std::string notice;
+                    auto& sql = ctx.db();
+                    inTransaction(sql, [&] { notice = report->finalize(ctx, week); });
+                    return http::Reply::message(notice);
+                });
+    router.get(report->path + "/:week/export", domain::Right::Read,
+               [report](http::RequestContext& ctx) {
+                   return report->exportFile(ctx.db(), pathWeek(ctx));
+               });
+}
+
+}  // namespace fleet::api::reports

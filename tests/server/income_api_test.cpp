@@ -1,0 +1,295 @@
+// The income report over HTTP: the week-11 worked example, line edits, the finalize that posts a
+// section's sales voucher (and its refusals, which leave nothing behind), re-finalize, the lock a
+// finalized section holds on its trips, and rights.
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "tests/server/support/service_fixture.h"
+
+namespace fleet::test::income_api {
+namespace {
+
+using nlohmann::json;
+
+std::string money(const json& value) {
+    if (value.is_number()) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.2f", value.get<double>());
+        return buffer;
+    }
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+class IncomeApiTest : public ServiceTest {
+protected:
+    // Friday 20 March 2026: week 11 (9–15 March) lies in the past.
+    std::vector<std::string> serviceArgs() const override { return {"--today", "2026-03-20"}; }
+
+    void SetUp() override {
+        ServiceTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        owner = signInAsOwner();
+        addUser("Tunde Bello", "tunde@brenmoor.test", "logistics pass 1", "admin",
+                "admin_logistic");
+        admin = signIn("tunde@brenmoor.test", "logistics pass 1");
+        const auto model = [&](const char* name, const char* slug, const char* fuel) {
+            return created("/truck-models",
+                           {{"name", name}, {"slug", slug}, {"default_fuel_source", fuel}}, owner);
+        };
+        const long long fnv = model("F&V", "fnv", "brewery");
+        const long long kt = model("KT", "kt", "yard");
+        const auto truck = [&](const char* plate, const char* brand, long long modelId) {
+            const long long brandId =
+                created("/truck-brands", {{"name", brand}, {"model_id", modelId}}, owner);
+            return created("/trucks",
+                           {{"plate_number", plate},
+                            {"brand_id", brandId},
+                            {"year", 2021},
+                            {"current_odometer", 1000},
+                            {"status", "active"}},
+                           owner);
+        };
+        hino = truck("HIN-100-AA", "Hino", fnv);
+        man = truck("MAN-300-CC", "MAN", kt);
+        driver = created("/staff",
+                         {{"name", "Musa Bello"},
+                          {"phone_number", "08030000001"},
+                          {"role", "driver"},
+                          {"address", "Ikeja, Lagos"},
+                          {"employment_date", "2025-01-01"},
+                          {"base_salary", 90000}},
+                         owner);
+        star = created("/products",
+                       {{"name", "Star Lager 60cl"},
+                        {"quantity_per_crate", 12},
+                        {"product_price", 9600},
+                        {"crate_price", 1500},
+                        {"bottle_price", 60}},
+                       owner);
+        // The worked example: T1 on Tue 10 March, T4 on Fri 13 March.
+        t1 = created("/trips", trip("2026-03-10", "SH-1", hino, "187.5", "150", 600), owner);
+        t4 = created("/trips", trip("2026-03-13", "SH-4", hino, "150", "120", 560), owner);
+        k1 = created("/trips", trip("2026-03-11", "SH-K1", man, "200", "90", 300), owner);
+    }
+
+    json trip(const char* date, const char* shipment, long long truckId, const char* km,
+              const char* diesel, int capacity) const {
+        return {{"date", date},
+                {"waybill_number", shipment},
+                {"truck_id", truckId},
+                {"driver_id", driver},
+                {"products", json::array({{{"product_id", star}, {"quantity", 600}}})},
+                {"kilometer", km},
+                {"diesel", diesel},
+                {"customer", "Shoprite Lekki"},
+                {"location", "Lekki"},
+                {"loading_location", "Ikeja Brewery"},
+                {"capacity", capacity},
+                {"cod_status", "pending"},
+                {"loaded_at", nullptr},
+                {"notes", ""},
+                {"trip_leg", 2},
+                {"no_of_trip", 1}};
+    }
+
+    json preview() { return data("/reports/income/preview?week=11&year=2026", owner); }
+    HttpResponse finalize(const char* section, const std::string& token, json items = nullptr) {
+        json body = {{"week", 11}, {"year", 2026}, {"section", section}};
+        if (!items.is_null()) {
+            body["line_items"] = std::move(items);
+        }
+        return send("POST", "/reports/income/finalize", body, token);
+    }
+    HttpResponse line(const char* section, long long tripId, json change,
+                      const std::string& token) {
+        json body = {{"week", 11}, {"year", 2026}, {"section", section}, {"trip_id", tripId}};
+        body.update(change);
+        return send("PATCH", "/reports/income/line", body, token);
+    }
+    // The income vouchers, newest first, as "SaV-0001 810000.00 live" (or reversed, or
+    // reversal).
+    std::vector<std::string> incomeVouchers() {
+        std::vector<std::string> out;
+        const json all = data("/accounting/vouchers?per_page=100", owner);
+        for (const auto& v : all["data"]) {
+            if (v["source"].is_object() && v["source"]["kind"] == "income_section") {
+                out.push_back(v["voucher_number"].get<std::string>() + " " +
+                              money(v["total_debit"]) + " " +
+                              (!v["reverses"].is_null()     ? "reversal"
+                               : v["reversed_by"].is_null() ? "live"
+                                                            : "reversed"));
+            }
+        }
+        return out;
+    }
+    std::string freightIncome(const char* code) {
+        const json tb = data("/accounting/trial-balance?from=2026-03-01&to=2026-03-31", owner);
+        for (const auto& row : tb["rows"]) {
+            if (row["ledger_code"] == code) {
+                // Reversals debit the income ledger: what stands is credit less debit.
+                char net[64];
+                std::snprintf(
+                    net, sizeof net, "%.2f",
+                    std::stod(money(row["period_cr"])) - std::stod(money(row["period_dr"])));
+                return net;
+            }
+        }
+        return "none";
+    }
+
+    std::string owner, admin;
+    long long hino = 0, man = 0, driver = 0, star = 0, t1 = 0, t4 = 0, k1 = 0;
+};
+
+TEST_P(IncomeApiTest, WeekElevenMatchesTheWorkedExample) {
+    const json week = preview();
+    ASSERT_EQ(week["sections"].size(), 2U) << week.dump();
+    EXPECT_EQ(week["sections"].begin().key(), "fnv");  // the tab the screen opens on
+    const json& fnv = week["sections"]["fnv"];
+    EXPECT_EQ(week["section_labels"]["fnv"], "F&V \u2014 Brewery");
+    EXPECT_EQ(week["section_labels"]["kt"], "KT \u2014 Yard");
+    EXPECT_EQ(fnv["fuel_source"], "Brewery");
+    EXPECT_EQ(money(fnv["fuel_price"]), "1100.00");
+    ASSERT_EQ(fnv["lines"].size(), 2U);
+    EXPECT_EQ(fnv["lines"][0]["trip_id"], t1);
+    EXPECT_EQ(money(fnv["lines"][0]["freight"]), "450000.00");
+    EXPECT_EQ(money(fnv["lines"][0]["two_ways_km"]), "375.00");
+    EXPECT_EQ(money(fnv["lines"][0]["driver_feeding"]), "3000.00");
+    const json& s = fnv["summary"];
+    EXPECT_EQ(money(s["loading_income"]), "810000.00");
+    EXPECT_EQ(money(s["diesel_quantity"]), "270.00");
+    EXPECT_EQ(money(s["diesel_value"]), "297000.00");
+    EXPECT_EQ(money(s["tripage"]), "10000.00");
+    EXPECT_EQ(money(s["net_income"]), "513000.00");
+    EXPECT_EQ(money(s["diesel_income_pct"]), "36.67");
+    EXPECT_EQ(money(s["total_capacity"]), "1160.00");
+    // The KT trip is priced by hand on this report.
+    EXPECT_TRUE(week["sections"]["kt"]["lines"][0]["freight"].is_null());
+
+    const json weeks = data("/reports/income", owner);
+    ASSERT_FALSE(weeks.empty());
+    EXPECT_EQ(weeks[0]["week_number"], 11);
+    EXPECT_EQ(weeks[0]["sections"]["kt"]["status"], "open");
+}
+
+TEST_P(IncomeApiTest, FinalizeRefusalsLeaveNothingBehind) {
+    // A manual-freight line without freight names its shipment.
+    auto unpriced = finalize("kt", owner);
+    EXPECT_EQ(unpriced.status, 422) << unpriced.body;
+    EXPECT_NE(unpriced.body.find("(shipment SH-K1)"), std::string::npos) << unpriced.body;
+    // A missing mapping refuses the whole finalize: no lock, no voucher, no number used.
+    sql() << "UPDATE ledger_mappings SET ledger_account_id = NULL WHERE mapping_key = "
+             "'income.freight_fnv'";
+    auto unmapped = finalize("fnv", owner);
+    EXPECT_EQ(unmapped.status, 422) << unmapped.body;
+    EXPECT_NE(unmapped.body.find("income.freight_fnv"), std::string::npos) << unmapped.body;
+    EXPECT_FALSE(preview()["sections"]["fnv"]["is_finalized"].get<bool>());
+    EXPECT_TRUE(incomeVouchers().empty());
+    sql() << "UPDATE ledger_mappings SET ledger_account_id = (SELECT id FROM ledger_accounts"
+             " WHERE code = '4001') WHERE mapping_key = 'income.freight_fnv'";
+
+    // Priced by hand (a line item of the finalize itself), the KT section posts.
+    ASSERT_EQ(finalize("kt", owner, json::array({{{"trip_id", k1}, {"freight", 250000}}})).status,
+              200);
+    ASSERT_EQ(finalize("fnv", owner).status, 200);
+    EXPECT_EQ(incomeVouchers(),
+              (std::vector<std::string>{"SaV-0002 810000.00 live", "SaV-0001 250000.00 live"}));
+    EXPECT_EQ(freightIncome("4001"), "810000.00");
+    EXPECT_EQ(freightIncome("4002"), "250000.00");
+    const json week = preview();
+    EXPECT_TRUE(week["sections"]["fnv"]["is_finalized"].get<bool>());
+    EXPECT_EQ(week["sections"]["fnv"]["finalized_by"], "Office Owner");
+}
+
+TEST_P(IncomeApiTest, LineEditsAdjustmentAndRights) {
+    // Every user edits lines; a freight equal to the computed one is the computed freight again.
+    ASSERT_EQ(line("fnv", t1, {{"freight", "500000"}}, admin).status, 200);
+    ASSERT_EQ(line("fnv", t1, {{"tmate_name", "  Ade Ojo "}}, admin).status, 200);
+    EXPECT_EQ(line("fnv", t1, json::object(), admin).status, 200);  // nothing to change
+    json fnv = preview()["sections"]["fnv"];
+    EXPECT_EQ(money(fnv["lines"][0]["freight"]), "500000.00");
+    EXPECT_EQ(fnv["lines"][0]["tmate_name"], "Ade Ojo");
+    EXPECT_EQ(money(fnv["summary"]["loading_income"]), "860000.00");
+    EXPECT_EQ(line("kt", t1, {{"freight", 1}}, admin).status, 422);  // not a line of kt
+    EXPECT_EQ(line("fnv", t1, {{"freight", -1}}, admin).status, 422);
+
+    // Adjusting and finalizing are the superadmin's.
+    const json adjust = {
+        {"week", 11}, {"year", 2026}, {"section", "fnv"}, {"loading_income", 900000}};
+    EXPECT_EQ(send("POST", "/reports/income/adjust-income", adjust, admin).status, 403);
+    EXPECT_EQ(finalize("fnv", admin).status, 403);
+    ASSERT_EQ(send("POST", "/reports/income/adjust-income", adjust, owner).status, 200);
+    fnv = preview()["sections"]["fnv"];
+    EXPECT_EQ(money(fnv["summary"]["loading_income"]), "900000.00");
+    EXPECT_EQ(money(fnv["summary"]["computed_loading_income"]), "860000.00");
+    EXPECT_TRUE(fnv["summary"]["is_adjusted"].get<bool>());
+    // The latest of a freight edit and an adjustment wins.
+    ASSERT_EQ(line("fnv", t1, {{"freight", 450000}}, admin).status, 200);
+    EXPECT_EQ(money(preview()["sections"]["fnv"]["summary"]["loading_income"]), "810000.00");
+
+    ASSERT_EQ(finalize("fnv", owner).status, 200);
+    EXPECT_EQ(line("fnv", t1, {{"freight", 1}}, admin).status, 409);
+    EXPECT_EQ(send("POST", "/reports/income/adjust-income", adjust, owner).status, 409);
+
+    auto file = send("GET", "/reports/income/11/export?year=2026", nullptr, owner);
+    ASSERT_EQ(file.status, 200);
+    EXPECT_NE(file.body.find("F&V \u2014 Brewery,810000.00,270,1100,297000.00,10000.00,513000.00,"
+                             "36.67,Finalized"),
+              std::string::npos)
+        << file.body;
+}
+
+TEST_P(IncomeApiTest, FinalizedSectionLocksItsTripsMoney) {
+    ASSERT_EQ(finalize("fnv", owner).status, 200);
+    json changed = trip("2026-03-10", "SH-1", hino, "187.5", "160", 600);
+    const std::string path = "/trips/" + std::to_string(t1);
+
+    // What does not move posted income stays open to everyone.
+    json notes = trip("2026-03-10", "SH-1", hino, "187.5", "150", 600);
+    notes["customer"] = "Spar Ikeja";
+    EXPECT_EQ(send("PUT", path, notes, admin).status, 200);
+    EXPECT_EQ(send("PUT", path + "/cod-status", {{"cod_status", "confirmed"}}, admin).status, 200);
+
+    // Money inputs are refused for an admin, named by week and section...
+    auto refused = send("PUT", path, changed, admin);
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_EQ(refused.json()["message"],
+              "Week 11, 2026 income (F&V \u2014 Brewery) is finalized; ask a superadmin to reopen "
+              "it");
+    EXPECT_EQ(send("POST", "/trips", trip("2026-03-12", "SH-5", hino, "10", "5", 0), admin).status,
+              409);
+    // ... and reopen the section for the superadmin, its voucher reversed.
+    ASSERT_EQ(send("PUT", path, changed, owner).status, 200);
+    EXPECT_FALSE(preview()["sections"]["fnv"]["is_finalized"].get<bool>());
+    EXPECT_EQ(incomeVouchers(), (std::vector<std::string>{"SaV-0002 810000.00 reversal",
+                                                          "SaV-0001 810000.00 reversed"}));
+    EXPECT_EQ(freightIncome("4001"), "0.00");
+
+    // Finalized again, then re-finalized: one live voucher each time.
+    ASSERT_EQ(finalize("fnv", owner).status, 200);
+    ASSERT_EQ(finalize("fnv", owner, json::array({{{"trip_id", t4}, {"freight", 400000}}})).status,
+              200);
+    const auto vouchers = incomeVouchers();
+    EXPECT_EQ(std::count_if(vouchers.begin(), vouchers.end(),
+                            [](const std::string& v) { return v.ends_with(" live"); }),
+              1);
+    EXPECT_EQ(freightIncome("4001"), "850000.00");
+    // A user's delete of the automatic voucher leaves the section finalized without one; a
+    // re-finalize posts afresh.
+    const json list = data("/accounting/vouchers?per_page=100", owner)["data"];
+    const long long live = list[0]["id"].get<long long>();
+    ASSERT_EQ(send("DELETE", "/accounting/vouchers/" + std::to_string(live), nullptr, owner).status,
+              200);
+    EXPECT_EQ(freightIncome("4001"), "0.00");
+    EXPECT_TRUE(preview()["sections"]["fnv"]["is_finalized"].get<bool>());
+    ASSERT_EQ(finalize("fnv", owner).status, 200);
+    EXPECT_EQ(freightIncome("4001"), "850000.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, IncomeApiTest, ::testing::ValuesIn(engines()), engineName);
+
+}  // namespace
+}  // namespace fleet::test::income_api
