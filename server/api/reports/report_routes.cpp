@@ -7,6 +7,7 @@ namespace fleet::api::reports {
 void registerReportRoutes(http::ApiRouter& router, const domain::Clock& clock) {
     installIncomeLock(clock);
     registerIncomeRoutes(router);
+    registerTrackingRoutes(router);
 }
 
 }  // namespace fleet::api::reports

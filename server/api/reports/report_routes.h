@@ -9,5 +9,6 @@ namespace fleet::api::reports {
 void registerReportRoutes(http::ApiRouter& router, const domain::Clock& clock);
 
 void registerIncomeRoutes(http::ApiRouter& router);
+void registerTrackingRoutes(http::ApiRouter& router);
 
 }  // namespace fleet::api::reports

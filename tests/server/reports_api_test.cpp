@@ -1,13 +1,13 @@
-// The income report over HTTP: the week-11 worked example, line edits, the finalize that posts a
-// section's sales voucher (and its refusals, which leave nothing behind), re-finalize, the lock a
-// finalized section holds on its trips, and rights.
+// The weekly reports over HTTP. Income: the week-11 worked example, line edits, the finalize that
+// posts a section's sales voucher (and its refusals, which leave nothing behind), re-finalize, the
+// lock a finalized section holds on its trips, and rights. Tracking: a week's figures and days.
 #include <cstdio>
 
 #include <gtest/gtest.h>
 
 #include "tests/server/support/service_fixture.h"
 
-namespace fleet::test::income_api {
+namespace fleet::test::reports_api {
 namespace {
 
 using nlohmann::json;
@@ -289,7 +289,47 @@ TEST_P(IncomeApiTest, FinalizedSectionLocksItsTripsMoney) {
     EXPECT_EQ(freightIncome("4001"), "850000.00");
 }
 
+TEST_P(IncomeApiTest, TrackingWeekSumsTheTrackedTrips) {
+    const std::string path = "/trips/" + std::to_string(t1) + "/tracking";
+    ASSERT_EQ(send("PUT", path,
+                   {{"departure_time_1st_leg", "2026-03-10T07:00:00Z"},
+                    {"arrival_time_1st_leg", "2026-03-10T09:30:00Z"}},
+                   owner)
+                  .status,
+              200);
+    ASSERT_EQ(
+        send("PUT", "/trips/" + std::to_string(t4) + "/status", {{"status", "delivered"}}, owner)
+            .status,
+        200);
+    const json weeks = data("/reports/tracking", owner);
+    ASSERT_GE(weeks.size(), 2U);
+    EXPECT_EQ(weeks[0]["label"], "Week 12, 2026");  // the current week leads, trips or not
+    EXPECT_EQ(weeks[1]["label"], "Week 11, 2026");
+    EXPECT_EQ(weeks[1]["start_date"], "2026-03-09");
+
+    const json week = data("/reports/tracking/11?year=2026", owner);
+    EXPECT_EQ(week["summary"]["total_trips"], 3);
+    EXPECT_EQ(week["summary"]["completed_trips"], 1);
+    EXPECT_EQ(money(week["summary"]["total_distance_km"]), "1075.00");  // 375 + 300 + 400
+    EXPECT_EQ(money(week["summary"]["total_fuel_liters"]), "360.00");
+    EXPECT_EQ(money(week["summary"]["total_time_hours"]), "2.50");
+    const json& days = week["chart_data"]["daily_distance"];
+    ASSERT_EQ(days.size(), 7U);
+    EXPECT_EQ(days.begin().key(), "2026-03-09");
+    EXPECT_EQ(money(days["2026-03-09"]), "0.00");
+    EXPECT_EQ(money(days["2026-03-10"]), "375.00");
+    EXPECT_EQ(week["trips"][0]["truck"]["plate_number"], "HIN-100-AA");
+    // Without a year, a week not after the current one is this year's.
+    EXPECT_EQ(data("/reports/tracking/11", owner)["year"], 2026);
+    auto file = send("GET", "/reports/tracking/11/export?year=2026", nullptr, owner);
+    ASSERT_EQ(file.status, 200);
+    EXPECT_EQ(file.body.substr(0, file.body.find("\r\n")),
+              "Date,Trip ID,Truck,Driver,Customer,Location,KM,Loaded At,Dep 1st Leg,Arr 1st Leg,"
+              "Dep 2nd Leg,Arr 2nd Leg,Time 1st Leg (h),Time 2nd Leg (h),Total Time (h),Status,"
+              "Fuel (L)");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, IncomeApiTest, ::testing::ValuesIn(engines()), engineName);
 
 }  // namespace
-}  // namespace fleet::test::income_api
+}  // namespace fleet::test::reports_api
