@@ -7,6 +7,7 @@
 #include <string>
 
 #include "server/app/demo_breakages.h"
+#include "server/app/demo_income.h"
 #include "server/app/demo_maintenance.h"
 #include "server/app/demo_payroll.h"
 #include "server/app/demo_trips.h"
@@ -252,6 +253,7 @@ void loadDemoData(soci::session& sql, const domain::Clock& clock) {
     loadDemoInventory(sql, clock);
     loadDemoBooks(sql, clock);
     loadDemoPayroll(sql, clock);
+    loadDemoIncome(sql, clock);
     sql << "INSERT INTO service_meta (meta_key, meta_value) VALUES (:k, :v)", soci::use(marker),
         soci::use(now);
     tx.commit();
