@@ -131,11 +131,15 @@ std::optional<std::int64_t> RequestContext::queryInt(const std::string& name) co
 const Json& RequestContext::body() {
     if (!body_) {
         const auto& text = request_->body();
-        auto parsed = JsonBody::parse(text.empty() ? std::string_view("{}") : text);
-        if (!parsed || !parsed->value().is_object()) {
+        auto parsed = JsonBody::read(text.empty() ? std::string_view("{}") : text);
+        if (parsed.tooDeep) {
+            throw BadRequest("The request body nests more than " + std::to_string(kMaxJsonDepth) +
+                             " levels deep.");
+        }
+        if (!parsed.body || !parsed.body->value().is_object()) {
             throw BadRequest("The request body is not a valid JSON object.");
         }
-        body_ = std::move(parsed);
+        body_ = std::move(parsed.body);
     }
     return body_->value();
 }
