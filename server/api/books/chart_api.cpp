@@ -198,12 +198,8 @@ GroupForm readGroup(http::RequestContext& ctx) {
     group.name = form.requiredText("name", "The group name is required", 100);
     group.nature = form.oneOf("nature", {"asset", "liability", "equity", "income", "expense"},
                               "The nature must be asset, liability, equity, income or expense");
-    if (form.filled("parent_id")) {
-        group.parent = form.integer("parent_id", "");
-    }
-    if (group.parent && *group.parent == 0) {
-        group.parent.reset();
-    }
+    // A top-level group has no parent (null or left out); 0 names no group.
+    group.parent = form.id("parent_id", "", "The parent group does not exist");
     if (form.filled("display_order")) {
         group.displayOrder = form.integer("display_order", "").value_or(0);
     }
@@ -358,7 +354,8 @@ LedgerForm readLedger(http::RequestContext& ctx) {
     LedgerForm ledger;
     ledger.name = form.requiredText("name", "The ledger name is required", 150);
     ledger.code = form.text("code", 10);
-    const auto group = form.integer("account_group_id", "Choose the ledger's group");
+    const auto group =
+        form.id("account_group_id", "Choose the ledger's group", "Choose the ledger's group");
     ledger.accountType = form.text("account_type", 50);
     std::optional<brenmoor::common::Money> opening;
     if (form.filled("opening_balance")) {
@@ -437,6 +434,11 @@ void registerLedgerRoutes(http::ApiRouter& router) {
     router.post(
         "/accounting/ledgers", domain::Right::ChartOfAccounts, [](http::RequestContext& ctx) {
             const LedgerForm ledger = readLedger(ctx);
+            // As on an update: a ledger holding a balance stays active until it is 0.
+            if (!ledger.active && ledger.opening != 0) {
+                throw domain::InvalidInput("is_active",
+                                           "A ledger with an opening balance cannot be inactive");
+            }
             auto& sql = ctx.db();
             std::int64_t id = 0;
             inTransaction(
@@ -446,7 +448,7 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                     SqlQuery insert(
                         "INSERT INTO ledger_accounts (account_group_id, name, code, account_type,"
                         " opening_balance, opening_balance_type, is_active, is_system,"
-                        " created_at, updated_at) VALUES (:g, :n, :c, :t, :o, :s, 1, 0, :ca,"
+                        " created_at, updated_at) VALUES (:g, :n, :c, :t, :o, :s, :a, 0, :ca,"
                         " :ua)");
                     insert.bind(static_cast<long long>(ledger.groupId))
                         .bind(ledger.name)
@@ -454,6 +456,7 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                         .bind(ledger.accountType)
                         .bind(static_cast<long long>(ledger.opening))
                         .bind(ledger.side)
+                        .bind(static_cast<long long>(ledger.active ? 1 : 0))
                         .bind(ctx.nowText())
                         .bind(ctx.nowText())
                         .run(sql);

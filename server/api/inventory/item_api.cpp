@@ -146,7 +146,7 @@ std::shared_ptr<const Resource> items() {
         r->form = {
             Field::text("name", 150).required("Name is required"),
             Field::integer("category_id")
-                .refersTo("inventory_categories", "The selected category does not exist.", true),
+                .refersTo("inventory_categories", "The selected category does not exist."),
             Field::text("sku", 64),
             Field::text("unit", 30).required("Unit is required"),
             Field::money("unit_cost").min(0, "Unit cost may not be negative"),

@@ -121,9 +121,10 @@ PayslipDraft readBody(http::RequestContext& ctx, PayslipClass payslipClass) {
     const rules::ClassInfo& info = rules::classInfo(payslipClass);
     const std::string personField(info.personField);
     PayslipDraft out;
-    const auto person = form.integer(personField, payslipClass == PayslipClass::Driver
-                                                      ? "The driver is required"
-                                                      : "The staff member is required");
+    const std::string personMissing = payslipClass == PayslipClass::Driver
+                                          ? "The driver is required"
+                                          : "The staff member is required";
+    const auto person = form.id(personField, personMissing, personMissing);
     const auto year = form.integer("year", "The year is required");
     if (year && (*year < 2000 || *year > 2100)) {
         form.add("year", "The year must be between 2000 and 2100");

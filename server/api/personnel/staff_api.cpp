@@ -306,7 +306,7 @@ StatusChange readStaff(soci::session& sql, const Json& body, StaffValues& values
         }
     }
     if (sent("department_id")) {
-        auto department = form.integer("department_id", "");
+        auto department = form.id("department_id", "", "The selected department does not exist.");
         if (department) {
             long long exists = 0;
             const long long id = *department;

@@ -95,16 +95,10 @@ TripForm TripForm::read(const Json& body, brenmoor::common::Date today) {
     } else if (number.value) {
         trip.waybillNumber = *number.value;
     }
-    if (auto truck = form.integer("truck_id", "Truck is required")) {
-        if (*truck <= 0) {
-            form.add("truck_id", "Truck is required");
-        }
+    if (auto truck = form.id("truck_id", "Truck is required", "Truck is required")) {
         trip.truckId = *truck;
     }
-    if (auto driver = form.integer("driver_id", "Driver is required")) {
-        if (*driver <= 0) {
-            form.add("driver_id", "Driver is required");
-        }
+    if (auto driver = form.id("driver_id", "Driver is required", "Driver is required")) {
         trip.driverId = *driver;
     }
     readProducts(body, form, trip.products);
