@@ -1,5 +1,6 @@
 #include "server/http/error_mapper.h"
 
+#include <stdexcept>
 #include <string>
 
 #include <soci/soci.h>
@@ -33,6 +34,10 @@ Reply replyForError(std::exception_ptr error) {
     } catch (const Json::exception& e) {
         // A body member of the wrong JSON type reached a typed read.
         return Reply::error(422, "The request contains a value of the wrong type.");
+    } catch (const std::overflow_error& e) {
+        // Checked arithmetic refused a total beyond 64-bit kobo: a refusal, never a wrapped sum.
+        logLine(std::string("total out of range: ") + e.what());
+        return Reply::error(422, "The amounts involved are too large to total.");
     } catch (const soci::soci_error& e) {
         WorkerPool::markSessionSuspect();
         logLine("database error: " + e.get_error_message());

@@ -9,6 +9,15 @@
 namespace fleet::http {
 
 namespace {
+constexpr std::int64_t kSmallest32 = -2'147'483'648;
+constexpr std::int64_t kLargest32 = 2'147'483'647;
+
+void refuse(const std::string& name, const std::string& message) {
+    Validator v;
+    v.add(name, message);
+    v.throwIfAny();
+}
+
 std::optional<std::int64_t> parseInt(const std::string& text) {
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
@@ -90,8 +99,13 @@ const std::string& RequestContext::param(const std::string& name) const {
 }
 
 std::int64_t RequestContext::idParam(const std::string& name) const {
-    auto value = parseInt(param(name));
-    if (!value || *value <= 0) {
+    const std::string& text = param(name);
+    if (text.empty() || text[0] == '0' ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        throw NotFound();
+    }
+    auto value = parseInt(text);
+    if (!value) {
         throw NotFound();
     }
     return *value;
@@ -120,12 +134,37 @@ std::optional<std::int64_t> RequestContext::queryInt(const std::string& name) co
         return std::nullopt;
     }
     auto value = parseInt(*text);
-    if (!value) {
-        Validator v;
-        v.add(name, "The " + name + " must be a whole number.");
-        v.throwIfAny();
+    if (!value || *value < kSmallest32 || *value > kLargest32) {
+        refuse(name, "The " + name + " must be a whole number from " + std::to_string(kSmallest32) +
+                         " to " + std::to_string(kLargest32) + ".");
     }
     return value;
+}
+
+std::optional<std::int64_t> RequestContext::queryId(const std::string& name) const {
+    auto text = query(name);
+    if (!text) {
+        return std::nullopt;
+    }
+    auto value = parseInt(*text);
+    if (!value || *value < 1) {
+        refuse(name, "The " + name + " must be the id of a record (a whole number from 1).");
+    }
+    return value;
+}
+
+std::optional<bool> RequestContext::queryFlag(const std::string& name) const {
+    auto text = query(name);
+    if (!text) {
+        return std::nullopt;
+    }
+    if (*text == "true" || *text == "1") {
+        return true;
+    }
+    if (*text != "false" && *text != "0") {
+        refuse(name, "The " + name + " filter must be true or false (or 1 or 0).");
+    }
+    return false;
 }
 
 const Json& RequestContext::body() {

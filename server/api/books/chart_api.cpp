@@ -7,6 +7,7 @@
 #include "server/api/books/books_resources.h"
 #include "server/api/books/ledger_balances.h"
 #include "server/api/shared/form_reader.h"
+#include "server/api/shared/query_date.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
@@ -415,8 +416,8 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                 " ESCAPE '!')");
             query.bind(containsPattern(*search)).bind(containsPattern(*search));
         }
-        if (ctx.query("active") == std::optional<std::string>("true")) {
-            query.append(" AND a.is_active = 1");
+        if (const auto active = ctx.queryFlag("active")) {
+            query.append(*active ? " AND a.is_active = 1" : " AND a.is_active = 0");
         }
         query.append(kLedgerOrder);
         const std::int64_t difference = -otherOpenings(sql);
@@ -445,6 +446,7 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                 sql,
                 [&] {
                     checkLedgerForm(sql, ledger, 0);
+                    checkBooksCapacity(sql, ledger.opening);
                     SqlQuery insert(
                         "INSERT INTO ledger_accounts (account_group_id, name, code, account_type,"
                         " opening_balance, opening_balance_type, is_active, is_system,"
@@ -506,6 +508,8 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                         ledger.opening = (*stored)["opening"];
                         ledger.side = (*stored)["side"];
                     }
+                    checkBooksCapacity(sql,
+                                       ledger.opening - (*stored)["opening"].get<std::int64_t>());
                     const auto group = findGroup(sql, ledger.groupId, false);
                     if (group->nature != (*stored)["nature"] && lineCount(sql, id) > 0) {
                         throw domain::ConflictingState(
@@ -622,15 +626,7 @@ std::int64_t balanceAt(soci::session& sql, std::int64_t ledgerId, Date day) {
 }
 
 Date dateOr(const http::RequestContext& ctx, const std::string& name, Date fallback) {
-    const auto text = ctx.query(name);
-    if (!text) {
-        return fallback;
-    }
-    const auto date = Date::parse(*text);
-    if (!date) {
-        throw domain::InvalidInput(name, "Use a date such as 2026-03-31");
-    }
-    return *date;
+    return queryDate(ctx, name).value_or(fallback);
 }
 
 void registerChartRoutes(http::ApiRouter& router) {

@@ -9,6 +9,7 @@
 #include "server/api/books/posting.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/paging.h"
+#include "server/api/shared/query_date.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
@@ -381,11 +382,7 @@ void registerList(http::ApiRouter& router) {
             binds.push_back(*status);
         }
         for (const char* bound : {"from", "to"}) {
-            if (const auto text = ctx.query(bound)) {
-                const auto date = Date::parse(*text);
-                if (!date) {
-                    throw domain::InvalidInput(bound, "Use a date such as 2026-03-31");
-                }
+            if (const auto date = queryDate(ctx, bound)) {
                 where += std::string(" AND v.voucher_date ") + (bound[0] == 'f' ? ">=" : "<=") +
                          " :" + bound;
                 binds.push_back(date->to_string());

@@ -157,7 +157,7 @@ std::shared_ptr<const Resource> items() {
         r->searchColumns = {"LOWER(i.name)", "LOWER(COALESCE(i.sku, ''))"};
         r->activeColumn = "is_active";
         r->filters = [](const http::RequestContext& ctx, SqlQuery& query) {
-            if (const auto category = ctx.queryInt("category_id")) {
+            if (const auto category = ctx.queryId("category_id")) {
                 query.append(" AND i.category_id = :category")
                     .bind(static_cast<long long>(*category));
             }
