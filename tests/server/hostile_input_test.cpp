@@ -321,6 +321,222 @@ TEST_P(HostileInputTest, DeeplyNestedBodiesAreRefusedWithoutGrowingTheService) {
     EXPECT_LT(statusKb(pid, "VmRSS"), peakBefore + 4 * 1024);
 }
 
+// Values that look nearly right are refused with the field's message, never read as blank, 0,
+// "none" or the default: a control character inside a number, id or choice, whole numbers past
+// what their column holds, ids of 0, booleans other than JSON's.
+TEST_P(HostileInputTest, NearlyRightValuesAreRefusedNotChanged) {
+    const std::string token = signInAsOwner();
+    const long long brand = arrangeBrand(token);
+    const long long model = created(
+        "/truck-models", {{"name", "KT"}, {"slug", "kt"}, {"default_fuel_source", "yard"}}, token);
+    const long long truckId = created("/trucks", truck("KJA-1", brand), token);
+    const long long category = created("/inventory/categories", {{"name", "Tyres"}}, token);
+    const long long staff = created("/staff",
+                                    {{"name", "Ada Obi"},
+                                     {"phone_number", "08031234567"},
+                                     {"role", "driver"},
+                                     {"employment_date", "2024-02-01"},
+                                     {"base_salary", 150000}},
+                                    token);
+    const long long expenses =
+        send("GET", "/accounting/groups", nullptr, token).json()["data"][4]["id"].get<long long>();
+    const json item = {{"name", "Tyre"}, {"unit", "pcs"}, {"quantity", 5}, {"unit_cost", 9}};
+    const json ledger = {{"name", "Petty"}, {"code", "5998"}, {"account_group_id", expenses}};
+    const json group = {{"name", "Motor"}, {"parent_id", expenses}};
+    const json brandBody = {{"name", "Hino"}};
+    const json modelBody = {{"name", "KT2"}, {"slug", "kt2"}, {"default_fuel_source", "yard"}};
+    const json repair = {{"truck_id", truckId},
+                         {"log_date", "2026-03-09T08:00"},
+                         {"back_to_service_date", "2026-03-09T12:00"},
+                         {"repair_status", "completed"}};
+    const auto with = [](json body, const std::string& field, json value) {
+        body[field] = std::move(value);
+        return body;
+    };
+    const std::string staffPath = "/staff/" + std::to_string(staff);
+    const std::string truckPath = "/trucks/" + std::to_string(truckId);
+    struct Case {
+        std::string method;
+        std::string path;
+        json body;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"POST", "/inventory/items", with(item, "quantity", "5\u0001"), "quantity"},
+        {"POST", "/inventory/items", with(item, "unit_cost", "9\u0001"), "unit_cost"},
+        {"POST", "/inventory/items", with(item, "unit_cost", "9\u202e"), "unit_cost"},
+        {"POST", "/inventory/items", with(item, "category_id", std::to_string(category) + "\u0001"),
+         "category_id"},
+        {"POST", "/inventory/items", with(item, "category_id", 0), "category_id"},
+        {"PUT", staffPath, {{"status", "active\u0001"}}, "status"},
+        {"PUT", truckPath, with(truck("KJA-1", brand), "status", "active\u202e"), "status"},
+        {"POST", "/truck-maintenance", with(repair, "cost", "5\u0001"), "cost"},
+        {"POST", "/accounting/ledgers", with(ledger, "opening_balance", "5\u0001"),
+         "opening_balance"},
+        {"POST", "/accounting/ledgers", with(ledger, "is_active", 0), "is_active"},
+        {"POST", "/accounting/ledgers", with(ledger, "is_active", "false"), "is_active"},
+        {"POST", "/accounting/ledgers", with(ledger, "account_group_id", 0), "account_group_id"},
+        {"POST", "/accounting/groups", with(group, "parent_id", "\u0001"), "parent_id"},
+        {"POST", "/accounting/groups", with(group, "parent_id", 0), "parent_id"},
+        {"POST", "/accounting/groups", with(group, "display_order", "3\u0001"), "display_order"},
+        {"POST", "/accounting/groups", with(group, "display_order", 2147483648LL), "display_order"},
+        {"POST", "/accounting/groups", with(group, "display_order", 4294967301LL), "display_order"},
+        {"POST", "/truck-brands", with(brandBody, "model_id", std::to_string(model) + "\u0001"),
+         "model_id"},
+        {"POST", "/truck-brands", with(brandBody, "model_id", 0), "model_id"},
+        {"POST", "/truck-brands", with(brandBody, "service_interval_km", "10000\u0001"),
+         "service_interval_km"},
+        {"POST", "/truck-brands", with(brandBody, "service_interval_km", 2147483648LL),
+         "service_interval_km"},
+        {"POST", "/truck-brands", with(brandBody, "is_active", 0), "is_active"},
+        {"POST", "/truck-models", with(modelBody, "is_active", 0), "is_active"},
+        {"POST", "/trucks", with(truck("KJA-2", brand), "year", 2147483648LL), "year"},
+    };
+    const long long items = count("SELECT COUNT(*) FROM inventory_items");
+    const long long groups = count("SELECT COUNT(*) FROM account_groups");
+    const long long brands = count("SELECT COUNT(*) FROM truck_brands");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method + " " + c.path + " " + c.body.dump());
+        const auto response = send(c.method, c.path, c.body, token);
+        EXPECT_EQ(response.status, 422) << response.body;
+        EXPECT_NE(firstError(response, c.field).find(' '), std::string::npos) << response.body;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_items"), items);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM account_groups"), groups);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM truck_brands"), brands);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM staff WHERE status = 'active'"), 1);
+
+    // A ledger asked for inactive is made inactive; a real false, as the program sends it.
+    auto inactive = send("POST", "/accounting/ledgers", with(ledger, "is_active", false), token);
+    ASSERT_EQ(inactive.status, 201) << inactive.body;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ledger_accounts WHERE code = '5998' AND is_active = 0"),
+              1);
+}
+
+// Query values and path ids: one reading on every list.
+TEST_P(HostileInputTest, QueryValuesAndPathIdsHaveOneReading) {
+    const std::string token = signInAsOwner();
+    const long long brand = arrangeBrand(token);
+    const std::pair<std::string, int> cases[] = {
+        {"/payroll/staff-payslips?year=2147483648", 422},
+        {"/payroll/driver-payslips?year=2147483648", 422},
+        {"/payroll/tmate-payslips?year=-2147483649", 422},
+        {"/payroll/others-payslips?month=99999999999", 422},
+        {"/payroll/staff-payslips?year=2026", 200},
+        {"/trips?truck_id=0", 422},
+        {"/trips?truck_id=9223372036854775808", 422},
+        {"/accounting/ledgers?active=bogus", 422},
+        {"/accounting/ledgers?active=TRUE", 422},
+        {"/accounting/ledgers?active=%00", 422},
+        {"/accounting/ledgers?active=true", 200},
+        {"/accounting/ledgers?active=0", 200},
+        {"/products?is_active=yes", 422},
+        {"/staff?assigned=true", 200},
+        {"/staff?assigned=2", 422},
+        {"/truck-brands/" + std::to_string(brand), 200},
+        {"/truck-brands/+" + std::to_string(brand), 404},
+        {"/truck-brands/0" + std::to_string(brand), 404},
+        {"/truck-brands/%20" + std::to_string(brand), 404},
+        {"/truck-brands/" + std::to_string(brand) + "%20", 404},
+    };
+    for (const auto& [path, status] : cases) {
+        auto response = send("GET", path, nullptr, token);
+        EXPECT_EQ(response.status, status) << path << ": " << response.body;
+        if (status == 422) {
+            EXPECT_FALSE(response.json()["message"].get<std::string>().empty()) << path;
+        }
+    }
+    const json all = send("GET", "/accounting/ledgers", nullptr, token).json()["data"];
+    const json active = send("GET", "/accounting/ledgers?active=1", nullptr, token).json()["data"];
+    const json inactive =
+        send("GET", "/accounting/ledgers?active=false", nullptr, token).json()["data"];
+    EXPECT_EQ(active.size() + inactive.size(), all.size());
+}
+
+// Lengths are characters: 255 "é" fit a title of 255 characters, 256 do not.
+TEST_P(HostileInputTest, TextLimitsCountCharactersNotBytes) {
+    const std::string token = signInAsOwner();
+    std::string title;
+    for (int i = 0; i < 255; ++i) {
+        title += "\u00e9";
+    }
+    const json invoice = {{"date", "2026-03-10"}, {"title", title}, {"line_items", json::array()}};
+    auto saved = send("POST", "/payroll/invoices", invoice, token);
+    ASSERT_EQ(saved.status, 201) << saved.body;
+    EXPECT_EQ(saved.json()["data"]["title"], title);
+    json longer = invoice;
+    longer["title"] = title + "\u00e9";
+    auto refused = send("POST", "/payroll/invoices", longer, token);
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_NE(firstError(refused, "title").find("255"), std::string::npos) << refused.body;
+}
+
+// The largest amount anyone may type is ₦1,000,000,000,000.00; the books hold a bounded total, so
+// no sum over them can pass 64 bits on either engine.
+TEST_P(HostileInputTest, AmountsAreBoundedAndTheBooksStayBalanced) {
+    const std::string token = signInAsOwner();
+    const auto ledgerId = [&](const std::string& code) {
+        const json found =
+            send("GET", "/accounting/ledgers?search=" + code, nullptr, token).json()["data"];
+        for (const auto& l : found) {
+            if (l["code"] == code) {
+                return l["id"].get<long long>();
+            }
+        }
+        ADD_FAILURE() << "no ledger " << code;
+        return 0LL;
+    };
+    const long long fuel = ledgerId("5201");
+    const long long cash = ledgerId("1101");
+    const auto voucher = [&](const json& debit, const json& credit) {
+        return send("POST", "/accounting/vouchers",
+                    {{"voucher_type", "journal"},
+                     {"date", "2026-03-05"},
+                     {"narration", "Large"},
+                     {"lines",
+                      {{{"ledger_account_id", fuel}, {"debit_amount", debit}},
+                       {{"ledger_account_id", cash}, {"credit_amount", credit}}}}},
+                    token);
+    };
+    for (const json& tooLarge : {json("1000000000000.01"), json("90000000000000000"),
+                                 json("92233720368547758.08"), json(1e20)}) {
+        auto refused = voucher(tooLarge, tooLarge);
+        EXPECT_EQ(refused.status, 422) << refused.body;
+        EXPECT_NE(firstError(refused, "lines.0.debit_amount").find("1,000,000,000,000"),
+                  std::string::npos)
+            << refused.body;
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto made = voucher("1000000000000.00", 1000000000000);
+        ASSERT_EQ(made.status, 201) << made.body;
+    }
+    const auto balance = [&] {
+        auto tb =
+            send("GET", "/accounting/trial-balance?from=2026-03-01&to=2026-03-31", nullptr, token);
+        EXPECT_EQ(tb.status, 200) << tb.body;
+        return tb;
+    };
+    const auto twice = balance();
+    EXPECT_TRUE(twice.json()["data"]["totals"]["balanced"].get<bool>()) << twice.body;
+    EXPECT_NE(twice.body.find(R"("period_dr":2000000000000.00)"), std::string::npos) << twice.body;
+
+    // Books holding nearly all they may: a post that would pass the bound is refused with a
+    // message, and every report still adds up.
+    sql() << "UPDATE ledger_month_balances SET debit_amount = debit_amount + 999800000000000000,"
+             " credit_amount = credit_amount + 999800000000000000";
+    auto full = voucher("1000000000000.00", "1000000000000.00");
+    EXPECT_EQ(full.status, 422) << full.body;
+    EXPECT_FALSE(full.json()["message"].get<std::string>().empty());
+    EXPECT_TRUE(balance().json()["data"]["totals"]["balanced"].get<bool>());
+    for (const std::string& path :
+         {std::string("/accounting/trial-balance/live-overview?month=3&year=2026"),
+          "/accounting/ledger-statement/" + std::to_string(fuel) + "?from=2026-01-01&to=2026-12-31",
+          std::string("/accounting/ledgers")}) {
+        auto report = send("GET", path, nullptr, token);
+        EXPECT_EQ(report.status, 200) << path << ": " << report.body;
+    }
+}
+
 TEST_P(HostileInputTest, RateOverrideWithBrandsIsOneCallAndARefusalWritesNothing) {
     const std::string token = signInAsOwner();
     const long long sino = arrangeBrand(token, "Sino Howo");

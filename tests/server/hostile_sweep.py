@@ -6,10 +6,16 @@
 Every operation of docs/openapi.yaml is called with its path filled from real records and with
 ids that do not exist or do not parse, with every documented query parameter set to nonsense, and
 (for writes) with bodies that are not JSON objects, are empty, or carry a hostile value in every
-documented member: wrong types, numbers beyond 64 bits, control characters, a formula, 100 KB of
-text, impossible dates. Every answer must be a 4xx or a success with the JSON envelope (or a
-documented file), every refusal must say what is wrong, and the service must still be up and
-answering its health check at the end. Deletes run last so the other calls find their records.
+documented member: wrong types, numbers beyond 64 bits (and past the largest amount, so sums
+would pass them), numbers past 32 bits, control characters and bidirectional overrides inside
+numbers, ids and choices, boolean spellings other than JSON's, a formula, 100 KB of text,
+impossible dates. Every answer must be a 4xx or a success with the JSON envelope (or a documented
+file), every refusal must say what is wrong, and the service must still be up and answering its
+health check at the end. Deletes run last so the other calls find their records.
+
+Some answers are known exactly: a body nested 10,000 levels deep is a 400 wherever a body is
+read; a body whose every member is a number, id or choice with a control character inside is
+never accepted; a path id spelled "+1", "01" or "%201" is a 404 like any id that names nothing.
 """
 
 import argparse
@@ -35,10 +41,17 @@ BAD_VALUES = [
     -1, 0, 1e308, -9223372036854775809, 9223372036854775808, 1.5, 0.0001, True, [], {},
     "2024-02-30", "2024-01-01 DROP TABLE staff", "9999-99-99T99:99", "\u200bKJA-123-XA",
     "'; DROP TABLE users; --", "%", "\\", {"nested": {"deep": [1, 2, 3]}},
+    "5\u0001", "\u0001", "12\u202e", "active\u0001", 2147483648, -2147483649, "4294967301",
+    "1000000000000.01", "92233720368547758.08", 99999999999999999999, "1e400", 0, 1, "TRUE",
+    "yes", "+1", "01",
 ]
 BAD_QUERY = ["", "-1", "0", "abc", "9223372036854775808", "x" * 4000, "2024-13-45", "%25",
-             "'; DROP TABLE staff; --", "1e308", "true", "\u00e9\u00e8"]
-BAD_IDS = ["0", "-1", "abc", "9223372036854775808", "1.5", "999999999"]
+             "'; DROP TABLE staff; --", "1e308", "true", "\u00e9\u00e8", "2147483648",
+             "-2147483649", "TRUE", "bogus", "\u0000", "1\u0001", "+1", "yes"]
+BAD_IDS = ["0", "-1", "abc", "9223372036854775808", "1.5", "999999999", "2147483648"]
+# A control character inside what would otherwise be a good number, id or choice.
+CONTROL_INSIDE = ["5\u0001", "1\u202e", "active\u0001"]
+DEEP = 10_000
 SKIP = {("post", "/auth/logout")}  # it would end the sweep's own session
 
 
@@ -111,6 +124,15 @@ def bodies(members):
         yield f"hostile members #{k}", json.dumps(body).encode()
 
 
+def strict_bodies(members):
+    """Bodies whose answer is known: (label, data, what the status must satisfy, in words)."""
+    deep = ('{"' + (members[0] if members else "a") + '":' + "[" * DEEP + "1" + "]" * DEEP + "}")
+    yield "nested 10,000 levels", deep.encode(), lambda s: s == 400, "400"
+    for value in CONTROL_INSIDE if members else []:
+        body = {name: value for name in members}
+        yield f"every member {value!r}", json.dumps(body).encode(), lambda s: s >= 400, "a refusal"
+
+
 def queries(operation):
     names = [p["name"] for p in operation.get("parameters", []) if p.get("in") == "query"]
     if not names:
@@ -118,6 +140,21 @@ def queries(operation):
     for k in range(len(BAD_QUERY)):
         pairs = [(name, BAD_QUERY[(k + i) % len(BAD_QUERY)]) for i, name in enumerate(names)]
         yield "?" + urllib.parse.urlencode(pairs)
+
+
+def respelled_ids(template, path):
+    """The filled path with its last id spelled with a sign, a leading zero or a blank."""
+    found = list(re.finditer(r"\{[^}]+\}", template))
+    if not found:
+        return
+    segments = path.strip("/").split("/")
+    position = template.strip("/").split("/").index(found[-1].group(0))
+    if not segments[position].isdigit():
+        return  # a key such as a setting's name
+    for spelling in ("+{}", "0{}", "%20{}"):
+        respelled = list(segments)
+        respelled[position] = spelling.format(segments[position])
+        yield "/" + "/".join(respelled)
 
 
 def with_bad_id(template):
@@ -157,6 +194,23 @@ def sweep(document, service):
             calls += 1
             status, content_type, body = raw(service, method, url, data)
             wrong = verdict(status, content_type, body)
+            if wrong:
+                problems.append(f"{method.upper()} {url[:120]} ({label}): {wrong}")
+        # Answers known exactly. Deletes are left out: they must keep their records for later.
+        strict = []
+        if path is not None and method != "delete":
+            if writes and "requestBody" in operation:
+                strict += [(label, path, data, test, want)
+                           for label, data, test, want in strict_bodies(body_members(document,
+                                                                                     operation))]
+            strict += [("respelled id", url, b"{}" if writes else None, lambda s: s == 404, "404")
+                        for url in respelled_ids(template, path)]
+        for label, url, data, test, want in strict:
+            calls += 1
+            status, content_type, body = raw(service, method, url, data)
+            wrong = verdict(status, content_type, body)
+            if wrong is None and not test(status):
+                wrong = f"answered {status} where {want} was due: {body[:160]!r}"
             if wrong:
                 problems.append(f"{method.upper()} {url[:120]} ({label}): {wrong}")
     return calls, problems
