@@ -41,6 +41,15 @@ Reply replyForError(std::exception_ptr error) {
     } catch (const soci::soci_error& e) {
         WorkerPool::markSessionSuspect();
         logLine("database error: " + e.get_error_message());
+        // A sum or value past 64 bits, as SQLite's SUM and PostgreSQL's casts report it: the
+        // engine refused rather than wrapped, and so does the answer.
+        const std::string text = e.get_error_message();
+        if (text.find("integer overflow") != std::string::npos ||
+            text.find("out of range for type") != std::string::npos ||
+            text.find("bigint out of range") != std::string::npos ||
+            text.find("integer out of range") != std::string::npos) {
+            return Reply::error(422, "The amounts involved are too large to total.");
+        }
         return Reply::error(500, "The service could not complete the request.");
     } catch (const std::exception& e) {
         logLine(std::string("unexpected error: ") + e.what());

@@ -535,6 +535,19 @@ TEST_P(HostileInputTest, AmountsAreBoundedAndTheBooksStayBalanced) {
         auto report = send("GET", path, nullptr, token);
         EXPECT_EQ(report.status, 200) << path << ": " << report.body;
     }
+
+    // Books tampered with past that bound: an engine's sum that would pass 64 bits is refused
+    // with a message on either engine, never wrapped and never a 500.
+    sql() << "INSERT INTO ledger_day_balances (ledger_account_id, balance_date, debit_amount,"
+             " credit_amount, line_count) VALUES (:l, '2026-03-06', 9000000000000000000, 0, 1)",
+        soci::use(fuel);
+    sql() << "UPDATE ledger_day_balances SET debit_amount = 9000000000000000000 WHERE"
+             " ledger_account_id = :l AND balance_date = '2026-03-05'",
+        soci::use(fuel);
+    auto tampered =
+        send("GET", "/accounting/trial-balance?from=2026-03-02&to=2026-03-30", nullptr, token);
+    EXPECT_EQ(tampered.status, 422) << tampered.body;
+    EXPECT_FALSE(tampered.json()["message"].get<std::string>().empty());
 }
 
 TEST_P(HostileInputTest, RateOverrideWithBrandsIsOneCallAndARefusalWritesNothing) {

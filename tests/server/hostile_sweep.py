@@ -14,8 +14,12 @@ file), every refusal must say what is wrong, and the service must still be up an
 health check at the end. Deletes run last so the other calls find their records.
 
 Some answers are known exactly: a body nested 10,000 levels deep is a 400 wherever a body is
-read; a body whose every member is a number, id or choice with a control character inside is
-never accepted; a path id spelled "+1", "01" or "%201" is a 404 like any id that names nothing.
+read; a path id spelled "+1", "01" or "%201" is a 404 like any id that names nothing. And a member
+the service refuses when it holds "12abc" is refused just the same, with a message of its own,
+when it holds a nearly right value instead: a control character or bidirectional override inside
+a number, id or choice ("5\u0001"), an id of 0, a boolean spelled 0, 1 or "true", a whole number
+past 32 bits, an amount past the largest or past 64 bits. Such a value is never read as blank, 0,
+"none" or the default.
 """
 
 import argparse
@@ -49,10 +53,19 @@ BAD_QUERY = ["", "-1", "0", "abc", "9223372036854775808", "x" * 4000, "2024-13-4
              "'; DROP TABLE staff; --", "1e308", "true", "\u00e9\u00e8", "2147483648",
              "-2147483649", "TRUE", "bogus", "\u0000", "1\u0001", "+1", "yes"]
 BAD_IDS = ["0", "-1", "abc", "9223372036854775808", "1.5", "999999999", "2147483648"]
-# A control character inside what would otherwise be a good number, id or choice.
-CONTROL_INSIDE = ["5\u0001", "1\u202e", "active\u0001"]
 DEEP = 10_000
+# Values refused like "12abc" by every member that refuses "12abc", by the member's type (any
+# member, members named *_id, booleans, integers, numbers).
+NOT_A_VALUE = "12abc"
+NEARLY_RIGHT = [
+    ("any", "5\u0001"), ("any", "1\u202e"), ("any", "active\u0001"), ("any", "\u0001"),
+    ("id", 0), ("id", "0"), ("boolean", 0), ("boolean", 1), ("boolean", "true"),
+    ("integer", 2147483648), ("integer", "4294967301"), ("number", "1000000000000.01"),
+    ("number", "92233720368547758.08"), ("number", 99999999999999999999),
+]
 SKIP = {("post", "/auth/logout")}  # it would end the sweep's own session
+# Writes whose refusal the sweep cannot repeat: sign-in attempts are throttled per address.
+NO_REPEAT = {("post", "/auth/login")}
 
 
 def schema_members(document, schema, seen=None):
@@ -71,6 +84,35 @@ def schema_members(document, schema, seen=None):
     if schema.get("type") == "array":
         names += schema_members(document, schema.get("items", {}), seen)
     return list(dict.fromkeys(names))
+
+
+def member_types(document, schema, seen=None):
+    """Each documented member of a request body schema with its type ("boolean", "integer",
+    "number" or None), through $ref, allOf and arrays."""
+    seen = seen or set()
+    if not isinstance(schema, dict):
+        return {}
+    if "$ref" in schema:
+        if schema["$ref"] in seen:
+            return {}
+        seen.add(schema["$ref"])
+        return member_types(document, resolve(document, schema["$ref"]), seen)
+    types = {}
+    for name, member in schema.get("properties", {}).items():
+        if isinstance(member, dict) and "$ref" in member:
+            member = resolve(document, member["$ref"])
+        types[name] = member.get("type") if isinstance(member, dict) else None
+    for part in schema.get("allOf", []) + schema.get("oneOf", []) + schema.get("anyOf", []):
+        types = {**member_types(document, part, seen), **types}
+    if schema.get("type") == "array":
+        types = {**member_types(document, schema.get("items", {}), seen), **types}
+    return types
+
+
+def body_member_types(document, operation):
+    content = operation.get("requestBody", {}).get("content", {})
+    schema = content.get("application/json", {}).get("schema")
+    return member_types(document, schema) if schema else {}
 
 
 def body_members(document, operation):
@@ -124,13 +166,41 @@ def bodies(members):
         yield f"hostile members #{k}", json.dumps(body).encode()
 
 
-def strict_bodies(members):
-    """Bodies whose answer is known: (label, data, what the status must satisfy, in words)."""
-    deep = ('{"' + (members[0] if members else "a") + '":' + "[" * DEEP + "1" + "]" * DEEP + "}")
-    yield "nested 10,000 levels", deep.encode(), lambda s: s == 400, "400"
-    for value in CONTROL_INSIDE if members else []:
-        body = {name: value for name in members}
-        yield f"every member {value!r}", json.dumps(body).encode(), lambda s: s >= 400, "a refusal"
+def deep_body(members):
+    return ('{"' + (members[0] if members else "a") + '":' + "[" * DEEP + "1" + "]" * DEEP +
+            "}").encode()
+
+
+def refused_members(service, method, url, body):
+    """The members a 422 names, or None for any other answer."""
+    status, content_type, answer = raw(service, method, url, json.dumps(body).encode())
+    if status != 422 or not content_type.startswith("application/json"):
+        return None
+    return set((json.loads(answer).get("errors") or {}).keys())
+
+
+def same_refusals(service, method, url, types):
+    """Members that refuse "12abc" yet let a nearly right value through."""
+    baseline = {name: NOT_A_VALUE for name in types}
+    refusing = refused_members(service, method, url, baseline)
+    if not refusing:
+        return 1, []
+    calls, problems = 1, []
+    for kind, value in NEARLY_RIGHT:
+        tried = [name for name, kind_of in types.items() if name in refusing and (
+            kind == "any" or kind_of == kind or (kind == "id" and name.endswith("_id")))]
+        if kind in ("integer", "number"):
+            # An id may be any 64-bit number; whether it names a record is asked only of a form
+            # that is otherwise good.
+            tried = [name for name in tried if not name.endswith("_id")]
+        if not tried:
+            continue
+        calls += 1
+        refused = refused_members(service, method, url, {**baseline, **{n: value for n in tried}})
+        missed = tried if refused is None else [name for name in tried if name not in refused]
+        if missed:
+            problems.append(f"{value!r} not refused in {', '.join(missed)}")
+    return calls, problems
 
 
 def queries(operation):
@@ -200,9 +270,14 @@ def sweep(document, service):
         strict = []
         if path is not None and method != "delete":
             if writes and "requestBody" in operation:
-                strict += [(label, path, data, test, want)
-                           for label, data, test, want in strict_bodies(body_members(document,
-                                                                                     operation))]
+                strict.append(("nested 10,000 levels", path,
+                               deep_body(body_members(document, operation)), lambda s: s == 400,
+                               "400"))
+                types = body_member_types(document, operation)
+                if types and (method, template) not in NO_REPEAT:
+                    made, missed = same_refusals(service, method, path, types)
+                    calls += made
+                    problems += [f"{method.upper()} {path[:120]}: {m}" for m in missed]
             strict += [("respelled id", url, b"{}" if writes else None, lambda s: s == 404, "404")
                         for url in respelled_ids(template, path)]
         for label, url, data, test, want in strict:
