@@ -317,8 +317,9 @@ TEST_P(HostileInputTest, DeeplyNestedBodiesAreRefusedWithoutGrowingTheService) {
     }
     EXPECT_EQ(send("GET", "/truck-brands/" + std::to_string(brand), nullptr, token).status, 200);
     const long long grown = statusKb(pid, "VmHWM") - peakBefore;
-    EXPECT_LT(grown, 4 * 1024) << "peak memory grew by " << grown << " kB";
-    EXPECT_LT(statusKb(pid, "VmRSS"), peakBefore + 4 * 1024);
+    constexpr long long kFewMegabytes = 4096;  // kB
+    EXPECT_LT(grown, kFewMegabytes) << "peak memory grew by " << grown << " kB";
+    EXPECT_LT(statusKb(pid, "VmRSS"), peakBefore + kFewMegabytes);
 }
 
 // Values that look nearly right are refused with the field's message, never read as blank, 0,

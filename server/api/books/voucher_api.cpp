@@ -20,8 +20,6 @@
 namespace fleet::api::books {
 
 namespace rules = fleet::domain::books;
-using brenmoor::common::Date;
-using brenmoor::common::Money;
 
 namespace {
 

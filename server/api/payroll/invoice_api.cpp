@@ -23,7 +23,6 @@ namespace fleet::api::payroll {
 namespace rules = fleet::domain::payroll;
 namespace books = fleet::domain::books;
 using brenmoor::common::Date;
-using brenmoor::common::Decimal;
 using brenmoor::common::Money;
 
 namespace {

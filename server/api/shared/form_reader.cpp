@@ -101,7 +101,7 @@ bool FormReader::filled(const std::string& field) const {
 }
 
 bool FormReader::numeric(const std::string& text) {
-    std::size_t pos = text.size() > 0 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    std::size_t pos = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
     const auto run = [&] {
         const std::size_t start = pos;
         while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
