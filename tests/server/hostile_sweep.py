@@ -20,6 +20,10 @@ when it holds a nearly right value instead: a control character or bidirectional
 a number, id or choice ("5\u0001"), an id of 0, a boolean spelled 0, 1 or "true", a whole number
 past 32 bits, an amount past the largest or past 64 bits. Such a value is never read as blank, 0,
 "none" or the default.
+
+Last, sums: vouchers of the largest amount, and every member of every write set to the largest
+amount, and then every documented GET (reports, balances, totals) must still answer without a
+5xx and the trial balance must balance.
 """
 
 import argparse
@@ -291,6 +295,58 @@ def sweep(document, service):
     return calls, problems
 
 
+LARGEST = "1000000000000.00"
+
+
+def largest_sums(document, service):
+    """Writes of the largest amounts, then every documented GET and the trial balance."""
+    problems, calls = [], 0
+    status, _, body = raw(service, "get", "/accounting/ledgers?active=true", None)
+    ledgers = [l["id"] for l in json.loads(body)["data"]] if status == 200 else []
+    for _ in range(3 if len(ledgers) >= 2 else 0):
+        calls += 1
+        voucher = {"voucher_type": "journal", "date": "2026-03-02", "narration": "Largest",
+                   "lines": [{"ledger_account_id": ledgers[0], "debit_amount": LARGEST},
+                             {"ledger_account_id": ledgers[1], "credit_amount": LARGEST}]}
+        status, content_type, answer = raw(service, "post", "/accounting/vouchers",
+                                           json.dumps(voucher).encode())
+        wrong = verdict(status, content_type, answer) or (
+            None if status == 201 else f"answered {status}: {answer[:160]!r}")
+        if wrong:
+            problems.append(f"POST /accounting/vouchers (largest amounts): {wrong}")
+    for template, item in document["paths"].items():
+        for method, operation in item.items():
+            if method not in ("post", "put") or (method, template) in SKIP | NO_REPEAT:
+                continue
+            types = body_member_types(document, operation)
+            path, _ = fill(template, service)
+            if path is None or "number" not in types.values():
+                continue
+            calls += 1
+            body = {name: LARGEST if kind == "number" else None for name, kind in types.items()}
+            status, content_type, answer = raw(service, method, path, json.dumps(body).encode())
+            wrong = verdict(status, content_type, answer)
+            if wrong:
+                problems.append(f"{method.upper()} {path[:120]} (largest amounts): {wrong}")
+    for template, item in document["paths"].items():
+        if "get" not in item:
+            continue
+        path, _ = fill(template, service)
+        if path is None:
+            continue
+        calls += 1
+        status, content_type, answer = raw(service, "get", path, None)
+        wrong = verdict(status, content_type, answer)
+        if wrong:
+            problems.append(f"GET {path[:120]} (after the largest amounts): {wrong}")
+    calls += 1
+    status, _, answer = raw(service, "get", "/accounting/trial-balance?from=2026-01-01"
+                            "&to=2026-12-31", None)
+    if status != 200 or not json.loads(answer)["data"]["totals"]["balanced"]:
+        problems.append(f"the trial balance after the largest amounts: {status} {answer[:200]!r}")
+    return calls, problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("document")
@@ -310,6 +366,8 @@ def main():
     try:
         service = Service(args.service, url, work)
         calls, problems = sweep(document, service)
+        more, found = largest_sums(document, service)
+        calls, problems = calls + more, problems + found
         status, _, _ = raw(service, "get", "/health", None)
         if status != 200 or service.process.poll() is not None:
             problems.append(f"the service is not answering after the sweep ({status})")
