@@ -267,7 +267,10 @@ std::optional<std::int64_t> FormReader::integer(const std::string& field,
     // Whole numbers are read as such, so 64-bit ids keep every digit (a Decimal holds less).
     const std::string& digitsText = *text;
     std::int64_t value = 0;
-    const char* first = digitsText.data() + (digitsText[0] == '+' ? 1 : 0);
+    // A leading + is taken before digits only ("+-5" is no number).
+    const bool plus = digitsText[0] == '+' && digitsText.size() > 1 &&
+                      std::isdigit(static_cast<unsigned char>(digitsText[1]));
+    const char* first = digitsText.data() + (plus ? 1 : 0);
     const char* end = digitsText.data() + digitsText.size();
     auto [ptr, ec] = std::from_chars(first, end, value);
     if (ptr != end || ec == std::errc::invalid_argument) {
