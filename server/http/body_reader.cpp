@@ -35,7 +35,12 @@ std::optional<std::string> BodyReader::optionalText(const std::string& field,
     if (value.empty()) {
         return std::nullopt;
     }
-    if (value.size() > maxLength) {
+    // Limits count characters: UTF-8 continuation bytes are no characters of their own.
+    std::size_t characters = 0;
+    for (const char c : value) {
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    if (characters > maxLength) {
         validator_.add(field, "The " + label + " may not be longer than " +
                                   std::to_string(maxLength) + " characters.");
         return std::nullopt;

@@ -21,7 +21,9 @@ NumberTexts& numberTexts() {
 }
 
 // Builds the tree like nlohmann's own DOM parser and notes where each floating number sits,
-// with its text. Integers need no note: their value is exact.
+// with its text. Integers need no note: their value is exact. A place is noted as its container
+// and its key or index, each container once, so the notes grow with the body and not with its
+// depth; the depth itself stops at kMaxJsonDepth before anything deeper is built.
 class TextKeepingBuilder {
 public:
     using number_integer_t = Json::number_integer_t;
@@ -37,25 +39,19 @@ public:
     bool number_integer(number_integer_t value) { return add(value); }
     bool number_unsigned(number_unsigned_t value) { return add(value); }
     bool number_float(number_float_t value, const string_t& text) {
-        floats_.emplace_back(pointerOfNext(), text);
+        floats_.push_back(Note{placeOfNext(), text});
         return add(value);
     }
     bool string(string_t& value) { return add(std::move(value)); }
     bool binary(binary_t& value) { return add(Json::binary(std::move(value))); }
 
-    bool start_object(std::size_t /*size*/) {
-        open(Json::object());
-        return true;
-    }
+    bool start_object(std::size_t /*size*/) { return open(Json::object()); }
     bool key(string_t& value) {
         key_ = std::move(value);
         return true;
     }
     bool end_object() { return close(); }
-    bool start_array(std::size_t /*size*/) {
-        open(Json::array());
-        return true;
-    }
+    bool start_array(std::size_t /*size*/) { return open(Json::array()); }
     bool end_array() { return close(); }
 
     bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
@@ -63,25 +59,74 @@ public:
         return false;
     }
 
-    std::vector<std::pair<Json::json_pointer, std::string>> takeFloats() {
-        return std::move(floats_);
+    bool tooDeep() const { return tooDeep_; }
+
+    // Gives each noted number's node in the finished tree, in the order they were read (a later
+    // one for the same node wins, as the later value did), skipping those a repeated key replaced.
+    template <typename Visit>
+    void eachFloat(Visit&& visit) {
+        std::vector<const Json*> containers(places_.size(), nullptr);
+        for (std::size_t i = 0; i < places_.size(); ++i) {
+            const Place& place = places_[i];
+            const Json* parent = place.container == kRoot ? nullptr : containers[place.container];
+            containers[i] = place.container == kRoot ? &root_ : find(parent, place);
+        }
+        for (auto& note : floats_) {
+            const Place& place = note.place;
+            const Json* node =
+                place.container == kRoot ? &root_ : find(containers[place.container], place);
+            if (node != nullptr && node->is_number_float()) {
+                visit(node, std::move(note.text));
+            }
+        }
     }
 
 private:
+    static constexpr std::size_t kRoot = static_cast<std::size_t>(-1);
+
+    // Where a value sits: in which container (an index into places_, or kRoot for the root
+    // itself) under which key or at which index.
+    struct Place {
+        std::size_t container = kRoot;
+        std::string key;
+        std::size_t index = 0;
+    };
+    struct Note {
+        Place place;
+        std::string text;
+    };
     struct Level {
         Json* node;
-        Json::json_pointer pointer;
+        std::size_t place;  // index into places_
     };
 
-    Json::json_pointer pointerOfNext() const {
+    static const Json* find(const Json* parent, const Place& place) {
+        if (parent == nullptr) {
+            return nullptr;
+        }
+        if (parent->is_array()) {
+            return place.index < parent->size() ? &(*parent)[place.index] : nullptr;
+        }
+        if (parent->is_object()) {
+            auto it = parent->find(place.key);
+            return it == parent->end() ? nullptr : &*it;
+        }
+        return nullptr;
+    }
+
+    Place placeOfNext() const {
+        Place place;
         if (stack_.empty()) {
-            return Json::json_pointer();
+            return place;
         }
         const Level& top = stack_.back();
+        place.container = top.place;
         if (top.node->is_array()) {
-            return top.pointer / top.node->size();
+            place.index = top.node->size();
+        } else {
+            place.key = key_;
         }
-        return top.pointer / key_;
+        return place;
     }
 
     Json* place(Json value) {
@@ -105,10 +150,15 @@ private:
         return true;
     }
 
-    void open(Json container) {
-        Json::json_pointer pointer = pointerOfNext();
+    bool open(Json container) {
+        if (stack_.size() >= http::kMaxJsonDepth) {
+            tooDeep_ = true;
+            return false;
+        }
+        places_.push_back(placeOfNext());
         Json* node = place(std::move(container));
-        stack_.push_back(Level{node, std::move(pointer)});
+        stack_.push_back(Level{node, places_.size() - 1});
+        return true;
     }
 
     bool close() {
@@ -119,7 +169,9 @@ private:
     Json& root_;
     std::vector<Level> stack_;
     std::string key_;
-    std::vector<std::pair<Json::json_pointer, std::string>> floats_;
+    std::vector<Place> places_;
+    std::vector<Note> floats_;
+    bool tooDeep_ = false;
 };
 }  // namespace
 
@@ -160,32 +212,32 @@ struct JsonBody::Parsed {
     }
 };
 
-std::optional<JsonBody> JsonBody::parse(std::string_view text) {
+JsonBody::Parse JsonBody::read(std::string_view text) {
     auto parsed = std::make_unique<Parsed>();
     TextKeepingBuilder builder(parsed->value);
     if (!Json::sax_parse(text, &builder, Json::input_format_t::json, true)) {
-        return std::nullopt;
+        return Parse{std::nullopt, builder.tooDeep()};
     }
-    auto floats = builder.takeFloats();
-    if (!floats.empty()) {
-        // The root lives on the heap with `Parsed`, and nothing moves once the tree is complete,
-        // so the nodes' addresses are stable for the body's lifetime.
+    // The root lives on the heap with `Parsed`, and nothing moves once the tree is complete, so
+    // the nodes' addresses are stable for the body's lifetime.
+    std::vector<std::pair<const Json*, std::string>> found;
+    builder.eachFloat(
+        [&](const Json* node, std::string number) { found.emplace_back(node, std::move(number)); });
+    if (!found.empty()) {
         auto& texts = numberTexts();
         std::lock_guard lock(texts.mutex);
-        for (auto& [pointer, number] : floats) {
-            // A repeated key may have replaced the number, or the object holding it.
-            if (!parsed->value.contains(pointer)) {
-                continue;
+        for (auto& [node, number] : found) {
+            auto [it, fresh] = texts.byNode.insert_or_assign(node, std::move(number));
+            if (fresh) {
+                parsed->noted.push_back(node);
             }
-            const Json* node = &parsed->value.at(pointer);
-            if (!node->is_number_float()) {
-                continue;
-            }
-            texts.byNode[node] = std::move(number);
-            parsed->noted.push_back(node);
         }
     }
-    return JsonBody(std::move(parsed));
+    return Parse{JsonBody(std::move(parsed)), false};
+}
+
+std::optional<JsonBody> JsonBody::parse(std::string_view text) {
+    return std::move(read(text).body);
 }
 
 JsonBody::JsonBody(std::unique_ptr<Parsed> parsed) : parsed_(std::move(parsed)) {}

@@ -9,13 +9,20 @@
 
 namespace fleet::http {
 
+// The deepest nesting of objects and arrays a body may have; every documented body needs far
+// fewer levels, and the limit keeps one request's memory small.
+inline constexpr std::size_t kMaxJsonDepth = 32;
+
 // A request body parsed so that every number keeps the text the sender wrote. The tree is the
 // usual `Json` (numbers with a fraction are doubles there, as always); the exact text of each
 // is kept beside it for as long as the body lives, so amounts never pass through a double.
 class JsonBody {
 public:
-    // Nothing when the text is not one valid JSON value.
+    struct Parse;
+    // Nothing when the text is not one valid JSON value, or nests deeper than kMaxJsonDepth.
     static std::optional<JsonBody> parse(std::string_view text);
+    // The same, telling a body refused for its depth from one that is not JSON.
+    static Parse read(std::string_view text);
 
     JsonBody(JsonBody&&) noexcept;
     JsonBody& operator=(JsonBody&&) noexcept;
@@ -27,6 +34,11 @@ private:
     struct Parsed;
     explicit JsonBody(std::unique_ptr<Parsed> parsed);
     std::unique_ptr<Parsed> parsed_;
+};
+
+struct JsonBody::Parse {
+    std::optional<JsonBody> body;
+    bool tooDeep = false;  // stopped at kMaxJsonDepth before building the deeper levels
 };
 
 }  // namespace fleet::http

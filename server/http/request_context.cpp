@@ -9,6 +9,15 @@
 namespace fleet::http {
 
 namespace {
+constexpr std::int64_t kSmallest32 = -2'147'483'648;
+constexpr std::int64_t kLargest32 = 2'147'483'647;
+
+void refuse(const std::string& name, const std::string& message) {
+    Validator v;
+    v.add(name, message);
+    v.throwIfAny();
+}
+
 std::optional<std::int64_t> parseInt(const std::string& text) {
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
@@ -90,8 +99,13 @@ const std::string& RequestContext::param(const std::string& name) const {
 }
 
 std::int64_t RequestContext::idParam(const std::string& name) const {
-    auto value = parseInt(param(name));
-    if (!value || *value <= 0) {
+    const std::string& text = param(name);
+    if (text.empty() || text[0] == '0' ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        throw NotFound();
+    }
+    auto value = parseInt(text);
+    if (!value) {
         throw NotFound();
     }
     return *value;
@@ -120,22 +134,51 @@ std::optional<std::int64_t> RequestContext::queryInt(const std::string& name) co
         return std::nullopt;
     }
     auto value = parseInt(*text);
-    if (!value) {
-        Validator v;
-        v.add(name, "The " + name + " must be a whole number.");
-        v.throwIfAny();
+    if (!value || *value < kSmallest32 || *value > kLargest32) {
+        refuse(name, "The " + name + " must be a whole number from " + std::to_string(kSmallest32) +
+                         " to " + std::to_string(kLargest32) + ".");
     }
     return value;
+}
+
+std::optional<std::int64_t> RequestContext::queryId(const std::string& name) const {
+    auto text = query(name);
+    if (!text) {
+        return std::nullopt;
+    }
+    auto value = parseInt(*text);
+    if (!value || *value < 1) {
+        refuse(name, "The " + name + " must be the id of a record (a whole number from 1).");
+    }
+    return value;
+}
+
+std::optional<bool> RequestContext::queryFlag(const std::string& name) const {
+    auto text = query(name);
+    if (!text) {
+        return std::nullopt;
+    }
+    if (*text == "true" || *text == "1") {
+        return true;
+    }
+    if (*text != "false" && *text != "0") {
+        refuse(name, "The " + name + " filter must be true or false (or 1 or 0).");
+    }
+    return false;
 }
 
 const Json& RequestContext::body() {
     if (!body_) {
         const auto& text = request_->body();
-        auto parsed = JsonBody::parse(text.empty() ? std::string_view("{}") : text);
-        if (!parsed || !parsed->value().is_object()) {
+        auto parsed = JsonBody::read(text.empty() ? std::string_view("{}") : text);
+        if (parsed.tooDeep) {
+            throw BadRequest("The request body nests more than " + std::to_string(kMaxJsonDepth) +
+                             " levels deep.");
+        }
+        if (!parsed.body || !parsed.body->value().is_object()) {
             throw BadRequest("The request body is not a valid JSON object.");
         }
-        body_ = std::move(parsed);
+        body_ = std::move(parsed.body);
     }
     return body_->value();
 }

@@ -37,13 +37,19 @@ public:
 
     // Route parameter (":id"); throws NotFound when it is missing.
     const std::string& param(const std::string& name) const;
-    // A numeric route id; anything else cannot name a record, so it is a 404.
+    // A route id: plain digits from 1, without sign, blank or leading zero. Anything else
+    // ("+1", "01", " 1") cannot name a record, so it is a 404.
     std::int64_t idParam(const std::string& name = "id") const;
 
     // Query values; an empty value counts as absent.
     std::optional<std::string> query(const std::string& name) const;
-    // A whole-number query value; throws a 422 naming the parameter when it is not one.
+    // A whole-number query value that fits a 32-bit column (a year, a month, a distance);
+    // throws a 422 naming the parameter when it is not one.
     std::optional<std::int64_t> queryInt(const std::string& name) const;
+    // The id of a record to filter by: a whole number from 1, else a 422 naming the parameter.
+    std::optional<std::int64_t> queryId(const std::string& name) const;
+    // A yes/no filter: exactly true, false, 1 or 0, else a 422 naming the parameter.
+    std::optional<bool> queryFlag(const std::string& name) const;
     // Every query value in name order, each length-prefixed so that no value can stand for
     // another: one text per distinct question, for keeping answers.
     std::string queryKey() const;

@@ -298,7 +298,23 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{R"({"v": 1e2})", "/v", "1e2"},
                       NumberCase{R"({"v": [1.5, {"w": 2.250}]})", "/v/1/w", "2.250"},
                       NumberCase{R"({"a/b": 0.001})", "/a~1b", "0.001"},
-                      NumberCase{R"({"v": 1.5, "v": 2.50})", "/v", "2.50"}));
+                      NumberCase{R"({"v": 1.5, "v": 2.50})", "/v", "2.50"},
+                      NumberCase{R"({"o": {"x": 1.50}, "o": {"x": 2.50}})", "/o/x", "2.50"},
+                      NumberCase{R"({"o": {"x": 1.50}, "o": {"y": [0.10, 3.0]}})", "/o/y/1", "3.0"},
+                      NumberCase{R"([[[0.5, 7.250]]])", "/0/0/1", "7.250"}));
+
+TEST(BodyNumbers, NestingStopsAtTheLimitAndIsToldApartFromBrokenJson) {
+    const auto nested = [](std::size_t levels) {
+        return std::string(levels, '[') + "0.5" + std::string(levels, ']');
+    };
+    EXPECT_TRUE(http::JsonBody::read(nested(http::kMaxJsonDepth)).body);
+    const auto deep = http::JsonBody::read(nested(http::kMaxJsonDepth + 1));
+    EXPECT_FALSE(deep.body);
+    EXPECT_TRUE(deep.tooDeep);
+    const auto broken = http::JsonBody::read("[[1,");
+    EXPECT_FALSE(broken.body);
+    EXPECT_FALSE(broken.tooDeep);
+}
 
 TEST(BodyNumbers, NonNumbersHaveNoTextAndOtherDoublesTheirShortestForm) {
     const auto body = http::JsonBody::parse(R"({"s": "1.5", "n": null})");

@@ -23,6 +23,7 @@ const std::vector<Field>& sampleForm() {
         Field::date("born"),
         Field::choice("fuel", {"brewery", "yard"}, "Fuel source must be brewery or yard"),
         Field::key("slug", 10, "Slug must be lowercase alphanumeric with underscores"),
+        Field::integer("category_id").refersTo("categories", "The category does not exist."),
     };
     return form;
 }
@@ -77,38 +78,58 @@ const std::string kNul("Ada\0Obi", 7);
 
 INSTANTIATE_TEST_SUITE_P(
     BadInputs, FormReaderRefuses,
-    ::testing::Values(BadInput{"NUL inside text", "name", Json(kNul)},
-                      BadInput{"escape character", "name", Json("Ada\x1b[31m")},
-                      BadInput{"bidirectional override", "name", Json("Ada\u202eObi")},
-                      BadInput{"carriage return kept in notes is fine, bell is not", "notes",
-                               Json("a\x07")},
-                      BadInput{"number for text", "name", Json(-9223372036854775807LL)},
-                      BadInput{"boolean for text", "name", Json(true)},
-                      BadInput{"over-long text", "name", Json(std::string(21, 'x'))},
-                      BadInput{"over-long in characters", "notes", Json(std::string(51, 'e'))},
-                      BadInput{"blank required text", "name", Json(" \u00a0\u200b ")},
-                      BadInput{"money with three decimals", "salary", Json("0.001")},
-                      BadInput{"money as a JSON fraction", "salary", Json(12.345)},
-                      BadInput{"negative money", "salary", Json(-1)},
-                      BadInput{"money as text", "salary", Json("twelve")},
-                      BadInput{"rate with four decimals", "rate", Json("1350.5555")},
-                      BadInput{"huge rate", "rate", Json("99999999999999999999")},
-                      BadInput{"fraction for a whole number", "quantity", Json(1.5)},
-                      BadInput{"fraction as text for a whole number", "quantity", Json("2.50")},
-                      BadInput{"whole number below its minimum", "quantity", Json(0)},
-                      BadInput{"boolean 123", "is_active", Json(123)},
-                      BadInput{"boolean -1", "is_active", Json(-1)},
-                      BadInput{"boolean null", "is_active", Json(nullptr)},
-                      BadInput{"boolean yes", "is_active", Json("yes")},
-                      BadInput{"date with trailing SQL", "born", Json("2024-01-01 DROP TABLE")},
-                      BadInput{"date with a broken time", "born", Json("2024-01-01T25")},
-                      BadInput{"date in year 2999", "born", Json("2999-01-01")},
-                      BadInput{"date in year 0001", "born", Json("0001-01-01")},
-                      BadInput{"date that does not exist", "born", Json("2025-02-29")},
-                      BadInput{"choice outside the list", "fuel", Json("diesel")},
-                      BadInput{"key with upper case", "slug", Json("KT")},
-                      BadInput{"key with a blank", "slug", Json("kt ")},
-                      BadInput{"key too long", "slug", Json("abcdefghijk")}),
+    ::testing::Values(
+        BadInput{"NUL inside text", "name", Json(kNul)},
+        BadInput{"escape character", "name", Json("Ada\x1b[31m")},
+        BadInput{"bidirectional override", "name", Json("Ada\u202eObi")},
+        BadInput{"carriage return kept in notes is fine, bell is not", "notes", Json("a\x07")},
+        BadInput{"number for text", "name", Json(-9223372036854775807LL)},
+        BadInput{"boolean for text", "name", Json(true)},
+        BadInput{"over-long text", "name", Json(std::string(21, 'x'))},
+        BadInput{"over-long in characters", "notes", Json(std::string(51, 'e'))},
+        BadInput{"blank required text", "name", Json(" \u00a0\u200b ")},
+        BadInput{"money with three decimals", "salary", Json("0.001")},
+        BadInput{"money as a JSON fraction", "salary", Json(12.345)},
+        BadInput{"negative money", "salary", Json(-1)},
+        BadInput{"money as text", "salary", Json("twelve")},
+        BadInput{"rate with four decimals", "rate", Json("1350.5555")},
+        BadInput{"huge rate", "rate", Json("99999999999999999999")},
+        BadInput{"fraction for a whole number", "quantity", Json(1.5)},
+        BadInput{"fraction as text for a whole number", "quantity", Json("2.50")},
+        BadInput{"whole number below its minimum", "quantity", Json(0)},
+        BadInput{"boolean 123", "is_active", Json(123)},
+        BadInput{"boolean -1", "is_active", Json(-1)},
+        BadInput{"boolean null", "is_active", Json(nullptr)},
+        BadInput{"boolean yes", "is_active", Json("yes")},
+        BadInput{"date with trailing SQL", "born", Json("2024-01-01 DROP TABLE")},
+        BadInput{"date with a broken time", "born", Json("2024-01-01T25")},
+        BadInput{"date in year 2999", "born", Json("2999-01-01")},
+        BadInput{"date in year 0001", "born", Json("0001-01-01")},
+        BadInput{"date that does not exist", "born", Json("2025-02-29")},
+        BadInput{"choice outside the list", "fuel", Json("diesel")},
+        BadInput{"key with upper case", "slug", Json("KT")},
+        BadInput{"key with a blank", "slug", Json("kt ")},
+        BadInput{"key too long", "slug", Json("abcdefghijk")},
+        // A character that is no digit makes a number no number, never a blank.
+        BadInput{"control character after money", "salary", Json("9\u0001")},
+        BadInput{"control character after a rate", "rate", Json("5\u0001")},
+        BadInput{"control character alone in a rate", "rate", Json("\u0001")},
+        BadInput{"bidi override in a whole number", "quantity", Json("5\u202e")},
+        BadInput{"NUL in a whole number", "quantity", Json(std::string("5\0", 2))},
+        BadInput{"control character in a choice", "fuel", Json("yard\u0001")},
+        BadInput{"control character in an id", "category_id", Json("3\u0001")},
+        BadInput{"money over the largest amount", "salary", Json("1000000000000.01")},
+        BadInput{"money beyond 64 bits", "salary", Json("92233720368547758.08")},
+        BadInput{"money as a huge JSON number", "salary", Json(1e30)},
+        BadInput{"rate over the largest amount", "rate", Json("1000000000000.001")},
+        BadInput{"whole number past 32 bits", "quantity", Json(2147483648LL)},
+        BadInput{"whole number text past 32 bits", "quantity", Json("4294967301")},
+        BadInput{"whole number past 64 bits", "quantity", Json("99999999999999999999")},
+        BadInput{"boolean 0", "is_active", Json(0)}, BadInput{"boolean 1", "is_active", Json(1)},
+        BadInput{"boolean as text", "is_active", Json("true")},
+        BadInput{"id 0", "category_id", Json(0)}, BadInput{"negative id", "category_id", Json(-4)},
+        BadInput{"fraction for an id", "category_id", Json("2.5")},
+        BadInput{"id past 64 bits", "category_id", Json("18446744073709551616")}),
     [](const ::testing::TestParamInfo<BadInput>& info) {
         std::string name;
         for (const char* c = info.param.label; *c; ++c) {
@@ -132,6 +153,39 @@ TEST(FormReader, KeepsExactValuesAndCleansText) {
     EXPECT_EQ(values.number("rate"), 1350500);
     EXPECT_EQ(values.text("born"), "1990-04-30");
     EXPECT_EQ(values.number("is_active"), 0);
+}
+
+TEST(FormReader, TakesTheLargestValuesEachKindHolds) {
+    Json body = validBody();
+    body["salary"] = "1000000000000.00";
+    body["rate"] = -1;
+    body["quantity"] = "2147483647";
+    body["category_id"] = "9223372036854775807";
+    body["rate"] = "1000000000000.000";
+    FormValues values;
+    ASSERT_TRUE(messagesFor(body, "", &values).empty());
+    EXPECT_EQ(values.number("salary"), 100'000'000'000'000LL);
+    EXPECT_EQ(values.number("rate"), 1'000'000'000'000'000LL);
+    EXPECT_EQ(values.number("quantity"), 2147483647);
+    EXPECT_EQ(values.number("category_id"), 9223372036854775807LL);
+}
+
+TEST(FormReader, ReadsAnObjectInsideTheBodyUnderItsOwnNames) {
+    const Json body = {{"lines", {{{"amount", "12\u0001"}}, {{"amount", "3.50"}}}}};
+    FormReader form(body);
+    FormReader first(form, body["lines"][0], "lines.0.");
+    FormReader second(form, body["lines"][1], "lines.1.");
+    EXPECT_FALSE(first.money("amount", ""));
+    EXPECT_EQ(second.money("amount", "")->kobo(), 350);
+    EXPECT_TRUE(first.failed("amount"));
+    EXPECT_FALSE(second.failed("amount"));
+    try {
+        form.throwIfInvalid();
+        ADD_FAILURE() << "accepted";
+    } catch (const http::ValidationError& e) {
+        ASSERT_EQ(e.errors().size(), 1u);
+        EXPECT_EQ(e.errors()[0].first, "lines.0.amount");
+    }
 }
 
 TEST(CleanText, TurnsLookAlikesIntoOneSpelling) {

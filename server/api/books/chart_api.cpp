@@ -7,6 +7,7 @@
 #include "server/api/books/books_resources.h"
 #include "server/api/books/ledger_balances.h"
 #include "server/api/shared/form_reader.h"
+#include "server/api/shared/query_date.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
@@ -198,12 +199,8 @@ GroupForm readGroup(http::RequestContext& ctx) {
     group.name = form.requiredText("name", "The group name is required", 100);
     group.nature = form.oneOf("nature", {"asset", "liability", "equity", "income", "expense"},
                               "The nature must be asset, liability, equity, income or expense");
-    if (form.filled("parent_id")) {
-        group.parent = form.integer("parent_id", "");
-    }
-    if (group.parent && *group.parent == 0) {
-        group.parent.reset();
-    }
+    // A top-level group has no parent (null or left out); 0 names no group.
+    group.parent = form.id("parent_id", "", "The parent group does not exist");
     if (form.filled("display_order")) {
         group.displayOrder = form.integer("display_order", "").value_or(0);
     }
@@ -358,7 +355,8 @@ LedgerForm readLedger(http::RequestContext& ctx) {
     LedgerForm ledger;
     ledger.name = form.requiredText("name", "The ledger name is required", 150);
     ledger.code = form.text("code", 10);
-    const auto group = form.integer("account_group_id", "Choose the ledger's group");
+    const auto group =
+        form.id("account_group_id", "Choose the ledger's group", "Choose the ledger's group");
     ledger.accountType = form.text("account_type", 50);
     std::optional<brenmoor::common::Money> opening;
     if (form.filled("opening_balance")) {
@@ -418,8 +416,8 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                 " ESCAPE '!')");
             query.bind(containsPattern(*search)).bind(containsPattern(*search));
         }
-        if (ctx.query("active") == std::optional<std::string>("true")) {
-            query.append(" AND a.is_active = 1");
+        if (const auto active = ctx.queryFlag("active")) {
+            query.append(*active ? " AND a.is_active = 1" : " AND a.is_active = 0");
         }
         query.append(kLedgerOrder);
         const std::int64_t difference = -otherOpenings(sql);
@@ -437,16 +435,22 @@ void registerLedgerRoutes(http::ApiRouter& router) {
     router.post(
         "/accounting/ledgers", domain::Right::ChartOfAccounts, [](http::RequestContext& ctx) {
             const LedgerForm ledger = readLedger(ctx);
+            // As on an update: a ledger holding a balance stays active until it is 0.
+            if (!ledger.active && ledger.opening != 0) {
+                throw domain::InvalidInput("is_active",
+                                           "A ledger with an opening balance cannot be inactive");
+            }
             auto& sql = ctx.db();
             std::int64_t id = 0;
             inTransaction(
                 sql,
                 [&] {
                     checkLedgerForm(sql, ledger, 0);
+                    checkBooksCapacity(sql, ledger.opening);
                     SqlQuery insert(
                         "INSERT INTO ledger_accounts (account_group_id, name, code, account_type,"
                         " opening_balance, opening_balance_type, is_active, is_system,"
-                        " created_at, updated_at) VALUES (:g, :n, :c, :t, :o, :s, 1, 0, :ca,"
+                        " created_at, updated_at) VALUES (:g, :n, :c, :t, :o, :s, :a, 0, :ca,"
                         " :ua)");
                     insert.bind(static_cast<long long>(ledger.groupId))
                         .bind(ledger.name)
@@ -454,6 +458,7 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                         .bind(ledger.accountType)
                         .bind(static_cast<long long>(ledger.opening))
                         .bind(ledger.side)
+                        .bind(static_cast<long long>(ledger.active ? 1 : 0))
                         .bind(ctx.nowText())
                         .bind(ctx.nowText())
                         .run(sql);
@@ -503,6 +508,8 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                         ledger.opening = (*stored)["opening"];
                         ledger.side = (*stored)["side"];
                     }
+                    checkBooksCapacity(sql,
+                                       ledger.opening - (*stored)["opening"].get<std::int64_t>());
                     const auto group = findGroup(sql, ledger.groupId, false);
                     if (group->nature != (*stored)["nature"] && lineCount(sql, id) > 0) {
                         throw domain::ConflictingState(
@@ -619,15 +626,7 @@ std::int64_t balanceAt(soci::session& sql, std::int64_t ledgerId, Date day) {
 }
 
 Date dateOr(const http::RequestContext& ctx, const std::string& name, Date fallback) {
-    const auto text = ctx.query(name);
-    if (!text) {
-        return fallback;
-    }
-    const auto date = Date::parse(*text);
-    if (!date) {
-        throw domain::InvalidInput(name, "Use a date such as 2026-03-31");
-    }
-    return *date;
+    return queryDate(ctx, name).value_or(fallback);
 }
 
 void registerChartRoutes(http::ApiRouter& router) {

@@ -1,5 +1,7 @@
 #include "server/api/books/ledger_balances.h"
 
+#include <stdexcept>
+
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 
@@ -17,14 +19,48 @@ void BalanceChange::remove(const std::string& day,
     change(day, lines, -1);
 }
 
+namespace {
+// Sums of kobo are checked, so a total is refused rather than wrapped.
+void addTo(std::int64_t& into, std::int64_t value) {
+    if (__builtin_add_overflow(into, value, &into)) {
+        throw std::overflow_error("posted sum out of range");
+    }
+}
+
+void addTo(PostedSums& into, const PostedSums& part) {
+    addTo(into.debit, part.debit);
+    addTo(into.credit, part.credit);
+    addTo(into.lines, part.lines);
+}
+}  // namespace
+
 void BalanceChange::change(const std::string& day,
                            const std::vector<domain::books::VoucherLine>& lines,
                            std::int64_t sign) {
     for (const auto& line : lines) {
         PostedSums& sums = changes_[{line.ledgerId, day}];
-        sums.debit += sign * line.debit.kobo();
-        sums.credit += sign * line.credit.kobo();
-        sums.lines += sign;
+        addTo(sums, PostedSums{sign * line.debit.kobo(), sign * line.credit.kobo(), sign});
+    }
+}
+
+void checkBooksCapacity(soci::session& sql, std::int64_t kobo) {
+    if (kobo <= 0) {
+        return;
+    }
+    // Each part is at most the capacity, so neither engine's SUM can pass 64 bits here.
+    SqlQuery held(
+        "SELECT CAST(COALESCE(SUM(debit_amount), 0) AS BIGINT) AS dr,"
+        " CAST(COALESCE(SUM(credit_amount), 0) AS BIGINT) AS cr,"
+        " (SELECT CAST(COALESCE(SUM(opening_balance), 0) AS BIGINT) FROM ledger_accounts) AS o"
+        " FROM ledger_month_balances");
+    std::int64_t total = kobo;
+    held.each(sql, [&](const soci::row& row) {
+        for (const char* part : {"dr", "cr", "o"}) {
+            addTo(total, rows::toInt(row, part));
+        }
+    });
+    if (total > kBooksCapacityKobo) {
+        throw std::overflow_error("the books would pass their capacity");
     }
 }
 
@@ -103,10 +139,8 @@ Date firstOfNextMonth(Date day) {
 void addSums(std::map<std::int64_t, PostedSums>& into, SqlQuery& query, soci::session& sql) {
     query.append(" GROUP BY ledger_account_id");
     query.each(sql, [&](const soci::row& row) {
-        PostedSums& sums = into[rows::toInt(row, "ledger_account_id")];
-        sums.debit += rows::toInt(row, "dr");
-        sums.credit += rows::toInt(row, "cr");
-        sums.lines += rows::toInt(row, "n");
+        addTo(into[rows::toInt(row, "ledger_account_id")],
+              PostedSums{rows::toInt(row, "dr"), rows::toInt(row, "cr"), rows::toInt(row, "n")});
     });
 }
 
@@ -136,12 +170,13 @@ std::map<std::int64_t, PostedSums> daySums(soci::session& sql, const std::option
 void BalanceChange::apply(soci::session& sql) const {
     // Days before months, each in key order: every writer locks the rows in the same order.
     Changes months;
+    std::int64_t adding = 0;
     for (const auto& [key, sums] : changes_) {
-        PostedSums& month = months[{key.first, monthOf(key.second)}];
-        month.debit += sums.debit;
-        month.credit += sums.credit;
-        month.lines += sums.lines;
+        addTo(months[{key.first, monthOf(key.second)}], sums);
+        addTo(adding, std::max<std::int64_t>(sums.debit, 0));
+        addTo(adding, std::max<std::int64_t>(sums.credit, 0));
     }
+    checkBooksCapacity(sql, adding);
     upsert(sql, changes_, "ledger_day_balances", "balance_date");
     upsert(sql, months, "ledger_month_balances", "balance_month");
 }
@@ -177,10 +212,7 @@ std::map<std::int64_t, PostedSums> keptSums(soci::session& sql, const std::optio
     addSums(sums, query, sql);
     const auto merge = [&](const std::map<std::int64_t, PostedSums>& days) {
         for (const auto& [ledger, part] : days) {
-            PostedSums& total = sums[ledger];
-            total.debit += part.debit;
-            total.credit += part.credit;
-            total.lines += part.lines;
+            addTo(sums[ledger], part);
         }
     };
     if (from && firstMonth->days_since(*from) > 0) {

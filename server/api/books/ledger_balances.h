@@ -38,6 +38,15 @@ private:
     std::map<std::pair<std::int64_t, std::string>, PostedSums> changes_;
 };
 
+// What the books hold at most, in kobo: every posted debit and credit and every opening balance
+// together. Any sum the books make (a ledger's balance, a trial balance's totals, a report's
+// column) is a part of that, so no sum can pass 64 bits on either engine, in SQL or here.
+inline constexpr std::int64_t kBooksCapacityKobo = 2'000'000'000'000'000'000;
+
+// Refuses (std::overflow_error, a 422) adding `kobo` more to what the books hold when the total
+// would pass kBooksCapacityKobo.
+void checkBooksCapacity(soci::session& sql, std::int64_t kobo);
+
 // Posted sums per ledger (or of the one ledger asked for) of the days within [from, to] (either
 // end open).
 std::map<std::int64_t, PostedSums> keptSums(soci::session& sql,

@@ -9,6 +9,7 @@
 #include "server/api/books/posting.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/paging.h"
+#include "server/api/shared/query_date.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
@@ -19,8 +20,6 @@
 namespace fleet::api::books {
 
 namespace rules = fleet::domain::books;
-using brenmoor::common::Date;
-using brenmoor::common::Money;
 
 namespace {
 
@@ -161,30 +160,6 @@ Json loadVoucher(soci::session& sql, std::int64_t id) {
     return found.front();
 }
 
-// An amount of a line: a number or numeric text, at least 0, rounded to kobo on intake. The
-// second member is the refusal's message, empty when the amount is good.
-std::pair<Money, std::string> lineAmount(const Json& line, const std::string& side) {
-    const std::string field = side + "_amount";
-    if (!line.contains(field) || line[field].is_null()) {
-        return {};
-    }
-    const Json& value = line[field];
-    std::optional<Money> amount;
-    if (value.is_number()) {
-        amount = Money::parse(value.dump());
-    } else if (value.is_string()) {
-        const auto text = value.get<std::string>();
-        amount = text.empty() ? std::optional<Money>(Money{}) : Money::parse(text);
-    }
-    if (!amount) {
-        return {{}, "The " + side + " must be a number"};
-    }
-    if (amount->kobo() < 0) {
-        return {{}, "The " + side + " may not be negative"};
-    }
-    return {*amount, {}};
-}
-
 NewVoucher readVoucher(http::RequestContext& ctx) {
     FormReader form(formBody(ctx));
     NewVoucher voucher;
@@ -216,46 +191,26 @@ NewVoucher readVoucher(http::RequestContext& ctx) {
                 form.add(prefix + "ledger_account_id", "Each line must be an object");
                 continue;
             }
-            const Json& item = lines[i];
+            FormReader line(form, lines[i], prefix);
             rules::VoucherLine parsed;
-            const Json ledger =
-                item.contains("ledger_account_id") ? item["ledger_account_id"] : Json(nullptr);
-            std::optional<std::int64_t> ledgerId;
-            if (ledger.is_number_integer()) {
-                ledgerId = ledger.get<std::int64_t>();
-            } else if (ledger.is_string()) {
-                const std::string text = ledger.get<std::string>();
-                if (!text.empty() && text.size() < 19 &&
-                    text.find_first_not_of("0123456789") == std::string::npos) {
-                    ledgerId = std::stoll(text);
-                }
-            }
-            bool fine = true;
-            if (!ledgerId || *ledgerId <= 0) {
-                form.add(prefix + "ledger_account_id", "Choose a ledger for this line");
-                fine = false;
-            }
+            const auto ledgerId = line.id("ledger_account_id", "Choose a ledger for this line",
+                                          "Choose a ledger for this line");
             for (const char* side : {"debit_amount", "credit_amount"}) {
-                const auto amount = lineAmount(item, side[0] == 'd' ? "debit" : "credit");
-                if (!amount.second.empty()) {
-                    form.add(prefix + side, amount.second);
-                    fine = false;
-                } else if (side[0] == 'd') {
-                    parsed.debit = amount.first;
-                } else {
-                    parsed.credit = amount.first;
+                // A side left out, null or blank is 0.
+                if (!line.filled(side)) {
+                    continue;
+                }
+                const auto amount = line.roundedMoney(side, "");
+                if (amount && amount->kobo() < 0) {
+                    line.add(side, std::string("The ") + (side[0] == 'd' ? "debit" : "credit") +
+                                       " may not be negative");
+                } else if (amount) {
+                    (side[0] == 'd' ? parsed.debit : parsed.credit) = *amount;
                 }
             }
-            if (item.contains("line_narration") && !item["line_narration"].is_null()) {
-                if (!item["line_narration"].is_string() ||
-                    item["line_narration"].get<std::string>().size() > 255) {
-                    form.add(prefix + "line_narration",
-                             "The line narration must be text of at most 255 characters");
-                    fine = false;
-                } else {
-                    parsed.narration = item["line_narration"].get<std::string>();
-                }
-            }
+            parsed.narration = line.text("line_narration", 255).value_or("");
+            const bool fine = !line.failed("ledger_account_id") && !line.failed("debit_amount") &&
+                              !line.failed("credit_amount") && !line.failed("line_narration");
             if (!fine) {
                 continue;
             }
@@ -425,11 +380,7 @@ void registerList(http::ApiRouter& router) {
             binds.push_back(*status);
         }
         for (const char* bound : {"from", "to"}) {
-            if (const auto text = ctx.query(bound)) {
-                const auto date = Date::parse(*text);
-                if (!date) {
-                    throw domain::InvalidInput(bound, "Use a date such as 2026-03-31");
-                }
+            if (const auto date = queryDate(ctx, bound)) {
                 where += std::string(" AND v.voucher_date ") + (bound[0] == 'f' ? ">=" : "<=") +
                          " :" + bound;
                 binds.push_back(date->to_string());

@@ -78,7 +78,8 @@ struct SaveForm {
 SaveForm readSave(const Json& body) {
     FormReader form(body);
     SaveForm save;
-    const auto product = form.integer("product_id", "The product is required.");
+    const auto product =
+        form.id("product_id", "The product is required.", "The product is required.");
     std::array<Decimal, 5> values{};
     for (std::size_t i = 0; i < kCounts.size(); ++i) {
         const auto value = form.decimal(kCounts[i].name, "");

@@ -281,7 +281,8 @@ void registerRateOverrideRoutes(http::ApiRouter& router) {
         const std::int64_t id = ctx.idParam();
         const Json override = loadOverride(sql, id, ctx.today());
         FormReader form(formBody(ctx));
-        const auto brandId = form.integer("truck_brand_id", "Please select a truck brand.");
+        const auto brandId = form.id("truck_brand_id", "Please select a truck brand.",
+                                     "Please select a truck brand.");
         form.throwIfInvalid();
         bool attached = false;
         inTransaction(sql, [&] {

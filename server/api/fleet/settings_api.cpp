@@ -46,7 +46,7 @@ std::optional<std::string> valueText(const std::string& key, const Json& body,
         return std::move(clean.text);
     }
     if (it->is_number()) {
-        return it->dump();
+        return fleet::numberText(*it);  // as the sender wrote it, never through a double
     }
     if (problem) {
         *problem = "The value must be text or a number.";

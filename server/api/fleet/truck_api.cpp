@@ -205,7 +205,7 @@ TruckForm readTruck(soci::session& sql, const Json& body, std::int64_t selfId, D
             form.add("plate_number", "The plate number has already been taken.");
         }
     }
-    auto brand = form.integer("brand_id", "Model/Brand is required");
+    auto brand = form.id("brand_id", "Model/Brand is required", "Model/Brand is required");
     if (brand) {
         long long exists = 0;
         const long long id = *brand;
@@ -384,7 +384,7 @@ void registerTruckRoutes(http::ApiRouter& router) {
             const bool unassign = form.has("driver_id") && body["driver_id"].is_null();
             std::optional<std::int64_t> driverId;
             if (!unassign) {
-                driverId = form.integer("driver_id", "Please select a driver");
+                driverId = form.id("driver_id", "Please select a driver", "Please select a driver");
             }
             form.throwIfInvalid();
             inTransaction(

@@ -52,8 +52,7 @@ std::shared_ptr<const Resource> truckBrands() {
     r->notFound = "Truck brand not found.";
     r->form = {
         Field::text("name", 100).required("Name is required"),
-        Field::integer("model_id")
-            .refersTo("truck_models", "The selected model does not exist.", true),
+        Field::integer("model_id").refersTo("truck_models", "The selected model does not exist."),
         Field::choice("fuel_source", {"brewery", "yard"}, "Fuel source must be brewery or yard"),
         Field::integer("service_interval_km").min(1000, "Must be at least 1,000 km"),
         Field::boolean("is_active", true),

@@ -146,7 +146,7 @@ std::shared_ptr<const Resource> items() {
         r->form = {
             Field::text("name", 150).required("Name is required"),
             Field::integer("category_id")
-                .refersTo("inventory_categories", "The selected category does not exist.", true),
+                .refersTo("inventory_categories", "The selected category does not exist."),
             Field::text("sku", 64),
             Field::text("unit", 30).required("Unit is required"),
             Field::money("unit_cost").min(0, "Unit cost may not be negative"),
@@ -157,7 +157,7 @@ std::shared_ptr<const Resource> items() {
         r->searchColumns = {"LOWER(i.name)", "LOWER(COALESCE(i.sku, ''))"};
         r->activeColumn = "is_active";
         r->filters = [](const http::RequestContext& ctx, SqlQuery& query) {
-            if (const auto category = ctx.queryInt("category_id")) {
+            if (const auto category = ctx.queryId("category_id")) {
                 query.append(" AND i.category_id = :category")
                     .bind(static_cast<long long>(*category));
             }

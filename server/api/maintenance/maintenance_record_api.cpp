@@ -54,14 +54,12 @@ std::optional<std::string> localDateTime(FormReader& form, const std::string& fi
 RecordForm readForm(const Json& body, std::chrono::sys_seconds now) {
     FormReader form(body);
     RecordForm values;
-    if (auto truck = form.integer("truck_id", "Truck is required")) {
-        if (*truck <= 0) {
-            form.add("truck_id", "Truck is required");
-        }
+    if (auto truck = form.id("truck_id", "Truck is required", "Truck is required")) {
         values.truckId = *truck;
     }
-    // The program's empty choice arrives as null, "" or 0: no reason.
-    if (auto reason = form.integer("off_road_reason_id", ""); reason && *reason != 0) {
+    // The program's empty choice arrives as null or "": no reason.
+    if (auto reason =
+            form.id("off_road_reason_id", "", "The selected off-road reason does not exist.")) {
         values.reasonId = *reason;
     }
     if (!form.filled("log_date")) {

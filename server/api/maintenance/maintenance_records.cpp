@@ -29,7 +29,7 @@ const std::string& MaintenanceRecords::selectSql() {
 }
 
 void MaintenanceRecords::applyFilters(const http::RequestContext& ctx, SqlQuery& query) {
-    if (auto truck = ctx.queryInt("truck_id")) {
+    if (auto truck = ctx.queryId("truck_id")) {
         query.append(" AND r.truck_id = :truck").bind(static_cast<long long>(*truck));
     }
     // Log dates are office-local texts: a day's records lie between its date and the next's.

@@ -23,7 +23,6 @@ namespace fleet::api::payroll {
 namespace rules = fleet::domain::payroll;
 namespace books = fleet::domain::books;
 using brenmoor::common::Date;
-using brenmoor::common::Decimal;
 using brenmoor::common::Money;
 
 namespace {
@@ -120,7 +119,7 @@ InvoiceDraft readInvoice(http::RequestContext& ctx) {
             form.add("title", clean.problem);
         } else if (clean.text.empty()) {
             form.add("title", "Title is required");
-        } else if (out.title.size() > 255) {
+        } else if (characterCount(out.title) > 255) {
             form.add("title", "The title may have at most 255 characters");
         }
     }
@@ -141,43 +140,16 @@ InvoiceDraft readInvoice(http::RequestContext& ctx) {
                 continue;
             }
             InvoiceDraftLine line;
-            const auto description = item.find("description");
-            const CleanText clean =
-                description != item.end() && description->is_string()
-                    ? cleanText(description->get<std::string>(), TextShape::SingleLine)
-                    : CleanText{};
-            if (!clean.problem.empty()) {
-                form.add(prefix + "description", clean.problem);
-            } else if (clean.text.empty()) {
-                form.add(prefix + "description", "All line items must have a description");
-            } else if (clean.text.size() > 500) {
-                form.add(prefix + "description", "A description may have at most 500 characters");
+            FormReader fields(form, item, prefix);
+            line.description =
+                fields.requiredText("description", "All line items must have a description", 500);
+            // A quantity left out or blank is 0.
+            if (fields.filled("quantity")) {
+                if (auto quantity = fields.decimal("quantity", "The quantity must be a number")) {
+                    line.quantity = *quantity;
+                }
             }
-            line.description = clean.text;
-            const auto quantity = item.find("quantity");
-            std::optional<Decimal> q;
-            if (quantity == item.end() || quantity->is_null()) {
-                q = Decimal{};
-            } else if (quantity->is_number()) {
-                const auto text = numberText(*quantity);
-                q = text && text->size() <= 20 ? Decimal::parse(*text) : std::nullopt;
-            } else if (quantity->is_string()) {
-                const auto text = quantity->get<std::string>();
-                q = text.empty()        ? Decimal{}
-                    : text.size() <= 20 ? Decimal::parse(text)
-                                        : std::nullopt;
-            }
-            if (!q || q->thousandths() > 1'000'000'000'000LL ||
-                q->thousandths() < -1'000'000'000'000LL) {
-                form.add(prefix + "quantity", "The quantity must be a number");
-            } else {
-                line.quantity = *q;
-            }
-            domain::InvalidInput::FieldMessages problems;
-            line.unitPrice = Money::from_kobo(moneyMember(item, "unit_price", problems));
-            for (auto& [field, messages] : problems) {
-                form.add(prefix + field, messages.front());
-            }
+            line.unitPrice = moneyMember(fields, "unit_price");
             out.lines.push_back(std::move(line));
         }
     }

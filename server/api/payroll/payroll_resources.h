@@ -11,6 +11,7 @@
 #include "common/decimal.h"
 #include "common/money.h"
 #include "server/api/books/posting.h"
+#include "server/api/shared/form_reader.h"
 #include "server/domain/breakages/breakage_account.h"
 #include "server/domain/payroll/payslip_figures.h"
 #include "server/http/api_router.h"
@@ -70,9 +71,8 @@ std::vector<domain::breakages::Deduction> finalizedDeductions(soci::session& sql
 // locked until the caller's transaction ends, so a rolled-back save gives its number back.
 std::int64_t takeNextNumber(soci::session& sql, const std::string& sequence);
 
-// A money member of a body: a JSON number or numeric text, rounded to the kobo; absent or null
-// is 0. Adds `field`'s message to `problems` for anything else.
-std::int64_t moneyMember(const Json& body, const std::string& field,
-                         std::vector<std::pair<std::string, std::vector<std::string>>>& problems);
+// A money member of a form: a JSON number or numeric text up to the largest typed amount, rounded
+// to the kobo; absent or null is 0. Adds the field's message to `form` for anything else.
+brenmoor::common::Money moneyMember(FormReader& form, const std::string& field);
 
 }  // namespace fleet::api::payroll

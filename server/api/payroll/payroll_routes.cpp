@@ -38,29 +38,13 @@ std::int64_t takeNextNumber(soci::session& sql, const std::string& sequence) {
     return read.scalar(sql);
 }
 
-std::int64_t moneyMember(const Json& body, const std::string& field,
-                         std::vector<std::pair<std::string, std::vector<std::string>>>& problems) {
-    auto it = body.find(field);
-    if (it == body.end() || it->is_null()) {
-        return 0;
+brenmoor::common::Money moneyMember(FormReader& form, const std::string& field) {
+    auto it = form.body().find(field);
+    if (it == form.body().end() || it->is_null()) {
+        return {};
     }
-    std::optional<std::string> text;
-    if (it->is_number()) {
-        text = numberText(*it);
-    } else if (it->is_string()) {
-        text = it->get<std::string>();
-    }
-    std::optional<brenmoor::common::Money> amount;
-    // Far beyond any wage or invoice, and short enough that the kobo fit comfortably.
-    if (text && text->size() <= 20) {
-        amount = brenmoor::common::Money::parse(*text);
-    }
-    if (!amount || amount->kobo() > 1'000'000'000'000'00LL ||
-        amount->kobo() < -1'000'000'000'000'00LL) {
-        problems.push_back({field, {"This amount must be a number"}});
-        return 0;
-    }
-    return amount->kobo();
+    return form.roundedMoney(field, "This amount must be a number")
+        .value_or(brenmoor::common::Money{});
 }
 
 }  // namespace payroll

@@ -121,9 +121,10 @@ PayslipDraft readBody(http::RequestContext& ctx, PayslipClass payslipClass) {
     const rules::ClassInfo& info = rules::classInfo(payslipClass);
     const std::string personField(info.personField);
     PayslipDraft out;
-    const auto person = form.integer(personField, payslipClass == PayslipClass::Driver
-                                                      ? "The driver is required"
-                                                      : "The staff member is required");
+    const std::string personMissing = payslipClass == PayslipClass::Driver
+                                          ? "The driver is required"
+                                          : "The staff member is required";
+    const auto person = form.id(personField, personMissing, personMissing);
     const auto year = form.integer("year", "The year is required");
     if (year && (*year < 2000 || *year > 2100)) {
         form.add("year", "The year must be between 2000 and 2100");
@@ -133,10 +134,7 @@ PayslipDraft readBody(http::RequestContext& ctx, PayslipClass payslipClass) {
         form.add("month", "The month must be between 1 and 12");
     }
     out.notes = form.text("notes", 1000, TextShape::MultiLine);
-    domain::InvalidInput::FieldMessages problems;
-    auto amount = [&](const char* field) {
-        return Money::from_kobo(moneyMember(body, field, problems));
-    };
+    auto amount = [&](const char* field) { return moneyMember(form, field); };
     if (payslipClass == PayslipClass::Driver) {
         out.driver.basicSalary = amount("basic_salary");
         out.driver.tripage = amount("tripage");
@@ -153,9 +151,6 @@ PayslipDraft readBody(http::RequestContext& ctx, PayslipClass payslipClass) {
         out.other.paye = amount("paye");
         out.other.advance = amount("advance");
         out.other.loan = amount("loan");
-    }
-    for (auto& [field, messages] : problems) {
-        form.add(field, messages.front());
     }
     form.throwIfInvalid();
     out.personId = *person;
@@ -366,7 +361,7 @@ Json previewOf(http::RequestContext& ctx, PayslipClass payslipClass) {
     const rules::ClassInfo& info = rules::classInfo(payslipClass);
     const std::string personField(info.personField);
     http::Validator problems;
-    const auto personId = ctx.queryInt(personField);
+    const auto personId = ctx.queryId(personField);
     const auto year = ctx.queryInt("year");
     const auto month = ctx.queryInt("month");
     if (!personId) {

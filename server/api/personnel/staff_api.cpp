@@ -122,15 +122,7 @@ struct StaffFilters {
         if (filters.role && !domain::isStaffType(*filters.role)) {
             errors.add("role", "The selected role is invalid.");
         }
-        if (auto assigned = ctx.query("assigned")) {
-            if (*assigned == "1" || *assigned == "true") {
-                filters.assigned = true;
-            } else if (*assigned == "0" || *assigned == "false") {
-                filters.assigned = false;
-            } else {
-                errors.add("assigned", "The assigned filter must be 1 or 0.");
-            }
-        }
+        filters.assigned = ctx.queryFlag("assigned");
         errors.throwIfAny();
         return filters;
     }
@@ -306,7 +298,7 @@ StatusChange readStaff(soci::session& sql, const Json& body, StaffValues& values
         }
     }
     if (sent("department_id")) {
-        auto department = form.integer("department_id", "");
+        auto department = form.id("department_id", "", "The selected department does not exist.");
         if (department) {
             long long exists = 0;
             const long long id = *department;

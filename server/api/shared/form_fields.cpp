@@ -75,10 +75,9 @@ Field& Field::min(std::int64_t value, std::string message) {
     return *this;
 }
 
-Field& Field::refersTo(std::string table, std::string message, bool zeroMeansNone) {
+Field& Field::refersTo(std::string table, std::string message) {
     references = std::move(table);
     referenceMessage = std::move(message);
-    zeroIsNone = zeroMeansNone;
     return *this;
 }
 
@@ -213,18 +212,16 @@ FormValues readFields(FormReader& form, const std::vector<Field>& fields) {
                 break;
             }
             case Kind::Integer: {
-                auto number = form.integer(field.name, field.requiredMessage);
+                // A reference is a record's id; other whole numbers fit a 32-bit column.
+                auto number =
+                    field.references.empty()
+                        ? form.integer(field.name, field.requiredMessage)
+                        : form.id(field.name, field.requiredMessage, field.referenceMessage);
                 std::optional<long long> whole;
                 if (number) {
                     whole = *number;
                 }
-                if (whole && field.zeroIsNone && *whole == 0) {
-                    whole.reset();
-                    requireWhenMissing(form, field, false);
-                } else {
-                    atLeast(form, field, whole);
-                }
-                values.set(field.name, numberValue(whole));
+                values.set(field.name, numberValue(atLeast(form, field, whole)));
                 break;
             }
             case Kind::Boolean:

@@ -29,10 +29,9 @@ struct Field {
     std::vector<std::string> choices;
     std::optional<std::int64_t> atLeast;  // in stored units: kobo, thousandths, whole numbers
     std::string atLeastMessage;
-    bool fallback = true;    // a boolean left out
-    std::string references;  // a table whose live row the value must name
-    std::string referenceMessage;
-    bool zeroIsNone = false;  // an id of 0 means "none" (the program's empty picker)
+    bool fallback = true;          // a boolean left out
+    std::string references;        // a table whose live row the value must name
+    std::string referenceMessage;  // also for an id that is no positive whole number
 
     static Field text(std::string name, std::size_t maxLength,
                       TextShape shape = TextShape::SingleLine);
@@ -49,7 +48,8 @@ struct Field {
     Field& required(std::string message);
     Field& shortest(std::size_t length, std::string message);
     Field& min(std::int64_t value, std::string message);
-    Field& refersTo(std::string table, std::string message, bool zeroMeansNone = false);
+    // The value is a record's id (a whole number from 1; none is left out or null).
+    Field& refersTo(std::string table, std::string message);
 };
 
 // A value read from a form, bound as text or as a whole number (kobo, thousandths, ids).

@@ -3,6 +3,8 @@
 #include "server/http/json_body.h"
 
 #include <cctype>
+#include <charconv>
+#include <limits>
 
 namespace fleet::api {
 
@@ -13,6 +15,8 @@ using brenmoor::common::Money;
 namespace {
 const char* kNotANumber = "This field must be a number.";
 const char* kNotWhole = "This field must be a whole number.";
+const char* kTooLarge = "This field may not be more than 1,000,000,000,000.";
+const char* kAmountTooLarge = "This amount may not be more than 1,000,000,000,000.00.";
 
 std::string trimmed(const std::string& text) {
     const auto begin = text.find_first_not_of(" \t\r\n");
@@ -89,9 +93,40 @@ bool FormReader::filled(const std::string& field) const {
         return false;
     }
     if (it->is_string()) {
-        return !cleanText(it->get<std::string>(), TextShape::MultiLine).text.empty();
+        // Text that cannot be used is something sent, for its reader to refuse, never a blank.
+        const CleanText clean = cleanText(it->get<std::string>(), TextShape::MultiLine);
+        return !clean.problem.empty() || !clean.text.empty();
     }
     return true;
+}
+
+bool FormReader::numeric(const std::string& text) {
+    std::size_t pos = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const auto run = [&] {
+        const std::size_t start = pos;
+        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+            ++pos;
+        }
+        return pos - start;
+    };
+    std::size_t count = run();
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        count += run();
+    }
+    if (count == 0) {
+        return false;
+    }
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+            ++pos;
+        }
+        if (run() == 0) {
+            return false;
+        }
+    }
+    return pos == text.size();
 }
 
 std::optional<std::string> FormReader::text(const std::string& field, std::size_t maxLength,
@@ -161,6 +196,16 @@ bool FormReader::tooPrecise(const std::string& field, const std::string& text, i
 
 std::optional<Money> FormReader::money(const std::string& field,
                                        const std::string& missingMessage) {
+    return readMoney(field, missingMessage, false);
+}
+
+std::optional<Money> FormReader::roundedMoney(const std::string& field,
+                                              const std::string& missingMessage) {
+    return readMoney(field, missingMessage, true);
+}
+
+std::optional<Money> FormReader::readMoney(const std::string& field,
+                                           const std::string& missingMessage, bool rounded) {
     bool bad = false;
     auto text = numberText(field, bad);
     if (!text) {
@@ -169,10 +214,14 @@ std::optional<Money> FormReader::money(const std::string& field,
     }
     auto value = Money::parse(*text);
     if (!value) {
-        add(field, kNotANumber);
+        add(field, numeric(*text) ? kAmountTooLarge : kNotANumber);
         return std::nullopt;
     }
-    if (tooPrecise(field, *text, kMoneyDecimals)) {
+    if (!rounded && tooPrecise(field, *text, kMoneyDecimals)) {
+        return std::nullopt;
+    }
+    if (value->kobo() > kLargestAmountKobo || value->kobo() < -kLargestAmountKobo) {
+        add(field, kAmountTooLarge);
         return std::nullopt;
     }
     return value;
@@ -190,17 +239,23 @@ std::optional<Decimal> FormReader::decimal(const std::string& field,
     }
     auto value = Decimal::parse(*text);
     if (!value) {
-        add(field, kNotANumber);
+        add(field, numeric(*text) ? kTooLarge : kNotANumber);
         return std::nullopt;
     }
     if (tooPrecise(field, *text, kDecimalDecimals)) {
+        return std::nullopt;
+    }
+    if (value->thousandths() > kLargestDecimalThousandths ||
+        value->thousandths() < -kLargestDecimalThousandths) {
+        add(field, kTooLarge);
         return std::nullopt;
     }
     return value;
 }
 
 std::optional<std::int64_t> FormReader::integer(const std::string& field,
-                                                const std::string& missingMessage) {
+                                                const std::string& missingMessage,
+                                                std::int64_t least, std::int64_t most) {
     bool bad = false;
     auto text = numberText(field, bad);
     if (!text) {
@@ -209,12 +264,55 @@ std::optional<std::int64_t> FormReader::integer(const std::string& field,
         }
         return std::nullopt;
     }
-    auto value = Decimal::parse(*text);
-    if (!value || decimalPlaces(*text) > 0 || value->thousandths() % 1000 != 0) {
-        add(field, kNotWhole);
+    // Whole numbers are read as such, so 64-bit ids keep every digit (a Decimal holds less).
+    const std::string& digitsText = *text;
+    std::int64_t value = 0;
+    // A leading + is taken before digits only ("+-5" is no number).
+    const bool plus = digitsText[0] == '+' && digitsText.size() > 1 &&
+                      std::isdigit(static_cast<unsigned char>(digitsText[1]));
+    const char* first = digitsText.data() + (plus ? 1 : 0);
+    const char* end = digitsText.data() + digitsText.size();
+    auto [ptr, ec] = std::from_chars(first, end, value);
+    if (ptr != end || ec == std::errc::invalid_argument) {
+        // Not plain digits: 1e3 and 12.000 are whole numbers too; 1.5 and 12abc are not.
+        auto decimal = Decimal::parse(digitsText);
+        if (!decimal) {
+            if (!numeric(digitsText) || decimalPlaces(digitsText) > 0) {
+                add(field, kNotWhole);
+                return std::nullopt;
+            }
+            ec = std::errc::result_out_of_range;
+        } else if (decimalPlaces(digitsText) > 0 || decimal->thousandths() % 1000 != 0) {
+            add(field, kNotWhole);
+            return std::nullopt;
+        } else {
+            value = decimal->thousandths() / 1000;
+            ec = std::errc{};
+        }
+    }
+    if (ec == std::errc::result_out_of_range || value < least || value > most) {
+        add(field, "This field must be a whole number from " + std::to_string(least) + " to " +
+                       std::to_string(most) + ".");
         return std::nullopt;
     }
-    return value->thousandths() / 1000;
+    return value;
+}
+
+std::optional<std::int64_t> FormReader::id(const std::string& field,
+                                           const std::string& missingMessage,
+                                           const std::string& invalidMessage) {
+    if (!filled(field)) {
+        if (!missingMessage.empty()) {
+            add(field, missingMessage);
+        }
+        return std::nullopt;
+    }
+    FormReader probe(body_);
+    auto value = probe.integer(field, "", 1, std::numeric_limits<std::int64_t>::max());
+    if (!value) {
+        add(field, invalidMessage);
+    }
+    return value;
 }
 
 std::optional<Date> FormReader::date(const std::string& field) {
@@ -224,7 +322,7 @@ std::optional<Date> FormReader::date(const std::string& field) {
     }
     auto parsed = Date::parse(value->substr(0, 10));
     const bool whole = value->size() == 10 ||
-                       ((*value)[10] == 'T' || (*value)[10] == ' ') && timeOfDay(*value, 11);
+                       (((*value)[10] == 'T' || (*value)[10] == ' ') && timeOfDay(*value, 11));
     if (!parsed || !whole) {
         add(field, "This field must be a date (yyyy-mm-dd).");
         return std::nullopt;
@@ -261,21 +359,7 @@ bool FormReader::boolean(const std::string& field, bool fallback) {
     if (it->is_boolean()) {
         return it->get<bool>();
     }
-    if (it->is_number_integer() || it->is_number_unsigned()) {
-        const auto value = it->get<long long>();
-        if (value == 0 || value == 1) {
-            return value == 1;
-        }
-    }
-    if (it->is_string()) {
-        const std::string value = it->get<std::string>();
-        if (value == "true" || value == "1") {
-            return true;
-        }
-        if (value == "false" || value == "0") {
-            return false;
-        }
-    }
+    // 0, 1 and "true" are refused rather than guessed at, the same on every form.
     add(field, "This field must be true or false.");
     return fallback;
 }

@@ -21,17 +21,7 @@ void lockRow(soci::session& sql, const std::string& table, std::int64_t id) {
 }
 
 std::optional<bool> activeFilter(const http::RequestContext& ctx) {
-    const auto value = ctx.query("is_active");
-    if (!value) {
-        return std::nullopt;
-    }
-    if (*value == "true" || *value == "1") {
-        return true;
-    }
-    if (*value == "false" || *value == "0") {
-        return false;
-    }
-    throw domain::InvalidInput("is_active", "The is_active filter must be true or false.");
+    return ctx.queryFlag("is_active");
 }
 }  // namespace
 

@@ -29,22 +29,11 @@ void readProducts(const Json& body, FormReader& form, std::vector<TripForm::Prod
             form.add(prefix + "product_id", "Product is required");
             continue;
         }
-        FormReader item(entry);
+        FormReader item(form, entry, prefix);
         TripForm::ProductLine line;
-        const auto id = item.integer("product_id", "Product is required");
+        const auto id = item.id("product_id", "Product is required", "Product is required");
         const auto quantity = item.decimal("quantity", "");
-        try {
-            item.throwIfInvalid();
-        } catch (const http::ValidationError& e) {
-            for (const auto& [field, messages] : e.errors()) {
-                for (const auto& message : messages) {
-                    form.add(prefix + field, message);
-                }
-            }
-            continue;
-        }
-        if (!id || *id <= 0) {
-            form.add(prefix + "product_id", "Product is required");
+        if (!id || item.failed("quantity")) {
             continue;
         }
         if (quantity && quantity->thousandths() < 0) {
@@ -95,16 +84,10 @@ TripForm TripForm::read(const Json& body, brenmoor::common::Date today) {
     } else if (number.value) {
         trip.waybillNumber = *number.value;
     }
-    if (auto truck = form.integer("truck_id", "Truck is required")) {
-        if (*truck <= 0) {
-            form.add("truck_id", "Truck is required");
-        }
+    if (auto truck = form.id("truck_id", "Truck is required", "Truck is required")) {
         trip.truckId = *truck;
     }
-    if (auto driver = form.integer("driver_id", "Driver is required")) {
-        if (*driver <= 0) {
-            form.add("driver_id", "Driver is required");
-        }
+    if (auto driver = form.id("driver_id", "Driver is required", "Driver is required")) {
         trip.driverId = *driver;
     }
     readProducts(body, form, trip.products);

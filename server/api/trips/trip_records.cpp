@@ -86,10 +86,10 @@ void tripFilters(const http::RequestContext& ctx, SqlQuery& query) {
             query.append(" AND m.slug = :fleet").bind(*fleet);
         }
     }
-    if (auto truck = ctx.queryInt("truck_id")) {
+    if (auto truck = ctx.queryId("truck_id")) {
         query.append(" AND t.truck_id = :truck").bind(static_cast<long long>(*truck));
     }
-    if (auto driver = ctx.queryInt("driver_id")) {
+    if (auto driver = ctx.queryId("driver_id")) {
         query.append(" AND t.driver_id = :driver").bind(static_cast<long long>(*driver));
     }
 }

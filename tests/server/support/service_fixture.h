@@ -44,6 +44,7 @@ public:
     ~ServiceProcess();
 
     std::uint16_t port() const { return port_; }
+    pid_t pid() const { return pid_; }
     HttpClient client() const { return HttpClient("127.0.0.1", port_); }
 
 private:
