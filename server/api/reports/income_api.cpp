@@ -53,7 +53,8 @@ std::optional<Money> readFreight(FormReader& form, const std::string& field) {
 
 LineEdit readLineEdit(FormReader& form, const std::string& prefix) {
     LineEdit edit;
-    edit.tripId = form.integer(prefix + "trip_id", "The trip is required").value_or(0);
+    edit.tripId = form.id(prefix + "trip_id", "The trip is required", "Choose a trip of the week")
+                      .value_or(0);
     edit.freight = readFreight(form, prefix + "freight");
     if (form.has(prefix + "tmate_name") && !form.body()[prefix + "tmate_name"].is_null()) {
         edit.tmateName = form.text(prefix + "tmate_name", 150);
