@@ -1,7 +1,10 @@
 // The weekly reports over HTTP. Income: the week-11 worked example, line edits, the finalize that
 // posts a section's sales voucher (and its refusals, which leave nothing behind), re-finalize, the
 // lock a finalized section holds on its trips, and rights. Tracking: a week's figures and days.
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -327,6 +330,134 @@ TEST_P(IncomeApiTest, TrackingWeekSumsTheTrackedTrips) {
               "Date,Trip ID,Truck,Driver,Customer,Location,KM,Loaded At,Dep 1st Leg,Arr 1st Leg,"
               "Dep 2nd Leg,Arr 2nd Leg,Time 1st Leg (h),Time 2nd Leg (h),Total Time (h),Status,"
               "Fuel (L)");
+}
+
+// Whatever is done to a few weeks of trips and their income sections, the books balance and
+// every finalized section has exactly one live sales voucher, equal to its loading income (none
+// once a user deleted it, until it is finalized again), and an open section none.
+TEST_P(IncomeApiTest, AnySequenceKeepsOneLiveVoucherPerFinalizedSection) {
+    std::mt19937 random(20260311);
+    std::vector<long long> trips = {t1, t4, k1};
+    std::map<std::string, bool> voucherDeleted;  // by section title
+    const char* days[] = {"2026-03-02", "2026-03-05", "2026-03-10", "2026-03-12", "2026-03-14"};
+    int shipment = 100;
+    for (int step = 0; step < 40; ++step) {
+        const int week = 10 + int(random() % 2);
+        const std::string w = std::to_string(week);
+        const json previewed = data("/reports/income/preview?week=" + w + "&year=2026", owner);
+        std::vector<std::string> keys;
+        for (auto it = previewed["sections"].begin(); it != previewed["sections"].end(); ++it) {
+            keys.push_back(it.key());
+        }
+        const std::string key = keys.empty() ? "fnv" : keys[random() % keys.size()];
+        json body = {{"week", week}, {"year", 2026}, {"section", key}};
+        const auto choice = random() % 6;
+        switch (choice) {
+            case 0: {  // a new trip, by the superadmin or an admin
+                const std::string day = days[random() % 5];
+                const long long truck = random() % 2 ? hino : man;
+                auto made = send("POST", "/trips",
+                                 trip(day.c_str(), ("SH-P" + std::to_string(shipment++)).c_str(),
+                                      truck, "120", "80", 100),
+                                 random() % 2 ? owner : admin);
+                ASSERT_TRUE(made.status == 201 || made.status == 409) << made.body;
+                if (made.status == 201) {
+                    trips.push_back(made.json()["data"]["id"].get<long long>());
+                }
+                break;
+            }
+            case 1: {  // a money change of a trip
+                const long long id = trips[random() % trips.size()];
+                json stored = data("/trips/" + std::to_string(id), owner);
+                json change = trip(stored["date"].get<std::string>().c_str(),
+                                   stored["waybill_number"].get<std::string>().c_str(),
+                                   stored["truck_id"].get<long long>(), "120",
+                                   std::to_string(60 + random() % 60).c_str(), 100);
+                auto changed = send("PUT", "/trips/" + std::to_string(id), change,
+                                    random() % 2 ? owner : admin);
+                ASSERT_TRUE(changed.status == 200 || changed.status == 409) << changed.body;
+                break;
+            }
+            case 2: {  // a freight edit of an open section's line
+                if (!previewed["sections"].contains(key) ||
+                    previewed["sections"][key]["lines"].empty()) {
+                    break;
+                }
+                const json& lines = previewed["sections"][key]["lines"];
+                body["trip_id"] = lines[random() % lines.size()]["trip_id"];
+                body["freight"] = 100000 + int(random() % 400000);
+                auto edited = send("PATCH", "/reports/income/line", body, admin);
+                ASSERT_TRUE(edited.status == 200 || edited.status == 409) << edited.body;
+                break;
+            }
+            case 3:
+            case 4: {  // finalize, or finalize again, with every line priced
+                json items = json::array();
+                if (previewed["sections"].contains(key)) {
+                    for (const auto& l : previewed["sections"][key]["lines"]) {
+                        items.push_back({{"trip_id", l["trip_id"]}, {"freight", 200000}});
+                    }
+                }
+                body["line_items"] = items;
+                auto done = send("POST", "/reports/income/finalize", body, owner);
+                ASSERT_TRUE(done.status == 200 || done.status == 422) << done.body;
+                if (done.status == 200) {
+                    voucherDeleted[previewed["sections"][key]["label"].get<std::string>() + "/" +
+                                   w] = false;
+                }
+                break;
+            }
+            default: {  // a user deletes a live automatic voucher
+                const json vouchers = data("/accounting/vouchers?per_page=100", owner);
+                for (const auto& v : vouchers["data"]) {
+                    if (v["source"].is_object() && v["source"]["kind"] == "income_section" &&
+                        v["reverses"].is_null() && v["reversed_by"].is_null()) {
+                        ASSERT_EQ(
+                            send("DELETE", "/accounting/vouchers/" + v["id"].dump(), nullptr, owner)
+                                .status,
+                            200);
+                        const std::string label = v["source"]["label"].get<std::string>();
+                        const std::string section = label.substr(label.find(" \u2014 ") + 5);
+                        const std::string weekNo = label.substr(5, label.find(',') - 5);
+                        voucherDeleted[section + "/" + weekNo] = true;
+                        break;
+                    }
+                }
+            }
+        }
+
+        // The invariants, after every step.
+        const json tb = data("/accounting/trial-balance?from=2026-01-01&to=2026-12-31", owner);
+        ASSERT_TRUE(tb["totals"]["balanced"].get<bool>()) << "step " << step;
+        std::map<std::string, std::vector<long long>> live;  // title -> live amounts in kobo
+        const json vouchers = data("/accounting/vouchers?per_page=100", owner);
+        for (const auto& v : vouchers["data"]) {
+            if (v["source"].is_object() && v["source"]["kind"] == "income_section" &&
+                v["reverses"].is_null() && v["reversed_by"].is_null()) {
+                live[v["source"]["label"].get<std::string>()].push_back(
+                    std::llround(v["total_debit"].get<double>() * 100));
+            }
+        }
+        for (const int wk : {10, 11}) {
+            const json p =
+                data("/reports/income/preview?week=" + std::to_string(wk) + "&year=2026", owner);
+            for (auto it = p["sections"].begin(); it != p["sections"].end(); ++it) {
+                const std::string label = it.value()["label"].get<std::string>();
+                const std::string title = "Week " + std::to_string(wk) + ", 2026 \u2014 " + label;
+                const auto& found = live[title];
+                SCOPED_TRACE("step " + std::to_string(step) + " " + title);
+                const long long income =
+                    std::llround(it.value()["summary"]["loading_income"].get<double>() * 100);
+                if (!it.value()["is_finalized"].get<bool>() ||
+                    voucherDeleted[label + "/" + std::to_string(wk)] || income == 0) {
+                    EXPECT_TRUE(found.empty());
+                } else {
+                    ASSERT_EQ(found.size(), 1U);
+                    EXPECT_EQ(found[0], income);
+                }
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, IncomeApiTest, ::testing::ValuesIn(engines()), engineName);
