@@ -8,7 +8,7 @@
 // areas built side by side never renumber each other:
 //   1-19 core, personnel and fleet   20-29 trips         30-39 maintenance
 //   40-49 inventory                   50-59 breakages     60-69 books
-//   70-79 payroll
+//   70-79 payroll                     80-89 across areas (after every area's tables)
 namespace fleet::db {
 
 std::vector<Migration> tripMigrations();
@@ -17,5 +17,6 @@ std::vector<Migration> inventoryMigrations();
 std::vector<Migration> breakageMigrations();
 std::vector<Migration> bookMigrations();
 std::vector<Migration> payrollMigrations();
+std::vector<Migration> crossAreaMigrations();
 
 }  // namespace fleet::db
