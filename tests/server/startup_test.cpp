@@ -50,6 +50,7 @@ TEST_P(ConcurrentStart, InstancesOnANewDatabaseAllComeUpAndDoTheFirstRunOnce) {
     std::vector<std::unique_ptr<ServiceProcess>> services(kInstances);
     std::vector<std::string> failures(kInstances);
     std::vector<std::thread> starts;
+    starts.reserve(kInstances);
     for (int i = 0; i < kInstances; ++i) {
         starts.emplace_back([&, i] {
             try {

@@ -124,6 +124,7 @@ protected:
 TEST_P(WriteRacesTest, TwentyCreatesOnOneTruckAllSucceedAndTheOdometerCountsEach) {
     const Office o = office();
     std::vector<std::function<HttpResponse()>> creates;
+    creates.reserve(20);
     for (int i = 0; i < 20; ++i) {
         creates.emplace_back([&, i] {
             return call("POST", "/trips",
@@ -184,6 +185,7 @@ TEST_P(WriteRacesTest, RecalculationsAndTripEditsOfOneWeekAllSucceed) {
 TEST_P(WriteRacesTest, DroppingATripsProductWhileItsBreakagesAreSaved) {
     const Office o = office();
     std::vector<long long> trips;
+    trips.reserve(5);
     for (int i = 0; i < 5; ++i) {
         trips.push_back(
             make("/trips", trip(o, "2026-03-10", "BRK-" + std::to_string(i), {o.star, o.malt})));
