@@ -153,33 +153,40 @@ TEST_P(WriteRacesTest, RecalculationsAndTripEditsOfOneWeekAllSucceed) {
         const std::string day = "2026-03-1" + std::to_string(i % 5);
         trips.push_back(make("/trips", trip(o, day, "WEEK-" + std::to_string(i), {o.star})));
     }
-    // Priced at a stale rate, so the recalculations have trips to write.
-    sql() << "UPDATE trips SET rate_milli = 1000";
     const json week = {{"start_date", "2026-03-09"}, {"end_date", "2026-03-15"}};
-    std::vector<std::function<HttpResponse()>> calls;
-    for (int i = 0; i < 50; ++i) {
-        if (i % 5 == 4) {
-            const int n = i / 5;
-            calls.emplace_back([&, n] {
-                const std::string day = "2026-03-1" + std::to_string(n % 5);
-                return call("PUT", "/trips/" + std::to_string(trips[n]),
-                            trip(o, day, "WEEK-" + std::to_string(n), {o.star}, 150));
-            });
-        } else {
-            calls.emplace_back([&] { return call("POST", "/trips/recalculate-rates", week); });
+    // Five rounds of forty recalculations and ten edits (each moving its trip to another day of
+    // the week and a new distance, so it is priced again).
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        // Priced at a stale rate, so the recalculations have trips to write.
+        sql() << "UPDATE trips SET rate_milli = 1000";
+        std::vector<std::function<HttpResponse()>> calls;
+        calls.reserve(50);
+        for (int i = 0; i < 50; ++i) {
+            if (i % 5 == 4) {
+                const int n = i / 5;
+                calls.emplace_back([&, n, round] {
+                    const std::string day = "2026-03-1" + std::to_string((n + round + 1) % 5);
+                    return call(
+                        "PUT", "/trips/" + std::to_string(trips[n]),
+                        trip(o, day, "WEEK-" + std::to_string(n), {o.star}, 150 + 10 * round));
+                });
+            } else {
+                calls.emplace_back([&] { return call("POST", "/trips/recalculate-rates", week); });
+            }
+        }
+        const auto answers = atOnce(calls);
+        expectNoServerFailure(answers);
+        for (const auto& answer : answers) {
+            EXPECT_EQ(answer.status, 200) << answer.body;
         }
     }
-    const auto answers = atOnce(calls);
-    expectNoServerFailure(answers);
-    for (const auto& answer : answers) {
-        EXPECT_EQ(answer.status, 200) << answer.body;
-    }
-    // Every edit's distance stands, each counted once on the truck.
+    // Every edit's distance stands: the last round's 190 km a leg, two legs each.
     const json truck = data("/trucks/" + std::to_string(o.truck), token_);
     EXPECT_EQ(truck["current_odometer"], 95800);  // the week is before the reading
     long long total = 0;
     sql() << "SELECT SUM(single_leg_centi) FROM trips", soci::into(total);
-    EXPECT_EQ(total, 10 * 30000);
+    EXPECT_EQ(total, 10 * 38000);
 }
 
 TEST_P(WriteRacesTest, DroppingATripsProductWhileItsBreakagesAreSaved) {
