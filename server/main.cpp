@@ -20,9 +20,8 @@
 #include "server/api/system/system_api.h"
 #include "server/api/trips/trip_routes.h"
 #include "server/app/config.h"
-#include "server/app/demo_data.h"
+#include "server/app/first_run.h"
 #include "server/db/database.h"
-#include "server/db/migrations.h"
 #include "server/domain/auth_service.h"
 #include "server/domain/fleet/office_calendar.h"
 #include "server/domain/login_throttle.h"
@@ -58,20 +57,7 @@ int run(const app::Config& config) {
         config.today ? domain::clockStartingOn(*config.today) : domain::systemClock();
     http::RequestContext::useClock(clock);
     db::Database database(db::DatabaseUrl::parse(config.databaseUrl));
-    {
-        auto sql = database.open();
-        db::migrate(*sql);
-        if (!config.adminEmail.empty() && !config.adminPassword.empty()) {
-            if (domain::AuthService::ensureFirstSuperadmin(
-                    *sql, config.adminEmail, config.adminPassword, config.adminName)) {
-                std::cerr << "fleet-service: first superadmin " << config.adminEmail
-                          << " created\n";
-            }
-        }
-        if (config.demoData) {
-            app::loadDemoData(*sql, clock);
-        }
-    }
+    app::prepareDatabase(*database.open(), config, clock);
 
     http::WorkerPool pool(database, config.workers, config.queryTimeout);
     http::WorkerPool publicPool(database, config.publicWorkers, config.queryTimeout);

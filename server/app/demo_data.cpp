@@ -236,6 +236,9 @@ void demoFleet(soci::session& sql, const std::string& now) {
 }  // namespace
 
 void loadDemoData(soci::session& sql, const domain::Clock& clock) {
+    // Checked inside the write transaction: a twin instance loading at the same moment has
+    // committed its office by the time this one gets past BEGIN (or the start-up lock).
+    db::Transaction tx(sql);
     long long loaded = 0;
     const std::string marker = kMarker;
     sql << "SELECT COUNT(*) FROM service_meta WHERE meta_key = :k", soci::use(marker),
@@ -243,7 +246,6 @@ void loadDemoData(soci::session& sql, const domain::Clock& clock) {
     if (loaded > 0) {
         return;
     }
-    db::Transaction tx(sql);
     const std::string now = domain::instantText(clock());
     demoAdmins(sql, now);
     demoFleet(sql, now);

@@ -8,7 +8,8 @@
 // areas built side by side never renumber each other:
 //   1-19 core, personnel and fleet   20-29 trips         30-39 maintenance
 //   40-49 inventory                   50-59 breakages     60-69 books
-//   70-79 payroll                     80-89 reports
+//   70-79 payroll                     80-89 across areas (after every area's tables)
+//   90-99 reports
 namespace fleet::db {
 
 std::vector<Migration> tripMigrations();
@@ -17,6 +18,7 @@ std::vector<Migration> inventoryMigrations();
 std::vector<Migration> breakageMigrations();
 std::vector<Migration> bookMigrations();
 std::vector<Migration> payrollMigrations();
+std::vector<Migration> crossAreaMigrations();
 std::vector<Migration> reportMigrations();
 
 }  // namespace fleet::db

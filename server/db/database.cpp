@@ -1,7 +1,9 @@
 #include "server/db/database.h"
 
 #include <filesystem>
+#include <random>
 #include <stdexcept>
+#include <thread>
 
 #include <libpq-fe.h>
 #include <soci/postgresql/soci-postgresql.h>
@@ -18,6 +20,41 @@ thread_local std::chrono::steady_clock::time_point tDeadline =
 // SQLite calls this every few thousand virtual-machine steps; non-zero interrupts the statement.
 int pastDeadline(void* /*unused*/) {
     return std::chrono::steady_clock::now() > tDeadline ? 1 : 0;
+}
+
+// How long a connection waits for a lock held by another: the busy timeout, and the deadline
+// of the switch to WAL below.
+constexpr std::chrono::seconds kLockWait{30};
+
+bool busy(const soci::sqlite3_soci_error& error) {
+    const int primary = error.result() & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// The switch of a new file to WAL needs the file's exclusive lock, and SQLite answers a
+// competing connection (a twin instance starting on the same new file) with SQLITE_BUSY at once,
+// without calling the busy handler. So it is tried again after a short random pause, until the
+// lock wait has passed; a file already in WAL mode (every connection but the first) is left
+// alone.
+void useWriteAheadLog(soci::session& sql) {
+    thread_local std::minstd_rand jitter(std::random_device{}());
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        try {
+            std::string mode;
+            sql << "PRAGMA journal_mode", soci::into(mode);
+            if (mode == "wal") {
+                return;
+            }
+            sql << "PRAGMA journal_mode=WAL", soci::into(mode);
+            return;
+        } catch (const soci::sqlite3_soci_error& error) {
+            if (!busy(error) || std::chrono::steady_clock::now() > deadline) {
+                throw;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + jitter() % 45));
+    }
 }
 }  // namespace
 
@@ -123,11 +160,12 @@ std::unique_ptr<soci::session> Database::open() const {
         // SOCI splits its connection string at spaces; a path with spaces goes in quotes.
         const bool quote = url_.target.find(' ') != std::string::npos;
         const std::string db = quote ? "\"" + url_.target + "\"" : url_.target;
-        sql->open(*soci::factory_sqlite3(), "db=" + db + " timeout=30");
-        *sql << "PRAGMA journal_mode=WAL";
+        const auto wait = std::to_string(kLockWait.count());
+        sql->open(*soci::factory_sqlite3(), "db=" + db + " timeout=" + wait);
+        useWriteAheadLog(*sql);
         *sql << "PRAGMA synchronous=NORMAL";
         *sql << "PRAGMA foreign_keys=ON";
-        *sql << "PRAGMA busy_timeout=30000";
+        *sql << "PRAGMA busy_timeout=" + wait + "000";
     } else {
         // SOCI reads keyword=value strings; libpq turns the URL into one.
         sql->open(*soci::factory_postgresql(), libpqConnectString(url_.target));

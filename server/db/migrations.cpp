@@ -359,7 +359,7 @@ const std::vector<Migration>& allMigrations() {
         std::vector<Migration> all = coreMigrations();
         for (auto area :
              {tripMigrations, maintenanceMigrations, inventoryMigrations, breakageMigrations,
-              bookMigrations, payrollMigrations, reportMigrations}) {
+              bookMigrations, payrollMigrations, crossAreaMigrations, reportMigrations}) {
             auto steps = area();
             all.insert(all.end(), std::make_move_iterator(steps.begin()),
                        std::make_move_iterator(steps.end()));
@@ -378,33 +378,24 @@ int schemaVersion(soci::session& sql) {
     return ind == soci::i_ok ? version : 0;
 }
 
+StartupLock::StartupLock(soci::session& sql) : sql_(sql) {
+    if (dialectOf(sql_) == Dialect::Postgresql) {
+        sql_ << "SELECT pg_advisory_lock(" << kMigrationLockKey << ")";
+        held_ = true;
+    }
+}
+
+StartupLock::~StartupLock() {
+    if (held_) {
+        try {
+            sql_ << "SELECT pg_advisory_unlock(" << kMigrationLockKey << ")";
+        } catch (...) {
+            // A lost connection releases the lock by itself.
+        }
+    }
+}
+
 namespace {
-// Holds the PostgreSQL advisory lock for the life of the migration run, whatever it throws.
-class MigrationLock {
-public:
-    explicit MigrationLock(soci::session& sql) : sql_(sql) {
-        if (dialectOf(sql_) == Dialect::Postgresql) {
-            sql_ << "SELECT pg_advisory_lock(" << kMigrationLockKey << ")";
-            held_ = true;
-        }
-    }
-    ~MigrationLock() {
-        if (held_) {
-            try {
-                sql_ << "SELECT pg_advisory_unlock(" << kMigrationLockKey << ")";
-            } catch (...) {
-                // A lost connection releases the lock by itself.
-            }
-        }
-    }
-    MigrationLock(const MigrationLock&) = delete;
-    MigrationLock& operator=(const MigrationLock&) = delete;
-
-private:
-    soci::session& sql_;
-    bool held_ = false;
-};
-
 bool applied(soci::session& sql, int version) {
     long long count = 0;
     sql << "SELECT COUNT(*) FROM schema_migrations WHERE version = :v", soci::use(version),
@@ -418,7 +409,7 @@ void migrate(soci::session& sql) {
     // The lock comes first: instances starting at once on a new PostgreSQL database would
     // otherwise race to create even the bookkeeping table (CREATE TABLE IF NOT EXISTS is not
     // safe against a concurrent twin there).
-    const MigrationLock lock(sql);
+    const StartupLock lock(sql);
     sql << "CREATE TABLE IF NOT EXISTS schema_migrations ("
            " version INTEGER PRIMARY KEY,"
            " name TEXT NOT NULL,"

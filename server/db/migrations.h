@@ -21,8 +21,23 @@ struct Migration {
 // Every migration of the service, in version order. Areas add theirs at the end.
 const std::vector<Migration>& allMigrations();
 
-// Applies what is missing, each migration in its own transaction. On PostgreSQL an advisory
-// lock keeps several service instances starting at once from racing.
+// Serialises the start-up work of service instances starting at once on one database: on
+// PostgreSQL a session advisory lock, held until destruction (a session may take it again, as
+// `migrate` does, while it holds it). SQLite has no such lock; there each start-up step checks,
+// inside its own write transaction (exclusive from BEGIN), whether a twin has done it already.
+class StartupLock {
+public:
+    explicit StartupLock(soci::session& sql);
+    ~StartupLock();
+    StartupLock(const StartupLock&) = delete;
+    StartupLock& operator=(const StartupLock&) = delete;
+
+private:
+    soci::session& sql_;
+    bool held_ = false;
+};
+
+// Applies what is missing, each migration in its own transaction, under the start-up lock.
 void migrate(soci::session& sql);
 
 int schemaVersion(soci::session& sql);

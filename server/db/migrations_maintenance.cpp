@@ -57,6 +57,25 @@ std::string keepStatement(const KeptAmount& kept, const std::string& alias, cons
                    " WHERE ", alias, ".deleted_at IS NULL", upsert, ";"});
 }
 
+// The PostgreSQL function that keeps one table's amounts. A move between trucks takes the two
+// figure rows in id order. The first version also took the register rows before the figure rows;
+// since registers are bumped at commit (see "registers bumped at commit, in one order") a figure
+// row is simply taken after the truck row its writer already holds.
+std::string yearFigureFunction(const KeptAmount& kept, bool takeRegisters, const char* create) {
+    const auto add = [&](const char* alias, const char* sign) {
+        return keepStatement(kept, alias, sign, true);
+    };
+    const std::string function = joined({"keep_", kept.table, "_year_figures"});
+    return joined({create, " ", function, "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN",
+                   takeRegisters ? " PERFORM 1 FROM register_versions WHERE name IN"
+                                   " ('personnel', 'trips') ORDER BY name FOR UPDATE;"
+                                 : "",
+                   " IF TG_OP = 'INSERT' THEN ", add("NEW", "+"), " ELSIF TG_OP = 'DELETE' THEN ",
+                   add("OLD", "-"), " ELSIF OLD.truck_id <= NEW.truck_id THEN ", add("OLD", "-"),
+                   " ", add("NEW", "+"), " ELSE ", add("NEW", "+"), " ", add("OLD", "-"),
+                   " END IF; RETURN NULL; END $$"});
+}
+
 std::vector<std::string> yearFigureTriggers(bool postgresql) {
     std::vector<std::string> statements;
     for (const auto& kept : kKeptAmounts) {
@@ -79,17 +98,8 @@ std::vector<std::string> yearFigureTriggers(bool postgresql) {
                         " BEGIN ", add("OLD", "-"), " END"}));
             continue;
         }
-        // The register rows are taken first, as every register bump takes them: a writer that
-        // holds a figure row then already holds them, so two writers never wait on each other
-        // in opposite orders. A move between trucks takes the two figure rows in id order.
         const std::string function = joined({"keep_", table, "_year_figures"});
-        statements.push_back(joined(
-            {"CREATE FUNCTION ", function, "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN",
-             " PERFORM 1 FROM register_versions WHERE name IN ('personnel', 'trips')",
-             " ORDER BY name FOR UPDATE;", " IF TG_OP = 'INSERT' THEN ", add("NEW", "+"),
-             " ELSIF TG_OP = 'DELETE' THEN ", add("OLD", "-"),
-             " ELSIF OLD.truck_id <= NEW.truck_id THEN ", add("OLD", "-"), " ", add("NEW", "+"),
-             " ELSE ", add("NEW", "+"), " ", add("OLD", "-"), " END IF; RETURN NULL; END $$"}));
+        statements.push_back(yearFigureFunction(kept, true, "CREATE FUNCTION"));
         statements.push_back(
             joined({"CREATE TRIGGER ", table, "_year_figures AFTER INSERT OR DELETE OR UPDATE",
                     watched, " ON ", table, " FOR EACH ROW EXECUTE FUNCTION ", function, "()"}));
@@ -222,6 +232,12 @@ std::vector<Migration> maintenanceMigrations() {
     auto& figures = steps.back().statements;
     const auto fill = truckYearFigures().fill;
     figures.insert(figures.end(), fill.begin(), fill.end());
+    Migration figuresAfterTrucks{33, "year figures taken after the truck", {}, {}, {}};
+    for (const auto& kept : kKeptAmounts) {
+        figuresAfterTrucks.postgresqlOnly.push_back(
+            yearFigureFunction(kept, false, "CREATE OR REPLACE FUNCTION"));
+    }
+    steps.push_back(std::move(figuresAfterTrucks));
     return steps;
 }
 

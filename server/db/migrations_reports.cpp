@@ -8,7 +8,7 @@ namespace fleet::db {
 // section it belongs to with one indexed read. The T-Mate typed on the report is the trip's.
 std::vector<Migration> reportMigrations() {
     // NOLINTBEGIN(bugprone-suspicious-missing-comma)
-    return {{80,
+    return {{90,
              "reports: income sections, their trips and the trip's T-Mate",
              {
                  "CREATE TABLE income_sections ("

@@ -12,6 +12,7 @@
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
+#include "server/db/database.h"
 #include "server/domain/books/standard_chart.h"
 #include "server/domain/errors.h"
 
@@ -113,11 +114,18 @@ struct GroupRow {
     bool system = false;
 };
 
-std::optional<GroupRow> findGroup(soci::session& sql, std::int64_t id, bool lock) {
+// How a guard takes the group it reads (PostgreSQL): the group it changes for update; a group
+// it relies on (the parent of a new group, every group above a moved one, the group of a
+// ledger) for share, so a competing delete or move waits for this change, or this one for it.
+enum class GroupLock { None, Share, Update };
+
+std::optional<GroupRow> findGroup(soci::session& sql, std::int64_t id, GroupLock lock) {
     SqlQuery query(
         "SELECT id, name, nature, parent_id, display_order, is_system FROM account_groups"
         " WHERE id = :id" +
-        (lock ? lockForUpdate(sql) : std::string()));
+        (lock == GroupLock::Update  ? lockForUpdate(sql)
+         : lock == GroupLock::Share ? lockForShare(sql)
+                                    : std::string()));
     query.bind(static_cast<long long>(id));
     std::optional<GroupRow> found;
     query.each(sql, [&](const soci::row& row) {
@@ -217,7 +225,7 @@ void checkParent(soci::session& sql, GroupForm& group, std::optional<std::int64_
         }
         return;
     }
-    const auto parent = findGroup(sql, *group.parent, false);
+    const auto parent = findGroup(sql, *group.parent, GroupLock::Share);
     if (!parent) {
         throw domain::InvalidInput("parent_id", "The parent group does not exist");
     }
@@ -225,7 +233,7 @@ void checkParent(soci::session& sql, GroupForm& group, std::optional<std::int64_
         if (*at == *selfId) {
             throw domain::InvalidInput("parent_id", "A group cannot sit under itself");
         }
-        const auto up = findGroup(sql, *at, false);
+        const auto up = findGroup(sql, *at, GroupLock::Share);
         at = up ? up->parent : std::nullopt;
     }
     if (group.nature && *group.nature != parent->nature) {
@@ -247,17 +255,18 @@ void registerGroupRoutes(http::ApiRouter& router) {
                 checkParent(sql, group, std::nullopt);
                 SqlQuery insert(
                     "INSERT INTO account_groups (name, nature, parent_id, display_order,"
-                    " is_system, created_at, updated_at) VALUES (:n, :t, :p, :o, 0, :c, :u)");
+                    " is_system, created_at, updated_at) VALUES (:n, :t, :p, :o, 0, :c, :u)"
+                    " RETURNING id");
                 insert.bind(group.name)
                     .bind(*group.nature)
                     .bind(group.parent ? std::optional<long long>(*group.parent) : std::nullopt)
                     .bind(static_cast<long long>(group.displayOrder))
                     .bind(ctx.nowText())
-                    .bind(ctx.nowText())
-                    .run(sql);
-                id = SqlQuery("SELECT MAX(id) FROM account_groups").scalar(sql);
+                    .bind(ctx.nowText());
+                id = insert.scalar(sql);
             });
-            return http::Reply::created(groupJson(*findGroup(sql, id, false)), "Group created");
+            return http::Reply::created(groupJson(*findGroup(sql, id, GroupLock::None)),
+                                        "Group created");
         });
     router.put(
         "/accounting/groups/:id", domain::Right::ChartOfAccounts, [](http::RequestContext& ctx) {
@@ -265,7 +274,7 @@ void registerGroupRoutes(http::ApiRouter& router) {
             GroupForm group = readGroup(ctx);
             auto& sql = ctx.db();
             inTransaction(sql, [&] {
-                const auto stored = findGroup(sql, id, true);
+                const auto stored = findGroup(sql, id, GroupLock::Update);
                 if (!stored) {
                     throw domain::RecordNotFound("Account group not found.");
                 }
@@ -298,14 +307,15 @@ void registerGroupRoutes(http::ApiRouter& router) {
                     .bind(static_cast<long long>(id))
                     .run(sql);
             });
-            return http::Reply::ok(groupJson(*findGroup(sql, id, false)), "Group updated");
+            return http::Reply::ok(groupJson(*findGroup(sql, id, GroupLock::None)),
+                                   "Group updated");
         });
     router.del(
         "/accounting/groups/:id", domain::Right::ChartOfAccounts, [](http::RequestContext& ctx) {
             const std::int64_t id = ctx.idParam();
             auto& sql = ctx.db();
             inTransaction(sql, [&] {
-                const auto stored = findGroup(sql, id, true);
+                const auto stored = findGroup(sql, id, GroupLock::Update);
                 if (!stored) {
                     throw domain::RecordNotFound("Account group not found.");
                 }
@@ -375,7 +385,7 @@ LedgerForm readLedger(http::RequestContext& ctx) {
 }
 
 void checkLedgerForm(soci::session& sql, const LedgerForm& ledger, std::int64_t selfId) {
-    const auto group = findGroup(sql, ledger.groupId, false);
+    const auto group = findGroup(sql, ledger.groupId, GroupLock::Share);
     if (!group) {
         throw domain::InvalidInput("account_group_id", "The group does not exist");
     }
@@ -451,7 +461,7 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                         "INSERT INTO ledger_accounts (account_group_id, name, code, account_type,"
                         " opening_balance, opening_balance_type, is_active, is_system,"
                         " created_at, updated_at) VALUES (:g, :n, :c, :t, :o, :s, :a, 0, :ca,"
-                        " :ua)");
+                        " :ua) RETURNING id");
                     insert.bind(static_cast<long long>(ledger.groupId))
                         .bind(ledger.name)
                         .bind(ledger.code)
@@ -460,9 +470,8 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                         .bind(ledger.side)
                         .bind(static_cast<long long>(ledger.active ? 1 : 0))
                         .bind(ctx.nowText())
-                        .bind(ctx.nowText())
-                        .run(sql);
-                    id = SqlQuery("SELECT MAX(id) FROM ledger_accounts").scalar(sql);
+                        .bind(ctx.nowText());
+                    id = insert.scalar(sql);
                 },
                 ledgerUnique());
             return http::Reply::created(loadLedger(sql, id), "Ledger created");
@@ -475,11 +484,16 @@ void registerLedgerRoutes(http::ApiRouter& router) {
             inTransaction(
                 sql,
                 [&] {
+                    // Locked as it is read, so the guards below judge the row this change
+                    // replaces, not one a competing change has since replaced.
                     SqlQuery lock(
                         "SELECT a.code, a.name, a.is_active, a.is_system, a.opening_balance,"
                         " a.opening_balance_type, g.nature FROM ledger_accounts a JOIN"
                         " account_groups g ON g.id = a.account_group_id WHERE a.id = :id AND"
-                        " a.deleted_at IS NULL");
+                        " a.deleted_at IS NULL" +
+                        std::string(db::dialectOf(sql) == db::Dialect::Postgresql
+                                        ? " FOR UPDATE OF a"
+                                        : ""));
                     lock.bind(static_cast<long long>(id));
                     std::optional<Json> stored;
                     lock.each(sql, [&](const soci::row& row) {
@@ -494,10 +508,6 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                     if (!stored) {
                         throw domain::RecordNotFound("Ledger not found.");
                     }
-                    SqlQuery(std::string("SELECT id FROM ledger_accounts WHERE id = :id") +
-                             lockForUpdate(sql))
-                        .bind(static_cast<long long>(id))
-                        .each(sql, [](const soci::row&) {});
                     checkLedgerForm(sql, ledger, id);
                     const auto code = (*stored)["code"].is_null()
                                           ? std::optional<std::string>()
@@ -510,7 +520,7 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                     }
                     checkBooksCapacity(sql,
                                        ledger.opening - (*stored)["opening"].get<std::int64_t>());
-                    const auto group = findGroup(sql, ledger.groupId, false);
+                    const auto group = findGroup(sql, ledger.groupId, GroupLock::None);
                     if (group->nature != (*stored)["nature"] && lineCount(sql, id) > 0) {
                         throw domain::ConflictingState(
                             handle +

@@ -1,5 +1,9 @@
 #include "server/api/fleet/odometer.h"
 
+#include <algorithm>
+
+#include "server/db/database.h"
+
 namespace fleet::api {
 
 const std::string& Odometer::currentMetresSql() {
@@ -56,6 +60,22 @@ void Odometer::refresh(std::int64_t truckId) {
     const long long metres = computeMetres(truckId, std::nullopt);
     sql_ << "UPDATE trucks SET odometer_metres = :m WHERE id = :id", soci::use(metres),
         soci::use(id);
+}
+
+void Odometer::lockTrucks(std::vector<std::int64_t> truckIds) {
+    if (db::dialectOf(sql_) != db::Dialect::Postgresql) {
+        return;
+    }
+    std::sort(truckIds.begin(), truckIds.end());
+    truckIds.erase(std::unique(truckIds.begin(), truckIds.end()), truckIds.end());
+    for (const std::int64_t truckId : truckIds) {
+        const long long id = truckId;
+        long long found = 0;
+        // The lock the refresh's UPDATE takes: a trip's insert (its key share on the truck) does
+        // not wait for it, a truck's delete or change does.
+        sql_ << "SELECT id FROM trucks WHERE id = :id FOR NO KEY UPDATE", soci::use(id),
+            soci::into(found);
+    }
 }
 
 void Odometer::record(std::int64_t truckId, std::int64_t metres, brenmoor::common::Date day,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <soci/soci.h>
 
@@ -35,6 +36,12 @@ public:
     // delete, restore, a change of date, truck or distance): for a trip moved between trucks,
     // refresh both.
     void refresh(std::int64_t truckId);
+    // Takes the rows of the trucks whose kept value this transaction will refresh (PostgreSQL;
+    // SQLite writers already queue at BEGIN), in id order and before the writer reads or writes
+    // anything of theirs: writers of one truck then queue here, instead of each holding a
+    // shared lock on the truck and waiting for the other's to write it (a deadlock). See the
+    // lock order in docs/operations.md.
+    void lockTrucks(std::vector<std::int64_t> truckIds);
 
 private:
     std::int64_t computeMetres(std::int64_t truckId, std::optional<brenmoor::common::Date> upTo);

@@ -300,7 +300,7 @@ std::int64_t insertInvoice(soci::session& sql, const InvoiceDraft& body,
     SqlQuery insert(
         "INSERT INTO invoices (invoice_number, invoice_date, title, recipient_name,"
         " recipient_address, notes, status, total_amount, created_by, created_at, updated_at)"
-        " VALUES (:n, :d, :t, :rn, :ra, :no, 'draft', :tot, :b, :c, :u)");
+        " VALUES (:n, :d, :t, :rn, :ra, :no, 'draft', :tot, :b, :c, :u) RETURNING id");
     insert.bind(number)
         .bind(body.date.to_string())
         .bind(body.title)
@@ -310,11 +310,8 @@ std::int64_t insertInvoice(soci::session& sql, const InvoiceDraft& body,
         .bind(static_cast<long long>(totalOf(body).kobo()))
         .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
         .bind(recorded.at)
-        .bind(recorded.at)
-        .run(sql);
-    SqlQuery read("SELECT id FROM invoices WHERE invoice_number = :n");
-    read.bind(number);
-    const std::int64_t id = read.scalar(sql);
+        .bind(recorded.at);
+    const std::int64_t id = insert.scalar(sql);
     writeLines(sql, id, body);
     return id;
 }

@@ -544,7 +544,7 @@ std::int64_t insertPayslip(soci::session& sql, PayslipClass payslipClass, const 
         kAmountColumns +
         ") VALUES (:c, :n, :s, :y, :m, 'draft', :t, :b, :ca, :ua, :a1, :a2, :a3, :a4,"
         " :a5, :a6, :a7, :a8, :a9, :a10, :a11, :a12, :a13, :a14, :a15, :a16, :a17,"
-        " :a18, :a19, :a20, :a21)");
+        " :a18, :a19, :a20, :a21) RETURNING id");
     insert.bind(std::string(info.key))
         .bind(number)
         .bind(static_cast<long long>(person.id))
@@ -555,10 +555,7 @@ std::int64_t insertPayslip(soci::session& sql, PayslipClass payslipClass, const 
         .bind(recorded.at)
         .bind(recorded.at);
     bindAmounts(insert, payslipClass, body, tripageAuto);
-    insert.run(sql);
-    SqlQuery read("SELECT id FROM payslips WHERE payslip_number = :n");
-    read.bind(number);
-    return read.scalar(sql);
+    return insert.scalar(sql);
 }
 
 void finalizeStoredPayslip(soci::session& sql, PayslipClass payslipClass, std::int64_t id,

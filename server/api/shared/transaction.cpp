@@ -12,7 +12,10 @@
 namespace fleet::api {
 
 namespace {
-constexpr int kAttempts = 3;
+// Runs in all, the first included. With locks taken in one order (docs/operations.md) a
+// deadlock is rare; a serialisation failure or a victim of a lock cycle the order does not
+// cover gets four more runs, after pauses of about 10, 20, 40 and 80 ms.
+constexpr int kAttempts = 5;
 
 enum class Failure { Retry, Unique, Other };
 
@@ -45,12 +48,15 @@ void inTransaction(soci::session& sql, const std::function<void()>& work,
             return;
         } catch (const soci::soci_error& error) {
             const Failure failure = classify(error);
-            // A deadlock victim or a busy SQLite file is tried again a few times, after a short
-            // random pause so the writers that collided do not collide again in step.
+            // A deadlock victim or a busy SQLite file is tried again a few times, after a
+            // growing random pause so the writers that collided do not collide again in step.
+            // The failed run left nothing behind: its transaction is rolled back, and a handler
+            // answers only once `work` has returned.
             if (failure == Failure::Retry && attempt < kAttempts) {
                 thread_local std::minstd_rand jitter(std::random_device{}());
+                const int base = 10 << (attempt - 1);
                 std::this_thread::sleep_for(
-                    std::chrono::milliseconds(5 + jitter() % (20 * attempt)));
+                    std::chrono::milliseconds(base / 2 + static_cast<int>(jitter() % base)));
                 continue;
             }
             if (failure != Failure::Unique) {

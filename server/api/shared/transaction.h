@@ -18,10 +18,12 @@ struct UniqueRule {
 };
 
 // Runs `work` in one transaction and commits it. Two competing writers are settled here, once
-// for every call: a deadlock or serialisation failure (PostgreSQL) or a busy file (SQLite)
-// rolls back and runs `work` again, up to three runs in all; a violated unique index named in
-// `unique` becomes that field's 422, any other unique violation a 409. `work` must therefore do
-// its reads, guards and writes inside, and may run more than once.
+// for every call: a deadlock (40P01) or serialisation failure (40001) on PostgreSQL, or a busy
+// file on SQLite, rolls back and runs `work` again, up to five runs in all, after a short
+// growing random pause; a violated unique index named in `unique` becomes that field's 422, any
+// other unique violation a 409. `work` must therefore do its reads, guards and writes inside,
+// and may run more than once: it changes nothing but the database and values it sets afresh on
+// every run (never appends to what an earlier run left), and the answer is built after it.
 void inTransaction(soci::session& sql, const std::function<void()>& work,
                    const std::vector<UniqueRule>& unique = {});
 

@@ -99,9 +99,9 @@ TripWriter::Truck TripWriter::checkedTruck(FormReader& form, std::int64_t truckI
         "SELECT k.plate_number, k.status, k.brand_id, m.slug FROM trucks k"
         " JOIN truck_brands b ON b.id = k.brand_id"
         " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
-        " WHERE k.id = :id AND k.deleted_at IS NULL" +
-        // A competing truck delete waits for this trip, then counts it.
-        std::string(db::dialectOf(sql) == db::Dialect::Postgresql ? " FOR SHARE OF k" : ""));
+        // The writer has locked the truck already (Odometer::lockTrucks): a competing truck
+        // delete waits for this trip, then counts it.
+        " WHERE k.id = :id AND k.deleted_at IS NULL");
     query.bind(static_cast<long long>(truckId));
     std::optional<Truck> truck;
     query.each(sql, [&](const soci::row& row) {
@@ -238,6 +238,7 @@ void TripWriter::writeProducts(std::int64_t tripId, const TripForm& trip) {
 
 std::int64_t TripWriter::create(const TripForm& trip) {
     auto& sql = ctx_.db();
+    Odometer(sql).lockTrucks({trip.truckId});
     FormReader form(Json::object());
     const Truck truck = checkedTruck(form, trip.truckId, true);
     checkDriver(form, trip.driverId, false);
@@ -294,6 +295,7 @@ std::int64_t TripWriter::create(const TripForm& trip) {
 void TripWriter::update(std::int64_t id, const TripForm& trip) {
     auto& sql = ctx_.db();
     const TripRecords::Stored stored = TripRecords::stored(sql, id);
+    Odometer(sql).lockTrucks({stored.facts.truckId, trip.truckId});
     const bool truckChanged = stored.facts.truckId != trip.truckId;
     FormReader form(Json::object());
     const Truck truck = checkedTruck(form, trip.truckId, truckChanged);
@@ -365,6 +367,7 @@ void TripWriter::update(std::int64_t id, const TripForm& trip) {
 void TripWriter::remove(std::int64_t id) {
     auto& sql = ctx_.db();
     const TripRecords::Stored stored = TripRecords::stored(sql, id);
+    Odometer(sql).lockTrucks({stored.facts.truckId});
     askGuard(trips::TripAction::Delete, stored.facts, std::nullopt);
     SqlQuery mark("UPDATE trips SET deleted_at = :at, deleted_by = :by WHERE id = :id");
     mark.bind(ctx_.nowText())
@@ -402,6 +405,7 @@ void TripWriter::track(std::int64_t id, const Tracking& tracking) {
     if (distance) {
         after.kilometer = distance->kilometer;
         after.singleLegKm = distance->singleLegKm;
+        Odometer(sql).lockTrucks({stored.facts.truckId});
     }
     askGuard(trips::TripAction::Tracking, stored.facts, after);
 
@@ -451,7 +455,9 @@ TripWriter::Recalculation TripWriter::recalculate(Date from, Date until) {
         " FROM trips t JOIN trucks k ON k.id = t.truck_id"
         " JOIN truck_brands b ON b.id = k.brand_id"
         " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
-        " WHERE t.deleted_at IS NULL AND t.trip_date >= :a AND t.trip_date <= :b" +
+        " WHERE t.deleted_at IS NULL AND t.trip_date >= :a AND t.trip_date <= :b ORDER BY t.id" +
+        // In id order, so two recalculations of overlapping ranges queue instead of each
+        // holding trips the other waits for.
         std::string(db::dialectOf(sql) == db::Dialect::Postgresql ? " FOR UPDATE OF t" : ""));
     select.bind(from.to_string()).bind(until.to_string());
     const auto settings = loadSettingsBook(sql);
