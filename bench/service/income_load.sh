@@ -52,10 +52,22 @@ PY
 )
 echo "week $week of $year: $lines trips; largest section $section with $largest lines"
 
+# Plain, then compressed as the program asks for them.
 for target in "reports/income/preview?week=$week&year=$year" "reports/tracking/$week?year=$year"; do
-  wrk -t2 -c"$connections" -d"$duration" --latency -H "Authorization: Bearer $token" \
-    "$api/$target" > "$work/wrk.txt"
-  echo "GET /$target, $connections connections: $(p99 "$work/wrk.txt")  load $(load)"
+  for encoding in identity gzip; do
+    wrk -t2 -c"$connections" -d"$duration" --latency -H "Authorization: Bearer $token" \
+      -H "Accept-Encoding: $encoding" "$api/$target" > "$work/wrk.txt"
+    echo "GET /$target ($encoding), $connections connections: $(p99 "$work/wrk.txt")  load $(load)"
+  done
+done
+# The first preview after a change (a line's T-Mate set through the service) pays for the build.
+trip="$(python3 -c 'import json,sys; s=json.load(open(sys.argv[1]))["data"]["sections"][sys.argv[2]]; print(s["lines"][0]["trip_id"])' "$work/preview.json" "$section")"
+for run in 1 2 3; do
+  curl -sf -o /dev/null -X PATCH "$api/reports/income/line" -H "Authorization: Bearer $token" \
+    -H 'Content-Type: application/json' \
+    -d "{\"week\":$week,\"year\":$year,\"section\":\"$section\",\"trip_id\":$trip,\"tmate_name\":\"Bench $run\"}"
+  first="$(curl -sf -o /dev/null -w '%{time_total}' -H 'Accept-Encoding: gzip' "$api/reports/income/preview?week=$week&year=$year" -H "Authorization: Bearer $token")"
+  echo "preview after a line edit, run $run: first $(python3 -c "print(f'{float(\"$first\")*1000:.0f} ms')")"
 done
 
 # Every line priced, as the screen sends them.

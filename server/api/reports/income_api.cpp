@@ -286,6 +286,7 @@ void registerIncomeRoutes(http::ApiRouter& router) {
     report->preview = [](soci::session& sql, IsoWeek week) {
         return IncomeWeek::load(sql, week).preview();
     };
+    report->keptRegister = "trips";
     report->finalize = finalizeIncome;
     report->exportFile = incomeExport;
     registerWeeklyReport(router, report);

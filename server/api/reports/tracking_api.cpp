@@ -4,11 +4,13 @@
 #include "common/decimal.h"
 #include "server/api/reports/report_routes.h"
 #include "server/api/reports/weekly_report.h"
+#include "server/api/shared/kept_read.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
 #include "server/api/trips/trip_records.h"
+#include "server/http/result_cache.h"
 
 // The tracking report: one week's trips as tracked (distance, diesel, time on the road), with
 // the distance of each day. Read-only; the trips' own tracking calls change what it shows.
@@ -173,12 +175,19 @@ void registerTrackingRoutes(http::ApiRouter& router) {
     router.get("/reports/tracking", domain::Right::Read, [](http::RequestContext& ctx) {
         return http::Reply::ok(trackingWeeks(ctx.db(), ctx.today()));
     });
-    router.get("/reports/tracking/:week", domain::Right::Read, [](http::RequestContext& ctx) {
+    // Kept under the trips register, which watches the trips, trucks and staff it shows.
+    auto kept = std::make_shared<http::ResultCache>(64, std::size_t{64} * 1024 * 1024);
+    router.get("/reports/tracking/:week", domain::Right::Read, [kept](http::RequestContext& ctx) {
         const IsoWeek week = pathWeek(ctx);
-        Json answer;
         auto& sql = ctx.db();
-        inTransaction(sql, [&] { answer = weekReport(sql, week); });
-        return http::Reply::ok(std::move(answer));
+        return keptRead(
+            ctx, *kept, "trips",
+            "/reports/tracking/" + std::to_string(week.week) + "/" + std::to_string(week.year),
+            [&] {
+                Json answer;
+                inTransaction(sql, [&] { answer = weekReport(sql, week); });
+                return answer;
+            });
     });
     router.get("/reports/tracking/:week/export", domain::Right::Read,
                [](http::RequestContext& ctx) { return trackingExport(ctx.db(), pathWeek(ctx)); });

@@ -2,9 +2,11 @@
 
 #include "server/api/reports/income_week.h"
 #include "server/api/shared/form_reader.h"
+#include "server/api/shared/kept_read.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/transaction.h"
 #include "server/domain/errors.h"
+#include "server/http/result_cache.h"
 
 namespace fleet::api::reports {
 
@@ -37,14 +39,22 @@ void registerWeeklyReport(http::ApiRouter& router, std::shared_ptr<const WeeklyR
     router.get(report->path, domain::Right::Read, [report](http::RequestContext& ctx) {
         return http::Reply::ok(report->weeks(ctx.db(), ctx.today()));
     });
-    router.get(report->path + "/preview", domain::Right::Read, [report](http::RequestContext& ctx) {
-        const IsoWeek week = readWeek(ctx.queryInt("week"), ctx.queryInt("year"));
-        Json answer;
-        auto& sql = ctx.db();
-        // One transaction, so the preview reads one state of the week.
-        inTransaction(sql, [&] { answer = report->preview(sql, week); });
-        return http::Reply::ok(std::move(answer));
-    });
+    auto kept = std::make_shared<http::ResultCache>(64, std::size_t{64} * 1024 * 1024);
+    router.get(
+        report->path + "/preview", domain::Right::Read, [report, kept](http::RequestContext& ctx) {
+            const IsoWeek week = readWeek(ctx.queryInt("week"), ctx.queryInt("year"));
+            auto& sql = ctx.db();
+            const auto build = [&] {
+                Json answer;
+                // One transaction, so the preview reads one state of the week.
+                inTransaction(sql, [&] { answer = report->preview(sql, week); });
+                return answer;
+            };
+            if (report->keptRegister.empty()) {
+                return http::Reply::ok(build());
+            }
+            return keptRead(ctx, *kept, report->keptRegister, report->path + "/preview", build);
+        });
     router.post(report->path + "/finalize", report->finalizeRight,
                 [report](http::RequestContext& ctx) {
                     const IsoWeek week = bodyWeek(ctx);

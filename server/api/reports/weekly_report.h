@@ -24,6 +24,9 @@ struct WeeklyReport {
     std::function<Json(soci::session&, brenmoor::common::Date today)> weeks;
     // GET path/preview?week&year
     std::function<Json(soci::session&, brenmoor::common::IsoWeek)> preview;
+    // When set, previews are kept as written answers while this register's version stands
+    // (every table the preview reads must bump it).
+    std::string keptRegister;
     // POST path/finalize {week, year, …}: runs inside the transaction; answers the notice.
     std::function<std::string(http::RequestContext&, brenmoor::common::IsoWeek)> finalize;
     domain::Right finalizeRight = domain::Right::FinalizeReports;
