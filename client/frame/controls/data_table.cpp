@@ -125,6 +125,34 @@ void DataTable::editCell(const QModelIndex& index) {
     edit(index);
 }
 
+void DataTable::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QScrollBar* bar = horizontalScrollBar();
+    const int kept = bar->value();
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || !frozenFirst_ || !frozenFirst_->isVisible())
+        return;
+    const QHeaderView* header = horizontalHeader();
+    const int column = index.column();
+    if (column < leading_) {
+        bar->setValue(kept);
+        return;
+    }
+    int left = 0;
+    for (int c = 0; c < leading_; ++c)
+        left += header->sectionSize(c);
+    int right = viewport()->width();
+    if (frozenLast_ && frozenLast_->isVisible())
+        right -= frozenLast_->width();
+    const int start = header->sectionPosition(column);
+    const int width = header->sectionSize(column);
+    int value = kept;
+    if (start - value < left)
+        value = start - left;
+    else if (start + width - value > right)
+        value = start + width - right;
+    bar->setValue(value);
+}
+
 QModelIndex DataTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const QModelIndex current = currentIndex();
     QAbstractItemModel* m = model();

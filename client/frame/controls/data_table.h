@@ -46,6 +46,9 @@ public:
     // over, the one open before; the cell is scrolled into view.
     void editCell(const QModelIndex& index);
 
+    // Brings a cell into view beside the held columns, not under them.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

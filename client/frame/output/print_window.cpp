@@ -4,9 +4,14 @@
 #include "frame/output/report_document.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace brenmoor::frame {
 
@@ -19,12 +24,23 @@ PrintWindow::PrintWindow(const QString& bodyHtml, QWidget* parent, bool autoPrin
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Brenmoor Logistics"));
     setModal(false);
-    resize(1200, 820);
+    fitToScreen(parent);
     connect(this, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* p) { report_->print(p); });
 }
 
 PrintWindow::~PrintWindow() = default;
+
+void PrintWindow::fitToScreen(QWidget* parent) {
+    // 1200 × 820 where there is room; on a smaller screen (1280 × 720) as much of it as the
+    // screen offers, centred, so the window's buttons and pages stay on the screen.
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 720);
+    const QSize size(std::min(1200, room.width() * 92 / 100),
+                     std::min(820, room.height() * 90 / 100));
+    resize(size);
+    move(room.center() - QPoint(size.width() / 2, size.height() / 2));
+}
 
 PrintWindow* PrintWindow::printRecord(const QString& recordHtml, QWidget* parent, bool autoPrint) {
     auto* window = new PrintWindow(QString(), parent, autoPrint);
@@ -45,6 +61,11 @@ PrintWindow* PrintWindow::printReport(const QString& bodyHtml, QWidget* parent) 
 
 void PrintWindow::showEvent(QShowEvent* event) {
     QPrintPreviewDialog::showEvent(event);
+    // One page at a time, as wide as the window: readable at once, at any window size.
+    if (auto* preview = findChild<QPrintPreviewWidget*>()) {
+        preview->setViewMode(QPrintPreviewWidget::SinglePageView);
+        preview->fitToWidth();
+    }
     if (!autoPrint_ || printOffered_)
         return;
     printOffered_ = true;

@@ -106,7 +106,7 @@ frame::ListDeclaration TrackingScreen::declaration(TripsService service, TimeTex
             [](const QJsonObject& o) { return orNotAvailable(nestedText(o, "driver", "name")); }),
         column("Shipment No", ColumnKind::Code,
                [](const QJsonObject& o) { return o.value(QLatin1String("waybill_number")); }),
-        column("Customer", ColumnKind::Text,
+        column("Customer", ColumnKind::Name,
                [](const QJsonObject& o) { return o.value(QLatin1String("customer")).toVariant(); }),
         column("Location", ColumnKind::Text,
                [](const QJsonObject& o) { return o.value(QLatin1String("location")).toVariant(); }),

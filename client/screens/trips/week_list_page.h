@@ -15,6 +15,7 @@ class QLineEdit;
 
 namespace brenmoor::frame {
 class DataTable;
+class FlowLayout;
 class ListController;
 class PageHeader;
 class PaginationBar;
@@ -81,7 +82,7 @@ private:
     frame::PaginationBar* pages_;
     QLineEdit* search_;
     QHBoxLayout* filterRow_;
-    QHBoxLayout* chipRow_;
+    frame::FlowLayout* chipRow_;
     QWidget* chipBox_;
     QComboBox* pageSize_;
     QLabel* showing_;
