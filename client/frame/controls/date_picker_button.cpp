@@ -13,16 +13,16 @@ DatePickerButton::DatePickerButton(const Look& look, const QDate& today, QWidget
     setProperty("role", QStringLiteral("date-button"));
     setIcon(look.icon(QStringLiteral("calendar")));
     setCursor(Qt::PointingHandCursor);
-    show(QString());
+    display(QString());
     connect(this, &QPushButton::clicked, this, &DatePickerButton::openCalendar);
 }
 
 void DatePickerButton::setValue(const QString& isoDate) {
-    show(QDate::fromString(isoDate.trimmed(), Qt::ISODate).isValid() ? isoDate.trimmed()
-                                                                     : QString());
+    display(QDate::fromString(isoDate.trimmed(), Qt::ISODate).isValid() ? isoDate.trimmed()
+                                                                        : QString());
 }
 
-void DatePickerButton::show(const QString& isoDate) {
+void DatePickerButton::display(const QString& isoDate) {
     value_ = isoDate;
     setText(value_.isEmpty() ? QStringLiteral("Pick a date") : formatDate(value_));
     setProperty("empty", value_.isEmpty());
@@ -35,11 +35,11 @@ void DatePickerButton::openCalendar() {
     calendar->setAttribute(Qt::WA_DeleteOnClose);
     calendar->setChosen(QDate::fromString(value_, Qt::ISODate));
     connect(calendar, &CalendarPopup::picked, this, [this](const QDate& date) {
-        show(date.toString(Qt::ISODate));
+        display(date.toString(Qt::ISODate));
         emit changed();
     });
     connect(calendar, &CalendarPopup::cleared, this, [this]() {
-        show(QString());
+        display(QString());
         emit changed();
     });
     calendar->setMinimumWidth(width());

@@ -27,7 +27,7 @@ signals:
     void changed();
 
 private:
-    void show(const QString& isoDate);
+    void display(const QString& isoDate);
 
     const Look& look_;
     QDate today_;

@@ -1,3 +1,4 @@
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
@@ -117,6 +118,8 @@ void showScreen(QWidget& screen) {
 void wheel(QWidget* target, const QPoint& at, int notch) {
     QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As from the mouse: such a turn may hand a control the focus and goes on to the parents.
+    QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::sendEvent(target, &event);
 }
 
