@@ -4,7 +4,12 @@
 #include "frame/output/report_document.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
@@ -59,12 +64,45 @@ PrintWindow* PrintWindow::printReport(const QString& bodyHtml, QWidget* parent) 
     return window;
 }
 
+double PrintWindow::trueZoom() const {
+    const auto* view = findChild<QGraphicsView*>();
+    if (view == nullptr || view->scene() == nullptr || view->scene()->items().isEmpty())
+        return 0;
+    // The page as drawn on screen against the page at its real size on this screen.
+    const QSizeF paper =
+        const_cast<PrintWindow*>(this)->printer()->pageLayout().fullRect(QPageLayout::Inch).size();
+    qreal drawn = 0;
+    for (const QGraphicsItem* item : view->scene()->items())
+        drawn = std::max(drawn, item->boundingRect().width());
+    const qreal onScreen = drawn * view->transform().m11();
+    const qreal real = paper.width() * view->logicalDpiX();
+    return real > 0 ? onScreen / real : 0;
+}
+
+void PrintWindow::showTrueZoom() {
+    const double zoom = trueZoom();
+    if (zoom <= 0)
+        return;
+    for (auto* box : findChildren<QComboBox*>()) {
+        if (box->isEditable() && box->lineEdit() != nullptr &&
+            box->lineEdit()->text().endsWith(QLatin1Char('%')))
+            box->lineEdit()->setText(QString::number(zoom * 100, 'f', 0) + QLatin1Char('%'));
+    }
+}
+
 void PrintWindow::showEvent(QShowEvent* event) {
     QPrintPreviewDialog::showEvent(event);
     // One page at a time, as wide as the window: readable at once, at any window size.
     if (auto* preview = findChild<QPrintPreviewWidget*>()) {
         preview->setViewMode(QPrintPreviewWidget::SinglePageView);
         preview->fitToWidth();
+        if (!zoomShown_) {
+            zoomShown_ = true;
+            // After the preview's own update of the zoom box, which reckons in printer dots.
+            connect(preview, &QPrintPreviewWidget::previewChanged, this,
+                    [this]() { showTrueZoom(); });
+        }
+        QTimer::singleShot(0, this, [this]() { showTrueZoom(); });
     }
     if (!autoPrint_ || printOffered_)
         return;

@@ -29,16 +29,21 @@ public:
                                     bool autoPrint = true);
 
     const ReportDocument& report() const { return *report_; }
+    // The preview's scale against the page's real size on screen (1.0: actual size); 0 before
+    // the preview is drawn. The zoom box shows it in per cent.
+    double trueZoom() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void fitToScreen(QWidget* parent);
+    void showTrueZoom();
 
     std::unique_ptr<ReportDocument> report_;
     bool autoPrint_;
     bool printOffered_ = false;
+    bool zoomShown_ = false;
 };
 
 }  // namespace brenmoor::frame
