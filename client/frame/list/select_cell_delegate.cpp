@@ -133,10 +133,12 @@ void SelectCellDelegate::open(const QModelIndex& index) {
     menu_->clear();
     const QVariant stored = choiceOf(index).value;
     const QPersistentModelIndex cell(index);
+    // The stored value carries a check mark, as in the searchable picker's list.
+    QPixmap blank(metrics::kIconSize, metrics::kIconSize);
+    blank.fill(Qt::transparent);
+    const QIcon check = look_.icon(QStringLiteral("check"), QStringLiteral("accent"));
     for (const SelectChoice& c : std::as_const(choices_)) {
-        QAction* action = menu_->addAction(c.label);
-        action->setCheckable(true);
-        action->setChecked(c.value == stored);
+        QAction* action = menu_->addAction(c.value == stored ? check : QIcon(blank), c.label);
         connect(action, &QAction::triggered, this,
                 [this, cell, value = c.value]() { choose(cell, value); });
     }
