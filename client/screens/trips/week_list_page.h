@@ -64,9 +64,9 @@ public:
 signals:
     // The week changed (after the list's filters were reset).
     void weekChanged();
-    // The rows shown are about to change: the table's cell widgets go with them.
+    // The rows shown are about to change.
     void rowsChanging();
-    // The rows shown changed (the table's cell widgets are to be made again).
+    // The rows shown changed.
     void rowsShown();
 
 private:
