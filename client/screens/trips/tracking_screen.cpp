@@ -53,7 +53,7 @@ QString cellKey(const QJsonObject& trip, const QString& field) {
 
 }  // namespace
 
-frame::ListDeclaration TrackingScreen::declaration(TripsService service, TimeText timeText) {
+frame::ListDeclaration TrackingScreen::declaration(TripsService service, const TimeText& timeText) {
     using frame::ColumnKind;
     frame::ListDeclaration d;
     d.resource = QStringLiteral("tracking-trips");

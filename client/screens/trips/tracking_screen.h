@@ -39,7 +39,7 @@ public:
     // What a time cell shows for a trip's field ("yyyy-mm-dd hh:mm" on the local clock).
     using TimeText = std::function<QString(const QJsonObject& trip, const QString& field)>;
     // Without `timeText` the cells show the stored times.
-    static frame::ListDeclaration declaration(TripsService service, TimeText timeText = {});
+    static frame::ListDeclaration declaration(TripsService service, const TimeText& timeText = {});
     // The page's rows oldest first, or as the service sent them.
     static QJsonArray ordered(QJsonArray rows, bool oldestFirst);
 

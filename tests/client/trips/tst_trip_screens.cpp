@@ -252,7 +252,7 @@ private slots:
         QVERIFY(loaded->text().isEmpty());
         QTest::keyClicks(loaded, QStringLiteral("2025-03-03 08:15"));
         QVERIFY(table->horizontalScrollBar()->value() > 0);
-        const int lists = h.requestsTo("GET", "/trips").size();
+        const auto lists = h.requestsTo("GET", "/trips").size();
         QTest::keyClick(loaded, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTRY_COMPARE(h.requestsTo("PUT", "/trips/2/tracking").size(), 1);
         const QJsonObject sent =
@@ -321,7 +321,7 @@ private slots:
         QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
         table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
         const int scrolled = table->horizontalScrollBar()->value();
-        const int lists = h.requestsTo("GET", "/trips").size();
+        const auto lists = h.requestsTo("GET", "/trips").size();
         const QModelIndex cod = screen.page()->model()->index(0, trip_columns::kCod);
         screen.codCells()->choose(cod, QStringLiteral("confirmed"));
         QTRY_COMPARE(h.requestsTo("PUT", "/trips/1/cod-status").size(), 1);
@@ -344,7 +344,7 @@ private slots:
         TrackingScreen screen(*h.context, TripsService(*h.client), kToday);
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         QCOMPARE(screen.page()->model()->record(0).value("id").toInt(), 1);
-        const int lists = h.requestsTo("GET", "/trips").size();
+        const auto lists = h.requestsTo("GET", "/trips").size();
         screen.sortButton()->click();
         QCOMPARE(screen.page()->model()->record(0).value("id").toInt(), 2);
         QCOMPARE(h.requestsTo("GET", "/trips").size(), lists);
