@@ -148,7 +148,7 @@ void SelectCellDelegate::open(const QModelIndex& index) {
 }
 
 void SelectCellDelegate::choose(const QModelIndex& index, const QVariant& value) {
-    if (!index.isValid() || isBusy(index) || value == choiceOf(index).value)
+    if (!index.isValid() || choices_.isEmpty() || isBusy(index) || value == choiceOf(index).value)
         return;
     emit chosen(index, value);
 }
