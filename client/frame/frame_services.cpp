@@ -1,5 +1,7 @@
 #include "frame/frame_services.h"
 
+#include "frame/controls/wheel_guard.h"
+
 #include "service/app_context.h"
 #include "service/http_transport.h"
 #include "service/session.h"
@@ -16,6 +18,7 @@ FrameServices::FrameServices(AppContext& app, QObject* parent, const Clock* cloc
       look_(app.theme, app.icons),
       downloads_(downloadDirectory),
       drafts_(app.storage) {
+    WheelGuard::install();
     // A new document starts with an empty cache, as after a reload.
     app.router.addResetHook([this]() { cache_.clear(); });
     // Another user may sign in next in the same window: nothing fetched for this one may show.

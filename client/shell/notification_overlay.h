@@ -15,8 +15,8 @@ class Theme;
 
 // The notification area at the top right of its parent widget, under the header bar so the
 // user button stays free: newest card on top, each leaving after about four seconds unless the
-// pointer rests on it. While a side panel is open the cards stand to its left, clear of its
-// title.
+// pointer rests on it. An open side panel raises the cards above itself, so they keep their
+// place.
 class NotificationOverlay : public QWidget, public Notifier {
     Q_OBJECT
 public:

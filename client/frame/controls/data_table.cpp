@@ -19,6 +19,8 @@ namespace {
 
 void setUpTableLook(QTableView* table) {
     table->setObjectName(QStringLiteral("dataTable"));
+    // The look goes by role, not name: a screen may name its table without losing it.
+    table->setProperty("role", QStringLiteral("data-table"));
     table->setShowGrid(false);
     table->setFrameShape(QFrame::NoFrame);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -74,15 +76,100 @@ void DataTable::setModel(QAbstractItemModel* model) {
         if (delegate_)
             delegate_->setHoveredRow(-1);
         // Screens may still put widgets into cells on the same signal: size once they have.
-        QTimer::singleShot(0, this, [this] { refit(); });
+        QTimer::singleShot(0, this, [this] {
+            refit();
+            restoreScroll();
+            keptScroll_ = -1;
+        });
         fitColumns();
         updateGeometry();
+        restoreScroll();
     };
+    // Rows refreshed after a change in one of them (a save, a status) stay where the user had
+    // scrolled sideways to.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this]() { keptScroll_ = horizontalScrollBar()->value(); });
     connect(model, &QAbstractItemModel::modelReset, this, relayout);
     connect(model, &QAbstractItemModel::rowsInserted, this, relayout);
     connect(model, &QAbstractItemModel::rowsRemoved, this, relayout);
     connect(model, &QAbstractItemModel::dataChanged, this, [this] { viewport()->update(); });
     relayout();
+}
+
+void DataTable::restoreScroll() {
+    if (keptScroll_ < 0)
+        return;
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(std::min(keptScroll_, bar->maximum()));
+}
+
+void DataTable::setScrollsItself(bool scrolls) {
+    scrollsItself_ = scrolls;
+    setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, scrolls ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    updateGeometry();
+}
+
+void DataTable::editCell(const QModelIndex& index) {
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable))
+        return;
+    if (state() == EditingState) {
+        if (QWidget* open = indexWidget(currentIndex());
+            open != nullptr && currentIndex() != index) {
+            commitData(open);
+            closeEditor(open, QAbstractItemDelegate::NoHint);
+        }
+    }
+    setCurrentIndex(index);
+    scrollTo(index);
+    edit(index);
+}
+
+void DataTable::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QScrollBar* bar = horizontalScrollBar();
+    const int kept = bar->value();
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || !frozenFirst_ || !frozenFirst_->isVisible())
+        return;
+    const QHeaderView* header = horizontalHeader();
+    const int column = index.column();
+    if (column < leading_) {
+        bar->setValue(kept);
+        return;
+    }
+    int left = 0;
+    for (int c = 0; c < leading_; ++c)
+        left += header->sectionSize(c);
+    int right = viewport()->width();
+    if (frozenLast_ && frozenLast_->isVisible())
+        right -= frozenLast_->width();
+    const int start = header->sectionPosition(column);
+    const int width = header->sectionSize(column);
+    int value = kept;
+    if (start - value < left)
+        value = start - left;
+    else if (start + width - value > right)
+        value = start + width - right;
+    bar->setValue(value);
+}
+
+QModelIndex DataTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    QAbstractItemModel* m = model();
+    if ((action != MoveNext && action != MovePrevious) || m == nullptr || !current.isValid() ||
+        !(current.flags() & Qt::ItemIsEditable))
+        return QTableView::moveCursor(action, modifiers);
+    const int columns = m->columnCount();
+    const int cells = m->rowCount() * columns;
+    const int step = action == MoveNext ? 1 : -1;
+    for (int at = current.row() * columns + current.column() + step; at >= 0 && at < cells;
+         at += step) {
+        const QModelIndex next = m->index(at / columns, at % columns);
+        if (!isColumnHidden(next.column()) && (next.flags() & Qt::ItemIsEditable))
+            return next;
+    }
+    // Past the last cell: the editing ends there.
+    return {};
 }
 
 int DataTable::hoveredRow() const {
@@ -154,6 +241,11 @@ QTableView* DataTable::makeFrozen() {
     if (delegate_)
         view->setItemDelegate(delegate_);
     view->viewport()->installEventFilter(this);
+    // A grid that scrolls itself moves its held columns with it, and turns with them.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, view->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+            &QScrollBar::setValue);
     return view;
 }
 
@@ -268,6 +360,11 @@ bool DataTable::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Hide:
             updateHover(nullptr, {});
             break;
+        case QEvent::Resize:
+            // A vertical scroll bar came or went: the room for the columns changed.
+            if (watched == viewport() && scrollsItself_)
+                QTimer::singleShot(0, this, [this] { fitColumns(); });
+            break;
         default:
             break;
     }
@@ -286,6 +383,14 @@ QSize DataTable::sizeHint() const {
 }
 
 QSize DataTable::minimumSizeHint() const {
+    if (scrollsItself_) {
+        // A few rows at least; the rest scroll inside.
+        constexpr int kFewRows = 4;
+        const int rows = model() != nullptr ? std::min(model()->rowCount(), kFewRows) : 0;
+        return {QTableView::minimumSizeHint().width(),
+                horizontalHeader()->height() + rows * verticalHeader()->defaultSectionSize() +
+                    2 * frameWidth() + horizontalScrollBar()->sizeHint().height()};
+    }
     return {QTableView::minimumSizeHint().width(), contentHeight()};
 }
 

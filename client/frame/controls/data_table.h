@@ -37,6 +37,17 @@ public:
     void setLeadingColumns(int count);
     // Sizes the columns again (after cells change without a model reset).
     void refit();
+    // A grid of many rows that is worked in (breakage entry) scrolls inside its card, so its
+    // head row and its sideways scroll bar stay in view; a list grows to its rows instead and
+    // the page scrolls (the default).
+    void setScrollsItself(bool scrolls);
+    bool scrollsItself() const { return scrollsItself_; }
+    // Opens a cell that is edited in place (its delegate's input), closing, and so handing
+    // over, the one open before; the cell is scrolled into view.
+    void editCell(const QModelIndex& index);
+
+    // Brings a cell into view beside the held columns, not under them.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -46,6 +57,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Tab and Shift+Tab in a cell being edited go to the next or previous editable cell.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void init();
@@ -56,6 +69,7 @@ private:
     void clearHoverFromCursor();
     void placeFrozen();
     QTableView* makeFrozen();
+    void restoreScroll();
 
     RowDelegate* delegate_ = nullptr;
     QPointer<QTableView> frozenFirst_;
@@ -65,6 +79,9 @@ private:
     bool fitting_ = false;
     bool watchingAncestors_ = false;
     int plainHover_ = -1;
+    bool scrollsItself_ = false;
+    // The sideways scroll position held over a refresh of the rows (-1: none held).
+    int keptScroll_ = -1;
 };
 
 }  // namespace brenmoor::frame

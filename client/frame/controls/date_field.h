@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QLineEdit>
 
 namespace brenmoor::frame {
@@ -16,11 +17,18 @@ public:
     explicit DateField(const Look& look, const QString& blankText = QString(),
                        QWidget* parent = nullptr);
 
+    // The day the calendar outlines as today (the machine's date unless told).
+    void setToday(const QDate& today) { today_ = today; }
+    // Opens the program's month calendar under the field; a day picked or cleared is typed in.
     void openCalendar();
 
 signals:
     // The text changed, typed or picked.
     void changed();
+
+private:
+    const Look& look_;
+    QDate today_;
 };
 
 }  // namespace brenmoor::frame

@@ -10,6 +10,8 @@ namespace brenmoor::frame {
 
 Overlay::Overlay(QWidget* host) : QWidget(host->window()) {
     setObjectName(QStringLiteral("overlayScrim"));
+    // The dimming goes by role, not name: a screen naming its panel keeps it.
+    setProperty("role", QStringLiteral("scrim"));
     setAttribute(Qt::WA_StyledBackground, true);
     setFocusPolicy(Qt::StrongFocus);
     parentWidget()->installEventFilter(this);

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brenmoor::frame {
 
 PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* parent)
@@ -24,12 +26,42 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* p
 
     actions_ = new QHBoxLayout;
     actions_->setSpacing(metrics::kSpaceSm);
+    // Stacked, the actions keep their widths from the left.
+    actions_->addStretch(1);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(metrics::kSpaceLg);
-    layout->addLayout(text, 1);
-    layout->addLayout(actions_);
+    layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(metrics::kSpaceLg);
+    layout_->addLayout(text, 1);
+    layout_->addLayout(actions_);
+}
+
+int PageHeader::rowWidth() const {
+    const int text = std::max(title_->sizeHint().width(),
+                              subtitle_->isVisible() ? subtitle_->sizeHint().width() : 0);
+    return text + layout_->spacing() + actions_->sizeHint().width();
+}
+
+bool PageHeader::stacked() const {
+    return layout_->direction() == QBoxLayout::TopToBottom;
+}
+
+QSize PageHeader::minimumSizeHint() const {
+    // As narrow as the wider of the title and the actions: the two stack below that.
+    const int text = std::max(title_->minimumSizeHint().width(),
+                              subtitle_->isVisible() ? subtitle_->minimumSizeHint().width() : 0);
+    const int height = QWidget::minimumSizeHint().height();
+    return {std::max(text, actions_->minimumSize().width()), height};
+}
+
+void PageHeader::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QBoxLayout::Direction wanted =
+        width() < rowWidth() ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (layout_->direction() != wanted) {
+        layout_->setDirection(wanted);
+        updateGeometry();
+    }
 }
 
 void PageHeader::setTitle(const QString& title) {
@@ -42,7 +74,7 @@ void PageHeader::setSubtitle(const QString& subtitle) {
 }
 
 void PageHeader::addAction(QWidget* action) {
-    actions_->addWidget(action, 0, Qt::AlignVCenter);
+    actions_->insertWidget(actions_->count() - 1, action, 0, Qt::AlignVCenter);
 }
 
 }  // namespace brenmoor::frame

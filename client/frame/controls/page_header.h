@@ -2,12 +2,15 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 
 namespace brenmoor::frame {
 
 // The top of every screen: title and sub-line on the left, the screen's actions on the right.
+// Where the window is too narrow for both side by side, the actions go under the title rather
+// than make the page wider than the window.
 class PageHeader : public QWidget {
     Q_OBJECT
 
@@ -18,8 +21,18 @@ public:
     void setSubtitle(const QString& subtitle);
     // Appends an action at the right end.
     void addAction(QWidget* action);
+    // Whether the actions stand under the title (too narrow for one row).
+    bool stacked() const;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int rowWidth() const;
+
+    QBoxLayout* layout_;
     QLabel* title_;
     QLabel* subtitle_;
     QHBoxLayout* actions_;

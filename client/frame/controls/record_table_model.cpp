@@ -63,9 +63,18 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
             return column.tone ? QVariant(column.tone(rec)) : QVariant();
         case SubtextRole:
             return column.subtext ? QVariant(column.subtext(rec)) : QVariant();
+        case RowKeyRole:
+            return recordId(rec);
         default:
             return {};
     }
+}
+
+Qt::ItemFlags RecordTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < columns_.size() && columns_.at(index.column()).editable)
+        f |= Qt::ItemIsEditable;
+    return f;
 }
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -24,6 +24,8 @@ struct TableColumn {
     std::function<QString(const QJsonObject&)> tone = nullptr;
     // Name columns: a muted second line under the name (a product's description).
     std::function<QString(const QJsonObject&)> subtext = nullptr;
+    // Cells edited in place through the column's delegate (a select, a time, a count).
+    bool editable = false;
 };
 
 // The roles a list model answers beside the display text.
@@ -32,6 +34,8 @@ enum ListRole {
     KindRole,                   // the column's ColumnKind (as int), on cells and heads
     ToneRole,                   // a badge cell's tone; "muted" on a text cell
     SubtextRole,                // the muted second line of a name cell
+    RowKeyRole,                 // what names a row across refreshes (the record's id)
+    HeavyRuleRole,              // true: a heavier rule under the row ends a group (a trip)
 };
 
 // The rows of a list screen, as the service sent them, under the screen's columns. Heads are
@@ -52,6 +56,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 

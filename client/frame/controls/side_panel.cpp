@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -122,8 +123,11 @@ void SidePanel::open() {
     open_ = true;
     raiseOver();
     placePanel(false);
+    // Notifications keep their place at the window's top right, above the panel.
     if (auto* notes = window()->findChild<NotificationOverlay*>())
-        notes->setRightInset(panel_->width());
+        notes->raise();
+    // A form opened again starts at its first field, not where it was last scrolled to.
+    scroll_->verticalScrollBar()->setValue(0);
     slide_->stop();
     slide_->setStartValue(panel_->pos());
     slide_->setEndValue(QPoint(width() - panel_->width(), 0));
@@ -138,8 +142,6 @@ void SidePanel::close() {
     if (!open_)
         return;
     open_ = false;
-    if (auto* notes = window()->findChild<NotificationOverlay*>())
-        notes->setRightInset(0);
     slide_->stop();
     slide_->setStartValue(panel_->pos());
     slide_->setEndValue(QPoint(width(), 0));

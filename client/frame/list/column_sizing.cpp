@@ -68,8 +68,14 @@ ColumnSizing::Fit ColumnSizing::fit(const QVector<Need>& needs, int available) {
     for (const Need& n : needs)
         give += n.content - floorOf(n);
     if (give < over) {
-        for (int i = 0; i < needs.size(); ++i)
-            result.widths[i] = floorOf(needs[i]);
+        // Scrolling anyway: names are read whole (up to a cap) rather than cut to save room
+        // the user scrolls past; texts stay at their floors.
+        for (int i = 0; i < needs.size(); ++i) {
+            result.widths[i] =
+                needs[i].kind == ColumnKind::Name
+                    ? std::max(floorOf(needs[i]), std::min(needs[i].content, kNameCap))
+                    : floorOf(needs[i]);
+        }
         result.scrolls = true;
         return result;
     }

@@ -24,6 +24,8 @@ public:
     // Texts are not cut below this, names not below kNameFloor (or their content when less).
     static constexpr int kTextFloor = 100;
     static constexpr int kNameFloor = 140;
+    // In a table that scrolls sideways anyway, a name is shown whole up to this width.
+    static constexpr int kNameCap = 260;
 
     // The narrowest width at which a column of `kind` still reads.
     static int floorOf(ColumnKind kind, int content);
@@ -34,7 +36,8 @@ public:
 
     // Widths for `needs` in `available` pixels: spare room goes to the names (else the texts,
     // else the last column that is not the actions); missing room is taken from names and texts
-    // in proportion to what they can give; below every floor the table scrolls.
+    // in proportion to what they can give; below every floor the table scrolls, its names
+    // whole up to kNameCap.
     static Fit fit(const QVector<Need>& needs, int available);
 };
 

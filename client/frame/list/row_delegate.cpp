@@ -94,10 +94,7 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const Theme& theme = look_.theme();
     const QRect cell = option.rect;
     painter->save();
-    painter->fillRect(cell, index.row() == hoveredRow_ ? theme.color(QStringLiteral("hover"))
-                                                       : theme.color(QStringLiteral("card")));
-    painter->setPen(theme.color(QStringLiteral("border")));
-    painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+    paintGround(painter, cell, index);
 
     const ColumnKind kind = kindOf(index);
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -153,6 +150,20 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         }
     }
     painter->restore();
+}
+
+void RowDelegate::paintGround(QPainter* painter, const QRect& cell,
+                              const QModelIndex& index) const {
+    const Theme& theme = look_.theme();
+    painter->fillRect(cell, index.row() == hoveredRow_ ? theme.color(QStringLiteral("hover"))
+                                                       : theme.color(QStringLiteral("card")));
+    if (index.data(HeavyRuleRole).toBool()) {
+        painter->fillRect(QRect(cell.left(), cell.bottom() - 1, cell.width(), 2),
+                          theme.color(QStringLiteral("text-placeholder")));
+        return;
+    }
+    painter->setPen(theme.color(QStringLiteral("border")));
+    painter->drawLine(cell.bottomLeft(), cell.bottomRight());
 }
 
 void RowDelegate::paintBadge(QPainter* painter, const QRect& cell, const QString& text,

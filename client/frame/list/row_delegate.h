@@ -38,6 +38,10 @@ public:
     // The width the actions of `count` icons take, padding included.
     static int actionsWidth(int count);
 
+    // The cell's ground: the row's hover shading and the rule under it (heavier where the
+    // model ends a group of rows).
+    void paintGround(QPainter* painter, const QRect& cell, const QModelIndex& index) const;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -5,12 +5,13 @@
 #include "frame/controls/data_table.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
+#include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
 #include "frame/controls/spinner.h"
 #include "frame/controls/summary_card.h"
-#include "frame/controls/table_cell.h"
 #include "frame/controls/week_picker.h"
 #include "frame/format/formatters.h"
+#include "frame/list/text_cell_delegate.h"
 #include "frame/output/csv_download.h"
 #include "screens/breakages/breakage_entry_values.h"
 #include "screens/breakages/breakage_grid_model.h"
@@ -37,9 +38,6 @@
 namespace brenmoor::screens {
 
 namespace {
-
-constexpr const char* kTripProduct = "tripProduct";
-constexpr const char* kField = "entryField";
 
 QJsonArray productsOf(const QJsonValue& data) {
     return data.isArray() ? data.toArray() : data.toObject().value(QLatin1String("data")).toArray();
@@ -137,10 +135,39 @@ BreakageEntryScreen::BreakageEntryScreen(const frame::ScreenContext& context,
     table_->setModel(model_);
     // Date, truck and driver say whose debt a row is, so they stay while the figures scroll.
     table_->setLeadingColumns(3);
+    // A week has many rows: the grid scrolls in its card, its head row and sideways scroll bar
+    // in view.
+    table_->setScrollsItself(true);
     body_->addWidget(table_);
     cardLayout->addWidget(body_);
     layout->addWidget(listCard);
     layout->addStretch(1);
+    page_ = layout;
+    listCard_ = listCard;
+
+    // The entry cells: counts with up to three places, typed in place.
+    entryCells_ = new frame::TextCellDelegate(
+        table_, look,
+        [](QWidget* parent) {
+            static const QRegularExpression shape(QStringLiteral(R"(^\d*(\.\d{0,3})?$)"));
+            auto* cell = new QLineEdit(parent);
+            cell->setObjectName(QStringLiteral("breakageEntry"));
+            cell->setValidator(new QRegularExpressionValidator(shape, cell));
+            cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            return cell;
+        },
+        QStringLiteral("0"));
+    connect(entryCells_, &frame::TextCellDelegate::typed, this,
+            [this](const QModelIndex& cell, const QString& text) {
+                const std::optional<EntryField> field =
+                    BreakageGrid::columns(model_->mode()).at(cell.column()).entry;
+                if (field)
+                    edited(cell.data(frame::RowKeyRole).toLongLong(), *field, text);
+            });
+    connect(entryCells_, &frame::TextCellDelegate::committed, this,
+            [this](const QModelIndex& cell, const QString&) {
+                left(cell.data(frame::RowKeyRole).toLongLong());
+            });
 
     for (frame::Query* q : {weekly_, products_})
         connect(q, &frame::Query::changed, this, &BreakageEntryScreen::arrive);
@@ -154,6 +181,12 @@ BreakageEntryScreen::BreakageEntryScreen(const frame::ScreenContext& context,
         arrive();
 }
 
+BreakageEntryScreen::~BreakageEntryScreen() {
+    // A cell open as the screen goes is left by its input's destruction: nothing is to be saved
+    // into a screen half gone.
+    disconnect(entryCells_, nullptr, this, nullptr);
+}
+
 BreakageMode BreakageEntryScreen::mode() const {
     return model_->mode();
 }
@@ -164,6 +197,8 @@ void BreakageEntryScreen::selectWeek(int week, int year) {
     week_ = TripWeek::of(week, year);
     weeks_->setSelected(week, year);
     grid_.clear();
+    // The rows of the week being left go at once: a week without rows shows none of them.
+    model_->show(model_->mode());
     shown_.clear();
     fetch();
 }
@@ -177,8 +212,11 @@ void BreakageEntryScreen::selectMode(BreakageMode mode) {
         tabs_.at(i)->style()->polish(tabs_.at(i));
     }
     model_->show(mode);
-    shown_.clear();
-    showRows(true);
+    const QList<GridColumn>& columns = BreakageGrid::columns(mode);
+    for (int c = 0; c < columns.size(); ++c)
+        table_->setItemDelegateForColumn(c, columns.at(c).entry ? entryCells_ : nullptr);
+    shown_ = shownIds();
+    showRows();
     // The other mode's columns start from the left.
     table_->horizontalScrollBar()->setValue(0);
 }
@@ -201,36 +239,25 @@ void BreakageEntryScreen::arrive() {
     grid_.setRows(weekly_->hasData()
                       ? jsonOf(weekly_->data()).toObject().value(QLatin1String("trips")).toArray()
                       : QJsonArray());
+    const QList<qint64> ids = shownIds();
+    if (ids != shown_) {
+        model_->show(model_->mode());
+        shown_ = ids;
+    } else {
+        // The same rows: figures change in place, a cell being typed in stays open.
+        model_->allChanged();
+    }
+    showRows();
+}
+
+QList<qint64> BreakageEntryScreen::shownIds() const {
     QList<qint64> ids;
     for (int i : grid_.rowsOf(model_->mode()))
         ids.append(BreakageGrid::tripProductIdOf(grid_.row(i)));
-    const bool rebuild = ids != shown_;
-    if (rebuild)
-        model_->show(model_->mode());
-    showRows(rebuild);
+    return ids;
 }
 
-void BreakageEntryScreen::showRows(bool rebuild) {
-    if (rebuild) {
-        makeRowWidgets();
-    } else {
-        model_->allChanged();
-        // Rows not being typed in or saved show what the service holds.
-        for (int row = 0; row < model_->rowCount(); ++row) {
-            const int at = model_->gridIndex(row);
-            if (grid_.isBusy(BreakageGrid::tripProductIdOf(grid_.row(at))))
-                continue;
-            for (const GridColumn& column : BreakageGrid::columns(model_->mode())) {
-                if (!column.entry)
-                    continue;
-                QLineEdit* cell = entryCell(row, *column.entry);
-                const QString text = grid_.entryText(at, *column.entry);
-                if (cell != nullptr && BreakageEntryValues::typedCount(cell->text()) !=
-                                           BreakageEntryValues::typedCount(text))
-                    cell->setText(text);
-            }
-        }
-    }
+void BreakageEntryScreen::showRows() {
     table_->refit();
     updateCards();
     const bool loading = weekly_->isLoading() || products_->isLoading();
@@ -245,46 +272,18 @@ void BreakageEntryScreen::showRows(bool rebuild) {
     } else {
         body_->setCurrentIndex(2);
     }
+    // The grid takes the height left on the page; a message keeps its own.
+    const bool grid = body_->currentIndex() == 2;
+    page_->setStretchFactor(listCard_, grid ? 1 : 0);
+    page_->setStretch(page_->count() - 1, grid ? 0 : 1);
     export_->setEnabled(model_->rowCount() > 0);
 }
 
-void BreakageEntryScreen::makeRowWidgets() {
-    shown_.clear();
-    static const QRegularExpression shape(QStringLiteral(R"(^\d*(\.\d{0,3})?$)"));
-    const QList<GridColumn>& columns = BreakageGrid::columns(model_->mode());
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        const int at = model_->gridIndex(row);
-        const qint64 id = BreakageGrid::tripProductIdOf(grid_.row(at));
-        shown_.append(id);
-        for (int c = 0; c < columns.size(); ++c) {
-            if (!columns.at(c).entry)
-                continue;
-            const EntryField field = *columns.at(c).entry;
-            auto* cell = new QLineEdit;
-            cell->setObjectName(QStringLiteral("breakageEntry"));
-            cell->setAccessibleName(columns.at(c).head);
-            cell->setProperty(kTripProduct, id);
-            cell->setProperty(kField, int(field));
-            cell->setValidator(new QRegularExpressionValidator(shape, cell));
-            cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            cell->setText(grid_.entryText(at, field));
-            cell->setMinimumWidth(84);
-            connect(cell, &QLineEdit::textEdited, this,
-                    [this, id, field](const QString& text) { edited(id, field, text); });
-            connect(cell, &QLineEdit::editingFinished, this, [this, id]() { left(id); });
-            table_->setIndexWidget(model_->index(row, c),
-                                   frame::tableCell({cell}, QMargins(4, 2, 4, 2), 0));
-        }
-    }
-}
-
-QLineEdit* BreakageEntryScreen::entryCell(int row, EntryField field) const {
+QLineEdit* BreakageEntryScreen::entryCell(int row, EntryField field) {
     const QList<GridColumn>& columns = BreakageGrid::columns(model_->mode());
     for (int c = 0; c < columns.size(); ++c) {
-        if (columns.at(c).entry != field)
-            continue;
-        QWidget* cell = table_->indexWidget(model_->index(row, c));
-        return cell != nullptr ? cell->findChild<QLineEdit*>() : nullptr;
+        if (columns.at(c).entry == field)
+            return entryCells_->open(model_->index(row, c));
     }
     return nullptr;
 }
@@ -314,12 +313,6 @@ void BreakageEntryScreen::edited(qint64 tripProductId, EntryField field, const Q
     grid_.setEntry(at, field, text);
     grid_.setBusy(tripProductId, true);
     model_->rowChanged(at);
-    // A can row's empties shortage is worked out, never typed: its cell follows.
-    if (grid_.modeOf(at) == BreakageMode::Can) {
-        const int row = model_->tableRow(at);
-        if (QLineEdit* empties = row >= 0 ? entryCell(row, EntryField::EmptiesShortage) : nullptr)
-            empties->setText(grid_.entryText(at, EntryField::EmptiesShortage));
-    }
     QTimer*& timer = timers_[tripProductId];
     if (timer == nullptr) {
         timer = new QTimer(this);

@@ -18,11 +18,13 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class QVBoxLayout;
 
 namespace brenmoor::frame {
 class DataTable;
 class Query;
 class SummaryCard;
+class TextCellDelegate;
 class WeekPicker;
 }  // namespace brenmoor::frame
 
@@ -43,6 +45,7 @@ public:
 
     BreakageEntryScreen(const frame::ScreenContext& context, BreakagesService breakages,
                         const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+    ~BreakageEntryScreen() override;
 
     const TripWeek& week() const { return week_; }
     BreakageMode mode() const;
@@ -51,8 +54,8 @@ public:
     frame::DataTable* table() const { return table_; }
     const QList<frame::SummaryCard*>& cards() const { return cards_; }
     QPushButton* exportButton() const { return export_; }
-    // The entry cell of a table row, or null.
-    QLineEdit* entryCell(int row, EntryField field) const;
+    // Opens the entry cell of a table row for typing and returns its input, or null.
+    QLineEdit* entryCell(int row, EntryField field);
     // Rows waiting for their deferred save.
     int pendingSaves() const;
 
@@ -64,8 +67,9 @@ public:
 private:
     void fetch();
     void arrive();
-    void showRows(bool rebuild);
-    void makeRowWidgets();
+    void showRows();
+    // The trip products of the mode, in the order shown.
+    QList<qint64> shownIds() const;
     void updateCards();
     void edited(qint64 tripProductId, EntryField field, const QString& text);
     void left(qint64 tripProductId);
@@ -86,10 +90,13 @@ private:
     QLabel* empty_;
     frame::DataTable* table_;
     BreakageGridModel* model_;
+    frame::TextCellDelegate* entryCells_;
+    QVBoxLayout* page_;
+    QWidget* listCard_;
     QHash<qint64, QTimer*> timers_;
     QHash<qint64, int> saving_;  // rows with a save in flight
     QSet<qint64> again_;         // rows edited again while their save was in flight
-    QList<qint64> shown_;        // the trip products the row widgets were made for
+    QList<qint64> shown_;        // the trip products the model shows
 };
 
 }  // namespace brenmoor::screens

@@ -82,6 +82,11 @@ QVariant BreakageGridModel::data(const QModelIndex& index, int role) const {
                                            : Qt::AlignLeft | Qt::AlignVCenter);
         case frame::RecordRole:
             return grid_.row(at);
+        case frame::RowKeyRole:
+            return BreakageGrid::tripProductIdOf(grid_.row(at));
+        case frame::HeavyRuleRole:
+            return index.row() + 1 < rows_.size() &&
+                   grid_.tripIdOf(rows_.at(index.row() + 1)) != grid_.tripIdOf(at);
         case frame::KindRole:
             return int(kind);
         case frame::ToneRole:
@@ -95,11 +100,25 @@ QVariant BreakageGridModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+Qt::ItemFlags BreakageGridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && BreakageGrid::columns(mode_).at(index.column()).entry)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
 QVariant BreakageGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
+    const frame::ColumnKind kind = BreakageGrid::columns(mode_).at(section).kind;
     if (role == Qt::DisplayRole)
         return BreakageGrid::columns(mode_).at(section).head.toUpper();
+    // Heads of figures stand over their figures, as in every other table.
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(kind == frame::ColumnKind::Number ||
+                                           kind == frame::ColumnKind::Amount
+                                       ? Qt::AlignRight | Qt::AlignVCenter
+                                       : Qt::AlignLeft | Qt::AlignVCenter);
     if (role == frame::KindRole)
         return int(BreakageGrid::columns(mode_).at(section).kind);
     return {};

@@ -11,8 +11,8 @@
 namespace brenmoor::screens {
 
 // The rows of one mode of a BreakageGrid under that mode's columns, in the roles the shared
-// table draws from. The status column reads "Saving…" while a row's save runs and "Saved" for a
-// moment after it succeeded.
+// table draws from; the last row of each trip carries the heavier rule. The status column reads
+// "Saving…" while a row's save runs and "Saved" for a moment after it succeeded.
 class BreakageGridModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -36,6 +36,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The entry cells are typed in place.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 

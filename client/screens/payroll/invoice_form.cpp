@@ -76,23 +76,28 @@ InvoiceForm::InvoiceForm(const frame::Look& look, QWidget* parent) : QWidget(par
     outer->addWidget(new frame::FormField(QStringLiteral("Notes (optional)"), notes_));
     outer->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
+    // Named so that the side panel pins the buttons under the scrolling form: a long list of
+    // lines never pushes Save below the window.
+    auto* footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("panelFooter"));
+    auto* buttons = new QHBoxLayout(footer);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(metrics::kSpaceSm);
     auto* cancel =
-        makeButton(look, QStringLiteral("Cancel"), QString(), QStringLiteral("secondary"), this);
+        makeButton(look, QStringLiteral("Cancel"), QString(), QStringLiteral("secondary"), footer);
     buttons->addWidget(cancel);
     buttons->addStretch(1);
     finalize_ = makeButton(look, QStringLiteral("Finalize"), QStringLiteral("lock"),
-                           QStringLiteral("secondary"), this);
+                           QStringLiteral("secondary"), footer);
     finalize_->setObjectName(QStringLiteral("finalizeInvoice"));
     save_ = new frame::BusyButton(look, QStringLiteral("Save Invoice"), QString(),
-                                  QStringLiteral("text-inverse"), false, this);
+                                  QStringLiteral("text-inverse"), false, footer);
     save_->setObjectName(QStringLiteral("saveInvoice"));
     save_->setProperty("variant", QStringLiteral("primary"));
     save_->setCursor(Qt::PointingHandCursor);
     buttons->addWidget(finalize_);
     buttons->addWidget(save_);
-    outer->addLayout(buttons);
+    outer->addWidget(footer);
     connect(cancel, &QPushButton::clicked, this, &InvoiceForm::cancelRequested);
     connect(finalize_, &QPushButton::clicked, this, &InvoiceForm::finalizeRequested);
     connect(save_, &QPushButton::clicked, this, &InvoiceForm::saveRequested);

@@ -11,6 +11,8 @@
 #include "frame/format/json_fields.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/row_delegate.h"
+#include "frame/list/select_cell_delegate.h"
+#include "frame/list/text_cell_delegate.h"
 #include "screens/fleet/fleet_ui.h"
 #include "screens/trips/date_time_input.h"
 #include "screens/trips/tracking_dialog.h"
@@ -22,7 +24,6 @@
 #include "shell/notifier.h"
 #include "shell/router.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,13 +43,17 @@ const QStringList& cellFields() {
     return fields;
 }
 
-// The text last sent from a cell, kept on the cell itself.
-const char* kLastSent = "lastSent";
-const char* kTripId = "tripId";
+QString storedTimeText(const QJsonObject& trip, const QString& field) {
+    return DateTimeInput::textOf(localTimeOf(trip.value(field).toString()));
+}
+
+QString cellKey(const QJsonObject& trip, const QString& field) {
+    return QString::number(frame::recordId(trip)) + QLatin1Char('/') + field;
+}
 
 }  // namespace
 
-frame::ListDeclaration TrackingScreen::declaration(TripsService service) {
+frame::ListDeclaration TrackingScreen::declaration(TripsService service, const TimeText& timeText) {
     using frame::ColumnKind;
     frame::ListDeclaration d;
     d.resource = QStringLiteral("tracking-trips");
@@ -68,6 +73,18 @@ frame::ListDeclaration TrackingScreen::declaration(TripsService service) {
         return frame::TableColumn{QString::fromUtf8(head), std::move(display), left, nullptr, kind};
     };
     const auto none = [](const QJsonObject&) { return QVariant(); };
+    // A time cell shows the stored moment on the local clock, or what the screen says it holds.
+    const auto time = [left, timeText](const char* head, const char* key) {
+        const QString field = QString::fromLatin1(key);
+        frame::TableColumn c{
+            QString::fromUtf8(head),
+            [timeText, field](const QJsonObject& o) {
+                return QVariant(timeText ? timeText(o, field) : storedTimeText(o, field));
+            },
+            left, nullptr, ColumnKind::Date};
+        c.editable = true;
+        return c;
+    };
     const auto hours = [](const char* key) {
         return [key](const QJsonObject& o) {
             return QVariant(hoursText(hoursOf(o.value(QLatin1String(key)))));
@@ -89,7 +106,7 @@ frame::ListDeclaration TrackingScreen::declaration(TripsService service) {
             [](const QJsonObject& o) { return orNotAvailable(nestedText(o, "driver", "name")); }),
         column("Shipment No", ColumnKind::Code,
                [](const QJsonObject& o) { return o.value(QLatin1String("waybill_number")); }),
-        column("Customer", ColumnKind::Text,
+        column("Customer", ColumnKind::Name,
                [](const QJsonObject& o) { return o.value(QLatin1String("customer")).toVariant(); }),
         column("Location", ColumnKind::Text,
                [](const QJsonObject& o) { return o.value(QLatin1String("location")).toVariant(); }),
@@ -100,15 +117,16 @@ frame::ListDeclaration TrackingScreen::declaration(TripsService service) {
                    return QVariant(km.isEmpty() || km.toDouble() == 0 ? QStringLiteral("\u2014")
                                                                       : km);
                }),
-        column("Loaded At", ColumnKind::Date, none),
-        column("Dep. 1st Leg", ColumnKind::Date, none),
-        column("Arr. 1st Leg", ColumnKind::Date, none),
-        column("Dep. 2nd Leg", ColumnKind::Date, none),
-        column("Arr. 2nd Leg", ColumnKind::Date, none),
+        time("Loaded At", "loaded_at"),
+        time("Dep. 1st Leg", "departure_time_1st_leg"),
+        time("Arr. 1st Leg", "arrival_time_1st_leg"),
+        time("Dep. 2nd Leg", "departure_time_2nd_leg"),
+        time("Arr. 2nd Leg", "arrival_time_2nd_leg"),
         column("Time 1st Leg", ColumnKind::Number, hours("time_spent_1st_leg")),
         column("Time 2nd Leg", ColumnKind::Number, hours("time_spent_2nd_leg")),
         column("Total Time", ColumnKind::Number, hours("total_time_spent")),
-        column("Status", ColumnKind::Badge, none),
+        column("Status", ColumnKind::Badge,
+               [](const QJsonObject& o) { return o.value(QLatin1String("status")).toString(); }),
         column("Actions", ColumnKind::Actions, none)};
     d.fetch = [service](const QueryParams& query) mutable { return service.list(query); };
     return d;
@@ -133,7 +151,11 @@ TrackingScreen::TrackingScreen(const frame::ScreenContext& context, TripsService
     : QWidget(parent), context_(context), trips_(trips) {
     setObjectName(QStringLiteral("trackingScreen"));
     const frame::Look& look = context.look;
-    page_ = new WeekListPage(context, declaration(trips), today, this);
+    page_ = new WeekListPage(
+        context,
+        declaration(trips, [this](const QJsonObject& trip,
+                                  const QString& field) { return timeText(trip, field); }),
+        today, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page_);
@@ -182,14 +204,41 @@ TrackingScreen::TrackingScreen(const frame::ScreenContext& context, TripsService
     });
     connect(page_->table()->rowDelegate(), &frame::RowDelegate::actionTriggered, this,
             [this](int, const QString&, const QJsonObject& trip) { dialog_->open(trip); });
-    connect(page_, &WeekListPage::rowsChanging, this, &TrackingScreen::keepEditedCell);
-    connect(page_, &WeekListPage::rowsShown, this, &TrackingScreen::makeRowWidgets);
-    connect(page_, &WeekListPage::rowsShown, this, &TrackingScreen::restoreEditedCell);
-    makeRowWidgets();
+
+    // The times and the status are edited in their cells: one delegate per kind of cell.
+    frame::DataTable* table = page_->table();
+    timeCells_ = new frame::TextCellDelegate(
+        table, look, [](QWidget* parent) { return new DateTimeInput(parent); },
+        QStringLiteral("yyyy-mm-dd hh:mm"));
+    for (int f = 0; f < cellFields().size(); ++f)
+        table->setItemDelegateForColumn(tracking_columns::kFirstTime + f, timeCells_);
+    connect(timeCells_, &frame::TextCellDelegate::committed, this,
+            [this](const QModelIndex& cell, const QString& text) {
+                leaveTimeCell(cell.data(frame::RecordRole).toJsonObject(),
+                              cellFields().at(cell.column() - tracking_columns::kFirstTime), text);
+            });
+    statusCells_ = new frame::SelectCellDelegate(table, look, selectChoices(deliveryStatuses()));
+    table->setItemDelegateForColumn(tracking_columns::kStatus, statusCells_);
+    connect(statusCells_, &frame::SelectCellDelegate::chosen, this,
+            [this](const QModelIndex& cell, const QVariant& value) {
+                setStatus(cell.data(frame::RecordRole).toJsonObject(), value.toString());
+            });
+    // What was sent and has come back stored is shown from the list again.
+    connect(page_, &WeekListPage::rowsShown, this, [this]() {
+        for (const QString& key : std::as_const(settled_))
+            typed_.remove(key);
+        settled_.clear();
+    });
 
     connect(page_->controller(), &frame::ListController::changed, this, &TrackingScreen::showChips);
     connect(fleetCounts_, &frame::Query::changed, this, &TrackingScreen::showChips);
     showChips();
+}
+
+TrackingScreen::~TrackingScreen() {
+    // A cell open as the screen goes is left by its input's destruction: nothing is sent from a
+    // screen half gone.
+    disconnect(timeCells_, nullptr, this, nullptr);
 }
 
 void TrackingScreen::toggleSort() {
@@ -213,100 +262,37 @@ void TrackingScreen::showChips() {
     page_->setChips(chips);
 }
 
-DateTimeInput* TrackingScreen::timeCell(int row, int field) const {
-    QWidget* cell = page_->table()->indexWidget(
-        page_->model()->index(row, tracking_columns::kFirstTime + field));
-    return cell != nullptr ? cell->findChild<DateTimeInput*>() : nullptr;
+DateTimeInput* TrackingScreen::timeCell(int row, int field) {
+    return qobject_cast<DateTimeInput*>(
+        timeCells_->open(page_->model()->index(row, tracking_columns::kFirstTime + field)));
 }
 
-QComboBox* TrackingScreen::statusSelect(int row) const {
-    QWidget* cell =
-        page_->table()->indexWidget(page_->model()->index(row, tracking_columns::kStatus));
-    return cell != nullptr ? cell->findChild<QComboBox*>() : nullptr;
+QString TrackingScreen::timeText(const QJsonObject& trip, const QString& field) const {
+    const auto held = typed_.constFind(cellKey(trip, field));
+    return held != typed_.cend() ? *held : storedTimeText(trip, field);
 }
 
-void TrackingScreen::makeRowWidgets() {
-    frame::RecordTableModel* model = page_->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QJsonObject trip = model->record(row);
-        const qint64 id = frame::recordId(trip);
-        for (int f = 0; f < cellFields().size(); ++f) {
-            const QString field = cellFields().at(f);
-            auto* cell = new DateTimeInput;
-            cell->setObjectName(field);
-            cell->setMoment(localTimeOf(trip.value(field).toString()));
-            cell->setProperty(kLastSent, cell->text());
-            cell->setProperty(kTripId, id);
-            cell->setMinimumWidth(150);
-            connect(cell, &QLineEdit::editingFinished, this,
-                    [this, cell, id, field]() { leaveTimeCell(cell, id, field); });
-            page_->table()->setIndexWidget(model->index(row, tracking_columns::kFirstTime + f),
-                                           cellRow({cell}));
-        }
-        auto* select = new QComboBox;
-        select->setObjectName(QStringLiteral("rowStatusSelect"));
-        select->setProperty("role", QStringLiteral("status-select"));
-        for (const TripStatus& s : deliveryStatuses())
-            select->addItem(s.label, s.value);
-        const QString stored = trip.value(QLatin1String("status")).toString();
-        select->setCurrentIndex(std::max(0, select->findData(stored)));
-        select->setProperty("tone", stored == QLatin1String("delivered")
-                                        ? QStringLiteral("green")
-                                        : QStringLiteral("yellow"));
-        connect(select, &QComboBox::activated, this,
-                [this, trip, select]() { setStatus(trip, select); });
-        // The column is sized from the cell: room for "Confirmed" and the arrow.
-        QWidget* cell = cellRow({select});
-        cell->setMinimumWidth(150);
-        page_->table()->setIndexWidget(model->index(row, tracking_columns::kStatus), cell);
-    }
-}
-
-void TrackingScreen::keepEditedCell() {
-    // A list refreshed after one cell's save must not take the cell being typed in away.
-    edited_.reset();
-    auto* cell = qobject_cast<DateTimeInput*>(QApplication::focusWidget());
-    if (cell == nullptr || !page_->table()->isAncestorOf(cell))
-        return;
-    edited_ = EditedCell{cell->property(kTripId).toLongLong(), cell->objectName(), cell->text(),
-                         cell->cursorPosition()};
-    // Leaving it now would count as leaving the cell: it has not been left.
-    const QSignalBlocker quiet(cell);
-    cell->clearFocus();
-}
-
-void TrackingScreen::restoreEditedCell() {
-    if (!edited_)
-        return;
-    const EditedCell kept = *edited_;
-    edited_.reset();
-    for (auto* cell : page_->table()->findChildren<DateTimeInput*>(kept.field)) {
-        if (cell->property(kTripId).toLongLong() != kept.tripId)
-            continue;
-        cell->setText(kept.text);
-        cell->setFocus();
-        cell->setCursorPosition(kept.cursor);
-        return;
-    }
-}
-
-void TrackingScreen::leaveTimeCell(DateTimeInput* cell, qint64 tripId, const QString& field) {
+void TrackingScreen::leaveTimeCell(const QJsonObject& trip, const QString& field,
+                                   const QString& typed) {
     bool readable = true;
-    const QDateTime moment = cell->moment(&readable);
-    if (!readable) {
-        // Not a moment: back to what was last sent, nothing goes out.
-        cell->setText(cell->property(kLastSent).toString());
+    const QDateTime moment = DateTimeInput::parse(typed, &readable);
+    // Not a moment: the cell shows what it held, nothing goes out.
+    if (!readable)
         return;
-    }
     const QString text = DateTimeInput::textOf(moment);
-    if (text == cell->property(kLastSent).toString())
+    if (text == timeText(trip, field))
         return;
-    // Recorded as sent whatever the answer, so leaving again without a change sends nothing.
-    cell->setProperty(kLastSent, text);
-    trips_.updateTracking(tripId, QJsonObject{{field, utcValue(moment)}})
+    // Held as sent whatever the answer: a failed save keeps the typed value in the cell, and
+    // leaving it again without a change sends nothing.
+    const QString key = cellKey(trip, field);
+    typed_.insert(key, text);
+    settled_.remove(key);
+    page_->table()->viewport()->update();
+    trips_.updateTracking(frame::recordId(trip), QJsonObject{{field, utcValue(moment)}})
         ->then(
             this,
-            [this](const QJsonValue&) {
+            [this, key](const QJsonValue&) {
+                settled_.insert(key);
                 context_.cache.invalidateResources({QStringLiteral("tracking-trips")});
             },
             [this](const ServiceError& error) {
@@ -315,27 +301,25 @@ void TrackingScreen::leaveTimeCell(DateTimeInput* cell, qint64 tripId, const QSt
             });
 }
 
-void TrackingScreen::setStatus(const QJsonObject& trip, QComboBox* select) {
-    const QString stored = trip.value(QLatin1String("status")).toString();
-    const QString chosen = select->currentData().toString();
-    if (chosen == stored)
-        return;
-    select->setCurrentIndex(std::max(0, select->findData(stored)));
-    select->setEnabled(false);
-    trips_.setDeliveryStatus(frame::recordId(trip), chosen)
-        ->then(
-            this,
-            [this](const QJsonValue&) {
-                context_.cache.invalidateResources({QStringLiteral("tracking-trips"),
-                                                    QStringLiteral("tracking-report-fleet"),
-                                                    QStringLiteral("trips")});
-            },
-            [this, select = QPointer<QComboBox>(select)](const ServiceError& error) {
-                if (select)
-                    select->setEnabled(true);
-                context_.app.notifier.error(
-                    errorMessage(error, QStringLiteral("Failed to update status")));
-            });
+void TrackingScreen::setStatus(const QJsonObject& trip, const QString& chosen) {
+    const qint64 id = frame::recordId(trip);
+    statusCells_->setBusy(id, true);
+    ServiceReply* reply = trips_.setDeliveryStatus(id, chosen);
+    reply->then(
+        this,
+        [this](const QJsonValue&) {
+            context_.cache.invalidateResources({QStringLiteral("tracking-trips"),
+                                                QStringLiteral("tracking-report-fleet"),
+                                                QStringLiteral("trips")});
+        },
+        [this](const ServiceError& error) {
+            context_.app.notifier.error(
+                errorMessage(error, QStringLiteral("Failed to update status")));
+        });
+    reply->finally(this, [cells = QPointer(statusCells_), id]() {
+        if (cells)
+            cells->setBusy(id, false);
+    });
 }
 
 }  // namespace brenmoor::screens

@@ -4,16 +4,21 @@
 #include "frame/screen_context.h"
 #include "screens/trips/trips_service.h"
 
+#include <QHash>
 #include <QJsonArray>
+#include <QSet>
 #include <QWidget>
-#include <optional>
+
+#include <functional>
 
 class QComboBox;
 class QPushButton;
 
 namespace brenmoor::frame {
 class Query;
-}
+class SelectCellDelegate;
+class TextCellDelegate;
+}  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
 
@@ -29,8 +34,12 @@ class TrackingScreen : public QWidget {
 public:
     TrackingScreen(const frame::ScreenContext& context, TripsService trips,
                    const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+    ~TrackingScreen() override;
 
-    static frame::ListDeclaration declaration(TripsService service);
+    // What a time cell shows for a trip's field ("yyyy-mm-dd hh:mm" on the local clock).
+    using TimeText = std::function<QString(const QJsonObject& trip, const QString& field)>;
+    // Without `timeText` the cells show the stored times.
+    static frame::ListDeclaration declaration(TripsService service, const TimeText& timeText = {});
     // The page's rows oldest first, or as the service sent them.
     static QJsonArray ordered(QJsonArray rows, bool oldestFirst);
 
@@ -38,19 +47,20 @@ public:
     TrackingDialog* dialog() const { return dialog_; }
     QPushButton* sortButton() const { return sort_; }
     QComboBox* statusFilter() const { return statusFilter_; }
-    DateTimeInput* timeCell(int row, int field) const;
-    QComboBox* statusSelect(int row) const;
+    // Opens the time cell of `row` for `field` (0 Loaded At, then the legs) for typing.
+    DateTimeInput* timeCell(int row, int field);
+    frame::TextCellDelegate* timeCells() const { return timeCells_; }
+    frame::SelectCellDelegate* statusCells() const { return statusCells_; }
+    // The time cell's text: what was last sent from it, until the list holds it, else stored.
+    QString timeText(const QJsonObject& trip, const QString& field) const;
 
-    // The time cell of `row` for `field` was left: sends it when it changed since last sent.
-    void leaveTimeCell(DateTimeInput* cell, qint64 tripId, const QString& field);
+    // A time cell was left with `typed`: sends it when it differs from what the cell held.
+    void leaveTimeCell(const QJsonObject& trip, const QString& field, const QString& typed);
 
 private:
     void showChips();
-    void makeRowWidgets();
     void toggleSort();
-    void keepEditedCell();
-    void restoreEditedCell();
-    void setStatus(const QJsonObject& trip, QComboBox* select);
+    void setStatus(const QJsonObject& trip, const QString& chosen);
 
     frame::ScreenContext context_;
     TripsService trips_;
@@ -59,15 +69,13 @@ private:
     frame::Query* fleetCounts_;
     QPushButton* sort_;
     QComboBox* statusFilter_;
+    frame::TextCellDelegate* timeCells_ = nullptr;
+    frame::SelectCellDelegate* statusCells_ = nullptr;
     bool oldestFirst_ = false;
-    // The time cell being typed in when the rows were made again, to put it back.
-    struct EditedCell {
-        qint64 tripId = 0;
-        QString field;
-        QString text;
-        int cursor = 0;
-    };
-    std::optional<EditedCell> edited_;
+    // Times sent from their cells ("id/field" to the text), shown until the list holds them.
+    QHash<QString, QString> typed_;
+    // Sent times the service took: dropped when the refreshed rows arrive.
+    QSet<QString> settled_;
 };
 
 namespace tracking_columns {

@@ -1,6 +1,7 @@
 #include "screens/trips/trip_figures.h"
 
 #include "frame/format/formatters.h"
+#include "frame/list/select_cell_delegate.h"
 
 #include <QTimeZone>
 
@@ -25,6 +26,13 @@ const QList<TripStatus>& codStatuses() {
         {QStringLiteral("pending"), QStringLiteral("Pending"), QStringLiteral("yellow")},
         {QStringLiteral("confirmed"), QStringLiteral("Confirmed"), QStringLiteral("green")}};
     return statuses;
+}
+
+QList<frame::SelectChoice> selectChoices(const QList<TripStatus>& statuses) {
+    QList<frame::SelectChoice> choices;
+    for (const TripStatus& s : statuses)
+        choices.append({s.label, s.value, s.tone});
+    return choices;
 }
 
 const QList<TripStatus>& deliveryStatuses() {

@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace brenmoor::frame {
+struct SelectChoice;
+}
+
 namespace brenmoor::screens {
 
 // The text `field` of the member object `object` of a trip row ("truck", "plate_number").
@@ -32,6 +36,8 @@ struct TripStatus {
 };
 const QList<TripStatus>& codStatuses();
 const QList<TripStatus>& deliveryStatuses();
+// The statuses as the choices of a select cell.
+QList<frame::SelectChoice> selectChoices(const QList<TripStatus>& statuses);
 
 // "Rate/KM: ₦1,200" when the page carries `applicable_rate`, then one chip per override.
 QList<TripChip> rateChips(const QJsonObject& page);

@@ -2,6 +2,7 @@
 
 #include "frame/controls/busy_button.h"
 #include "frame/controls/date_field.h"
+#include "frame/controls/date_picker_button.h"
 #include "frame/controls/form_field.h"
 #include "frame/controls/look.h"
 #include "frame/controls/number_field.h"
@@ -131,7 +132,7 @@ TripFormPanel::TripFormPanel(const frame::ScreenContext& context, TripsService s
         field(QStringLiteral("cod_status"), QStringLiteral("COD Status"), false, cod_));
 
     // Loaded at: a date and a time side by side, held as one local value.
-    loadedDate_ = new frame::DateField(look, QStringLiteral("Pick a date"));
+    loadedDate_ = new frame::DatePickerButton(look, QDate::currentDate());
     loadedDate_->setObjectName(QStringLiteral("loadedDate"));
     loadedTime_ = new QLineEdit;
     loadedTime_->setObjectName(QStringLiteral("loadedTime"));
@@ -147,10 +148,8 @@ TripFormPanel::TripFormPanel(const frame::ScreenContext& context, TripsService s
     loadedRow->addWidget(loadedTime_);
     form_.fields->addWidget(
         field(QStringLiteral("loaded_at"), QStringLiteral("Loaded At"), false, loadedBox));
-    connect(loadedDate_, &frame::DateField::changed, this, [this]() {
-        const QString text = loadedDate_->text().trimmed();
-        if (!text.isEmpty() && !QDate::fromString(text, Qt::ISODate).isValid())
-            return;  // still being typed
+    connect(loadedDate_, &frame::DatePickerButton::changed, this, [this]() {
+        const QString text = loadedDate_->value();
         loadedAt_ = TripForm::withLoadedDate(loadedAt_, text);
         const QSignalBlocker quiet(loadedTime_);
         loadedTime_->setText(TripForm::loadedAtTime(loadedAt_));
@@ -163,7 +162,7 @@ TripFormPanel::TripFormPanel(const frame::ScreenContext& context, TripsService s
         time = time.isEmpty() ? QString() : parsed.toString(QStringLiteral("HH:mm"));
         loadedAt_ = TripForm::withLoadedTime(loadedAt_, time, today_.toString(Qt::ISODate));
         const QSignalBlocker quietDate(loadedDate_);
-        loadedDate_->setText(TripForm::loadedAtDate(loadedAt_));
+        loadedDate_->setValue(TripForm::loadedAtDate(loadedAt_));
         const QSignalBlocker quietTime(loadedTime_);
         loadedTime_->setText(TripForm::loadedAtTime(loadedAt_));
     });
@@ -245,6 +244,7 @@ void TripFormPanel::refreshProductOptions(frame::SearchablePicker* picker) {
 void TripFormPanel::open(const QJsonObject& trip, const QDate& today) {
     editing_ = trip;
     today_ = today;
+    loadedDate_->setToday(today);
     const bool adding = trip.isEmpty();
     const TripFormValues v = adding ? TripForm::blank(today) : TripForm::fromRecord(trip);
     refreshTruckOptions();
@@ -270,7 +270,7 @@ void TripFormPanel::open(const QJsonObject& trip, const QDate& today) {
     loadedAt_ = v.loadedAt;
     {
         const QSignalBlocker quietDate(loadedDate_);
-        loadedDate_->setText(TripForm::loadedAtDate(loadedAt_));
+        loadedDate_->setValue(TripForm::loadedAtDate(loadedAt_));
     }
     loadedTime_->setText(TripForm::loadedAtTime(loadedAt_));
     notes_->setPlainText(v.notes);

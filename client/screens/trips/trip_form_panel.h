@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace brenmoor::frame {
 class DateField;
+class DatePickerButton;
 class FormField;
 class SearchablePicker;
 class SidePanel;
@@ -50,6 +51,7 @@ public:
     void submit();
 
     frame::SidePanel* panel() const { return panel_; }
+    frame::DatePickerButton* loadedDatePicker() const { return loadedDate_; }
     frame::SearchablePicker* truckPicker() const { return truck_; }
     QLineEdit* driverBox() const { return driver_; }
     frame::FormField* field(const QString& name) const { return fields_.value(name); }
@@ -96,7 +98,7 @@ private:
     QLineEdit* kilometer_;
     QLineEdit* diesel_;
     QComboBox* cod_;
-    frame::DateField* loadedDate_;
+    frame::DatePickerButton* loadedDate_;
     QLineEdit* loadedTime_;
     QPlainTextEdit* notes_;
 

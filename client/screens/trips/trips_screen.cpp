@@ -14,6 +14,7 @@
 #include "frame/format/json_fields.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/row_delegate.h"
+#include "frame/list/select_cell_delegate.h"
 #include "frame/output/download_folder.h"
 #include "screens/fleet/fleet_ui.h"
 #include "screens/trips/trip_figures.h"
@@ -116,7 +117,7 @@ frame::ListDeclaration TripsScreen::declaration(TripsService service) {
                [](const QJsonObject& o) { return numberOrDash(o, "kilometer"); }),
         column("Diesel", ColumnKind::Number,
                [](const QJsonObject& o) { return numberOrDash(o, "diesel"); }),
-        column("Customer", ColumnKind::Text,
+        column("Customer", ColumnKind::Name,
                [](const QJsonObject& o) { return o.value(QLatin1String("customer")).toVariant(); }),
         column("Location", ColumnKind::Text,
                [](const QJsonObject& o) { return o.value(QLatin1String("location")).toVariant(); }),
@@ -130,8 +131,10 @@ frame::ListDeclaration TripsScreen::declaration(TripsService service) {
                [](const QJsonObject& o) { return nairaOrDash(o, "rate_per_km"); }),
         column("Freight", ColumnKind::Amount,
                [](const QJsonObject& o) { return nairaOrDash(o, "freight"); }),
-        // The select in the cell is the pill; the delegate draws nothing under it.
-        column("COD", ColumnKind::Badge, [](const QJsonObject&) { return QVariant(); }),
+        // The stored value, drawn and chosen by the column's select cells.
+        column(
+            "COD", ColumnKind::Badge,
+            [](const QJsonObject& o) { return o.value(QLatin1String("cod_status")).toString(); }),
         column("Actions", ColumnKind::Actions, [](const QJsonObject&) { return QVariant(); })};
     d.fetch = [service](const QueryParams& query) mutable { return service.list(query); };
     return d;
@@ -253,8 +256,12 @@ TripsScreen::TripsScreen(const frame::ScreenContext& context, TripsService trips
             });
     connect(actions_, &frame::RecordActions::busyChanged, this,
             [this]() { page_->table()->viewport()->update(); });
-    connect(page_, &WeekListPage::rowsShown, this, &TripsScreen::makeRowWidgets);
-    makeRowWidgets();
+    codCells_ = new frame::SelectCellDelegate(page_->table(), look, selectChoices(codStatuses()));
+    page_->table()->setItemDelegateForColumn(trip_columns::kCod, codCells_);
+    connect(codCells_, &frame::SelectCellDelegate::chosen, this,
+            [this](const QModelIndex& cell, const QVariant& value) {
+                setCodStatus(cell.data(frame::RecordRole).toJsonObject(), value.toString());
+            });
 
     connect(page_->controller(), &frame::ListController::changed, this, &TripsScreen::showChips);
     connect(fleetCounts_, &frame::Query::changed, this, &TripsScreen::showChips);
@@ -272,52 +279,21 @@ void TripsScreen::showChips() {
     page_->setChips(chips);
 }
 
-QComboBox* TripsScreen::codSelect(int row) const {
-    return qobject_cast<QComboBox*>(
-        page_->table()->indexWidget(page_->model()->index(row, trip_columns::kCod)));
-}
-
-void TripsScreen::makeRowWidgets() {
-    frame::RecordTableModel* model = page_->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QJsonObject trip = model->record(row);
-        auto* select = new QComboBox;
-        select->setObjectName(QStringLiteral("rowCodSelect"));
-        select->setProperty("role", QStringLiteral("status-select"));
-        for (const TripStatus& s : codStatuses())
-            select->addItem(s.label, s.value);
-        const QString stored = trip.value(QLatin1String("cod_status")).toString();
-        select->setCurrentIndex(std::max(0, select->findData(stored)));
-        select->setProperty("tone", stored == QLatin1String("confirmed")
-                                        ? QStringLiteral("green")
-                                        : QStringLiteral("yellow"));
-        connect(select, &QComboBox::activated, this,
-                [this, trip, select]() { setCodStatus(trip, select); });
-        // The column is sized from the cell: room for "Confirmed" and the arrow.
-        QWidget* cell = cellRow({select});
-        cell->setMinimumWidth(150);
-        page_->table()->setIndexWidget(model->index(row, trip_columns::kCod), cell);
-    }
-}
-
-void TripsScreen::setCodStatus(const QJsonObject& trip, QComboBox* select) {
-    const QString stored = trip.value(QLatin1String("cod_status")).toString();
-    const QString chosen = select->currentData().toString();
-    if (chosen == stored)
-        return;
-    // The select shows the stored value until the refreshed list brings the new one.
-    select->setCurrentIndex(std::max(0, select->findData(stored)));
-    select->setEnabled(false);
-    trips_.setCodStatus(frame::recordId(trip), chosen)
-        ->then(
-            this,
-            [this](const QJsonValue&) { context_.cache.invalidateResources(tripResources()); },
-            [this, select = QPointer<QComboBox>(select)](const ServiceError& error) {
-                if (select)
-                    select->setEnabled(true);
-                context_.app.notifier.error(
-                    errorMessage(error, QStringLiteral("Failed to update COD status")));
-            });
+void TripsScreen::setCodStatus(const QJsonObject& trip, const QString& chosen) {
+    const qint64 id = frame::recordId(trip);
+    // The cell shows the stored value until the refreshed list brings the new one.
+    codCells_->setBusy(id, true);
+    ServiceReply* reply = trips_.setCodStatus(id, chosen);
+    reply->then(
+        this, [this](const QJsonValue&) { context_.cache.invalidateResources(tripResources()); },
+        [this](const ServiceError& error) {
+            context_.app.notifier.error(
+                errorMessage(error, QStringLiteral("Failed to update COD status")));
+        });
+    reply->finally(this, [cells = QPointer(codCells_), id]() {
+        if (cells)
+            cells->setBusy(id, false);
+    });
 }
 
 void TripsScreen::recalculate() {

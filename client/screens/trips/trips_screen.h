@@ -14,6 +14,7 @@ namespace brenmoor::frame {
 class BusyButton;
 class Query;
 class RecordActions;
+class SelectCellDelegate;
 }  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
@@ -38,16 +39,15 @@ public:
     QComboBox* codFilter() const { return codFilter_; }
     frame::BusyButton* exportButton() const { return export_; }
     frame::BusyButton* recalculateButton() const { return recalculate_; }
-    // The COD select of a row shown.
-    QComboBox* codSelect(int row) const;
+    // The COD cells of the rows shown.
+    frame::SelectCellDelegate* codCells() const { return codCells_; }
 
     void recalculate();
     void exportWeek();
 
 private:
     void showChips();
-    void makeRowWidgets();
-    void setCodStatus(const QJsonObject& trip, QComboBox* select);
+    void setCodStatus(const QJsonObject& trip, const QString& chosen);
     void askDelete(const QJsonObject& trip);
 
     frame::ScreenContext context_;
@@ -64,6 +64,7 @@ private:
     QComboBox* codFilter_ = nullptr;
     frame::BusyButton* export_ = nullptr;
     frame::BusyButton* recalculate_ = nullptr;
+    frame::SelectCellDelegate* codCells_ = nullptr;
 };
 
 // The table columns the trip list shows; `Cod` holds the row's COD select.

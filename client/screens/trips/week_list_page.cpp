@@ -5,6 +5,7 @@
 #include "frame/cache/query_cache.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/empty_state.h"
+#include "frame/controls/flow_layout.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/controls/pagination_bar.h"
@@ -61,11 +62,9 @@ WeekListPage::WeekListPage(const frame::ScreenContext& context, frame::ListDecla
     header_->addAction(refresh_);
     layout->addWidget(header_);
 
+    // Many rates and fleets wrap onto a second line rather than widen the page.
     chipBox_ = new QWidget(main);
-    chipRow_ = new QHBoxLayout(chipBox_);
-    chipRow_->setContentsMargins(0, 0, 0, 0);
-    chipRow_->setSpacing(metrics::kSpaceSm);
-    chipRow_->addStretch(1);
+    chipRow_ = new frame::FlowLayout(chipBox_, metrics::kSpaceSm);
     layout->addWidget(chipBox_);
 
     auto* filterCard = new QFrame(main);
@@ -146,18 +145,17 @@ void WeekListPage::addHeaderAction(QWidget* action) {
 }
 
 void WeekListPage::setChips(const QList<TripChip>& chips) {
-    while (chipRow_->count() > 1) {
-        QLayoutItem* item = chipRow_->takeAt(0);
+    while (QLayoutItem* item = chipRow_->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    for (int i = 0; i < chips.size(); ++i) {
-        auto* chip = new QLabel(chips.at(i).text, chipBox_);
+    for (const TripChip& c : chips) {
+        auto* chip = new QLabel(c.text, chipBox_);
         chip->setObjectName(QStringLiteral("tripChip"));
         chip->setProperty("role", QStringLiteral("badge"));
-        chip->setProperty("tone", chips.at(i).tone);
+        chip->setProperty("tone", c.tone);
         chip->setFixedHeight(24);
-        chipRow_->insertWidget(i, chip);
+        chipRow_->addWidget(chip);
     }
     chipBox_->setVisible(!chips.isEmpty());
 }

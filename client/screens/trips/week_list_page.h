@@ -15,6 +15,7 @@ class QLineEdit;
 
 namespace brenmoor::frame {
 class DataTable;
+class FlowLayout;
 class ListController;
 class PageHeader;
 class PaginationBar;
@@ -63,9 +64,9 @@ public:
 signals:
     // The week changed (after the list's filters were reset).
     void weekChanged();
-    // The rows shown are about to change: the table's cell widgets go with them.
+    // The rows shown are about to change.
     void rowsChanging();
-    // The rows shown changed (the table's cell widgets are to be made again).
+    // The rows shown changed.
     void rowsShown();
 
 private:
@@ -81,7 +82,7 @@ private:
     frame::PaginationBar* pages_;
     QLineEdit* search_;
     QHBoxLayout* filterRow_;
-    QHBoxLayout* chipRow_;
+    frame::FlowLayout* chipRow_;
     QWidget* chipBox_;
     QComboBox* pageSize_;
     QLabel* showing_;

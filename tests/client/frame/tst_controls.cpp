@@ -1,5 +1,7 @@
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -12,17 +14,21 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "fake_service.h"
 #include "frame/cache/query_cache.h"
 #include "frame/cache/service_fetch.h"
+#include "frame/controls/calendar_popup.h"
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/date_field.h"
+#include "frame/controls/date_picker_button.h"
 #include "frame/controls/empty_state.h"
 #include "frame/controls/form_field.h"
 #include "frame/controls/number_field.h"
@@ -42,6 +48,7 @@
 #include "frame_fixture.h"
 #include "service/service_client.h"
 #include "shell/main_window.h"
+#include "shell/notification_overlay.h"
 
 using namespace brenmoor;
 using namespace brenmoor::frame;
@@ -142,6 +149,11 @@ private slots:
     void confirmDialogLooksByKind();
     void sidePanelClosesFromBackgroundAndCross();
     void sidePanelPinsTheFormButtons();
+    void sidePanelDimsStartsAtTheTopAndLeavesNotificationsTopRight();
+    void calendarIsTheProgramsOwn();
+    void datePickerButtonShowsTheDateForm();
+    void wheelTurnsOnlyAFocusedSelect_data();
+    void wheelTurnsOnlyAFocusedSelect();
     void overlayKeepsFocus();
 
     void paginationButtons_data();
@@ -288,6 +300,168 @@ void TestControls::sidePanelPinsTheFormButtons() {
     // The next content takes the place of the old buttons.
     panel.setContent(new QLineEdit);
     QTRY_VERIFY(save.isNull() || !save->isVisible());
+}
+
+// Every side panel dims the page (whatever the screen names it), opens on its first field, and
+// notifications keep their place at the window's top right, above it.
+void TestControls::sidePanelDimsStartsAtTheTopAndLeavesNotificationsTopRight() {
+    FrameFixture f;
+    f.window().resize(1280, 720);
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    SidePanel panel(f.look(), &f.window());
+    panel.setObjectName(QStringLiteral("tripFormPanel"));
+    auto* form = new QWidget;
+    auto* layout = new QVBoxLayout(form);
+    for (int i = 0; i < 40; ++i)
+        layout->addWidget(new QLineEdit);
+    panel.setContent(form);
+    const QPoint page(10, 300);
+    const QColor before = f.window().grab().toImage().pixelColor(page);
+    panel.open();
+    // The page behind is dimmed by the style sheet's scrim, which goes by role.
+    QTRY_VERIFY(f.window().grab().toImage().pixelColor(page).lightness() < before.lightness());
+    auto* scroll = panel.findChild<QScrollArea*>(QStringLiteral("sidePanelScroll"));
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    panel.close();
+    QTRY_VERIFY(!panel.isVisible());
+    panel.open();
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+
+    auto* notes = f.window().findChild<NotificationOverlay*>();
+    QVERIFY(notes != nullptr);
+    notes->success(QStringLiteral("Trip created successfully!"));
+    QTRY_VERIFY(notes->isVisible());
+    QCOMPARE(notes->geometry().right(), f.window().width() - 1);
+    const QObjectList order = f.window().children();
+    QVERIFY(order.indexOf(notes) > order.indexOf(&panel));
+    notes->clear();
+    panel.open();
+    notes->error(QStringLiteral("Failed to save trip"));
+    QTRY_VERIFY(notes->isVisible());
+    QCOMPARE(notes->geometry().right(), f.window().width() - 1);
+}
+
+// Date fields open the program's own month calendar: weeks from Monday headed "Mo" to "Su",
+// today outlined, the chosen day marked, "Clear date" once a date is chosen.
+void TestControls::calendarIsTheProgramsOwn() {
+    FrameFixture f;
+    DateField field(f.look());
+    field.setToday(QDate(2027, 1, 3));
+    field.setText(QStringLiteral("2027-01-02"));
+    field.show();
+    field.openCalendar();
+    auto* calendar = field.findChild<CalendarPopup*>();
+    QVERIFY(calendar != nullptr);
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->weekdayHeads(), QStringList({"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"}));
+    QCOMPARE(calendar->monthTitle(), QStringLiteral("January 2027"));
+    QCOMPARE(calendar->gridDates().first(), QDate(2026, 12, 28));
+    QVERIFY(calendar->dayButton(QDate(2027, 1, 3))->property("today").toBool());
+    QVERIFY(calendar->dayButton(QDate(2027, 1, 2))->property("chosen").toBool());
+    QVERIFY(!calendar->dayButton(QDate(2027, 1, 3))->property("chosen").toBool());
+    QVERIFY(calendar->clearButton()->isVisibleTo(calendar));
+    QSignalSpy edited(&field, &QLineEdit::textEdited);
+    calendar->dayButton(QDate(2027, 1, 14))->click();
+    QCOMPARE(field.text(), QStringLiteral("2027-01-14"));
+    QCOMPARE(edited.size(), 1);
+    QTRY_VERIFY(field.findChild<CalendarPopup*>() == nullptr);
+}
+
+void TestControls::datePickerButtonShowsTheDateForm() {
+    FrameFixture f;
+    f.window().resize(1280, 720);
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    auto* picker = new DatePickerButton(f.look(), QDate(2027, 1, 3), &f.window());
+    picker->move(20, 660);
+    picker->show();
+    QCOMPARE(picker->text(), QStringLiteral("Pick a date"));
+    QSignalSpy changed(picker, &DatePickerButton::changed);
+    picker->openCalendar();
+    auto* calendar = picker->findChild<CalendarPopup*>();
+    QTRY_VERIFY(calendar != nullptr && calendar->isVisible());
+    QVERIFY(!calendar->clearButton()->isVisibleTo(calendar));
+    // Too near the window's bottom to open below: it opens above, whole.
+    QVERIFY(calendar->geometry().bottom() <= picker->mapToGlobal(QPoint(0, 0)).y());
+    calendar->dayButton(QDate(2027, 1, 2))->click();
+    QCOMPARE(picker->value(), QStringLiteral("2027-01-02"));
+    QCOMPARE(picker->text(), QStringLiteral("2 Jan 2027"));
+    QCOMPARE(changed.size(), 1);
+    QTRY_VERIFY(picker->findChild<CalendarPopup*>() == nullptr);
+    picker->openCalendar();
+    calendar = picker->findChild<CalendarPopup*>();
+    QTRY_VERIFY(calendar != nullptr && calendar->isVisible());
+    calendar->clearButton()->click();
+    QCOMPARE(picker->value(), QString());
+    QCOMPARE(picker->text(), QStringLiteral("Pick a date"));
+    QCOMPARE(changed.size(), 2);
+}
+
+void TestControls::wheelTurnsOnlyAFocusedSelect_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("select") << "select";
+    QTest::newRow("spin box") << "spin";
+    QTest::newRow("date edit") << "date";
+}
+
+// A select, spin box or date box the user has not focused leaves the wheel to the page around
+// it (and does not take the focus from it); once focused, the wheel turns it.
+void TestControls::wheelTurnsOnlyAFocusedSelect() {
+    QFETCH(QString, control);
+    FrameFixture f;
+    QScrollArea area;
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    QWidget* input = nullptr;
+    const auto value = [&input]() -> QVariant {
+        if (auto* box = qobject_cast<QComboBox*>(input))
+            return box->currentIndex();
+        if (auto* date = qobject_cast<QDateEdit*>(input))
+            return date->date();
+        return qobject_cast<QSpinBox*>(input)->value();
+    };
+    if (control == QLatin1String("select")) {
+        auto* box = new QComboBox;
+        box->addItems({QStringLiteral("Pending"), QStringLiteral("Confirmed")});
+        input = box;
+    } else if (control == QLatin1String("spin")) {
+        auto* spin = new QSpinBox;
+        spin->setValue(5);
+        input = spin;
+    } else {
+        input = new QDateEdit(QDate(2027, 1, 2));
+    }
+    auto* other = new QLineEdit;
+    layout->addWidget(other);
+    layout->addWidget(input);
+    for (int i = 0; i < 30; ++i)
+        layout->addWidget(new QLabel(QStringLiteral("line")));
+    area.setWidget(page);
+    area.resize(300, 200);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    other->setFocus();
+    QVERIFY(input->focusPolicy() == Qt::StrongFocus);
+    const QVariant before = value();
+    const auto turn = [input](int notch) {
+        const QPoint at = input->rect().center();
+        QWheelEvent event(at, input->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // As from the mouse: only such a turn is handed on to the parents.
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::sendEvent(input, &event);
+        return event.isAccepted();
+    };
+    // Left unaccepted: the turn is the page's to scroll.
+    QVERIFY(!turn(-120));
+    QCOMPARE(value(), before);
+    QVERIFY(!input->hasFocus());
+    input->setFocus();
+    QTRY_VERIFY(input->hasFocus());
+    QVERIFY(turn(-120));
+    QVERIFY(value() != before);
 }
 
 void TestControls::overlayKeepsFocus() {

@@ -2,10 +2,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,7 +300,11 @@ void TestOutput::printAreaReadsBack() {
 void TestOutput::printWindowPage() {
     auto* window = new PrintWindow(
         reportHeader(QStringLiteral("Income Report"), QStringLiteral("Week 9")), nullptr, false);
-    QCOMPARE(window->size(), QSize(1200, 820));
+    // 1200 × 820 where the screen has room; always within the screen (1280 × 720 too).
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(window->size(), QSize(std::min(1200, room.width() * 92 / 100),
+                                   std::min(820, room.height() * 90 / 100)));
+    QVERIFY(room.contains(window->geometry()));
     QCOMPARE(window->windowTitle(), QStringLiteral("Brenmoor Logistics"));
     const QPageLayout page = window->printer()->pageLayout();
     QCOMPARE(page.orientation(), QPageLayout::Landscape);

@@ -1,22 +1,30 @@
+#include <QtTest/qtestspontaneevent.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWheelEvent>
 
 #include "fake_service.h"
 #include "frame/controls/busy_button.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/record_table_model.h"
+#include "frame/controls/side_panel.h"
 #include "frame/controls/summary_card.h"
 #include "frame/controls/week_picker.h"
 #include "frame/frame_services.h"
 #include "frame/list/row_delegate.h"
+#include "frame/list/select_cell_delegate.h"
+#include "frame/list/text_cell_delegate.h"
 #include "frame_fixture.h"
 #include "screens/home/home_screen.h"
 #include "screens/trips/date_time_input.h"
 #include "screens/trips/tracking_screen.h"
+#include "screens/trips/trip_form_panel.h"
 #include "screens/trips/trips_screen.h"
 #include "screens/trips/week_list_page.h"
 #include "service/app_context.h"
@@ -99,6 +107,21 @@ struct Harness {
     std::unique_ptr<AppContext> app;
     std::unique_ptr<frame::ScreenContext> context;
 };
+
+void showScreen(QWidget& screen) {
+    screen.resize(900, 700);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.activateWindow();
+}
+
+void wheel(QWidget* target, const QPoint& at, int notch) {
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As from the mouse: such a turn may hand a control the focus and goes on to the parents.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(target, &event);
+}
 
 int deleteActions(TripsScreen& screen) {
     int n = 0;
@@ -187,18 +210,133 @@ private slots:
     void timeCellSendsOnlyAChange() {
         Harness h("admin", "admin_logistic");
         TrackingScreen screen(*h.context, TripsService(*h.client), kToday);
+        showScreen(screen);
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         DateTimeInput* departure = screen.timeCell(0, 1);
         QVERIFY(departure != nullptr);
         QVERIFY(!departure->text().isEmpty());
-        // Left without a change: nothing goes out.
-        emit departure->editingFinished();
-        departure->clear();
-        emit departure->editingFinished();
+        // Left without a change: nothing goes out, and Tab goes on to the next time.
+        QTest::keyClick(departure, Qt::Key_Tab);
+        QTRY_COMPARE(screen.timeCells()->editedIndex().column(), tracking_columns::kFirstTime + 2);
+        departure = screen.timeCell(0, 1);
+        QTest::keyClick(departure, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(departure, Qt::Key_Delete);
+        QTest::keyClick(departure, Qt::Key_Tab);
         QTRY_COMPARE(h.requestsTo("PUT", "/trips/1/tracking").size(), 1);
         QCOMPARE(
             QJsonDocument::fromJson(h.requestsTo("PUT", "/trips/1/tracking").first().body).object(),
             QJsonObject({{"departure_time_1st_leg", QJsonValue()}}));
+    }
+
+    void leavingATypedTimeCellSavesIt_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
+        QTest::newRow("shift tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+        QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    }
+
+    // What was typed goes out when the cell is left by the keyboard, not at a later click; the
+    // refreshed list does not take the typing in another cell away, nor the sideways scroll.
+    void leavingATypedTimeCellSavesIt() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Harness h("admin", "admin_logistic");
+        TrackingScreen screen(*h.context, TripsService(*h.client), kToday);
+        showScreen(screen);
+        QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
+        frame::DataTable* table = screen.page()->table();
+        QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
+        DateTimeInput* loaded = screen.timeCell(1, 0);
+        QVERIFY(loaded != nullptr);
+        QVERIFY(loaded->text().isEmpty());
+        QTest::keyClicks(loaded, QStringLiteral("2025-03-03 08:15"));
+        QVERIFY(table->horizontalScrollBar()->value() > 0);
+        const auto lists = h.requestsTo("GET", "/trips").size();
+        QTest::keyClick(loaded, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(h.requestsTo("PUT", "/trips/2/tracking").size(), 1);
+        const QJsonObject sent =
+            QJsonDocument::fromJson(h.requestsTo("PUT", "/trips/2/tracking").first().body).object();
+        QCOMPARE(sent.keys(), QStringList{"loaded_at"});
+        QCOMPARE(QDateTime::fromString(sent.value("loaded_at").toString(), Qt::ISODate),
+                 QDateTime(QDate(2025, 3, 3), QTime(8, 15)));
+        // Typing goes on in another cell while the list comes back.
+        DateTimeInput* arrival = screen.timeCell(0, 2);
+        QTest::keyClicks(arrival, QStringLiteral("2025-03-04 1"));
+        QTRY_VERIFY(h.requestsTo("GET", "/trips").size() > lists);
+        QTRY_VERIFY(screen.timeCells()->editor() != nullptr);
+        QCOMPARE(screen.timeCells()->editor()->text(), QStringLiteral("2025-03-04 1"));
+        QCOMPARE(h.requestsTo("PUT", "/trips/1/tracking").size(), 0);
+        QVERIFY(table->horizontalScrollBar()->value() > 0);
+        // The cell shows what was sent, as the service holds it.
+        const QModelIndex cell = screen.page()->model()->index(1, tracking_columns::kFirstTime);
+        QCOMPARE(cell.data().toString(), QStringLiteral("2025-03-03 08:15"));
+    }
+
+    // A wheel turn over a select the user has not focused, in a row or in the trip form, changes
+    // nothing and sends nothing; the page scrolls instead.
+    void wheelLeavesUnfocusedSelectsAlone() {
+        Harness h("superadmin");
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        showScreen(screen);
+        QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
+        frame::DataTable* table = screen.page()->table();
+        const QModelIndex cod = screen.page()->model()->index(0, trip_columns::kCod);
+        table->scrollTo(cod);
+        const QPoint at = table->visualRect(cod).center();
+        for (int notch : {-120, 120, -120})
+            wheel(table->viewport(), at, notch);
+        QTest::qWait(50);
+        QCOMPARE(cod.data().toString(), QStringLiteral("pending"));
+        QVERIFY(h.requestsTo("PUT", "/trips/1/cod-status").isEmpty());
+
+        h.f.window().resize(1280, 720);
+        h.f.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.f.window()));
+        screen.form()->open({}, kToday);
+        auto* select = screen.form()->panel()->findChild<QComboBox*>(QStringLiteral("codSelect"));
+        QVERIFY(select != nullptr);
+        QTRY_VERIFY(select->isVisible());
+        QVERIFY(!select->hasFocus());
+        const int before = select->currentIndex();
+        for (int notch : {-120, -120, 120, -120})
+            wheel(select, select->rect().center(), notch);
+        QCOMPARE(select->currentIndex(), before);
+        // Once the user has chosen to work it, the wheel turns it.
+        select->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(select->hasFocus());
+        wheel(select, select->rect().center(), -120);
+        QCOMPARE(select->currentIndex(), before + 1);
+        QVERIFY(h.requestsTo("PUT", "/trips/1/cod-status").isEmpty());
+    }
+
+    // A COD choice goes out at once; the cell keeps the stored value until the list comes back
+    // with the new one, and the table stays scrolled where it was.
+    void codChoiceSendsAndKeepsTheScroll() {
+        Harness h("superadmin");
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        showScreen(screen);
+        QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
+        frame::DataTable* table = screen.page()->table();
+        QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+        const int scrolled = table->horizontalScrollBar()->value();
+        const auto lists = h.requestsTo("GET", "/trips").size();
+        const QModelIndex cod = screen.page()->model()->index(0, trip_columns::kCod);
+        screen.codCells()->choose(cod, QStringLiteral("confirmed"));
+        QTRY_COMPARE(h.requestsTo("PUT", "/trips/1/cod-status").size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(h.requestsTo("PUT", "/trips/1/cod-status").first().body)
+                     .object(),
+                 QJsonObject({{"cod_status", "confirmed"}}));
+        QTRY_VERIFY(h.requestsTo("GET", "/trips").size() > lists);
+        QTRY_VERIFY(!screen.codCells()->isBusy(screen.page()->model()->index(0, 0)));
+        QTest::qWait(20);
+        QCOMPARE(table->horizontalScrollBar()->value(), scrolled);
+        // Choosing the value the row already holds sends nothing.
+        screen.codCells()->choose(screen.page()->model()->index(1, trip_columns::kCod),
+                                  QStringLiteral("confirmed"));
+        QTest::qWait(20);
+        QVERIFY(h.requestsTo("PUT", "/trips/2/cod-status").isEmpty());
     }
 
     void oldestFirstReordersThePageOnly() {
@@ -206,7 +344,7 @@ private slots:
         TrackingScreen screen(*h.context, TripsService(*h.client), kToday);
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         QCOMPARE(screen.page()->model()->record(0).value("id").toInt(), 1);
-        const int lists = h.requestsTo("GET", "/trips").size();
+        const auto lists = h.requestsTo("GET", "/trips").size();
         screen.sortButton()->click();
         QCOMPARE(screen.page()->model()->record(0).value("id").toInt(), 2);
         QCOMPARE(h.requestsTo("GET", "/trips").size(), lists);
