@@ -1,21 +1,22 @@
 #include "frame/frame_services.h"
 
 #include "service/app_context.h"
-#include "service/session.h"
 #include "service/http_transport.h"
+#include "service/session.h"
 #include "shell/module_loader.h"
 #include "shell/router.h"
 
 namespace brenmoor::frame {
 
 FrameServices::FrameServices(AppContext& app, QObject* parent, const Clock* clock,
-                             const QString& downloadDirectory)
+                             const QString& downloadDirectory, OfficeClock officeClock)
     : QObject(parent),
       app_(app),
       cache_(clock),
       look_(app.theme, app.icons),
       downloads_(downloadDirectory),
-      drafts_(app.storage) {
+      drafts_(app.storage),
+      officeClock_(std::move(officeClock)) {
     // A new document starts with an empty cache, as after a reload.
     app.router.addResetHook([this]() { cache_.clear(); });
     // Another user may sign in next in the same window: nothing fetched for this one may show.
@@ -43,7 +44,8 @@ ScreenContext FrameServices::screenContext(const Route& route) {
     Access access;
     if (const auto& user = app_.session.user())
         access = Access(user->role, user->adminType.value_or(QString()));
-    return ScreenContext{app_, cache_, look_, downloads_, drafts_, access, route, &app_.window};
+    return ScreenContext{app_,         cache_, look_, downloads_,  drafts_,
+                         officeClock_, access, route, &app_.window};
 }
 
 }  // namespace brenmoor::frame

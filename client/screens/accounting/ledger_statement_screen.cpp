@@ -63,13 +63,12 @@ TableColumn cellColumn(const QString& head, int index, ColumnKind kind) {
 }  // namespace
 
 LedgerStatementScreen::LedgerStatementScreen(const frame::ScreenContext& context,
-                                             AccountingService service, QDate today,
-                                             QWidget* parent)
+                                             AccountingService service, QWidget* parent)
     : QWidget(parent),
       context_(context),
       service_(service),
-      today_(today),
       ledgers_(new frame::Query(&context.cache, this)) {
+    const QDate today = context.clock.today();
     setObjectName(QStringLiteral("ledgerStatementScreen"));
     const frame::Look& look = context.look;
     auto* layout = new QVBoxLayout(this);
@@ -260,7 +259,7 @@ QString LedgerStatementScreen::exportWorkbook() {
     return ReportExports::saveWorkbook(
         context_.downloads, context_.app.notifier,
         {statement_->fileName(QStringLiteral("xlsx")), QStringLiteral("Ledger Statement"),
-         statement_->workbookRows(today_), LedgerStatement::workbookWidths()});
+         statement_->workbookRows(context_.clock.today()), LedgerStatement::workbookWidths()});
 }
 
 QString LedgerStatementScreen::exportCsv() {
@@ -272,7 +271,7 @@ QString LedgerStatementScreen::exportCsv() {
 }
 
 QString LedgerStatementScreen::printHtml() const {
-    return statement_ ? statement_->printHtml(today_) : QString();
+    return statement_ ? statement_->printHtml(context_.clock.now()) : QString();
 }
 
 }  // namespace brenmoor::screens

@@ -154,11 +154,11 @@ QList<QVariantList> LedgerStatement::csvRows() const {
     return rows;
 }
 
-QString LedgerStatement::printHtml(const QDate& today) const {
+QString LedgerStatement::printHtml(const QDateTime& now) const {
     QStringList meta = {QStringLiteral("Period: %1 to %2").arg(from_, to_)};
     if (!groupName().isEmpty())
         meta.append(groupName());
-    meta.append(QStringLiteral("Generated: ") + today.toString(QStringLiteral("dd/MM/yyyy")));
+    meta.append(QStringLiteral("Generated: ") + now.date().toString(QStringLiteral("dd/MM/yyyy")));
     const QString title =
         ledgerCode().isEmpty() ? ledgerName() : ledgerCode() + QStringLiteral(" — ") + ledgerName();
     QString out = frame::reportHeader(QStringLiteral("Ledger Statement"), html(title));
@@ -188,7 +188,7 @@ QString LedgerStatement::printHtml(const QDate& today) const {
     }
     out += balanceRow("grand", to_, QStringLiteral("Closing Balance"), closing_);
     out += QStringLiteral("</tbody></table>");
-    out += frame::reportFooter();
+    out += frame::reportFooter(now);
     return out;
 }
 

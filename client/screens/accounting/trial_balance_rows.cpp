@@ -115,14 +115,14 @@ QList<QVariantList> TrialBalance::csvRows() const {
     return rows;
 }
 
-QString TrialBalance::printHtml(const QDate& today) const {
+QString TrialBalance::printHtml(const QDateTime& now) const {
     const auto h = [](const QString& t) { return t.toHtmlEscaped(); };
     const QString verdict =
         balanced_ ? QStringLiteral("✓ Balanced") : QStringLiteral("✗ Out of Balance");
     QString out = frame::reportHeader(
         QStringLiteral("Trial Balance"),
         h(QStringLiteral("Period: %1 to %2 | Generated: %3 | %4")
-              .arg(from_, to_, today.toString(QStringLiteral("dd/MM/yyyy")), verdict)));
+              .arg(from_, to_, now.date().toString(QStringLiteral("dd/MM/yyyy")), verdict)));
     out += QStringLiteral(
         "<table><thead><tr><th>Code</th><th>Account</th><th>Group</th>"
         "<th class=\"r\">BBF Dr</th><th class=\"r\">BBF Cr</th>"
@@ -149,7 +149,7 @@ QString TrialBalance::printHtml(const QDate& today) const {
                .arg(balanced_ ? QStringLiteral("net-pos") : QStringLiteral("net-neg"),
                     h(Labels::naira(totalDr_)), h(Labels::naira(totalCr_)));
     out += QStringLiteral("</tbody></table>");
-    out += frame::reportFooter();
+    out += frame::reportFooter(now);
     return out;
 }
 

@@ -123,11 +123,11 @@ frame::ListDeclaration VouchersScreen::declaration(AccountingService service) {
 }
 
 VouchersScreen::VouchersScreen(const frame::ScreenContext& context, AccountingService service,
-                               const QString& today, QWidget* parent)
+                               QWidget* parent)
     : QWidget(parent),
       context_(context),
       service_(service),
-      today_(today.isEmpty() ? frame::todayText() : today),
+      today_(context.clock.todayText()),
       actions_(new frame::RecordActions(context, this)),
       ledgers_(new frame::Query(&context.cache, this)) {
     setObjectName(QStringLiteral("vouchersScreen"));

@@ -48,9 +48,9 @@ QJsonArray productsOf(const QJsonValue& data) {
 }  // namespace
 
 BreakageEntryScreen::BreakageEntryScreen(const frame::ScreenContext& context,
-                                         BreakagesService breakages, const QDate& today,
-                                         QWidget* parent)
+                                         BreakagesService breakages, QWidget* parent)
     : QWidget(parent), context_(context), breakages_(breakages) {
+    const QDate today = context.clock.today();
     setObjectName(QStringLiteral("breakageEntryScreen"));
     const frame::Look& look = context.look;
     weekly_ = new frame::Query(&context.cache, this);

@@ -42,7 +42,7 @@ public:
     static constexpr int kSavedMarkMs = 2000;
 
     BreakageEntryScreen(const frame::ScreenContext& context, BreakagesService breakages,
-                        const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+                        QWidget* parent = nullptr);
 
     const TripWeek& week() const { return week_; }
     BreakageMode mode() const;

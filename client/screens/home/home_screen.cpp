@@ -77,8 +77,8 @@ QFrame* card(const QString& title, QVBoxLayout** body, QWidget* parent, QWidget*
 }  // namespace
 
 HomeScreen::HomeScreen(const frame::ScreenContext& context, StaffService staff, FleetService fleet,
-                       TripsService trips, const QDate& today, QWidget* parent)
-    : QWidget(parent), context_(context), monday_(weekMonday(today)) {
+                       TripsService trips, QWidget* parent)
+    : QWidget(parent), context_(context), monday_(weekMonday(context.clock.today())) {
     setObjectName(QStringLiteral("homeScreen"));
     const frame::Look& look = context.look;
     const QDate sunday = monday_.addDays(6);
@@ -320,7 +320,7 @@ void HomeScreen::showRecent() {
         recentList_->addWidget(hint);
         return;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = context_.clock.now();
     for (const auto& t : trips) {
         const QJsonObject trip = t.toObject();
         auto* row = new QWidget;

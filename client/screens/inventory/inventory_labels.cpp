@@ -1,5 +1,7 @@
 #include "screens/inventory/inventory_labels.h"
 
+#include "frame/office_clock.h"
+
 #include "common/decimal.h"
 #include "common/money.h"
 #include "frame/format/formatters.h"
@@ -23,7 +25,7 @@ common::Money moneyOf(const QJsonValue& value) {
 
 QDateTime localMoment(const QString& text) {
     QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
-    return moment.isValid() ? moment.toLocalTime() : moment;
+    return frame::OfficeClock::inOfficeTime(moment);
 }
 
 }  // namespace

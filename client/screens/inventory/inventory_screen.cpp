@@ -39,12 +39,13 @@ constexpr TabLook kTabs[] = {
 }  // namespace
 
 InventoryScreen::InventoryScreen(const frame::ScreenContext& context, InventoryService service,
-                                 QDate today, QWidget* parent)
+                                 QWidget* parent)
     : QWidget(parent),
       context_(context),
       service_(service),
       actions_(new frame::RecordActions(context, this)),
       categoriesQuery_(new frame::Query(&context.cache, this)) {
+    const QDate today = context.clock.today();
     setObjectName(QStringLiteral("inventoryScreen"));
     const frame::Look& look = context.look;
     auto* layout = new QVBoxLayout(this);

@@ -101,13 +101,14 @@ QList<frame::RowAction> PayslipScreen::rowActions(const QJsonObject& payslip, bo
 }
 
 PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipKind& kind,
-                             PayrollService service, QDate today, QWidget* parent)
+                             PayrollService service, QWidget* parent)
     : QWidget(parent),
       context_(context),
       kind_(kind),
       service_(service),
       actions_(new frame::RecordActions(context, this)),
       people_(new frame::Query(&context.cache, this)) {
+    const QDate today = context.clock.today();
     setObjectName(kind.name + QStringLiteral("PayslipScreen"));
     const frame::Look& look = context.look;
     list_ = new frame::ListScreen(context, declaration(kind, service, today.year()), this);

@@ -28,7 +28,7 @@ class TrackingScreen : public QWidget {
 
 public:
     TrackingScreen(const frame::ScreenContext& context, TripsService trips,
-                   const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+                   QWidget* parent = nullptr);
 
     static frame::ListDeclaration declaration(TripsService service);
     // The page's rows oldest first, or as the service sent them.

@@ -45,8 +45,9 @@ QJsonObject reportOf(const frame::Query* q) {
 }  // namespace
 
 TripReportsScreen::TripReportsScreen(const frame::ScreenContext& context, TripsService trips,
-                                     const QDate& today, QWidget* parent)
+                                     QWidget* parent)
     : QWidget(parent), context_(context), trips_(trips) {
+    const QDate today = context.clock.today();
     setObjectName(QStringLiteral("tripReportsScreen"));
     const frame::Look& look = context.look;
     week_ = TripWeek::containing(today);
@@ -292,7 +293,7 @@ QString TripReportsScreen::printHtml() const {
     html += QStringLiteral("<div class=\"sec-title\">%1</div>").arg(tabName.toHtmlEscaped());
     if (list.isEmpty())
         return html + QStringLiteral("<p>%1</p>").arg(reportEmptyText(tab_)) +
-               frame::reportFooter();
+               frame::reportFooter(context_.clock.now());
     const QStringList heads = reportColumns(tab_);
     const int textColumns = tab_ == ReportTab::Truck ? 3 : 2;
     html += QStringLiteral("<table><thead><tr>");
@@ -319,7 +320,7 @@ QString TripReportsScreen::printHtml() const {
         total[1].clear();
     html += row(QString(), total, QStringLiteral("grand"));
     html += QStringLiteral("</tbody></table>");
-    return html + frame::reportFooter();
+    return html + frame::reportFooter(context_.clock.now());
 }
 
 }  // namespace brenmoor::screens

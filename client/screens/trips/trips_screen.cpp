@@ -138,13 +138,14 @@ frame::ListDeclaration TripsScreen::declaration(TripsService service) {
 }
 
 TripsScreen::TripsScreen(const frame::ScreenContext& context, TripsService trips,
-                         FleetService fleet, const QDate& today, QWidget* parent)
+                         FleetService fleet, QWidget* parent)
     : QWidget(parent),
       context_(context),
       trips_(trips),
       fleet_(fleet),
-      today_(today),
+      today_(context.clock.today()),
       actions_(new frame::RecordActions(context, this)) {
+    const QDate today = context.clock.today();
     setObjectName(QStringLiteral("tripsScreen"));
     const frame::Look& look = context.look;
     page_ = new WeekListPage(context, declaration(trips), today, this);

@@ -277,7 +277,7 @@ void TestAccountingFigures::trialSections() {
     QVERIFY(tb.balanced());
     QCOMPARE(tb.fileName(QStringLiteral("xlsx")),
              QStringLiteral("trial-balance-2026-01-01-2026-01-31.xlsx"));
-    const QString html = tb.printHtml(QDate(2026, 2, 1));
+    const QString html = tb.printHtml(QDateTime(QDate(2026, 2, 1), QTime(9, 0)));
     QVERIFY(html.contains(QStringLiteral("Expenses (2) — Closing: Dr ₦100.30 / Cr ₦0.00")));
     QVERIFY(html.contains(QStringLiteral("✓ Balanced")));
 }

@@ -79,7 +79,8 @@ struct Harness {
                                                       a.theme, a.icons});
         context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
             *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), frame::Access(role, adminType), Route{}, &f.window()});
+            f.services().drafts(), f.services().officeClock(), frame::Access(role, adminType),
+            Route{}, &f.window()});
     }
     QList<FakeService::Request> requests(const QByteArray& method, const QByteArray& path) const {
         QList<FakeService::Request> found;
@@ -162,7 +163,8 @@ void TestAccountingScreens::chartRights() {
 
 void TestAccountingScreens::voucherLines() {
     Harness h(QStringLiteral("admin"), QStringLiteral("admin_hr"));
-    VouchersScreen screen(*h.context, AccountingService(*h.client), QStringLiteral("2026-03-05"));
+    h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2026, 3, 5));
+    VouchersScreen screen(*h.context, AccountingService(*h.client));
     QTRY_COMPARE(screen.list()->model()->rowCount(), 1);
     QCOMPARE(screen.rangeLabel()->text(), QStringLiteral("1–50 of 213 vouchers"));
     // An auto-posted voucher whose sums are 0 shows dashes.
@@ -206,7 +208,8 @@ void TestAccountingScreens::voucherDelete_data() {
 void TestAccountingScreens::voucherDelete() {
     QFETCH(bool, yes);
     Harness h(QStringLiteral("superadmin"));
-    VouchersScreen screen(*h.context, AccountingService(*h.client), QStringLiteral("2026-03-05"));
+    h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2026, 3, 5));
+    VouchersScreen screen(*h.context, AccountingService(*h.client));
     QTRY_COMPARE(screen.list()->model()->rowCount(), 1);
     QString asked;
     screen.prompt().setAsk([&](QWidget*, const QString& q) {

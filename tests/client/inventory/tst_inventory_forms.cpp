@@ -349,7 +349,7 @@ private slots:
                 {QStringLiteral("summary"), object(R"({"total_received":0,"total_received_value":0,
                                     "total_issued":3,"total_issued_value":80400})")},
                 {QStringLiteral("movements"), movements}},
-            march, QString());
+            march, QString(), QDateTime(QDate(2025, 4, 1), QTime(9, 0)));
         QVERIFY(html.contains(QStringLiteral("Inventory Ledger &mdash; March 2025")));
         QVERIFY(html.contains(QStringLiteral("&#8358;80,400.00")));
         QVERIFY(html.contains(QStringLiteral("Musa, Bello")));

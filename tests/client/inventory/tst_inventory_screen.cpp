@@ -116,7 +116,8 @@ struct Harness {
                                                       a.theme, a.icons});
         context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
             *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), frame::Access(role, adminType), Route{}, &f.window()});
+            f.services().drafts(), f.services().officeClock(), frame::Access(role, adminType),
+            Route{}, &f.window()});
     }
     QList<FakeService::Request> requestsTo(const QByteArray& path) const {
         QList<FakeService::Request> found;
@@ -173,7 +174,8 @@ private slots:
         QFETCH(QString, adminType);
         QFETCH(bool, offered);
         Harness h(role, adminType);
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         QStringList ids;
         for (const frame::RowAction& a :
@@ -194,7 +196,8 @@ private slots:
     // The cards: the answer's total, every category, and the value of the page shown.
     void figuresAndFilters() {
         Harness h(QStringLiteral("superadmin"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.cards().at(0)->valueText(), QStringLiteral("41"));
         QTRY_COMPARE(screen.cards().at(1)->valueText(), QStringLiteral("2"));
         QCOMPARE(screen.cards().at(2)->valueText(), QStringLiteral("₦11,500.00"));
@@ -227,7 +230,8 @@ private slots:
     // stays open with what was typed.
     void stockOutRefusedByTheService() {
         Harness h(QStringLiteral("admin"), QStringLiteral("admin_maintanance"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         screen.runItemAction(QStringLiteral("stock-out"), itemRow(screen, 1));
         StockDialog* dialog = screen.stockDialog();
@@ -250,7 +254,8 @@ private slots:
 
     void stockInValidatesBeforeSending() {
         Harness h(QStringLiteral("superadmin"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         screen.runItemAction(QStringLiteral("stock-in"), itemRow(screen, 0));
         StockDialog* dialog = screen.stockDialog();
@@ -271,7 +276,8 @@ private slots:
 
     void switchesAndDeletes() {
         Harness h(QStringLiteral("superadmin"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         // The status switch flips at once, without a question.
         screen.runItemAction(QStringLiteral("toggle"), itemRow(screen, 0));
@@ -291,7 +297,8 @@ private slots:
 
     void historyOpensOnPageOne() {
         Harness h(QStringLiteral("superadmin"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         screen.history()->setPage(3);
         screen.runItemAction(QStringLiteral("movements"), itemRow(screen, 1));
@@ -308,7 +315,8 @@ private slots:
     // The report is asked for only while its tab is open, per month.
     void reportFollowsItsTabAndMonth() {
         Harness h(QStringLiteral("superadmin"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 1, 20));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 1, 20));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         QCOMPARE(h.requestsTo("/inventory/report").size(), 0);
         screen.showTab(InventoryScreen::Tab::Report);
@@ -326,7 +334,8 @@ private slots:
     // The ledger shows a page of the month; print and export read every page of it.
     void reportPagesTheMonthAndReadsItWholeForFiles() {
         Harness h(QStringLiteral("superadmin"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 1, 20));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 1, 20));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         StockReportTab* report = screen.report();
         screen.showTab(InventoryScreen::Tab::Report);
         QTRY_COMPARE(report->model()->rowCount(), StockReportTab::kPerPage);

@@ -73,7 +73,8 @@ struct Harness {
                                                       a.theme, a.icons});
         context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
             *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), frame::Access(role, {}), Route{}, &f.window()});
+            f.services().drafts(), f.services().officeClock(), frame::Access(role, {}), Route{},
+            &f.window()});
     }
     QList<FakeService::Request> requestsTo(const QByteArray& path, const QByteArray& method) const {
         QList<FakeService::Request> found;
@@ -136,8 +137,8 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QStringList, draftActions);
         Harness h(role);
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client),
-                             QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
         QTRY_COMPARE(screen.list()->model()->rowCount(), 2);
         const auto lists = h.requestsTo("/payroll/driver-payslips", "GET");
         QVERIFY(!lists.isEmpty());
@@ -157,8 +158,8 @@ private slots:
 
     void previewThenCreate() {
         Harness h;
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client),
-                             QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
         screen.openForm();
         PayslipForm* form = screen.form();
         QVERIFY(!form->previewButton()->isEnabled());
@@ -201,8 +202,8 @@ private slots:
 
     void existingPayslipOpensForEdit() {
         Harness h;
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client),
-                             QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
         screen.openForm();
         choosePerson(screen, 2);
         screen.form()->previewButton()->click();
@@ -230,7 +231,8 @@ private slots:
         Harness h;
         const PayslipKind& k =
             kind == QLatin1String("staff") ? PayslipKind::staff() : PayslipKind::others();
-        PayslipScreen screen(*h.context, k, PayrollService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        PayslipScreen screen(*h.context, k, PayrollService(*h.client));
         QComboBox* box = personBox(screen);
         QTRY_COMPARE(box->count(), entries.size());
         QStringList shown;
@@ -243,8 +245,8 @@ private slots:
 
     void printsThePickedPayslip() {
         Harness h;
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client),
-                             QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
         QString printed;
         screen.setPrinter([&printed](const QString& html) { printed = html; });
         QTRY_COMPARE(screen.list()->model()->rowCount(), 2);

@@ -79,7 +79,8 @@ struct Harness {
                                                       a.theme, a.icons});
         context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
             *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), frame::Access(role, adminType), Route{}, &f.window()});
+            f.services().drafts(), f.services().officeClock(), frame::Access(role, adminType),
+            Route{}, &f.window()});
     }
     QList<FakeService::Request> requestsTo(const QByteArray& method, const QByteArray& path) const {
         QList<FakeService::Request> found;
@@ -119,7 +120,8 @@ class TestTripScreens : public QObject {
 private slots:
     void listAsksForTheNewestWeek() {
         Harness h("admin", "admin_logistic");
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         const auto lists = h.requestsTo("GET", "/trips");
         QCOMPARE(lists.size(), 1);
@@ -148,7 +150,8 @@ private slots:
         QFETCH(QString, adminType);
         QFETCH(bool, offered);
         Harness h(role, adminType);
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         QCOMPARE(screen.recalculateButton() != nullptr, offered);
         QCOMPARE(deleteActions(screen), offered ? 2 : 0);
@@ -156,7 +159,8 @@ private slots:
 
     void recalculateTellsHowMany() {
         Harness h("superadmin");
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
         screen.recalculate();
         QVERIFY(screen.recalculateButton()->isBusy());
         QTRY_COMPARE(h.f.notifier.notes.size(), 1);
@@ -169,7 +173,8 @@ private slots:
 
     void choosingAWeekClearsTheFilters() {
         Harness h("admin", "admin_logistic");
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         screen.codFilter()->setCurrentIndex(2);
         QTRY_COMPARE(h.requestsTo("GET", "/trips").size(), 2);
@@ -186,7 +191,8 @@ private slots:
 
     void timeCellSendsOnlyAChange() {
         Harness h("admin", "admin_logistic");
-        TrackingScreen screen(*h.context, TripsService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TrackingScreen screen(*h.context, TripsService(*h.client));
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         DateTimeInput* departure = screen.timeCell(0, 1);
         QVERIFY(departure != nullptr);
@@ -203,7 +209,8 @@ private slots:
 
     void oldestFirstReordersThePageOnly() {
         Harness h("admin", "admin_logistic");
-        TrackingScreen screen(*h.context, TripsService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TrackingScreen screen(*h.context, TripsService(*h.client));
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         QCOMPARE(screen.page()->model()->record(0).value("id").toInt(), 1);
         const int lists = h.requestsTo("GET", "/trips").size();
@@ -214,8 +221,9 @@ private slots:
 
     void homeFiguresAndActions() {
         Harness h("admin", "admin_hr");
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
         HomeScreen screen(*h.context, StaffService(*h.client), FleetService(*h.client),
-                          TripsService(*h.client), kToday);
+                          TripsService(*h.client));
         QTRY_COMPARE(screen.cards().at(2)->valueText(), QString("2"));
         QTRY_COMPARE(screen.cards().at(0)->valueText(), QString("2"));
         QCOMPARE(screen.cards().at(3)->valueText(), QString("1"));
