@@ -170,7 +170,7 @@ PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipK
     connect(form_, &PayslipForm::saveRequested, this, &PayslipScreen::save);
     connect(form_, &PayslipForm::finalizeRequested, this,
             [this]() { askFinalize(form_->storedId()); });
-    connect(form_, &PayslipForm::printRequested, this, [this]() { print({}); });
+    connect(form_, &PayslipForm::printRequested, this, [this]() { print(form_->printRecord()); });
 
     // The people of the class; a failed fetch leaves the empty entry alone.
     PayrollService people = service;
@@ -226,7 +226,14 @@ void PayslipScreen::loadPreview() {
             const QJsonValue existing = answer.value(QLatin1String("existing"));
             if (existing.isObject()) {
                 form_->openStored(existing.toObject());
-                panel_->setTitle(kind_.editTitle);
+                // A finalized payslip is locked: the form shows it for printing only.
+                panel_->setTitle(
+                    form_->finalized()
+                        ? existing.toObject().value(QLatin1String("payslip_number")).toString()
+                        : kind_.editTitle);
+                if (form_->finalized())
+                    panel_->setDescription(QStringLiteral(
+                        "This payslip is finalized and locked; it can only be printed."));
             } else {
                 form_->applyPreview(answer);
             }
