@@ -147,9 +147,11 @@ ChartScreen::ChartScreen(const frame::ScreenContext& context, AccountingService 
     table_->setModel(model_);
     auto* view = new frame::QueryView(
         look, query_, table_,
-        new frame::EmptyState(look, QStringLiteral("No accounts found."),
-                              QStringLiteral("Run the AccountingSeeder to populate the chart."),
-                              QStringLiteral("book-open")),
+        new frame::EmptyState(
+            look, QStringLiteral("No accounts found."),
+            mayChange ? QStringLiteral("Start the chart with \"New Group\", then add its ledgers.")
+                      : QStringLiteral("A superadmin sets up the chart of accounts."),
+            QStringLiteral("book-open")),
         card);
     body->addWidget(view);
     layout->addWidget(card);
@@ -239,7 +241,7 @@ ChartScreen::ChartScreen(const frame::ScreenContext& context, AccountingService 
         new frame::FormField(QStringLiteral("Code"), false, ledgerCode_),
         new frame::FormField(QStringLiteral("Account Type"), false, ledgerType_)));
     ledgerForm_.fields->addLayout(frame::FormField::pair(
-        new frame::FormField(QStringLiteral("Opening Balance as at Dec 31, 2025 (₦)"), false,
+        new frame::FormField(ChartTree::openingBalanceLabel(context.clock.today()), false,
                              opening_),
         new frame::FormField(QStringLiteral("Dr / Cr"), false, side_)));
     activeField_ = new frame::FormField(QStringLiteral("Status"), false, active_);
@@ -370,7 +372,7 @@ void ChartScreen::submitLedger() {
     input.active = editingLedger_ == 0 || active_->isChecked();
     const std::optional<QJsonObject> body = ChartTree::ledgerBody(input);
     if (!body) {
-        context_.app.notifier.error(QStringLiteral("Opening balance must be an amount"));
+        context_.app.notifier.error(ChartTree::openingBalanceProblem(input.openingBalance));
         return;
     }
     const bool adding = editingLedger_ == 0;

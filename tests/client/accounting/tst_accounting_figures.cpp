@@ -70,6 +70,8 @@ private slots:
     void mappingBody();
     void chartTree();
     void chartBodies();
+    void openingBalanceRule_data();
+    void openingBalanceRule();
 };
 
 void TestAccountingFigures::voucherTotals_data() {
@@ -434,6 +436,37 @@ void TestAccountingFigures::chartBodies() {
     QCOMPARE(AccountingLabels::openingBalance(QJsonObject{{"opening_balance", 0}}), QString());
     ledger.openingBalance = QStringLiteral("1,000");
     QVERIFY(!ChartTree::ledgerBody(ledger));
+}
+
+void TestAccountingFigures::openingBalanceRule_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("empty is 0") << ""
+                                << "";
+    QTest::newRow("zero") << "0"
+                          << "";
+    QTest::newRow("amount") << "500000.25"
+                            << "";
+    QTest::newRow("negative") << "-100"
+                              << "Opening balance cannot be negative";
+    QTest::newRow("negative kobo") << "-0.01"
+                                   << "Opening balance cannot be negative";
+    QTest::newRow("not an amount") << "abc"
+                                   << "Opening balance must be an amount";
+}
+
+void TestAccountingFigures::openingBalanceRule() {
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    QCOMPARE(ChartTree::openingBalanceProblem(typed), problem);
+    LedgerInput ledger;
+    ledger.groupId = QStringLiteral("3");
+    ledger.name = QStringLiteral("Petty Cash");
+    ledger.openingBalance = typed;
+    QCOMPARE(ChartTree::ledgerBody(ledger).has_value(), problem.isEmpty());
+    // The balance is the one at the end of the year before today's.
+    QCOMPARE(ChartTree::openingBalanceLabel(QDate(2027, 1, 3)),
+             QStringLiteral("Opening Balance as at Dec 31, 2026 (₦)"));
 }
 
 QTEST_MAIN(TestAccountingFigures)

@@ -114,6 +114,8 @@ class TestAccountingScreens : public QObject {
 private slots:
     void chartRights_data();
     void chartRights();
+    void chartWithoutAccounts_data();
+    void chartWithoutAccounts();
     void voucherLines();
     void voucherDelete_data();
     void voucherDelete();
@@ -246,6 +248,42 @@ void TestAccountingScreens::mappingsSave() {
     QCOMPARE(sent.size(), 3);
     QTRY_VERIFY(!h.f.notifier.notes.isEmpty());
     QCOMPARE(h.f.notifier.notes.last().text, QStringLiteral("Mappings saved"));
+}
+
+void TestAccountingScreens::chartWithoutAccounts_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("superadmin") << "superadmin"
+                                << "Start the chart with \"New Group\", then add its ledgers.";
+    QTest::newRow("admin") << "admin"
+                           << "A superadmin sets up the chart of accounts.";
+}
+
+void TestAccountingScreens::chartWithoutAccounts() {
+    QFETCH(QString, role);
+    QFETCH(QString, advice);
+    Harness h(role, QStringLiteral("accountant"));
+    h.fake.setHandler([](const FakeService::Request&) {
+        return FakeService::Reply{200, R"({"success":true,"data":[]})"};
+    });
+    h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2031, 2, 1));
+    ChartScreen screen(*h.context, AccountingService(*h.client));
+    const auto texts = [&screen]() {
+        QStringList all;
+        for (const QLabel* label : screen.findChildren<QLabel*>())
+            all.append(label->text());
+        return all;
+    };
+    QTRY_VERIFY(texts().contains(QStringLiteral("No accounts found.")));
+    QVERIFY2(texts().contains(advice), qPrintable(texts().join(" | ")));
+    QVERIFY(texts().filter(QStringLiteral("Seeder")).isEmpty());
+    // The ledger form (floating over the window) dates opening balances by the clock, not by a
+    // year written in.
+    QStringList formTexts;
+    for (const QLabel* label : h.f.window().findChildren<QLabel*>())
+        formTexts.append(label->text());
+    QVERIFY2(!formTexts.filter(QStringLiteral("Opening Balance as at Dec 31, 2030")).isEmpty(),
+             qPrintable(formTexts.join(" | ")));
 }
 
 QTEST_MAIN(TestAccountingScreens)
