@@ -159,7 +159,7 @@ void InventoryScreen::showFigures() {
     const QJsonObject page = items_->answer();
     const QJsonArray rows = page.value(QLatin1String("data")).toArray();
     cards_.at(0)->setValue(qint64(page.value(QLatin1String("total")).toDouble()));
-    cards_.at(2)->setValueText(InventoryLabels::stockValue(rows));
+    cards_.at(2)->setValueText(InventoryLabels::stockValue(page));
     // The open history shows the item's quantity as it now stands.
     if (history_->itemId() != 0) {
         for (const QJsonValue& value : rows) {

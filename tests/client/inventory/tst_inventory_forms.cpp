@@ -283,11 +283,13 @@ private slots:
         QVERIFY(InventoryLabels::isOutOfStock(object(R"({"quantity":0})")));
         QVERIFY(InventoryLabels::isOutOfStock(object(R"({"quantity":"-1.5"})")));
         QVERIFY(!InventoryLabels::isOutOfStock(object(R"({"quantity":0.001})")));
-        const QJsonArray page =
-            QJsonDocument::fromJson(
-                R"([{"quantity":4,"unit_cost":2500},{"quantity":10,"unit_cost":150}])")
-                .array();
-        QCOMPARE(InventoryLabels::stockValue(page), QStringLiteral("₦11,500.00"));
+        // The service's figure over the whole filtered store, however the rows of the page add up.
+        QCOMPARE(
+            InventoryLabels::stockValue(object(
+                R"({"data":[{"quantity":4,"unit_cost":2500}],"total_stock_value":"11500.00"})")),
+            QStringLiteral("₦11,500.00"));
+        QCOMPARE(InventoryLabels::stockValue(object(R"({"total_stock_value":1250300.5})")),
+                 QStringLiteral("₦1,250,300.50"));
         QCOMPARE(InventoryLabels::stockValue({}), QStringLiteral("₦0.00"));
     }
 

@@ -91,7 +91,8 @@ FakeService::Reply answer(const FakeService::Request& r) {
            "quantity":10,"unit_cost":150,"description":null,"is_active":true},
           {"id":3,"name":"Side Mirror","category_id":6,"category":{"id":6,"name":"Body Parts"},"sku":null,
            "unit":"pieces","quantity":0,"unit_cost":18000,"description":null,"is_active":false}],
-          "current_page":1,"last_page":3,"total":41,"from":1,"to":15,"per_page":15})";
+          "current_page":1,"last_page":3,"total":41,"from":1,"to":15,"per_page":15,
+          "total_stock_value":"1250300.50"})";
     } else if (path.endsWith("/movements")) {
         data = R"({"data":[{"id":9,"type":"stock_out","quantity":3,"quantity_before":10,
                    "quantity_after":7,"unit_cost":26800,"reference":"JOB-1","created_at":"2025-03-05T13:30:00Z",
@@ -193,14 +194,15 @@ private slots:
         QCOMPARE(bins, offered ? 2 : 0);
     }
 
-    // The cards: the answer's total, every category, and the value of the page shown.
+    // The cards: the answer's total, every category, and the value of the whole filtered store
+    // as the service counts it (the rows of this page alone come to ₦11,500.00).
     void figuresAndFilters() {
         Harness h(QStringLiteral("superadmin"));
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
         InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.cards().at(0)->valueText(), QStringLiteral("41"));
         QTRY_COMPARE(screen.cards().at(1)->valueText(), QStringLiteral("2"));
-        QCOMPARE(screen.cards().at(2)->valueText(), QStringLiteral("₦11,500.00"));
+        QCOMPARE(screen.cards().at(2)->valueText(), QStringLiteral("₦1,250,300.50"));
         // Inactive categories filter the list but take no items.
         QCOMPARE(choices(screen.items()->categorySelect()),
                  QStringList({"All Categories", "Body Parts", "Tyres"}));
