@@ -12,6 +12,7 @@
 #include "frame/controls/week_picker.h"
 #include "frame/format/formatters.h"
 #include "frame/output/csv_download.h"
+#include "frame/output/download_notice.h"
 #include "screens/breakages/breakage_entry_values.h"
 #include "screens/breakages/breakage_grid_model.h"
 #include "screens/fleet/fleet_ui.h"
@@ -399,7 +400,7 @@ QString BreakageEntryScreen::exportCsv() {
     const std::optional<QString> path =
         frame::writeCsv(context_.downloads, BreakageGrid::fileName(m, week_.week, week_.year),
                         grid_.csvHeader(m), grid_.csvRows(m));
-    return path.value_or(QString());
+    return frame::DownloadNotice::announce(context_.app.notifier, path);
 }
 
 }  // namespace brenmoor::screens

@@ -13,6 +13,7 @@
 #include "frame/controls/week_picker.h"
 #include "frame/format/formatters.h"
 #include "frame/output/csv_download.h"
+#include "frame/output/download_notice.h"
 #include "frame/output/print_window.h"
 #include "frame/output/report_html.h"
 #include "screens/fleet/fleet_ui.h"
@@ -263,12 +264,7 @@ QString TripReportsScreen::exportTab() {
     const std::optional<QString> path =
         frame::writeCsv(context_.downloads, reportFileName(tab_, week_), reportCsvHeader(tab_),
                         reportCsvRows(tab_, rows()), &error);
-    if (!path) {
-        context_.app.notifier.error(QStringLiteral("Failed to export report"));
-        return {};
-    }
-    context_.app.notifier.success(QStringLiteral("Export downloaded successfully"));
-    return *path;
+    return frame::DownloadNotice::announce(context_.app.notifier, path);
 }
 
 QString TripReportsScreen::printHtml() const {

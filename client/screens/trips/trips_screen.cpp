@@ -15,6 +15,7 @@
 #include "frame/list/list_controller.h"
 #include "frame/list/row_delegate.h"
 #include "frame/output/download_folder.h"
+#include "frame/output/download_notice.h"
 #include "screens/fleet/fleet_ui.h"
 #include "screens/trips/trip_figures.h"
 #include "screens/trips/trip_form_panel.h"
@@ -357,9 +358,9 @@ void TripsScreen::exportWeek() {
     reply->thenBytes(
         this,
         [this, name](const QByteArray& bytes) {
-            QString error;
-            if (!context_.downloads.save(name, bytes, &error))
-                context_.app.notifier.error(QStringLiteral("Failed to export trips"));
+            frame::DownloadNotice::announce(context_.app.notifier,
+                                            context_.downloads.save(name, bytes),
+                                            QStringLiteral("Failed to export trips"));
         },
         [this](const ServiceError&) {
             context_.app.notifier.error(QStringLiteral("Failed to export trips"));

@@ -15,11 +15,13 @@
 
 #include "frame/output/csv_download.h"
 #include "frame/output/download_folder.h"
+#include "frame/output/download_notice.h"
 #include "frame/output/print_area.h"
 #include "frame/output/print_window.h"
 #include "frame/output/report_document.h"
 #include "frame/output/report_html.h"
 #include "frame/output/spreadsheet_writer.h"
+#include "shell/notifier.h"
 
 using namespace brenmoor::frame;
 
@@ -97,6 +99,7 @@ private slots:
     void downloadNamesStayInFolder_data();
     void downloadNamesStayInFolder();
     void csvCells();
+    void savedFileNotice();
     void printMoneyForms_data();
     void printMoneyForms();
     void reportHeaderBadge_data();
@@ -107,6 +110,29 @@ private slots:
     void printWindowPage();
     void workbookReadsBack();
 };
+
+void TestOutput::savedFileNotice() {
+    struct Notes : brenmoor::Notifier {
+        QStringList said;
+        void success(const QString& text) override { said.append("ok: " + text); }
+        void error(const QString& text) override { said.append("error: " + text); }
+    } notes;
+    QTemporaryDir dir;
+    DownloadFolder folder(dir.filePath(QStringLiteral("Downloads")));
+    // A file the program writes and one the service made say the same, with the place.
+    const QString written = DownloadNotice::announce(
+        notes, writeCsv(folder, QStringLiteral("report.csv"), {QStringLiteral("A")}, {}));
+    const QString fetched =
+        DownloadNotice::announce(notes, folder.save(QStringLiteral("trips.csv"), "a\r\n"));
+    QVERIFY(!written.isEmpty() && !fetched.isEmpty());
+    DownloadNotice::announce(notes, std::nullopt);
+    DownloadNotice::announce(notes, std::nullopt, QStringLiteral("Failed to export trips"));
+    QCOMPARE(notes.said,
+             QStringList({"ok: Export downloaded successfully\nSaved to " + written,
+                          "ok: Export downloaded successfully\nSaved to " + fetched,
+                          "error: Failed to export report", "error: Failed to export trips"}));
+    QVERIFY(written.startsWith(dir.filePath(QStringLiteral("Downloads"))));
+}
 
 void TestOutput::downloadsNeverOverwrite() {
     QTemporaryDir dir;
