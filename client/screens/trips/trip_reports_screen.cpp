@@ -310,8 +310,9 @@ QString TripReportsScreen::printHtml() const {
         return tr + QStringLiteral("</tr>");
     };
     for (int i = 0; i < list.size(); ++i)
-        html += row(QString::number(i + 1), reportCells(tab_, list.at(i)), QString());
-    QStringList total = reportCells(tab_, reportTotals(list));
+        html += row(QString::number(i + 1), reportCells(tab_, list.at(i), ReportAmounts::Print),
+                    QString());
+    QStringList total = reportCells(tab_, reportTotals(list), ReportAmounts::Print);
     if (tab_ == ReportTab::Truck)
         total[1].clear();
     html += row(QString(), total, QStringLiteral("grand"));

@@ -510,6 +510,9 @@ private slots:
         const ReportRow total = reportTotals(drivers);
         QCOMPARE(reportCells(ReportTab::Driver, total),
                  QStringList({"Total", "3", "9", "\u20a61,250.5", "\u20a65,000.25"}));
+        // The print writes every amount as its summary boxes do, with two decimals.
+        QCOMPARE(reportCells(ReportTab::Driver, total, ReportAmounts::Print),
+                 QStringList({"Total", "3", "9", "\u20a61,250.50", "\u20a65,000.25"}));
 
         const QList<ReportRow> trucks = mergeReport(ReportTab::Truck, weekly, monthly);
         QCOMPARE(reportCsvRows(ReportTab::Truck, trucks),
