@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace brenmoor::screens {
 
 namespace {
@@ -17,6 +19,22 @@ common::Money moneyOf(const QJsonObject& o, const char* member) {
 
 QString plain(common::Money m) {
     return QString::fromStdString(m.to_string());
+}
+
+// Ledgers by code within their section (1101, 1102, 1201 … 1601), numbers as numbers; ledgers
+// without a code after them by name. The service orders by group first, which scatters codes.
+bool byCode(const TrialRow& a, const TrialRow& b) {
+    if (a.code.isEmpty() != b.code.isEmpty())
+        return b.code.isEmpty();
+    bool aNumber = false;
+    bool bNumber = false;
+    const qlonglong an = a.code.toLongLong(&aNumber);
+    const qlonglong bn = b.code.toLongLong(&bNumber);
+    if (aNumber && bNumber && an != bn)
+        return an < bn;
+    if (const int c = a.code.compare(b.code); c != 0)
+        return c < 0;
+    return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
 }
 
 }  // namespace
@@ -53,7 +71,8 @@ TrialBalance::TrialBalance(const QJsonObject& answer)
         section.closingCr += row.closingCr;
         section.rows.append(row);
     }
-    for (const TrialSection& s : byNature) {
+    for (TrialSection& s : byNature) {
+        std::stable_sort(s.rows.begin(), s.rows.end(), byCode);
         if (!s.rows.isEmpty())
             sections_.append(s);
     }

@@ -61,6 +61,7 @@ private slots:
     void statementFiles_data();
     void statementFiles();
     void trialSections();
+    void trialRowsInCodeOrder();
     void trialWorkbookVerdict_data();
     void trialWorkbookVerdict();
     void mappingCategory_data();
@@ -282,6 +283,46 @@ void TestAccountingFigures::trialSections() {
     const QString html = tb.printHtml(QDateTime(QDate(2026, 2, 1), QTime(9, 0)));
     QVERIFY(html.contains(QStringLiteral("Expenses (2) — Closing: Dr ₦100.30 / Cr ₦0.00")));
     QVERIFY(html.contains(QStringLiteral("✓ Balanced")));
+}
+
+void TestAccountingFigures::trialRowsInCodeOrder() {
+    // As the service sends them, by group: codes out of order within each section.
+    QJsonArray rows;
+    const std::pair<const char*, const char*> ledgers[] = {
+        {"1101", "asset"},   {"1102", "asset"},   {"1601", "asset"},   {"1201", "asset"},
+        {"5101", "expense"}, {"5102", "expense"}, {"5502", "expense"}, {"", "expense"},
+        {"5201", "expense"}, {"10001", "asset"}};
+    for (const auto& [code, nature] : ledgers) {
+        rows.append(QJsonObject{{"ledger_code", *code ? QJsonValue(code) : QJsonValue()},
+                                {"ledger_name", QStringLiteral("Ledger %1").arg(code)},
+                                {"group_name", "G"},
+                                {"group_nature", nature},
+                                {"closing_dr", 1}});
+    }
+    const TrialBalance tb(QJsonObject{{"from", "2026-01-01"}, {"to", "2026-01-31"}, {"rows", rows}});
+    const QStringList assets{"1101", "1102", "1201", "1601", "10001"};
+    const QStringList expenses{"5101", "5102", "5201", "5502", ""};
+    QStringList onScreen;
+    for (const TrialSection& section : tb.sections())
+        for (const TrialRow& r : section.rows)
+            onScreen.append(r.code);
+    QCOMPARE(onScreen, assets + expenses);
+    // The workbook and the print list them the same way.
+    QStringList inWorkbook;
+    for (const QVariantList& r : tb.workbookRows(QDate(2026, 2, 1))) {
+        if (r.size() > 3 && r.at(2).toString() == QLatin1String("G"))
+            inWorkbook.append(r.at(0).toString());
+    }
+    QCOMPARE(inWorkbook, assets + expenses);
+    const QString html = tb.printHtml(QDateTime(QDate(2026, 2, 1), QTime(9, 0)));
+    qsizetype last = -1;
+    for (const QString& code : assets + expenses) {
+        if (code.isEmpty())
+            continue;
+        const qsizetype at = html.indexOf(QStringLiteral("<td>%1</td>").arg(code));
+        QVERIFY2(at > last, qPrintable(code));
+        last = at;
+    }
 }
 
 void TestAccountingFigures::trialWorkbookVerdict_data() {
