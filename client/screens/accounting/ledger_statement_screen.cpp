@@ -147,7 +147,7 @@ LedgerStatementScreen::LedgerStatementScreen(const frame::ScreenContext& context
     connect(excel, &QPushButton::clicked, this, &LedgerStatementScreen::exportWorkbook);
     connect(csv, &QPushButton::clicked, this, &LedgerStatementScreen::exportCsv);
     connect(pdf, &QPushButton::clicked, this,
-            [this]() { ReportExports::print(printHtml(), window()); });
+            [this]() { ReportExports::print(printHtml(), window(), QPageLayout::Portrait); });
     cardLayout->addLayout(head);
 
     body_ = new QStackedWidget(card_);

@@ -21,8 +21,9 @@ QString ReportExports::saveCsv(const frame::DownloadFolder& downloads, Notifier&
     return frame::DownloadNotice::announce(notifier, path);
 }
 
-void ReportExports::print(const QString& bodyHtml, QWidget* parent) {
-    frame::PrintWindow::printReport(bodyHtml, parent);
+void ReportExports::print(const QString& bodyHtml, QWidget* parent,
+                          QPageLayout::Orientation orientation) {
+    frame::PrintWindow::printReport(bodyHtml, parent, orientation);
 }
 
 }  // namespace brenmoor::screens

@@ -138,10 +138,12 @@ QString TrialBalance::printHtml(const QDateTime& now) const {
     const auto h = [](const QString& t) { return t.toHtmlEscaped(); };
     const QString verdict =
         balanced_ ? QStringLiteral("✓ Balanced") : QStringLiteral("✗ Out of Balance");
-    QString out = frame::reportHeader(
-        QStringLiteral("Trial Balance"),
-        h(QStringLiteral("Period: %1 to %2 | Generated: %3 | %4")
-              .arg(from_, to_, now.date().toString(QStringLiteral("dd/MM/yyyy")), verdict)));
+    // The trial balance's own page, headed "Trial Balance" as written.
+    QString out = QStringLiteral("<div class=\"doc-heading\">Trial Balance</div>");
+    out += QStringLiteral("<div class=\"doc-line\">%1</div>")
+               .arg(h(QStringLiteral("Period: %1 to %2 | Generated: %3 | %4")
+                          .arg(from_, to_, now.date().toString(QStringLiteral("dd/MM/yyyy")),
+                               verdict)));
     out += QStringLiteral(
         "<table><thead><tr><th>Code</th><th>Account</th><th>Group</th>"
         "<th class=\"r\">BBF Dr</th><th class=\"r\">BBF Cr</th>"

@@ -229,6 +229,18 @@ void TestAccountingFigures::statementRows() {
     QVERIFY(book.at(10).isEmpty());
     QCOMPARE(book.at(11).value(3).toString(), QStringLiteral("Closing Balance"));
     QCOMPARE(book.at(11).value(6).toDouble(), -500.4);
+
+    // The print is the statement's own page: the ledger's code and name as its heading, the
+    // voucher type on a badge, the balance rows in italics.
+    const QString html = s.printHtml(QDateTime(QDate(2026, 2, 3), QTime(9, 0)));
+    QVERIFY(html.contains(QStringLiteral(
+        "<div class=\"doc-heading\"><span class=\"doc-heading-code\">1101</span>&nbsp; Cash at "
+        "Hand</div>")));
+    QVERIFY(!html.contains(QStringLiteral("Ledger Statement")));
+    QVERIFY(
+        html.contains(QStringLiteral("<span class=\"type-badge\">&nbsp;RV&nbsp;</span> RV-0001")));
+    QVERIFY(html.contains(QStringLiteral("<i>Opening Balance</i>")));
+    QVERIFY(html.contains(QStringLiteral("Cash &amp; Bank | Generated: 03/02/2026")));
 }
 
 void TestAccountingFigures::statementWithoutEntries() {
@@ -283,6 +295,9 @@ void TestAccountingFigures::trialSections() {
     const QString html = tb.printHtml(QDateTime(QDate(2026, 2, 1), QTime(9, 0)));
     QVERIFY(html.contains(QStringLiteral("Expenses (2) — Closing: Dr ₦100.30 / Cr ₦0.00")));
     QVERIFY(html.contains(QStringLiteral("✓ Balanced")));
+    // Headed "Trial Balance" as written, not in the capitals of the shared report frame.
+    QVERIFY(html.startsWith(QStringLiteral("<div class=\"doc-heading\">Trial Balance</div>")));
+    QVERIFY(!html.contains(QStringLiteral("report-title")));
 }
 
 void TestAccountingFigures::trialRowsInCodeOrder() {
@@ -299,7 +314,8 @@ void TestAccountingFigures::trialRowsInCodeOrder() {
                                 {"group_nature", nature},
                                 {"closing_dr", 1}});
     }
-    const TrialBalance tb(QJsonObject{{"from", "2026-01-01"}, {"to", "2026-01-31"}, {"rows", rows}});
+    const TrialBalance tb(
+        QJsonObject{{"from", "2026-01-01"}, {"to", "2026-01-31"}, {"rows", rows}});
     const QStringList assets{"1101", "1102", "1201", "1601", "10001"};
     const QStringList expenses{"5101", "5102", "5201", "5502", ""};
     QStringList onScreen;

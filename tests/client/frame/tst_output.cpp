@@ -108,6 +108,7 @@ private slots:
     void printedReportReadsBack();
     void printAreaReadsBack();
     void printWindowPage();
+    void portraitReportPage();
     void workbookReadsBack();
 };
 
@@ -252,6 +253,18 @@ void TestOutput::evenRowsAndFirstCells() {
             "class=\"first-cell\">in</td></tr>"
             "<tr class=\"even\"><td class=\"first-cell\">in2</td></tr></table></td></tr>"
             "</tbody></table>"));
+}
+
+void TestOutput::portraitReportPage() {
+    // A one-ledger statement prints on A4 portrait with 12 mm margins; reports stay landscape.
+    PrintWindow portrait(QStringLiteral("<p>x</p>"), nullptr, false, QPageLayout::Portrait);
+    const QPageLayout page = portrait.printer()->pageLayout();
+    QCOMPARE(page.orientation(), QPageLayout::Portrait);
+    QCOMPARE(page.pageSize().id(), QPageSize::A4);
+    QCOMPARE(page.margins(QPageLayout::Millimeter), QMarginsF(12, 12, 12, 12));
+    QCOMPARE(portrait.report().orientation(), QPageLayout::Portrait);
+    PrintWindow landscape(QStringLiteral("<p>x</p>"), nullptr, false);
+    QCOMPARE(landscape.printer()->pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 void TestOutput::printedReportReadsBack() {
