@@ -63,6 +63,8 @@ frame::ListDeclaration VouchersScreen::declaration(AccountingService service) {
                  {QStringLiteral("to"), {{QString(), QVariant()}}}};
     d.pageSizes = {25, 50, 100};
     d.pageSize = 50;
+    d.pageSizeText = QStringLiteral("%1 / page");
+    d.pageCounter = true;
     d.emptyTitle = QStringLiteral("No vouchers found.");
     d.emptyHint = QStringLiteral("Create a voucher or change the filters.");
     d.emptyIcon = QStringLiteral("receipt");

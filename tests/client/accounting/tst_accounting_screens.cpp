@@ -5,11 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "fake_service.h"
 #include "frame/cache/query_cache.h"
 #include "frame/controls/busy_button.h"
 #include "frame/controls/data_table.h"
+#include "frame/controls/pagination_bar.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/searchable_picker.h"
 #include "frame/controls/side_panel.h"
@@ -198,7 +200,21 @@ void TestAccountingScreens::voucherLines() {
         QJsonDocument::fromJson(h.requests("POST", "/accounting/vouchers").first().body).object();
     QCOMPARE(body.value("date").toString(), QStringLiteral("2026-03-05"));
     QCOMPARE(body.value("lines").toArray().size(), 2);
-    QTRY_VERIFY(!screen.panel()->isOpen());
+    QTRY_VERIFY(!screen.panel()->isOpen());  // The pager: "25 / page" sizes, then previous,
+                                             // "current / last" and next, both always there.
+    QComboBox* sizes = screen.list()->pageSizeSelect();
+    QCOMPARE(sizes->itemText(0), QStringLiteral("25 / page"));
+    QCOMPARE(sizes->currentText(), QStringLiteral("50 / page"));
+    auto* pager = screen.list()->findChild<frame::PaginationBar*>();
+    QVERIFY(pager->isVisibleTo(&screen));
+    QCOMPARE(pager->findChild<QLabel*>(QStringLiteral("pageCounter"))->text(),
+             QStringLiteral("1 / 5"));
+    const QList<QToolButton*> ends = pager->findChildren<QToolButton*>();
+    QCOMPARE(ends.size(), 2);
+    QVERIFY(!ends.at(0)->isEnabled());
+    QVERIFY(ends.at(1)->isEnabled());
+    ends.at(1)->click();
+    QTRY_VERIFY(h.requests("GET", "/accounting/vouchers").last().target.contains("page=2"));
 }
 
 void TestAccountingScreens::voucherDelete_data() {
