@@ -158,6 +158,15 @@ void TestAccountingScreens::chartRights() {
     QCOMPARE(cell(3), QStringLiteral("Cr ₦250.50"));
     QCOMPARE(cell(4), QStringLiteral("inactive"));
     QCOMPARE(cell(1), QStringLiteral("—"));
+    // Struck through and greyed; a group row leads with its expand mark and folder mark, and a
+    // row's actions show only under the mouse.
+    const auto tone = [&](int row) {
+        return screen.model()->index(row, 0).data(frame::ToneRole).toString().split(' ');
+    };
+    QVERIFY(tone(2).contains("struck") && tone(2).contains("muted"));
+    QVERIFY(!tone(1).contains("struck"));
+    QVERIFY(tone(0).contains("icon:folder-open") && tone(0).contains("icon:chevron-down"));
+    QCOMPARE(screen.model()->index(0, 0).data().toString(), QStringLiteral("Assets"));
     // A click on a group folds it.
     screen.tree().toggle(1);
     screen.tree().setGroups(screen.tree().groups());

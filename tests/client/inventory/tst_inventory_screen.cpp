@@ -213,6 +213,8 @@ private slots:
         QVERIFY(!screen.items()->pagingBar()->isHidden());
         const frame::RecordTableModel* model = screen.items()->model();
         QCOMPARE(model->data(model->index(1, 1)).toString(), QStringLiteral("Uncategorized"));
+        QCOMPARE(model->index(1, 1).data(frame::ToneRole).toString(),
+                 QStringLiteral("muted italic"));
         QCOMPARE(model->data(model->index(1, 2)).toString(), QStringLiteral("-"));
         QCOMPARE(model->data(model->index(0, 5)).toString(), QStringLiteral("₦2,500.00"));
 
