@@ -27,6 +27,7 @@ constexpr int kActionGap = 2;
 constexpr int kBadgeHeight = 22;
 constexpr int kBadgePadding = 10;
 constexpr int kTreeIndent = 20;  // one step of a tree row
+constexpr int kBadgeMark = 12;   // a mark inside a badge
 
 ColumnKind kindOf(const QModelIndex& index) {
     const QVariant kind = index.data(KindRole);
@@ -210,21 +211,37 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 void RowDelegate::paintBadge(QPainter* painter, const QRect& cell, const QString& text,
                              const QString& tone, const QFont& font) const {
     const Theme& theme = look_.theme();
-    const QString t = tone.isEmpty() ? QStringLiteral("gray") : tone;
+    const QStringList words = tone.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString t = words.isEmpty() ? QStringLiteral("gray") : words.first();
+    QString mark;
+    for (const QString& word : words) {
+        if (word.startsWith(QLatin1String("icon:")))
+            mark = word.mid(5);
+    }
+    const int markWidth = mark.isEmpty() ? 0 : kBadgeMark + metrics::kSpaceXs;
     const QFont f = badgeFont(font);
     const QFontMetrics fm(f);
-    const int width =
-        std::min(fm.horizontalAdvance(text) + 2 * kBadgePadding, cell.width() - 2 * kCellPadding);
+    const int width = std::min(fm.horizontalAdvance(text) + 2 * kBadgePadding + markWidth,
+                               cell.width() - 2 * kCellPadding);
     const QRectF pill(cell.left() + kCellPadding, cell.top() + (cell.height() - kBadgeHeight) / 2.0,
                       width, kBadgeHeight);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(theme.color(t + QStringLiteral("-soft")));
     painter->drawRoundedRect(pill, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
+    QRectF textBox = pill;
+    if (!mark.isEmpty()) {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(
+            QPointF(pill.left() + kBadgePadding, pill.top() + (kBadgeHeight - kBadgeMark) / 2.0),
+            look_.pixmap(mark, kBadgeMark, t, ratio));
+        textBox.setLeft(pill.left() + kBadgePadding + markWidth - kBadgePadding);
+    }
     painter->setFont(f);
     painter->setPen(theme.color(t));
-    painter->drawText(pill, Qt::AlignCenter,
-                      fm.elidedText(text, Qt::ElideRight, width - 2 * kBadgePadding + 2));
+    painter->drawText(
+        textBox, Qt::AlignCenter,
+        fm.elidedText(text, Qt::ElideRight, int(textBox.width()) - 2 * kBadgePadding + 2));
 }
 
 void RowDelegate::paintFigures(QPainter* painter, const QRect& cell, const QString& text,
@@ -275,9 +292,13 @@ QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInde
             width = actionsWidth(int(actionsOf(index.data(RecordRole).toJsonObject()).size()));
             break;
         case ColumnKind::Badge:
-            width = text.isEmpty() ? 0
-                                   : QFontMetrics(badgeFont(option.font)).horizontalAdvance(text) +
-                                         2 * kBadgePadding + 2 * kCellPadding;
+            width = text.isEmpty()
+                        ? 0
+                        : QFontMetrics(badgeFont(option.font)).horizontalAdvance(text) +
+                              2 * kBadgePadding + 2 * kCellPadding +
+                              (index.data(ToneRole).toString().contains(QLatin1String("icon:"))
+                                   ? kBadgeMark + metrics::kSpaceXs
+                                   : 0);
             break;
         case ColumnKind::Amount:
         case ColumnKind::Number: {

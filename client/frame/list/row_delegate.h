@@ -21,7 +21,8 @@ class Look;
 // (an inactive ledger, "Uncategorized", "Opening Balance"), and "lead-badge" draws its first word
 // as a small grey pill before the rest (a voucher type before its number). A tree row leads
 // with "indent:N" (N steps in) and "icon:NAME" marks drawn before the text in their order
-// ("icon:" alone keeps an empty slot, so names line up).
+// ("icon:" alone keeps an empty slot, so names line up). A badge's tone is its colour, and may
+// add "icon:NAME" for a mark inside the pill before the text.
 class RowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 

@@ -199,16 +199,33 @@ HomeScreen::HomeScreen(const frame::ScreenContext& context, StaffService staff, 
     quickList_ = quickBody;
     const QList<QuickAction> actions = quickActionsFor(context.access);
     for (const QuickAction& a : actions) {
+        // The whole row is the link: its mark, the title over the muted, smaller description.
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("quickAction"));
         button->setProperty("variant", QStringLiteral("secondary"));
         button->setCursor(Qt::PointingHandCursor);
-        button->setIcon(look.icon(a.icon, QStringLiteral("accent")));
-        button->setText(a.title + QStringLiteral("\n") + a.description);
         button->setToolTip(a.description);
         button->setAccessibleName(a.title);
-        button->setMinimumHeight(52);
-        button->setStyleSheet(QStringLiteral("text-align: left;"));
+        auto* row = new QHBoxLayout(button);
+        row->setContentsMargins(metrics::kSpaceMd, metrics::kSpaceSm, metrics::kSpaceMd,
+                                metrics::kSpaceSm);
+        row->setSpacing(metrics::kSpaceMd);
+        auto* mark = new QLabel(button);
+        mark->setPixmap(look.icon(a.icon, QStringLiteral("accent"))
+                            .pixmap(metrics::kIconSize, metrics::kIconSize));
+        auto* words = new QVBoxLayout;
+        words->setSpacing(0);
+        auto* title = label(a.title, QStringLiteral("card-title"));
+        title->setObjectName(QStringLiteral("quickActionTitle"));
+        auto* line = label(a.description, QStringLiteral("muted"));
+        line->setObjectName(QStringLiteral("quickActionLine"));
+        words->addWidget(title);
+        words->addWidget(line);
+        row->addWidget(mark);
+        row->addLayout(words, 1);
+        for (QLabel* part : {mark, title, line})
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        button->setMinimumHeight(row->sizeHint().height());
         const QString route = a.route;
         connect(button, &QPushButton::clicked, this,
                 [this, route]() { context_.app.router.navigate(route); });

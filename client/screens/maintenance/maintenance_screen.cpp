@@ -104,8 +104,10 @@ QList<frame::TableColumn> MaintenanceScreen::recordColumns() {
              },
              kLeft, nullptr, ColumnKind::Badge,
              [](const QJsonObject& o) {
-                 return MaintenanceLabels::badgeTone(
-                     o.value(QLatin1String("repair_status")).toString());
+                 // The status's colour and its mark inside the pill.
+                 const QString status = o.value(QLatin1String("repair_status")).toString();
+                 return MaintenanceLabels::badgeTone(status) + QStringLiteral(" icon:") +
+                        MaintenanceLabels::badgeIcon(status);
              }},
             {QStringLiteral("Cost"),
              [](const QJsonObject& o) {

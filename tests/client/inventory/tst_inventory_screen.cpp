@@ -192,6 +192,17 @@ private slots:
                 bins += b->toolTip() == QStringLiteral("Delete");
         }
         QCOMPARE(bins, offered ? 2 : 0);
+        // Each card names its facts, "Name" first; the status switch is coloured by its state.
+        for (QWidget* card : screen.categories()->cards()) {
+            QStringList labels;
+            for (const QLabel* l : card->findChildren<QLabel*>())
+                labels.append(l->text());
+            QVERIFY2(labels.contains(QStringLiteral("Name")), qPrintable(labels.join(" | ")));
+            auto* toggle = card->findChild<QPushButton*>(QStringLiteral("categoryToggle"));
+            QCOMPARE(toggle->property("tone").toString(), toggle->text() == QLatin1String("Active")
+                                                              ? QStringLiteral("green")
+                                                              : QStringLiteral("gray"));
+        }
     }
 
     // The cards: the answer's total, every category, and the value of the whole filtered store
