@@ -4,6 +4,7 @@
 #include "shell/metrics.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace brenmoor::frame {
 
@@ -41,7 +44,9 @@ public:
         initStyleOption(&o, index);
         const QFontMetrics fm(o.font);
         const QRect box = o.rect.adjusted(0, 0, -kDetailGap, 0);
-        const int detailWidth = std::min(fm.horizontalAdvance(detail), box.width() / 3);
+        // Fractional advances: a few pixels of slack keep a detail that fits from being cut.
+        const int detailWidth = std::min(
+            int(std::ceil(QFontMetricsF(o.font).horizontalAdvance(detail))) + 4, box.width() / 3);
         const int textRoom = box.width() - detailWidth - kDetailGap - kTextInset;
         // The label gives way to the detail: it is cut before the two could meet.
         QStyleOptionViewItem shown(option);

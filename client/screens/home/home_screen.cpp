@@ -225,7 +225,8 @@ HomeScreen::HomeScreen(const frame::ScreenContext& context, StaffService staff, 
         row->addLayout(words, 1);
         for (QLabel* part : {mark, title, line})
             part->setAttribute(Qt::WA_TransparentForMouseEvents);
-        button->setMinimumHeight(row->sizeHint().height());
+        // The labels decide the height, once styled.
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         const QString route = a.route;
         connect(button, &QPushButton::clicked, this,
                 [this, route]() { context_.app.router.navigate(route); });
