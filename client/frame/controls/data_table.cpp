@@ -19,6 +19,9 @@ namespace {
 
 void setUpTableLook(QTableView* table) {
     table->setObjectName(QStringLiteral("dataTable"));
+    // The look follows the role, not the name: a screen may name its table for tests and tools
+    // ("recordsTable", "complianceTable") and keep the shared head and rows.
+    table->setProperty("role", QStringLiteral("data-table"));
     table->setShowGrid(false);
     table->setFrameShape(QFrame::NoFrame);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -68,7 +68,7 @@ InventoryScreen::InventoryScreen(const frame::ScreenContext& context, InventoryS
     // Each card says what it counts; the value card follows the page, not the whole store.
     cards_.at(0)->setSubtitle(QStringLiteral("Matching the filters"));
     cards_.at(1)->setSubtitle(QStringLiteral("Active and inactive"));
-    cards_.at(2)->setSubtitle(QStringLiteral("Items on this page"));
+    cards_.at(2)->setSubtitle(QStringLiteral("Every item matching the filters"));
     layout->addLayout(cardRow);
 
     auto* tabRow = new QHBoxLayout;
