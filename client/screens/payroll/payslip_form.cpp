@@ -334,9 +334,10 @@ void PayslipForm::updateButtons() {
 }
 
 void PayslipForm::setFiguresEditable(bool editable) {
+    // Locked as the person and the period are, and drawn so.
     for (frame::NumberField* field : std::as_const(amounts_))
-        field->setReadOnly(!editable);
-    notes_->setReadOnly(!editable);
+        field->setEnabled(editable);
+    notes_->setEnabled(editable);
 }
 
 }  // namespace brenmoor::screens

@@ -238,8 +238,8 @@ private slots:
         QVERIFY(!form->saveButton()->isVisibleTo(form));
         QVERIFY(
             !form->findChild<QPushButton*>(QStringLiteral("finalizePayslip"))->isVisibleTo(form));
-        QVERIFY(form->findChild<frame::NumberField*>(QStringLiteral("amount_basic_salary"))
-                    ->isReadOnly());
+        QVERIFY(!form->findChild<frame::NumberField*>(QStringLiteral("amount_basic_salary"))
+                     ->isEnabled());
         auto* print = form->findChild<QPushButton*>(QStringLiteral("printFormPayslip"));
         QVERIFY(print->isVisibleTo(form));
         print->click();
@@ -248,8 +248,8 @@ private slots:
         screen.panel()->close();
         screen.openForm();
         QVERIFY(!form->finalized());
-        QVERIFY(!form->findChild<frame::NumberField*>(QStringLiteral("amount_basic_salary"))
-                     ->isReadOnly());
+        QVERIFY(form->findChild<frame::NumberField*>(QStringLiteral("amount_basic_salary"))
+                    ->isEnabled());
     }
 
     void emptiedYearIsTheCurrentYear() {
