@@ -294,7 +294,7 @@ private slots:
     }
 
     void dates() {
-        // Office time (the tests run in Africa/Lagos, UTC+1).
+        // Office time (UTC+1), though the tests run on a machine in New York.
         QCOMPARE(InventoryLabels::historyDate(QStringLiteral("2025-03-05T13:30:00Z")),
                  QStringLiteral("Mar 05, 14:30"));
         QCOMPARE(InventoryLabels::ledgerDate(QStringLiteral("2025-03-04T23:30:00Z")),
