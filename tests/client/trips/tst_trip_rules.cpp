@@ -6,6 +6,7 @@
 
 #include "frame/access/access.h"
 #include "screens/home/home_figures.h"
+#include "screens/trips/date_time_input.h"
 #include "screens/trips/trip_figures.h"
 #include "screens/trips/trip_form.h"
 #include "screens/trips/trip_report.h"
@@ -393,6 +394,18 @@ private slots:
     void clearedTimeIsNull() {
         QCOMPARE(utcValue(QDateTime()), QJsonValue());
         QCOMPARE(utcValue(localTimeOf("2025-03-05T06:30:00Z")), QJsonValue("2025-03-05T06:30:00Z"));
+    }
+
+    // Tracking cells show and read office time (UTC+1) whatever the machine's zone.
+    void trackingCellsInOfficeTime() {
+        const QDateTime sent = localTimeOf("2027-01-02T07:15:00Z");
+        QCOMPARE(DateTimeInput::textOf(sent), QStringLiteral("2027-01-02 08:15"));
+        QCOMPARE(DateTimeInput::textOf(localTimeOf("2027-01-02T23:30:00Z")),
+                 QStringLiteral("2027-01-03 00:30"));
+        bool readable = false;
+        const QDateTime typed = DateTimeInput::parse(QStringLiteral("2027-01-03 00:30"), &readable);
+        QVERIFY(readable);
+        QCOMPARE(utcValue(typed), QJsonValue("2027-01-02T23:30:00Z"));
     }
 
     void weekList_data() {
