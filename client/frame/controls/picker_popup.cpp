@@ -2,6 +2,7 @@
 
 #include "frame/controls/look.h"
 #include "shell/metrics.h"
+#include "shell/theme.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -30,8 +31,8 @@ constexpr int kDetailGap = 12;  // between an option's text and its detail
 // Draws an option as the list does, then its detail muted at the right edge.
 class DetailDelegate : public QStyledItemDelegate {
 public:
-    DetailDelegate(QColor muted, QObject* parent)
-        : QStyledItemDelegate(parent), muted_(std::move(muted)) {}
+    DetailDelegate(const QColor& muted, QObject* parent)
+        : QStyledItemDelegate(parent), muted_(muted) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
