@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDate>
 #include <QUrl>
 
 #include <malloc.h>
@@ -27,6 +28,13 @@ QString startLocation(const QStringList& arguments) {
     return QStringLiteral("/");
 }
 
+// `--today YYYY-MM-DD` (demonstrations, beside a service started with the same --today): the
+// program's clock starts on that office day.
+QDate startDay(const QStringList& arguments) {
+    const qsizetype at = arguments.indexOf(QStringLiteral("--today"));
+    return at > 0 ? QDate::fromString(arguments.value(at + 1), Qt::ISODate) : QDate();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,7 +48,9 @@ int main(int argc, char** argv) {
     brenmoor::AppIdentity::apply();
     brenmoor::Application::applyToApplication(description);
 
-    brenmoor::Application application(description, {});
+    brenmoor::Application::Options options;
+    options.today = startDay(QApplication::arguments());
+    brenmoor::Application application(description, options);
     application.start(startLocation(QApplication::arguments()));
 
     const int status = app.exec();

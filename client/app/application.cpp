@@ -80,7 +80,10 @@ void Application::applyToApplication(const AppDescription& description) {
 }
 
 Application::Application(const AppDescription& description, const Options& options, QObject* parent)
-    : QObject(parent), m_description(description) {
+    : QObject(parent),
+      m_description(description),
+      m_clock(options.today.isValid() ? frame::OfficeClock::startingOn(options.today)
+                                      : frame::OfficeClock()) {
     m_icons = std::make_unique<IconLibrary>(m_description.resources);
     m_storage = std::make_unique<LocalStorage>(
         options.storageFile.isEmpty() ? LocalStorage::defaultFilePath() : options.storageFile);
@@ -121,7 +124,7 @@ Application::~Application() {
 void Application::registerRoutes() {
     Router* router = m_router;
     router->setNotFoundFactory([router](const Route&) { return new NotFoundView(*router); });
-    composeRoutes(*m_context);
+    composeRoutes(*m_context, m_clock);
 }
 
 void Application::start(const QString& location) {

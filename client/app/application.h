@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
 #include <memory>
 
+#include "frame/office_clock.h"
 #include "shell/app_description.h"
 
 namespace brenmoor {
@@ -28,6 +30,9 @@ public:
     struct Options {
         QString storageFile;  // empty: LocalStorage::defaultFilePath()
         QUrl serviceUrl;      // empty: ServiceClient::defaultBaseUrl()
+        // The office day the program starts on, its clock running on from there as the
+        // service's --today does (tests and demonstrations); invalid: the machine's clock.
+        QDate today;
     };
 
     // Needs the QApplication to exist and the description's fonts to be registered.
@@ -46,12 +51,14 @@ public:
     Router& router() const { return *m_router; }
     Session& session() const { return *m_session; }
     LocalStorage& storage() const { return *m_storage; }
+    const frame::OfficeClock& clock() const { return m_clock; }
 
 private:
     void registerRoutes();
     void watchFirstPaintForBench();
 
     const AppDescription& m_description;
+    frame::OfficeClock m_clock;
     std::unique_ptr<IconLibrary> m_icons;
     std::unique_ptr<LocalStorage> m_storage;
     std::unique_ptr<Session> m_session;

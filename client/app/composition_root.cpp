@@ -142,10 +142,10 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     });
 }
 
-void composeRoutes(AppContext& context) {
+void composeRoutes(AppContext& context, const frame::OfficeClock& clock) {
     registerSessionRoutes(context);
     // Owned by the router, so they live exactly as long as the window.
-    auto* services = new frame::FrameServices(context, &context.router);
+    auto* services = new frame::FrameServices(context, &context.router, nullptr, {}, clock);
     registerFrameRoutes(context, *services);
     registerBusinessScreens(services->screens());
 }

@@ -11,13 +11,15 @@
 namespace brenmoor::frame {
 
 FrameServices::FrameServices(AppContext& app, QObject* parent, const Clock* clock,
-                             const QString& downloadDirectory)
+                             const QString& downloadDirectory, OfficeClock officeClock)
     : QObject(parent),
       app_(app),
       cache_(clock),
-      look_(app.theme, app.icons),
+      // The clock is made below; the look only reads it once controls are built.
+      look_(app.theme, app.icons, &officeClock_),
       downloads_(downloadDirectory),
-      drafts_(app.storage) {
+      drafts_(app.storage),
+      officeClock_(std::move(officeClock)) {
     WheelGuard::install();
     // A new document starts with an empty cache, as after a reload.
     app.router.addResetHook([this]() { cache_.clear(); });
@@ -46,7 +48,8 @@ ScreenContext FrameServices::screenContext(const Route& route) {
     Access access;
     if (const auto& user = app_.session.user())
         access = Access(user->role, user->adminType.value_or(QString()));
-    return ScreenContext{app_, cache_, look_, downloads_, drafts_, access, route, &app_.window};
+    return ScreenContext{app_,         cache_, look_, downloads_,  drafts_,
+                         officeClock_, access, route, &app_.window};
 }
 
 }  // namespace brenmoor::frame

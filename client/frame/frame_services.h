@@ -3,6 +3,7 @@
 #include "frame/cache/query_cache.h"
 #include "frame/controls/look.h"
 #include "frame/format/draft_store.h"
+#include "frame/office_clock.h"
 #include "frame/output/download_folder.h"
 #include "frame/screen_registry.h"
 
@@ -21,15 +22,18 @@ class FrameServices : public QObject {
     Q_OBJECT
 
 public:
-    // `clock` (tests) must outlive the services; nullptr uses the monotonic clock.
+    // `clock` (tests) must outlive the services; nullptr uses the monotonic clock. `officeClock`
+    // is the screens' "now" and "today".
     FrameServices(AppContext& app, QObject* parent, const Clock* clock = nullptr,
-                  const QString& downloadDirectory = {});
+                  const QString& downloadDirectory = {}, OfficeClock officeClock = {});
 
     AppContext& app() const { return app_; }
     QueryCache& cache() { return cache_; }
     const Look& look() const { return look_; }
     const DownloadFolder& downloads() const { return downloads_; }
     DraftStore& drafts() { return drafts_; }
+    // Tests may set it to another day before building a screen.
+    OfficeClock& officeClock() { return officeClock_; }
     ScreenRegistry& screens() { return screens_; }
 
     // The context a screen of `route` is built with.
@@ -43,6 +47,7 @@ private:
     Look look_;
     DownloadFolder downloads_;
     DraftStore drafts_;
+    OfficeClock officeClock_;
     ScreenRegistry screens_;
     bool watchingNetwork_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/access/access.h"
+#include "frame/office_clock.h"
 #include "shell/route.h"
 
 class QWidget;
@@ -24,9 +25,10 @@ struct ScreenContext {
     const Look& look;   // theme and icons for the shared controls
     const DownloadFolder& downloads;
     DraftStore& drafts;
-    Access access;         // the signed-in user's rules, as at the screen's creation
-    Route route;           // the route being shown, with its query
-    QWidget* overlayHost;  // where side panels and confirmation dialogs float (the window)
+    const OfficeClock& clock;  // "now" and "today", on office time
+    Access access;             // the signed-in user's rules, as at the screen's creation
+    Route route;               // the route being shown, with its query
+    QWidget* overlayHost;      // where side panels and confirmation dialogs float (the window)
 };
 
 }  // namespace brenmoor::frame

@@ -7,18 +7,12 @@
 
 #include <QTimer>
 
-#include <chrono>
-
 #include <memory>
 #include <utility>
 
 namespace brenmoor {
 
-namespace {
-constexpr std::chrono::milliseconds kSignOutWait{5000};
-}  // namespace
-
-void signOut(AuthService& auth, Session& session, Router& router) {
+void signOut(AuthService& auth, Session& session, Router& router, std::chrono::milliseconds wait) {
     // The session and the router outlive every screen, so the sign-out finishes even when the
     // screen that started it is gone by then. The client has no time limit, so a service that
     // accepts the call but never answers would keep the user signed in: after a short wait the
@@ -32,7 +26,7 @@ void signOut(AuthService& auth, Session& session, Router& router) {
         router.navigate(QStringLiteral("/login"));
     };
     auth.logout()->finally(&session, finish);
-    QTimer::singleShot(kSignOutWait, &session, finish);
+    QTimer::singleShot(wait, &session, finish);
 }
 
 }  // namespace brenmoor

@@ -326,8 +326,10 @@ void TestApplication::signOutGoesAheadWhenTheServiceNeverAnswers() {
     m_app->start(QStringLiteral("/dashboard"));
     QTRY_COMPARE(m_app->router().currentLocation(), QStringLiteral("/dashboard"));
 
-    brenmoor::signOut(m_app->context().auth, m_app->session(), m_app->router());
-    QTRY_COMPARE_WITH_TIMEOUT(m_app->router().currentLocation(), QStringLiteral("/login"), 10000);
+    // A short wait stands in for the real one.
+    brenmoor::signOut(m_app->context().auth, m_app->session(), m_app->router(),
+                      std::chrono::milliseconds(200));
+    QTRY_COMPARE(m_app->router().currentLocation(), QStringLiteral("/login"));
     QVERIFY(!m_app->session().isAuthenticated());
     QFile stored(m_dir.filePath("store.json"));
     QVERIFY(stored.open(QIODevice::ReadOnly));

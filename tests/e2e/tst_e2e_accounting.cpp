@@ -135,8 +135,8 @@ void TestEndToEndAccounting::postThenReport() {
     const int entry = rowWith(lines, QStringLiteral("JV ") + number);
     QVERIFY(entry > 0);
     QCOMPARE(rowTexts(lines, entry),
-             QStringList({QDate::currentDate().toString(Qt::ISODate), "JV " + number, kNarration,
-                          "—", "₦50,000.00", "Cr ₦50,000.00"}));
+             QStringList({e2e::testDay().toString(Qt::ISODate), "JV " + number, kNarration, "—",
+                          "₦50,000.00", "Cr ₦50,000.00"}));
     QCOMPARE(rowTexts(lines, lines->model()->rowCount() - 1).value(5),
              QStringLiteral("Cr ₦50,000.00"));
     const QString workbook = statement->exportWorkbook();

@@ -103,7 +103,7 @@ void TestEndToEndBreakages::enterAWeeksBreakagesAndReportThem() {
         }
     }
     QVERIFY(!bottled.isEmpty());
-    const QJsonObject trip{{"date", QDate::currentDate().toString(Qt::ISODate)},
+    const QJsonObject trip{{"date", e2e::testDay().toString(Qt::ISODate)},
                            {"waybill_number", kShipment},
                            {"shipment_number", kShipment},
                            {"truck_id", truck.value("id")},

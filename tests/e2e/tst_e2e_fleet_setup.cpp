@@ -248,7 +248,7 @@ void TestEndToEndFleetSetup::recordTheRatePerKilometre() {
     QLineEdit* value = valueEditor(history);
     QVERIFY(value);
     QVERIFY(typeInto(value, QStringLiteral("400")));
-    rateFrom_ = QDate::currentDate().addMonths(-2);
+    rateFrom_ = e2e::testDay().addMonths(-2);
     rateFrom_.setDate(rateFrom_.year(), rateFrom_.month(), 1);
     history->findChildren<frame::DateField*>().first()->setText(rateFrom_.toString(Qt::ISODate));
     QVERIFY(click(buttonWithText(history, QStringLiteral("Save"))));

@@ -70,7 +70,7 @@ void TestEndToEndMaintenance::cleanupTestCase() {
 
 void TestEndToEndMaintenance::offTheRoadAndBackThenServiced() {
     MainWindow& window = app_->window();
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString today = e2e::testDay().toString(Qt::ISODate);
     QCOMPARE(complianceStatus(service_, kPlate), QStringLiteral("DUE"));
 
     // Logged off the road: the record is listed and the truck is in maintenance.
@@ -103,7 +103,7 @@ void TestEndToEndMaintenance::offTheRoadAndBackThenServiced() {
     QVERIFY(clickRowAction(records, kPlate, QStringLiteral("Edit")));
     panel = waitFor([&]() { return openPanel(&window); });
     QVERIFY(panel);
-    QCOMPARE(fieldText(panel, QStringLiteral("Log Date")), today + QStringLiteral("T00:05"));
+    QCOMPARE(fieldText(panel, QStringLiteral("Log Date")), today + QStringLiteral(" 00:05"));
     QVERIFY(fill(panel, QStringLiteral("Back to Service Date"), today + QStringLiteral(" 00:35")));
     QVERIFY(choose(field<QComboBox>(panel, QStringLiteral("Repair Status")),
                    QStringLiteral("Completed")));

@@ -77,7 +77,7 @@ void TestEndToEndPayroll::payADriversMonth() {
     QVERIFY(click(buttonWithText(panel, QStringLiteral("Save Draft"))));
     QVERIFY(successShown(window, QStringLiteral("Driver payslip saved")));
 
-    const QDate today = QDate::currentDate();
+    const QDate today = e2e::testDay();
     const QString listPath = QStringLiteral("/payroll/driver-payslips?year=%1&month=%2")
                                  .arg(today.year())
                                  .arg(today.month());

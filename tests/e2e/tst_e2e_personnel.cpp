@@ -29,7 +29,7 @@ const QString kEmployed = QStringLiteral("2024-03-01");
 const QString kReason = QStringLiteral("Medical leave approved by HR");
 
 QString today() {
-    return QDate::currentDate().toString(Qt::ISODate);
+    return e2e::testDay().toString(Qt::ISODate);
 }
 
 // A date as the history dialog shows it: the machine's short form.

@@ -90,7 +90,7 @@ void TestEndToEndTrips::cleanupTestCase() {
 
 void TestEndToEndTrips::runATripThroughTheWeek() {
     MainWindow& window = app_->window();
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString today = e2e::testDay().toString(Qt::ISODate);
 
     // The dashboard's count of this week's trips before.
     auto* home = openScreen<screens::HomeScreen>(*app_, QStringLiteral("/dashboard"));

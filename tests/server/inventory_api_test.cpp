@@ -420,6 +420,39 @@ TEST_P(InventoryApiTest, ItemsPageSearchAndFilter) {
     EXPECT_EQ(data("/inventory/categories", token)[0]["items_count"], 9);
 }
 
+// The stock value card counts the whole filtered store: every page of it gives the same figure.
+TEST_P(InventoryApiTest, StockValueCountsEveryItemTheFiltersKeepNotThePage) {
+    const std::string token = signInAsOwner();
+    const long long odd = created("/inventory/categories", {{"name", "Odd Shelf"}}, token);
+    // Item i: i units at 100·i + 0.25 naira.
+    for (int i = 1; i <= 17; ++i) {
+        item(token, {{"name", "Part " + std::string(i < 10 ? "0" : "") + std::to_string(i)},
+                     {"unit", "pieces"},
+                     {"category_id", i % 2 ? json(odd) : json(nullptr)},
+                     {"unit_cost", std::to_string(100 * i) + ".25"},
+                     {"quantity", i}});
+    }
+    const std::string shelf = "&category_id=" + std::to_string(odd);
+    const struct {
+        std::string query;
+        const char* value;
+    } cases[] = {
+        {"?page=1", "178538.25"},
+        {"?page=2", "178538.25"},
+        {"?page=1&per_page=5", "178538.25"},
+        {"?page=1" + shelf, "96920.25"},
+        {"?page=2&per_page=3" + shelf, "96920.25"},
+        {"?search=part%2017", "28904.25"},
+        {"?search=nothing", "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const auto response = send("GET", "/inventory/items" + c.query, nullptr, token);
+        ASSERT_EQ(response.status, 200) << response.body;
+        EXPECT_EQ(numberText(response, "total_stock_value"), c.value);
+    }
+}
+
 TEST_P(InventoryApiTest, AdminsMoveStockButOnlyASuperadminDeletes) {
     const std::string owner = signInAsOwner();
     addUser("Stores", "stores@brenmoor.test", "password-123", "admin", "admin_maintanance");

@@ -19,7 +19,8 @@ namespace {
 
 void setUpTableLook(QTableView* table) {
     table->setObjectName(QStringLiteral("dataTable"));
-    // The look goes by role, not name: a screen may name its table without losing it.
+    // The look follows the role, not the name: a screen may name its table for tests and tools
+    // ("recordsTable", "complianceTable") and keep the shared head and rows.
     table->setProperty("role", QStringLiteral("data-table"));
     table->setShowGrid(false);
     table->setFrameShape(QFrame::NoFrame);

@@ -9,7 +9,7 @@
 namespace brenmoor::frame {
 
 DateField::DateField(const Look& look, const QString& blankText, QWidget* parent)
-    : QLineEdit(parent), look_(look), today_(QDate::currentDate()) {
+    : QLineEdit(parent), look_(look), today_(look.today()) {
     setPlaceholderText(blankText.isEmpty() ? QStringLiteral("yyyy-mm-dd") : blankText);
     setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,4}(-[0-9]{0,2}(-[0-9]{0,2})?)?")), this));

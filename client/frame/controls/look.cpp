@@ -1,9 +1,15 @@
 #include "frame/controls/look.h"
 
+#include "frame/office_clock.h"
+
 #include "shell/icon_library.h"
 #include "shell/theme.h"
 
 namespace brenmoor::frame {
+
+QDate Look::today() const {
+    return clock_ != nullptr ? clock_->today() : OfficeClock().today();
+}
 
 QIcon Look::icon(const QString& name, const QString& colorToken) const {
     return icons_->icon(name, theme_->color(colorToken),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
@@ -11,14 +12,19 @@ class Theme;
 
 namespace brenmoor::frame {
 
-// The theme and the icon set, handed together to every control that draws an icon or reads a
-// colour token. Both must outlive the controls.
+class OfficeClock;
+
+// The theme, the icon set and the program's clock, handed together to every shared control that
+// draws an icon, reads a colour token or marks today (calendars). All must outlive the controls.
 class Look {
 public:
-    Look(const Theme& theme, const IconLibrary& icons) : theme_(&theme), icons_(&icons) {}
+    Look(const Theme& theme, const IconLibrary& icons, const OfficeClock* clock = nullptr)
+        : theme_(&theme), icons_(&icons), clock_(clock) {}
 
     const Theme& theme() const { return *theme_; }
     const IconLibrary& icons() const { return *icons_; }
+    // Today on office time, from the program's clock (the machine's clock without one).
+    QDate today() const;
 
     // An icon of the set drawn in the colour of a theme token ("text-muted", "accent", ...),
     // with a paler disabled state.
@@ -30,6 +36,7 @@ public:
 private:
     const Theme* theme_;
     const IconLibrary* icons_;
+    const OfficeClock* clock_;
 };
 
 }  // namespace brenmoor::frame

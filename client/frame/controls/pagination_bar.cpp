@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace brenmoor::frame {
 
 namespace {
@@ -60,6 +62,13 @@ void PaginationBar::setPages(int current, int last) {
     rebuild();
 }
 
+void PaginationBar::setStyle(Style style) {
+    if (style == style_)
+        return;
+    style_ = style;
+    rebuild();
+}
+
 void PaginationBar::rebuild() {
     while (QLayoutItem* item = pages_->takeAt(0)) {
         // Later: the button being clicked may be the one that asked for this rebuild.
@@ -69,10 +78,20 @@ void PaginationBar::rebuild() {
         }
         delete item;
     }
-    const std::vector<int> buttons = common::page_buttons(current_, last_);
-    setVisible(!buttons.empty());
     previous_->setEnabled(current_ > 1);
     next_->setEnabled(current_ < last_);
+    if (style_ == Style::Counter) {
+        setVisible(true);
+        auto* counter =
+            new QLabel(QStringLiteral("%1 / %2").arg(current_).arg(std::max(last_, 1)), this);
+        counter->setObjectName(QStringLiteral("pageCounter"));
+        counter->setAlignment(Qt::AlignCenter);
+        counter->setContentsMargins(metrics::kSpaceSm, 0, metrics::kSpaceSm, 0);
+        pages_->addWidget(counter);
+        return;
+    }
+    const std::vector<int> buttons = common::page_buttons(current_, last_);
+    setVisible(!buttons.empty());
     for (int page : buttons) {
         if (page == common::kPageGap) {
             auto* gap = new QLabel(QStringLiteral("..."), this);

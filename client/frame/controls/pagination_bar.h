@@ -10,12 +10,18 @@ namespace brenmoor::frame {
 class Look;
 
 // Previous, the page buttons and next; the current page is highlighted. Hidden while there is
-// only one page. The buttons shown follow the shared page-button rule.
+// only one page. The buttons shown follow the shared page-button rule. In the counter style the
+// buttons give way to "current / last", and previous and next are always there (disabled at
+// the ends).
 class PaginationBar : public QWidget {
     Q_OBJECT
 
 public:
+    enum class Style { Buttons, Counter };
+
     explicit PaginationBar(const Look& look, QWidget* parent = nullptr);
+
+    void setStyle(Style style);
 
     void setPages(int current, int last);
     int currentPage() const { return current_; }
@@ -35,6 +41,7 @@ private:
     QToolButton* next_;
     int current_ = 1;
     int last_ = 1;
+    Style style_ = Style::Buttons;
 };
 
 }  // namespace brenmoor::frame

@@ -9,7 +9,8 @@ namespace brenmoor::frame {
 // One choice of a searchable picker.
 struct PickerOption {
     QVariant value;
-    QString label;
+    QString label;     // what the list offers and the field shows once chosen
+    QString detail{};  // shown muted at the right of the option only (a ledger's group)
 };
 
 using PickerOptions = QList<PickerOption>;

@@ -2,14 +2,20 @@
 
 #include "frame/controls/look.h"
 #include "shell/metrics.h"
+#include "shell/theme.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace brenmoor::frame {
 
@@ -19,6 +25,49 @@ constexpr int kPadding = 6;       // around the search box and the list, inside 
 constexpr int kItemHeight = 36;   // one unwrapped option
 constexpr int kTextInset = 44;    // horizontal room around an option's text: check mark + insets
 constexpr int kWrapPadding = 16;  // vertical room around a wrapped option's text
+constexpr int kDetailRole = Qt::UserRole + 1;
+constexpr int kDetailGap = 12;  // between an option's text and its detail
+
+// Draws an option as the list does, then its detail muted at the right edge.
+class DetailDelegate : public QStyledItemDelegate {
+public:
+    DetailDelegate(const QColor& muted, QObject* parent)
+        : QStyledItemDelegate(parent), muted_(muted) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QString detail = index.data(kDetailRole).toString();
+        if (detail.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const QFontMetrics fm(o.font);
+        const QRect box = o.rect.adjusted(0, 0, -kDetailGap, 0);
+        // Fractional advances: a few pixels of slack keep a detail that fits from being cut.
+        const int detailWidth = std::min(
+            int(std::ceil(QFontMetricsF(o.font).horizontalAdvance(detail))) + 4, box.width() / 3);
+        const int textRoom = box.width() - detailWidth - kDetailGap - kTextInset;
+        // The label gives way to the detail: it is cut before the two could meet.
+        QStyleOptionViewItem shown(option);
+        QStyledItemDelegate::initStyleOption(&shown, index);
+        shown.text = fm.elidedText(shown.text, Qt::ElideRight, std::max(0, textRoom));
+        shown.textElideMode = Qt::ElideNone;
+        if (const QWidget* view = option.widget)
+            view->style()->drawControl(QStyle::CE_ItemViewItem, &shown, painter, view);
+        painter->save();
+        painter->setFont(o.font);
+        painter->setPen(muted_);
+        painter->drawText(QRect(box.right() - detailWidth, box.top(), detailWidth, box.height()),
+                          Qt::AlignRight | Qt::AlignVCenter,
+                          fm.elidedText(detail, Qt::ElideRight, detailWidth));
+        painter->restore();
+    }
+
+private:
+    QColor muted_;
+};
 
 }  // namespace
 
@@ -42,6 +91,8 @@ PickerPopup::PickerPopup(const Look& look, QWidget* owner) : QFrame(owner, Qt::P
     list_->setIconSize(QSize(metrics::kIconSize, metrics::kIconSize));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setMouseTracking(true);
+    list_->setItemDelegate(
+        new DetailDelegate(look.theme().color(QStringLiteral("text-muted")), list_));
 
     empty_ = new QLabel(QStringLiteral("No results"), this);
     empty_->setObjectName(QStringLiteral("pickerEmpty"));
@@ -71,9 +122,13 @@ void PickerPopup::setOptions(const PickerOptions& options, const QVariant& selec
     for (const PickerOption& option : options) {
         auto* item = new QListWidgetItem(option.label, list_);
         item->setData(Qt::UserRole, option.value);
+        item->setData(kDetailRole, option.detail);
         const bool isSelected = selected.isValid() && option.value == selected;
         item->setIcon(isSelected ? check_ : blank_);
-        item->setToolTip(wrap_ ? QString() : option.label);
+        item->setToolTip(wrap_ ? QString()
+                         : option.detail.isEmpty()
+                             ? option.label
+                             : option.label + QStringLiteral(" — ") + option.detail);
         if (isSelected) {
             QFont f = item->font();
             f.setWeight(QFont::DemiBold);

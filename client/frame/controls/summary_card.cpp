@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace brenmoor::frame {
@@ -72,7 +73,19 @@ QString SummaryCard::valueText() const {
 }
 
 void SummaryCard::setSubtitle(const QString& subtitle) {
-    subtitle_->setText(subtitle);
+    // A narrow card wraps its second line only between phrases ("Active 6 · Maintenance 2 |
+    // Assigned 8 · Unassigned 0"), never inside one: the spaces within a phrase do not break.
+    QStringList phrases;
+    static const QRegularExpression separator(QStringLiteral(" (·|\\|) "));
+    qsizetype from = 0;
+    for (auto it = separator.globalMatch(subtitle); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        phrases.append(subtitle.mid(from, m.capturedStart() - from).replace(' ', QChar(0x00A0)) +
+                       QChar(0x00A0) + m.captured(1));
+        from = m.capturedEnd();
+    }
+    phrases.append(subtitle.mid(from).replace(' ', QChar(0x00A0)));
+    subtitle_->setText(phrases.join(QLatin1Char(' ')));
     subtitle_->setVisible(!subtitle.isEmpty());
 }
 

@@ -144,7 +144,8 @@ void WeekPicker::rebuild() {
         records.push_back(common::WeekRecord{w.weekNumber, w.year, w.label.toStdString(),
                                              commonDate(w.startDate), commonDate(w.endDate)});
     }
-    const QDate today = today_.isValid() ? today_ : QDate::currentDate();
+    // Until the screen names its day, no month counts as over.
+    const QDate today = today_.isValid() ? today_ : QDate(1970, 1, 1);
     const auto groups = common::group_weeks_by_month(records, *commonDate(today));
 
     auto addWeek = [this](std::size_t index, const QString& monthKey) {

@@ -33,7 +33,7 @@ public:
     void setWeeks(const QList<WeekEntry>& weeks);
     const QList<WeekEntry>& weeks() const { return weeks_; }
     void setSelected(int weekNumber, int year);
-    // The day that decides which months are over; today when not set.
+    // The day that decides which months are over (the screen's today); until set, none is.
     void setToday(const QDate& today);
     // Marks beside each week's label (report status tags or dots). Re-run by refreshTags().
     void setTagProvider(TagProvider provider);

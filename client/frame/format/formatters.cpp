@@ -5,18 +5,13 @@
 #include "common/decimal.h"
 #include "common/money.h"
 #include "common/money_format.h"
+#include "common/office_zone.h"
 
 #include <QLocale>
-
-#include <chrono>
 
 namespace brenmoor::frame {
 
 namespace {
-
-std::chrono::seconds offsetAt(const QDateTime& moment) {
-    return std::chrono::seconds(moment.toLocalTime().offsetFromUtc());
-}
 
 common::Decimal decimalOf(const QVariant& v) {
     return common::Decimal::parse(numberText(v).toStdString()).value_or(common::Decimal());
@@ -42,24 +37,13 @@ QString numberText(const QVariant& value) {
     }
 }
 
-QString todayText(const QDateTime& now) {
-    const auto instant = std::chrono::sys_seconds(std::chrono::seconds(now.toSecsSinceEpoch()));
-    return QString::fromStdString(common::today_text(instant, offsetAt(now)));
-}
-
 QString formatDate(const QString& text) {
     return QString::fromStdString(common::format_date_text(text.toStdString()));
 }
 
 QString formatDateTime(const QString& text) {
-    const std::string raw = text.toStdString();
-    // The local offset of the moment itself, not of now, in case the zone's offset changed.
-    auto offset = offsetAt(QDateTime::currentDateTime());
-    if (const auto parsed = common::parse_iso_date_time(raw)) {
-        const auto instant = parsed->instant(offset);
-        offset = offsetAt(QDateTime::fromSecsSinceEpoch(instant.time_since_epoch().count()));
-    }
-    return QString::fromStdString(common::format_date_time_text(raw, offset));
+    return QString::fromStdString(
+        common::format_date_time_text(text.toStdString(), common::kOfficeUtcOffset));
 }
 
 QString formatDayMonth(const QString& text) {

@@ -18,12 +18,11 @@ std::optional<common::Date> commonDate(const QDate& date);
 // The QDate of a calendar day of the shared rules.
 QDate qtDate(common::Date date);
 
-// yyyy-mm-dd of the local date: the value date inputs start with.
-QString todayText(const QDateTime& now = QDateTime::currentDateTime());
 // "5 Mar 2025" from the date part only, whatever the time zone; empty stays empty; text whose
 // date part is not a yyyy-mm-dd date is returned unchanged.
 QString formatDate(const QString& text);
-// "5 Mar 2025, 2:00 pm" of the moment, on the local clock.
+// "5 Mar 2025, 2:00 pm" of the moment, on office time whatever the machine's zone (a text
+// without zone is office time already).
 QString formatDateTime(const QString& text);
 // "5 Mar".
 QString formatDayMonth(const QString& text);

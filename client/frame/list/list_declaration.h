@@ -51,6 +51,9 @@ struct ListDeclaration {
     QList<QPair<QString, QVariant>> initialFilters;
     QList<int> pageSizes{20, 50, 100};  // empty: no page-size select in the bar
     int pageSize = 20;
+    QString pageSizeText = QStringLiteral("%1 per page");  // an entry of the page-size select
+    // The pager reads "current / last" between previous and next instead of page buttons.
+    bool pageCounter = false;
     QList<FigureBinding> figures;
     QString listTitle{};
     QString emptyTitle{};

@@ -87,7 +87,7 @@ ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration
         pageSize_ = new QComboBox(filterCard);
         pageSize_->setObjectName(QStringLiteral("pageSizeSelect"));
         for (int size : d.pageSizes)
-            pageSize_->addItem(QStringLiteral("%1 per page").arg(size), size);
+            pageSize_->addItem(d.pageSizeText.arg(size), size);
         pageSize_->setCurrentIndex(std::max(0, int(d.pageSizes.indexOf(d.pageSize))));
         filterRow_->addWidget(pageSize_);
         connect(pageSize_, &QComboBox::currentIndexChanged, this,
@@ -126,6 +126,8 @@ ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration
     footRow_->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
     footRow_->addStretch(1);
     pages_ = new PaginationBar(look, content);
+    if (d.pageCounter)
+        pages_->setStyle(PaginationBar::Style::Counter);
     footRow_->addWidget(pages_);
     contentLayout->addLayout(footRow_);
     body->addWidget(new QueryView(look, controller_->query(), content,
@@ -174,6 +176,9 @@ void ListScreen::showAnswer() {
         model_->setRecords(controller_->records());
     const PageInfo page = controller_->pageInfo();
     pages_->setPages(page.currentPage, page.lastPage);
+    // The counter pager stands under every list that has rows, even a single page of them.
+    if (controller_->declaration().pageCounter)
+        pages_->setVisible(page.total > 0);
 }
 
 void ListScreen::clearFilters() {

@@ -26,6 +26,8 @@ constexpr int kActionSlot = 28;                  // one icon action, square
 constexpr int kActionGap = 2;
 constexpr int kBadgeHeight = 22;
 constexpr int kBadgePadding = 10;
+constexpr int kTreeIndent = 20;  // one step of a tree row
+constexpr int kBadgeMark = 12;   // a mark inside a badge
 
 ColumnKind kindOf(const QModelIndex& index) {
     const QVariant kind = index.data(KindRole);
@@ -36,6 +38,23 @@ QFont badgeFont(QFont font) {
     font.setPixelSize(12);
     font.setWeight(QFont::Medium);
     return font;
+}
+
+// The room a text cell's tone words take before its text (indents, marks, a lead badge).
+int leadWidth(const QString& toneText, const QString& text, const QFont& font) {
+    int width = 0;
+    for (const QString& word : toneText.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word.startsWith(QLatin1String("indent:")))
+            width += word.mid(7).toInt() * kTreeIndent;
+        else if (word.startsWith(QLatin1String("icon:")))
+            width += metrics::kIconSize + metrics::kSpaceXs;
+        else if (word == QLatin1String("lead-badge") && text.contains(QLatin1Char(' ')))
+            width += 2 * kBadgePadding + metrics::kSpaceXs;
+    }
+    // Italics lean past their advance.
+    if (toneText.contains(QLatin1String("italic")))
+        width += QFontMetrics(font).averageCharWidth() / 2;
+    return width;
 }
 
 // Every digit drawn in the widest digit's advance, so the figures of a column line up as
@@ -101,7 +120,8 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QColor textColor = theme.color(QStringLiteral("text"));
     switch (kind) {
         case ColumnKind::Actions:
-            paintActions(painter, cell, actionsOf(index.data(RecordRole).toJsonObject()));
+            if (!actionsOnHover_ || index.row() == hoveredRow_)
+                paintActions(painter, cell, actionsOf(index.data(RecordRole).toJsonObject()));
             break;
         case ColumnKind::Badge:
             if (!text.isEmpty())
@@ -117,20 +137,53 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             break;
         }
         default: {
-            const QRect box = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
-            const QFontMetrics fm(option.font);
-            painter->setFont(option.font);
-            // A text column's "tone" can only mute it ("Not assigned", "Unassigned").
-            painter->setPen(index.data(ToneRole).toString() == QLatin1String("muted")
-                                ? theme.color(QStringLiteral("text-muted"))
-                                : textColor);
+            QRect box = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+            // A text column's tone greys it or sets its face (see the class comment).
+            const QStringList tone =
+                index.data(ToneRole).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QFont face = option.font;
+            face.setItalic(tone.contains(QLatin1String("italic")));
+            face.setStrikeOut(tone.contains(QLatin1String("struck")));
+            const QFontMetrics fm(face);
+            const QColor pen = tone.contains(QLatin1String("muted"))
+                                   ? theme.color(QStringLiteral("text-muted"))
+                                   : textColor;
             const Qt::Alignment align =
                 Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) | Qt::AlignVCenter;
             const int horizontal = int(align & Qt::AlignHorizontal_Mask);
             const QString subtext = index.data(SubtextRole).toString();
+            const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+            for (const QString& word : tone) {
+                if (word.startsWith(QLatin1String("indent:"))) {
+                    box.setLeft(box.left() + word.mid(7).toInt() * kTreeIndent);
+                } else if (word.startsWith(QLatin1String("icon:"))) {
+                    if (word.size() > 5)
+                        painter->drawPixmap(
+                            QPoint(box.left(), box.top() + (box.height() - metrics::kIconSize) / 2),
+                            look_.pixmap(word.mid(5), metrics::kIconSize,
+                                         QStringLiteral("text-secondary"), ratio));
+                    box.setLeft(box.left() + metrics::kIconSize + metrics::kSpaceXs);
+                }
+            }
+            QString shown = text;
+            const qsizetype space = text.indexOf(QLatin1Char(' '));
+            if (tone.contains(QLatin1String("lead-badge")) && space > 0) {
+                const QString lead = text.left(space);
+                const QFont small = badgeFont(option.font);
+                const int pillWidth =
+                    QFontMetrics(small).horizontalAdvance(lead) + 2 * kBadgePadding;
+                paintBadge(painter,
+                           QRect(box.left() - kCellPadding, cell.top(),
+                                 pillWidth + 2 * kCellPadding, cell.height()),
+                           lead, QStringLiteral("gray"), option.font);
+                box.setLeft(box.left() + pillWidth + metrics::kSpaceXs);
+                shown = text.mid(space + 1);
+            }
+            painter->setFont(face);
+            painter->setPen(pen);
             if (subtext.isEmpty()) {
                 painter->drawText(box, horizontal | Qt::AlignVCenter,
-                                  fm.elidedText(text, Qt::ElideRight, box.width()));
+                                  fm.elidedText(shown, Qt::ElideRight, box.width()));
                 break;
             }
             // Two lines: the name, and under it the muted note.
@@ -169,21 +222,37 @@ void RowDelegate::paintGround(QPainter* painter, const QRect& cell,
 void RowDelegate::paintBadge(QPainter* painter, const QRect& cell, const QString& text,
                              const QString& tone, const QFont& font) const {
     const Theme& theme = look_.theme();
-    const QString t = tone.isEmpty() ? QStringLiteral("gray") : tone;
+    const QStringList words = tone.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString t = words.isEmpty() ? QStringLiteral("gray") : words.first();
+    QString mark;
+    for (const QString& word : words) {
+        if (word.startsWith(QLatin1String("icon:")))
+            mark = word.mid(5);
+    }
+    const int markWidth = mark.isEmpty() ? 0 : kBadgeMark + metrics::kSpaceXs;
     const QFont f = badgeFont(font);
     const QFontMetrics fm(f);
-    const int width =
-        std::min(fm.horizontalAdvance(text) + 2 * kBadgePadding, cell.width() - 2 * kCellPadding);
+    const int width = std::min(fm.horizontalAdvance(text) + 2 * kBadgePadding + markWidth,
+                               cell.width() - 2 * kCellPadding);
     const QRectF pill(cell.left() + kCellPadding, cell.top() + (cell.height() - kBadgeHeight) / 2.0,
                       width, kBadgeHeight);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(theme.color(t + QStringLiteral("-soft")));
     painter->drawRoundedRect(pill, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
+    QRectF textBox = pill;
+    if (!mark.isEmpty()) {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(
+            QPointF(pill.left() + kBadgePadding, pill.top() + (kBadgeHeight - kBadgeMark) / 2.0),
+            look_.pixmap(mark, kBadgeMark, t, ratio));
+        textBox.setLeft(pill.left() + kBadgePadding + markWidth - kBadgePadding);
+    }
     painter->setFont(f);
     painter->setPen(theme.color(t));
-    painter->drawText(pill, Qt::AlignCenter,
-                      fm.elidedText(text, Qt::ElideRight, width - 2 * kBadgePadding + 2));
+    painter->drawText(
+        textBox, Qt::AlignCenter,
+        fm.elidedText(text, Qt::ElideRight, int(textBox.width()) - 2 * kBadgePadding + 2));
 }
 
 void RowDelegate::paintFigures(QPainter* painter, const QRect& cell, const QString& text,
@@ -234,9 +303,13 @@ QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInde
             width = actionsWidth(int(actionsOf(index.data(RecordRole).toJsonObject()).size()));
             break;
         case ColumnKind::Badge:
-            width = text.isEmpty() ? 0
-                                   : QFontMetrics(badgeFont(option.font)).horizontalAdvance(text) +
-                                         2 * kBadgePadding + 2 * kCellPadding;
+            width = text.isEmpty()
+                        ? 0
+                        : QFontMetrics(badgeFont(option.font)).horizontalAdvance(text) +
+                              2 * kBadgePadding + 2 * kCellPadding +
+                              (index.data(ToneRole).toString().contains(QLatin1String("icon:"))
+                                   ? kBadgeMark + metrics::kSpaceXs
+                                   : 0);
             break;
         case ColumnKind::Amount:
         case ColumnKind::Number: {
@@ -248,7 +321,8 @@ QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInde
             // Advances are summed in fractions when a text is elided but rounded here: a pixel
             // of slack keeps a column sized to its widest text from cutting that very text.
             width = int(std::ceil(QFontMetricsF(option.font).horizontalAdvance(text))) +
-                    2 * kCellPadding + 2;
+                    2 * kCellPadding + 2 +
+                    leadWidth(index.data(ToneRole).toString(), text, option.font);
             break;
     }
     return {width, metrics::kTableRowHeight};

@@ -16,6 +16,13 @@ class Look;
 // right-aligned with tabular figures, badges as rounded pills with their text centred, the row
 // actions as icons it also hit-tests; and the whole row shaded under the mouse. One delegate per
 // table, shared with the table's frozen columns, so a row reads the same on both sides.
+//
+// A text cell's tone is a list of words: "muted" greys it, "italic" and "struck" set its face
+// (an inactive ledger, "Uncategorized", "Opening Balance"), and "lead-badge" draws its first word
+// as a small grey pill before the rest (a voucher type before its number). A tree row leads
+// with "indent:N" (N steps in) and "icon:NAME" marks drawn before the text in their order
+// ("icon:" alone keeps an empty slot, so names line up). A badge's tone is its colour, and may
+// add "icon:NAME" for a mark inside the pill before the text.
 class RowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -27,6 +34,10 @@ public:
     // The actions offered on a row (by the user's rights and the row's state).
     void setActionSource(ActionSource source) { actions_ = std::move(source); }
     QList<RowAction> actionsOf(const QJsonObject& record) const;
+
+    // Row actions drawn only on the row under the mouse; their column keeps its width, so
+    // nothing moves when they appear.
+    void setActionsOnHover(bool onHover) { actionsOnHover_ = onHover; }
 
     int hoveredRow() const { return hoveredRow_; }
     // Returns whether the shaded row changed.
@@ -64,6 +75,7 @@ private:
     const Look& look_;
     ActionSource actions_;
     int hoveredRow_ = -1;
+    bool actionsOnHover_ = false;
 };
 
 }  // namespace brenmoor::frame

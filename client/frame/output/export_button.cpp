@@ -1,8 +1,8 @@
 #include "frame/output/export_button.h"
 
 #include "frame/output/download_folder.h"
+#include "frame/output/download_notice.h"
 #include "service/service_reply.h"
-#include "shell/notifier.h"
 
 #include <QPointer>
 
@@ -63,12 +63,11 @@ void ExportButton::finish(const QByteArray* bytes) {
     if (bytes != nullptr)
         path = downloads_.save(fileName_, *bytes);
     setBusy(false);
+    DownloadNotice::announce(notifier_, path);
     if (path) {
         lastPath_ = *path;
-        notifier_.success(QString::fromLatin1(kSuccessText) + QLatin1Char('\n') + *path);
         emit exported(*path);
     } else {
-        notifier_.error(QString::fromLatin1(kFailureText));
         emit exportFailed();
     }
 }

@@ -17,9 +17,9 @@ class DownloadFolder;
 
 // "Export CSV": runs a file-producing action (normally a service call with a binary answer) and
 // saves what it returns as a download under the given name. While it runs the button is
-// disabled and its icon turns, so two exports cannot overlap. Success shows "Export downloaded
-// successfully" with the saved path; any failure, the service's own included, shows "Failed to
-// export report".
+// disabled and its icon turns, so two exports cannot overlap. Success shows the shared saved-file
+// notice with the path (DownloadNotice); any failure, the service's own included, shows "Failed
+// to export report".
 class ExportButton : public BusyButton {
     Q_OBJECT
 
@@ -27,9 +27,6 @@ public:
     // Starts producing the file; exactly one of the callbacks is called when it ends.
     using FileAction =
         std::function<void(std::function<void(QByteArray)> done, std::function<void()> failed)>;
-
-    static constexpr const char* kSuccessText = "Export downloaded successfully";
-    static constexpr const char* kFailureText = "Failed to export report";
 
     ExportButton(const Look& look, Notifier& notifier, const DownloadFolder& downloads,
                  QWidget* parent = nullptr);

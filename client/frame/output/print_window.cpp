@@ -20,12 +20,13 @@
 
 namespace brenmoor::frame {
 
-PrintWindow::PrintWindow(const QString& bodyHtml, QWidget* parent, bool autoPrint)
+PrintWindow::PrintWindow(const QString& bodyHtml, QWidget* parent, bool autoPrint,
+                         QPageLayout::Orientation orientation)
     : QPrintPreviewDialog(parent, Qt::Window),
-      report_(std::make_unique<ReportDocument>(bodyHtml)),
+      report_(std::make_unique<ReportDocument>(bodyHtml, orientation)),
       autoPrint_(autoPrint) {
     setObjectName(QStringLiteral("printWindow"));
-    ReportDocument::setUpPrinter(*printer());
+    ReportDocument::setUpPrinter(*printer(), orientation);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Brenmoor Logistics"));
     setModal(false);
@@ -58,8 +59,9 @@ PrintWindow* PrintWindow::printRecord(const QString& recordHtml, QWidget* parent
     return window;
 }
 
-PrintWindow* PrintWindow::printReport(const QString& bodyHtml, QWidget* parent) {
-    auto* window = new PrintWindow(bodyHtml, parent);
+PrintWindow* PrintWindow::printReport(const QString& bodyHtml, QWidget* parent,
+                                      QPageLayout::Orientation orientation) {
+    auto* window = new PrintWindow(bodyHtml, parent, true, orientation);
     window->show();
     return window;
 }

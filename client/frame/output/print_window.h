@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QPrintPreviewDialog>
 
 #include <memory>
@@ -18,11 +19,13 @@ class PrintWindow : public QPrintPreviewDialog {
 
 public:
     // `autoPrint` false leaves the print dialog to the user (tests, previews).
-    PrintWindow(const QString& bodyHtml, QWidget* parent = nullptr, bool autoPrint = true);
+    PrintWindow(const QString& bodyHtml, QWidget* parent = nullptr, bool autoPrint = true,
+                QPageLayout::Orientation orientation = QPageLayout::Landscape);
     ~PrintWindow() override;
 
     // Opens a print window for `bodyHtml` and returns it.
-    static PrintWindow* printReport(const QString& bodyHtml, QWidget* parent);
+    static PrintWindow* printReport(const QString& bodyHtml, QWidget* parent,
+                                    QPageLayout::Orientation orientation = QPageLayout::Landscape);
     // The same window for one record (a payslip, an invoice): its own HTML alone on A4 portrait
     // pages, laid out as PrintArea lays it.
     static PrintWindow* printRecord(const QString& recordHtml, QWidget* parent,

@@ -31,7 +31,8 @@ QPaintDevice* layoutDevice() {
 
 }  // namespace
 
-ReportDocument::ReportDocument(const QString& bodyHtml) : doc_(std::make_unique<QTextDocument>()) {
+ReportDocument::ReportDocument(const QString& bodyHtml, QPageLayout::Orientation orientation)
+    : doc_(std::make_unique<QTextDocument>()), orientation_(orientation) {
     doc_->documentLayout()->setPaintDevice(layoutDevice());
     doc_->setDocumentMargin(0);
     doc_->setHtml(reportDocument(bodyHtml));
@@ -39,9 +40,11 @@ ReportDocument::ReportDocument(const QString& bodyHtml) : doc_(std::make_unique<
 
 ReportDocument::~ReportDocument() = default;
 
-void ReportDocument::setUpPrinter(QPrinter& printer) {
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                      QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter));
+void ReportDocument::setUpPrinter(QPrinter& printer, QPageLayout::Orientation orientation) {
+    const QMarginsF margins = orientation == QPageLayout::Portrait ? QMarginsF(12, 12, 12, 12)
+                                                                   : QMarginsF(15, 12, 15, 12);
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), orientation, margins, QPageLayout::Millimeter));
     printer.setColorMode(QPrinter::Color);
     printer.setDocName(QStringLiteral("Brenmoor Logistics"));
     printer.setCreator(QStringLiteral("Brenmoor Logistics"));
@@ -59,7 +62,7 @@ bool ReportDocument::writePdf(const QString& path) const {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    setUpPrinter(printer);
+    setUpPrinter(printer, orientation_);
     print(&printer);
     return QFile::exists(path);
 }

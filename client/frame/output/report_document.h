@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QString>
 
 #include <memory>
@@ -10,15 +11,19 @@ class QTextDocument;
 namespace brenmoor::frame {
 
 // A report laid out for printing: the report HTML and the report style sheet in a text
-// document on A4 landscape pages with margins of 1.2 cm (top, bottom) and 1.5 cm (sides). Qt's
-// rich text ignores @page, so the page comes from the printer set up here.
+// document on A4 pages, landscape with margins of 1.2 cm (top, bottom) and 1.5 cm (sides), or
+// portrait (a one-ledger statement) with 1.2 cm all round. Qt's rich text ignores @page, so the
+// page comes from the printer set up here.
 class ReportDocument {
 public:
-    explicit ReportDocument(const QString& bodyHtml);
+    explicit ReportDocument(const QString& bodyHtml,
+                            QPageLayout::Orientation orientation = QPageLayout::Landscape);
     ~ReportDocument();
 
-    // A4 landscape, the report margins, colours as shown.
-    static void setUpPrinter(QPrinter& printer);
+    // A4 in the orientation, the report margins, colours as shown.
+    static void setUpPrinter(QPrinter& printer,
+                             QPageLayout::Orientation orientation = QPageLayout::Landscape);
+    QPageLayout::Orientation orientation() const { return orientation_; }
 
     // Lays the document out for the printer's page and prints it.
     void print(QPrinter* printer) const;
@@ -29,6 +34,7 @@ public:
 
 private:
     std::unique_ptr<QTextDocument> doc_;
+    QPageLayout::Orientation orientation_;
 };
 
 }  // namespace brenmoor::frame

@@ -16,7 +16,7 @@ namespace brenmoor::frame {
 QString reportHeader(const QString& title, const QString& period, const QString& status = {});
 
 // "Generated: " and the moment in the Nigerian English long date and short time.
-QString reportFooter(const QDateTime& now = QDateTime::currentDateTime());
+QString reportFooter(const QDateTime& now);
 
 // "&#8358;" and the amount grouped with exactly two decimals. Takes a number or a number written
 // as text; nothing or unreadable text counts as 0.

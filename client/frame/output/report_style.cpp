@@ -17,6 +17,10 @@ table.doc-header td { vertical-align: bottom; padding: 0 0 8px 0; border-bottom:
 td.report-meta { text-align: right; }
 .report-title { font-size: 13pt; font-weight: bold; text-transform: uppercase; color: #111827; }
 .report-period { font-size: 8.5pt; color: #6B7280; }
+.doc-heading { font-size: 15pt; font-weight: bold; color: #111827; margin-bottom: 4px; }
+.doc-heading-code { color: #6B7280; }
+.doc-line { font-size: 8.5pt; color: #6B7280; margin-bottom: 10px; }
+.type-badge { font-size: 7pt; font-weight: bold; color: #374151; background-color: #E5E7EB; }
 .status-badge { font-size: 7.5pt; font-weight: bold; text-transform: uppercase; }
 .status-finalized { color: #15803D; background-color: #DCFCE7; }
 .status-draft { color: #92400E; background-color: #FEF3C7; }

@@ -51,12 +51,22 @@ QJsonObject rowRecord(const ChartRow& r) {
     QJsonObject o = r.record;
     const bool group = r.kind == ChartRow::Kind::Group;
     o.insert(QStringLiteral("_kind"), group ? QStringLiteral("group") : QStringLiteral("ledger"));
-    // Indent by depth; a group shows whether it is open, a ledger lines up under the names.
-    QString marker = QStringLiteral("   ");
-    if (group && r.expandable)
-        marker = r.expanded ? QStringLiteral("▾  ") : QStringLiteral("▸  ");
-    o.insert(QStringLiteral("_label"), QString(qsizetype(r.depth) * 4, QChar(0x2007)) + marker +
-                                           o.value(QLatin1String("name")).toString());
+    // Indented by depth; a group row shows its expand mark and an open or closed folder, a
+    // ledger row keeps the expand mark's slot so names line up. An inactive ledger is struck
+    // through and greyed.
+    QStringList tone{QStringLiteral("indent:%1").arg(r.depth)};
+    if (group) {
+        tone << (!r.expandable ? QStringLiteral("icon:")
+                 : r.expanded  ? QStringLiteral("icon:chevron-down")
+                               : QStringLiteral("icon:chevron-right"))
+             << (r.expanded ? QStringLiteral("icon:folder-open") : QStringLiteral("icon:folder"));
+    } else {
+        tone << QStringLiteral("icon:");
+        if (!o.value(QLatin1String("is_active")).toBool(true))
+            tone << QStringLiteral("muted") << QStringLiteral("struck");
+    }
+    o.insert(QStringLiteral("_tone"), tone.join(QLatin1Char(' ')));
+    o.insert(QStringLiteral("_label"), o.value(QLatin1String("name")).toString());
     return o;
 }
 
@@ -70,11 +80,7 @@ QList<TableColumn> columns() {
         QStringLiteral("Account"),
         [](const QJsonObject& o) -> QVariant { return o.value("_label").toString(); },
         Qt::AlignLeft | Qt::AlignVCenter, nullptr, ColumnKind::Name};
-    account.tone = [](const QJsonObject& o) {
-        return !isGroup(o) && !o.value(QLatin1String("is_active")).toBool(true)
-                   ? QStringLiteral("muted")
-                   : QString();
-    };
+    account.tone = [](const QJsonObject& o) { return o.value(QLatin1String("_tone")).toString(); };
     TableColumn code{QStringLiteral("Code"),
                      [](const QJsonObject& o) -> QVariant {
                          if (isGroup(o))
@@ -147,14 +153,18 @@ ChartScreen::ChartScreen(const frame::ScreenContext& context, AccountingService 
     table_->setModel(model_);
     auto* view = new frame::QueryView(
         look, query_, table_,
-        new frame::EmptyState(look, QStringLiteral("No accounts found."),
-                              QStringLiteral("Run the AccountingSeeder to populate the chart."),
-                              QStringLiteral("book-open")),
+        new frame::EmptyState(
+            look, QStringLiteral("No accounts found."),
+            mayChange ? QStringLiteral("Start the chart with \"New Group\", then add its ledgers.")
+                      : QStringLiteral("A superadmin sets up the chart of accounts."),
+            QStringLiteral("book-open")),
         card);
     body->addWidget(view);
     layout->addWidget(card);
     layout->addStretch(1);
 
+    // A row's actions appear under the mouse, as a tree row's controls do.
+    table_->rowDelegate()->setActionsOnHover(true);
     table_->rowDelegate()->setActionSource([mayChange](const QJsonObject& row) {
         QList<frame::RowAction> list;
         if (!mayChange)
@@ -239,7 +249,7 @@ ChartScreen::ChartScreen(const frame::ScreenContext& context, AccountingService 
         new frame::FormField(QStringLiteral("Code"), false, ledgerCode_),
         new frame::FormField(QStringLiteral("Account Type"), false, ledgerType_)));
     ledgerForm_.fields->addLayout(frame::FormField::pair(
-        new frame::FormField(QStringLiteral("Opening Balance as at Dec 31, 2025 (₦)"), false,
+        new frame::FormField(ChartTree::openingBalanceLabel(context.clock.today()), false,
                              opening_),
         new frame::FormField(QStringLiteral("Dr / Cr"), false, side_)));
     activeField_ = new frame::FormField(QStringLiteral("Status"), false, active_);
@@ -370,7 +380,7 @@ void ChartScreen::submitLedger() {
     input.active = editingLedger_ == 0 || active_->isChecked();
     const std::optional<QJsonObject> body = ChartTree::ledgerBody(input);
     if (!body) {
-        context_.app.notifier.error(QStringLiteral("Opening balance must be an amount"));
+        context_.app.notifier.error(ChartTree::openingBalanceProblem(input.openingBalance));
         return;
     }
     const bool adding = editingLedger_ == 0;

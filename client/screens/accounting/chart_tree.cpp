@@ -4,6 +4,10 @@
 #include "frame/format/formatters.h"
 #include "frame/format/json_fields.h"
 
+#include "common/money.h"
+
+#include <QDate>
+
 namespace brenmoor::screens {
 
 namespace {
@@ -93,8 +97,26 @@ QJsonObject ChartTree::groupBody(const GroupInput& input, bool adding) {
     return body;
 }
 
+QString ChartTree::openingBalanceProblem(const QString& typed) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return {};
+    if (!frame::ExactNumber::money(text))
+        return QStringLiteral("Opening balance must be an amount");
+    const auto amount = common::Money::parse(text.toStdString());
+    if (amount && *amount < common::Money())
+        return QStringLiteral("Opening balance cannot be negative");
+    return {};
+}
+
+QString ChartTree::openingBalanceLabel(const QDate& today) {
+    return QStringLiteral("Opening Balance as at Dec 31, %1 (₦)").arg(today.year() - 1);
+}
+
 std::optional<QJsonObject> ChartTree::ledgerBody(const LedgerInput& input) {
     const QString typed = input.openingBalance.trimmed();
+    if (!openingBalanceProblem(typed).isEmpty())
+        return std::nullopt;
     const std::optional<QJsonValue> opening = typed.isEmpty()
                                                   ? std::optional<QJsonValue>(QJsonValue(0))
                                                   : frame::ExactNumber::money(typed);

@@ -57,8 +57,14 @@ public:
     frame::PickerOptions groupOptions() const;
 
     static QJsonObject groupBody(const GroupInput& input, bool adding);
-    // Nothing when the opening balance is no amount.
+    // Nothing when the opening balance is refused (openingBalanceProblem).
     static std::optional<QJsonObject> ledgerBody(const LedgerInput& input);
+    // Why a typed opening balance cannot be sent: no amount, or below 0 (a balance at go-live
+    // is never negative; its side is the Dr/Cr choice). Empty when it can.
+    static QString openingBalanceProblem(const QString& typed);
+    // "Opening Balance as at Dec 31, 2026 (₦)": balances are those at the end of the year
+    // before `today`'s.
+    static QString openingBalanceLabel(const QDate& today);
     static LedgerInput ledgerInput(const QJsonObject& ledger);
 
 private:

@@ -52,6 +52,18 @@ TableColumn cellColumn(const QString& head, int index, ColumnKind kind) {
                       return o.value(QLatin1String("cells")).toArray().at(index).toString();
                   },
                   (figure ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, nullptr, kind};
+    // The voucher type stands on a small badge before the number; "Opening Balance" and
+    // "Closing Balance" read in italics.
+    if (index == 1)
+        c.tone = [](const QJsonObject& o) {
+            return o.value(QLatin1String("balanceRow")).toBool() ? QString()
+                                                                 : QStringLiteral("lead-badge");
+        };
+    if (index == 2)
+        c.tone = [](const QJsonObject& o) {
+            return o.value(QLatin1String("balanceRow")).toBool() ? QStringLiteral("italic")
+                                                                 : QString();
+        };
     // A credit balance below zero reads in red.
     if (index == 5)
         c.tone = [](const QJsonObject& o) {
@@ -63,13 +75,12 @@ TableColumn cellColumn(const QString& head, int index, ColumnKind kind) {
 }  // namespace
 
 LedgerStatementScreen::LedgerStatementScreen(const frame::ScreenContext& context,
-                                             AccountingService service, QDate today,
-                                             QWidget* parent)
+                                             AccountingService service, QWidget* parent)
     : QWidget(parent),
       context_(context),
       service_(service),
-      today_(today),
       ledgers_(new frame::Query(&context.cache, this)) {
+    const QDate today = context.clock.today();
     setObjectName(QStringLiteral("ledgerStatementScreen"));
     const frame::Look& look = context.look;
     auto* layout = new QVBoxLayout(this);
@@ -87,7 +98,7 @@ LedgerStatementScreen::LedgerStatementScreen(const frame::ScreenContext& context
     barLayout->setSpacing(metrics::kSpaceMd);
     ledger_ = new frame::SearchablePicker(look, bar);
     ledger_->setPlaceholder(QStringLiteral("Search ledger…"));
-    ledger_->setWrapLabels(true);
+    ledger_->setWrapLabels(false);
     barLayout->addWidget(new frame::FormField(QStringLiteral("Ledger Account"), true, ledger_), 3);
     from_ = new frame::DateField(look, QString(), bar);
     to_ = new frame::DateField(look, QString(), bar);
@@ -148,7 +159,7 @@ LedgerStatementScreen::LedgerStatementScreen(const frame::ScreenContext& context
     connect(excel, &QPushButton::clicked, this, &LedgerStatementScreen::exportWorkbook);
     connect(csv, &QPushButton::clicked, this, &LedgerStatementScreen::exportCsv);
     connect(pdf, &QPushButton::clicked, this,
-            [this]() { ReportExports::print(printHtml(), window()); });
+            [this]() { ReportExports::print(printHtml(), window(), QPageLayout::Portrait); });
     cardLayout->addLayout(head);
 
     body_ = new QStackedWidget(card_);
@@ -188,9 +199,9 @@ void LedgerStatementScreen::showLedgers() {
                                       .toObject()
                                       .value(QLatin1String("name"))
                                       .toString();
+            // The group stands at the right of the suggestion; the field shows the label alone.
             options.append({QString::number(qint64(l.value(QLatin1String("id")).toDouble())),
-                            AccountingLabels::ledgerLabel(l) +
-                                (group.isEmpty() ? QString() : QStringLiteral("  ·  ") + group)});
+                            AccountingLabels::ledgerLabel(l), group});
         }
     }
     const QVariant chosen = ledger_->value();
@@ -260,7 +271,7 @@ QString LedgerStatementScreen::exportWorkbook() {
     return ReportExports::saveWorkbook(
         context_.downloads, context_.app.notifier,
         {statement_->fileName(QStringLiteral("xlsx")), QStringLiteral("Ledger Statement"),
-         statement_->workbookRows(today_), LedgerStatement::workbookWidths()});
+         statement_->workbookRows(context_.clock.today()), LedgerStatement::workbookWidths()});
 }
 
 QString LedgerStatementScreen::exportCsv() {
@@ -272,7 +283,7 @@ QString LedgerStatementScreen::exportCsv() {
 }
 
 QString LedgerStatementScreen::printHtml() const {
-    return statement_ ? statement_->printHtml(today_) : QString();
+    return statement_ ? statement_->printHtml(context_.clock.now()) : QString();
 }
 
 }  // namespace brenmoor::screens

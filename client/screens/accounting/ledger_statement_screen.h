@@ -33,7 +33,7 @@ class LedgerStatementScreen : public QWidget {
 
 public:
     LedgerStatementScreen(const frame::ScreenContext& context, AccountingService service,
-                          QDate today = QDate::currentDate(), QWidget* parent = nullptr);
+                          QWidget* parent = nullptr);
     ~LedgerStatementScreen() override;
 
     frame::SearchablePicker* ledgerPicker() const { return ledger_; }
@@ -57,7 +57,6 @@ private:
 
     frame::ScreenContext context_;
     AccountingService service_;
-    QDate today_;
     frame::Query* ledgers_;
     frame::SearchablePicker* ledger_;
     frame::DateField* from_;

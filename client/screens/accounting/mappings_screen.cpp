@@ -88,7 +88,8 @@ MappingsScreen::MappingsScreen(const frame::ScreenContext& context, AccountingSe
     layout->addWidget(new frame::QueryView(
         look, mappings_, body_,
         new frame::EmptyState(look, QStringLiteral("No mappings found."),
-                              QStringLiteral("Run the AccountingSeeder to populate them."),
+                              QStringLiteral("The mapping keys come with the service's "
+                                             "accounting setup; press Refresh to fetch them."),
                               QStringLiteral("filter")),
         this));
     layout->addStretch(1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPageLayout>
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -37,7 +39,8 @@ public:
                                 const Workbook& workbook);
     static QString saveCsv(const frame::DownloadFolder& downloads, Notifier& notifier,
                            const Csv& csv);
-    static void print(const QString& bodyHtml, QWidget* parent);
+    static void print(const QString& bodyHtml, QWidget* parent,
+                      QPageLayout::Orientation orientation = QPageLayout::Landscape);
 };
 
 }  // namespace brenmoor::screens

@@ -154,15 +154,19 @@ QList<QVariantList> LedgerStatement::csvRows() const {
     return rows;
 }
 
-QString LedgerStatement::printHtml(const QDate& today) const {
+QString LedgerStatement::printHtml(const QDateTime& now) const {
     QStringList meta = {QStringLiteral("Period: %1 to %2").arg(from_, to_)};
     if (!groupName().isEmpty())
         meta.append(groupName());
-    meta.append(QStringLiteral("Generated: ") + today.toString(QStringLiteral("dd/MM/yyyy")));
-    const QString title =
-        ledgerCode().isEmpty() ? ledgerName() : ledgerCode() + QStringLiteral(" — ") + ledgerName();
-    QString out = frame::reportHeader(QStringLiteral("Ledger Statement"), html(title));
-    out += QStringLiteral("<p class=\"sec-title first\">%1</p>").arg(html(meta.join(" | ")));
+    meta.append(QStringLiteral("Generated: ") + now.date().toString(QStringLiteral("dd/MM/yyyy")));
+    // The statement's own page: the ledger (code in grey, then the name) is its heading.
+    const QString code = ledgerCode().isEmpty()
+                             ? QString()
+                             : QStringLiteral("<span class=\"doc-heading-code\">%1</span>&nbsp; ")
+                                   .arg(html(ledgerCode()));
+    QString out =
+        QStringLiteral("<div class=\"doc-heading\">%1%2</div>").arg(code, html(ledgerName()));
+    out += QStringLiteral("<div class=\"doc-line\">%1</div>").arg(html(meta.join(" | ")));
     out += QStringLiteral(
         "<table><thead><tr><th>Date</th><th>Voucher</th><th>Narration</th>"
         "<th class=\"r\">Debit</th><th class=\"r\">Credit</th><th class=\"r\">Balance</th>"
@@ -182,13 +186,15 @@ QString LedgerStatement::printHtml(const QDate& today) const {
             QStringLiteral(
                 "<tr><td>%1</td><td>%2</td><td>%3</td><td class=\"r\">%4</td>"
                 "<td class=\"r\">%5</td><td class=\"r\">%6</td></tr>")
-                .arg(html(r.date), html(r.typeCode + QLatin1Char(' ') + r.voucherNumber),
+                .arg(html(r.date),
+                     QStringLiteral("<span class=\"type-badge\">&nbsp;%1&nbsp;</span> %2")
+                         .arg(html(r.typeCode), html(r.voucherNumber)),
                      html(dashIfEmpty(r.narration)), html(Labels::nairaOrDash(r.debit)),
                      html(Labels::nairaOrDash(r.credit)), html(Labels::signedBalance(r.balance)));
     }
     out += balanceRow("grand", to_, QStringLiteral("Closing Balance"), closing_);
     out += QStringLiteral("</tbody></table>");
-    out += frame::reportFooter();
+    out += frame::reportFooter(now);
     return out;
 }
 

@@ -55,7 +55,7 @@ public:
     static QStringList csvHeader();
     QList<QVariantList> csvRows() const;
     // The printed statement's body.
-    QString printHtml(const QDate& today) const;
+    QString printHtml(const QDateTime& now) const;
 
 private:
     QJsonObject ledger_;

@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace brenmoor::screens {
 
 namespace {
@@ -17,6 +19,22 @@ common::Money moneyOf(const QJsonObject& o, const char* member) {
 
 QString plain(common::Money m) {
     return QString::fromStdString(m.to_string());
+}
+
+// Ledgers by code within their section (1101, 1102, 1201 … 1601), numbers as numbers; ledgers
+// without a code after them by name. The service orders by group first, which scatters codes.
+bool byCode(const TrialRow& a, const TrialRow& b) {
+    if (a.code.isEmpty() != b.code.isEmpty())
+        return b.code.isEmpty();
+    bool aNumber = false;
+    bool bNumber = false;
+    const qlonglong an = a.code.toLongLong(&aNumber);
+    const qlonglong bn = b.code.toLongLong(&bNumber);
+    if (aNumber && bNumber && an != bn)
+        return an < bn;
+    if (const int c = a.code.compare(b.code); c != 0)
+        return c < 0;
+    return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
 }
 
 }  // namespace
@@ -53,7 +71,8 @@ TrialBalance::TrialBalance(const QJsonObject& answer)
         section.closingCr += row.closingCr;
         section.rows.append(row);
     }
-    for (const TrialSection& s : byNature) {
+    for (TrialSection& s : byNature) {
+        std::stable_sort(s.rows.begin(), s.rows.end(), byCode);
         if (!s.rows.isEmpty())
             sections_.append(s);
     }
@@ -115,14 +134,16 @@ QList<QVariantList> TrialBalance::csvRows() const {
     return rows;
 }
 
-QString TrialBalance::printHtml(const QDate& today) const {
+QString TrialBalance::printHtml(const QDateTime& now) const {
     const auto h = [](const QString& t) { return t.toHtmlEscaped(); };
     const QString verdict =
         balanced_ ? QStringLiteral("✓ Balanced") : QStringLiteral("✗ Out of Balance");
-    QString out = frame::reportHeader(
-        QStringLiteral("Trial Balance"),
-        h(QStringLiteral("Period: %1 to %2 | Generated: %3 | %4")
-              .arg(from_, to_, today.toString(QStringLiteral("dd/MM/yyyy")), verdict)));
+    // The trial balance's own page, headed "Trial Balance" as written.
+    QString out = QStringLiteral("<div class=\"doc-heading\">Trial Balance</div>");
+    out += QStringLiteral("<div class=\"doc-line\">%1</div>")
+               .arg(h(QStringLiteral("Period: %1 to %2 | Generated: %3 | %4")
+                          .arg(from_, to_, now.date().toString(QStringLiteral("dd/MM/yyyy")),
+                               verdict)));
     out += QStringLiteral(
         "<table><thead><tr><th>Code</th><th>Account</th><th>Group</th>"
         "<th class=\"r\">BBF Dr</th><th class=\"r\">BBF Cr</th>"
@@ -149,7 +170,7 @@ QString TrialBalance::printHtml(const QDate& today) const {
                .arg(balanced_ ? QStringLiteral("net-pos") : QStringLiteral("net-neg"),
                     h(Labels::naira(totalDr_)), h(Labels::naira(totalCr_)));
     out += QStringLiteral("</tbody></table>");
-    out += frame::reportFooter();
+    out += frame::reportFooter(now);
     return out;
 }
 

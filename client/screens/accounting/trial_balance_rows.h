@@ -47,7 +47,7 @@ public:
     QString fileName(const QString& extension) const;
     static QStringList csvHeader();
     QList<QVariantList> csvRows() const;
-    QString printHtml(const QDate& today) const;
+    QString printHtml(const QDateTime& now) const;
 
 private:
     QString from_;

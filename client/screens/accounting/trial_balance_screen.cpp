@@ -62,8 +62,9 @@ TableColumn figureColumn(const QString& head, const char* member) {
 }  // namespace
 
 TrialBalanceScreen::TrialBalanceScreen(const frame::ScreenContext& context,
-                                       AccountingService service, QDate today, QWidget* parent)
-    : QWidget(parent), context_(context), service_(service), today_(today) {
+                                       AccountingService service, QWidget* parent)
+    : QWidget(parent), context_(context), service_(service) {
+    const QDate today = context.clock.today();
     setObjectName(QStringLiteral("trialBalanceScreen"));
     const frame::Look& look = context.look;
     auto* layout = new QVBoxLayout(this);
@@ -237,7 +238,7 @@ QString TrialBalanceScreen::exportWorkbook() {
     return ReportExports::saveWorkbook(
         context_.downloads, context_.app.notifier,
         {result_->fileName(QStringLiteral("xlsx")), QStringLiteral("Trial Balance"),
-         result_->workbookRows(today_), TrialBalance::workbookWidths()});
+         result_->workbookRows(context_.clock.today()), TrialBalance::workbookWidths()});
 }
 
 QString TrialBalanceScreen::exportCsv() {
@@ -249,7 +250,7 @@ QString TrialBalanceScreen::exportCsv() {
 }
 
 QString TrialBalanceScreen::printHtml() const {
-    return result_ ? result_->printHtml(today_) : QString();
+    return result_ ? result_->printHtml(context_.clock.now()) : QString();
 }
 
 }  // namespace brenmoor::screens

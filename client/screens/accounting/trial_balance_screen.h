@@ -31,7 +31,7 @@ class TrialBalanceScreen : public QWidget {
 
 public:
     TrialBalanceScreen(const frame::ScreenContext& context, AccountingService service,
-                       QDate today = QDate::currentDate(), QWidget* parent = nullptr);
+                       QWidget* parent = nullptr);
     ~TrialBalanceScreen() override;
 
     LiveOverviewCard* overview() const { return overview_; }
@@ -55,7 +55,6 @@ private:
 
     frame::ScreenContext context_;
     AccountingService service_;
-    QDate today_;
     LiveOverviewCard* overview_;
     frame::DateField* from_;
     frame::DateField* to_;

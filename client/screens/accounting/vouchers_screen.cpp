@@ -63,6 +63,8 @@ frame::ListDeclaration VouchersScreen::declaration(AccountingService service) {
                  {QStringLiteral("to"), {{QString(), QVariant()}}}};
     d.pageSizes = {25, 50, 100};
     d.pageSize = 50;
+    d.pageSizeText = QStringLiteral("%1 / page");
+    d.pageCounter = true;
     d.emptyTitle = QStringLiteral("No vouchers found.");
     d.emptyHint = QStringLiteral("Create a voucher or change the filters.");
     d.emptyIcon = QStringLiteral("receipt");
@@ -123,11 +125,11 @@ frame::ListDeclaration VouchersScreen::declaration(AccountingService service) {
 }
 
 VouchersScreen::VouchersScreen(const frame::ScreenContext& context, AccountingService service,
-                               const QString& today, QWidget* parent)
+                               QWidget* parent)
     : QWidget(parent),
       context_(context),
       service_(service),
-      today_(today.isEmpty() ? frame::todayText() : today),
+      today_(context.clock.todayText()),
       actions_(new frame::RecordActions(context, this)),
       ledgers_(new frame::Query(&context.cache, this)) {
     setObjectName(QStringLiteral("vouchersScreen"));

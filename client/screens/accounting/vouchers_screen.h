@@ -29,9 +29,8 @@ class VouchersScreen : public QWidget {
     Q_OBJECT
 
 public:
-    // `today` is the date a new voucher starts with.
     VouchersScreen(const frame::ScreenContext& context, AccountingService service,
-                   const QString& today = {}, QWidget* parent = nullptr);
+                   QWidget* parent = nullptr);
 
     static frame::ListDeclaration declaration(AccountingService service);
 

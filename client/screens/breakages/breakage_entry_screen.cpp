@@ -13,6 +13,7 @@
 #include "frame/format/formatters.h"
 #include "frame/list/text_cell_delegate.h"
 #include "frame/output/csv_download.h"
+#include "frame/output/download_notice.h"
 #include "screens/breakages/breakage_entry_values.h"
 #include "screens/breakages/breakage_grid_model.h"
 #include "screens/fleet/fleet_ui.h"
@@ -46,9 +47,9 @@ QJsonArray productsOf(const QJsonValue& data) {
 }  // namespace
 
 BreakageEntryScreen::BreakageEntryScreen(const frame::ScreenContext& context,
-                                         BreakagesService breakages, const QDate& today,
-                                         QWidget* parent)
+                                         BreakagesService breakages, QWidget* parent)
     : QWidget(parent), context_(context), breakages_(breakages) {
+    const QDate today = context.clock.today();
     setObjectName(QStringLiteral("breakageEntryScreen"));
     const frame::Look& look = context.look;
     weekly_ = new frame::Query(&context.cache, this);
@@ -392,7 +393,7 @@ QString BreakageEntryScreen::exportCsv() {
     const std::optional<QString> path =
         frame::writeCsv(context_.downloads, BreakageGrid::fileName(m, week_.week, week_.year),
                         grid_.csvHeader(m), grid_.csvRows(m));
-    return path.value_or(QString());
+    return frame::DownloadNotice::announce(context_.app.notifier, path);
 }
 
 }  // namespace brenmoor::screens

@@ -44,7 +44,7 @@ public:
     static constexpr int kSavedMarkMs = 2000;
 
     BreakageEntryScreen(const frame::ScreenContext& context, BreakagesService breakages,
-                        const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+                        QWidget* parent = nullptr);
     ~BreakageEntryScreen() override;
 
     const TripWeek& week() const { return week_; }

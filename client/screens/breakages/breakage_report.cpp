@@ -157,7 +157,7 @@ QString BreakageReport::periodText(ReportPeriod period, const frame::WeekEntry& 
 }
 
 QString BreakageReport::printHtml(ReportPeriod period, const frame::WeekEntry& week,
-                                  const QJsonObject& report) {
+                                  const QJsonObject& report, const QDateTime& now) {
     QString html = frame::reportHeader(period == ReportPeriod::Weekly
                                            ? QStringLiteral("Weekly Breakage Report")
                                            : QStringLiteral("Monthly Breakage Report"),
@@ -168,7 +168,7 @@ QString BreakageReport::printHtml(ReportPeriod period, const frame::WeekEntry& w
     html += frame::summaryBoxes(boxes);
     const QJsonArray fleets = report.value(QLatin1String("by_fleet")).toArray();
     if (fleets.isEmpty())
-        return html + QStringLiteral("<p>%1</p>").arg(emptyText(period)) + frame::reportFooter();
+        return html + QStringLiteral("<p>%1</p>").arg(emptyText(period)) + frame::reportFooter(now);
     const QStringList heads = columns();
     for (const auto& f : fleets) {
         const QJsonObject fleet = f.toObject();
@@ -192,7 +192,7 @@ QString BreakageReport::printHtml(ReportPeriod period, const frame::WeekEntry& w
         }
         html += QStringLiteral("</tbody></table>");
     }
-    return html + frame::reportFooter();
+    return html + frame::reportFooter(now);
 }
 
 }  // namespace brenmoor::screens

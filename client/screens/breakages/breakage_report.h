@@ -46,7 +46,7 @@ public:
     static QString periodText(ReportPeriod period, const frame::WeekEntry& week);
     // The printed report (body HTML for the shared print window).
     static QString printHtml(ReportPeriod period, const frame::WeekEntry& week,
-                             const QJsonObject& report);
+                             const QJsonObject& report, const QDateTime& now);
 };
 
 }  // namespace brenmoor::screens

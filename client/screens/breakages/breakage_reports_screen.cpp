@@ -55,6 +55,7 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(metrics::kSpaceXl);
     weeks_ = new frame::WeekPicker(look, this);
+    weeks_->setToday(context.clock.today());
     weeks_->setTagProvider([this](const frame::WeekEntry& w) {
         const QString key = weekKey(w.weekNumber, w.year);
         if (!counts_.contains(key))
@@ -330,7 +331,7 @@ void BreakageReportsScreen::show() {
 }
 
 QString BreakageReportsScreen::printHtml() const {
-    return BreakageReport::printHtml(period_, week_, report());
+    return BreakageReport::printHtml(period_, week_, report(), context_.clock.now());
 }
 
 }  // namespace brenmoor::screens

@@ -391,7 +391,7 @@ void ComplianceScreen::openRecordService(const QJsonObject& row) {
     const QJsonValue current = row.value(QLatin1String("current_odometer"));
     odometer_->setText(current.isDouble() ? QString::number(qint64(current.toDouble()))
                                           : QString());
-    serviceDate_->setText(frame::todayText());
+    serviceDate_->setText(context_.clock.todayText());
     panel_->open();
 }
 

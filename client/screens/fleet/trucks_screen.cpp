@@ -274,7 +274,7 @@ void TrucksScreen::clearFilters() {
 void TrucksScreen::openCreate() {
     editingId_ = 0;
     editor_->setBrands(frame::answerRows(brands_->data()));
-    editor_->setValues(TruckForm::blank(QDate::currentDate().year()));
+    editor_->setValues(TruckForm::blank(context_.clock.today().year()));
     formPanel_->setTitle(QStringLiteral("Add New Truck"));
     formPanel_->setDescription(QStringLiteral("Add a new truck to the fleet"));
     form_.submit->setText(QStringLiteral("Add Truck"));
@@ -294,7 +294,7 @@ void TrucksScreen::openEdit(const QJsonObject& truck) {
 
 void TrucksScreen::submitForm() {
     const TruckFormValues values = editor_->values();
-    const FieldErrors errors = TruckForm::validate(values, QDate::currentDate().year());
+    const FieldErrors errors = TruckForm::validate(values, context_.clock.today().year());
     editor_->showErrors(errors);
     if (!errors.isEmpty()) {
         context_.app.notifier.error(errors.first().message.isEmpty()
@@ -313,7 +313,7 @@ void TrucksScreen::submitForm() {
         truckLists(),
         [this]() {
             editingId_ = 0;
-            editor_->setValues(TruckForm::blank(QDate::currentDate().year()));
+            editor_->setValues(TruckForm::blank(context_.clock.today().year()));
             formPanel_->close();
         },
         frame::RecordActions::SaveErrors::FirstFieldError);

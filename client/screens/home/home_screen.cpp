@@ -77,8 +77,8 @@ QFrame* card(const QString& title, QVBoxLayout** body, QWidget* parent, QWidget*
 }  // namespace
 
 HomeScreen::HomeScreen(const frame::ScreenContext& context, StaffService staff, FleetService fleet,
-                       TripsService trips, const QDate& today, QWidget* parent)
-    : QWidget(parent), context_(context), monday_(weekMonday(today)) {
+                       TripsService trips, QWidget* parent)
+    : QWidget(parent), context_(context), monday_(weekMonday(context.clock.today())) {
     setObjectName(QStringLiteral("homeScreen"));
     const frame::Look& look = context.look;
     const QDate sunday = monday_.addDays(6);
@@ -199,16 +199,34 @@ HomeScreen::HomeScreen(const frame::ScreenContext& context, StaffService staff, 
     quickList_ = quickBody;
     const QList<QuickAction> actions = quickActionsFor(context.access);
     for (const QuickAction& a : actions) {
+        // The whole row is the link: its mark, the title over the muted, smaller description.
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("quickAction"));
         button->setProperty("variant", QStringLiteral("secondary"));
         button->setCursor(Qt::PointingHandCursor);
-        button->setIcon(look.icon(a.icon, QStringLiteral("accent")));
-        button->setText(a.title + QStringLiteral("\n") + a.description);
         button->setToolTip(a.description);
         button->setAccessibleName(a.title);
-        button->setMinimumHeight(52);
-        button->setStyleSheet(QStringLiteral("text-align: left;"));
+        auto* row = new QHBoxLayout(button);
+        row->setContentsMargins(metrics::kSpaceMd, metrics::kSpaceSm, metrics::kSpaceMd,
+                                metrics::kSpaceSm);
+        row->setSpacing(metrics::kSpaceMd);
+        auto* mark = new QLabel(button);
+        mark->setPixmap(look.icon(a.icon, QStringLiteral("accent"))
+                            .pixmap(metrics::kIconSize, metrics::kIconSize));
+        auto* words = new QVBoxLayout;
+        words->setSpacing(0);
+        auto* title = label(a.title, QStringLiteral("card-title"));
+        title->setObjectName(QStringLiteral("quickActionTitle"));
+        auto* line = label(a.description, QStringLiteral("muted"));
+        line->setObjectName(QStringLiteral("quickActionLine"));
+        words->addWidget(title);
+        words->addWidget(line);
+        row->addWidget(mark);
+        row->addLayout(words, 1);
+        for (QLabel* part : {mark, title, line})
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The labels decide the height, once styled.
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         const QString route = a.route;
         connect(button, &QPushButton::clicked, this,
                 [this, route]() { context_.app.router.navigate(route); });
@@ -320,7 +338,7 @@ void HomeScreen::showRecent() {
         recentList_->addWidget(hint);
         return;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = context_.clock.now();
     for (const auto& t : trips) {
         const QJsonObject trip = t.toObject();
         auto* row = new QWidget;

@@ -33,8 +33,7 @@ public:
     static constexpr int kRecentRefreshMs = 60'000;
 
     HomeScreen(const frame::ScreenContext& context, StaffService staff, FleetService fleet,
-               TripsService trips, const QDate& today = QDate::currentDate(),
-               QWidget* parent = nullptr);
+               TripsService trips, QWidget* parent = nullptr);
 
     const QList<frame::SummaryCard*>& cards() const { return cards_; }
     WeeklyChart* chart() const { return chart_; }

@@ -130,11 +130,17 @@ QWidget* CategoriesTab::cardFor(const QJsonObject& category) {
                                metrics::kSpaceLg);
     layout->setSpacing(metrics::kSpaceSm);
 
+    // "Name" over the name, the edit and delete buttons at its right.
     auto* top = new QHBoxLayout;
+    auto* nameBox = new QVBoxLayout;
+    nameBox->setSpacing(metrics::kSpaceXs);
+    nameBox->addWidget(fieldLabel(QStringLiteral("Name"), card));
     auto* name = new QLabel(category.value(QLatin1String("name")).toString(), card);
+    name->setObjectName(QStringLiteral("categoryName"));
     name->setProperty("role", QStringLiteral("card-title"));
     name->setWordWrap(true);
-    top->addWidget(name, 1);
+    nameBox->addWidget(name);
+    top->addLayout(nameBox, 1);
     auto* edit = new QToolButton(card);
     edit->setIcon(look.icon(QStringLiteral("pencil")));
     edit->setToolTip(QStringLiteral("Edit"));
@@ -176,6 +182,7 @@ QWidget* CategoriesTab::cardFor(const QJsonObject& category) {
         new QPushButton(active ? QStringLiteral("Active") : QStringLiteral("Inactive"), card);
     toggle->setObjectName(QStringLiteral("categoryToggle"));
     toggle->setProperty("variant", QStringLiteral("secondary"));
+    toggle->setProperty("tone", active ? QStringLiteral("green") : QStringLiteral("gray"));
     toggle->setIcon(look.icon(active ? QStringLiteral("circle-check") : QStringLiteral("circle-x"),
                               active ? QStringLiteral("green") : QStringLiteral("gray")));
     toggle->setCursor(Qt::PointingHandCursor);

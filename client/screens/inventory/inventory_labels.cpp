@@ -1,5 +1,7 @@
 #include "screens/inventory/inventory_labels.h"
 
+#include "frame/office_clock.h"
+
 #include "common/decimal.h"
 #include "common/money.h"
 #include "frame/format/formatters.h"
@@ -23,7 +25,7 @@ common::Money moneyOf(const QJsonValue& value) {
 
 QDateTime localMoment(const QString& text) {
     QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
-    return moment.isValid() ? moment.toLocalTime() : moment;
+    return frame::OfficeClock::inOfficeTime(moment);
 }
 
 }  // namespace
@@ -128,14 +130,9 @@ QString InventoryLabels::orDash(const QJsonObject& record, const char* key) {
     return text.trimmed().isEmpty() ? QStringLiteral("-") : text;
 }
 
-QString InventoryLabels::stockValue(const QJsonArray& items) {
-    common::Money total;
-    for (const QJsonValue& value : items) {
-        const QJsonObject item = value.toObject();
-        total = total + common::money_product(decimalOf(item.value(QLatin1String("quantity"))),
-                                              moneyOf(item.value(QLatin1String("unit_cost"))));
-    }
-    return frame::nairaTwoDecimals(QString::fromStdString(total.to_string()));
+QString InventoryLabels::stockValue(const QJsonObject& page) {
+    return frame::nairaTwoDecimals(QString::fromStdString(
+        moneyOf(page.value(QLatin1String("total_stock_value"))).to_string()));
 }
 
 }  // namespace brenmoor::screens

@@ -43,7 +43,9 @@ public:
     static QString orDash(const QJsonObject& record, const char* key);
 
     // Σ quantity × unit cost over the items (exact, to the kobo), in naira text for the card.
-    static QString stockValue(const QJsonArray& items);
+    // "Total Stock Value" of an items page answer: the service's sum over every item the
+    // filters keep (not only the rows of the page), in naira with two decimals.
+    static QString stockValue(const QJsonObject& page);
 };
 
 }  // namespace brenmoor::screens

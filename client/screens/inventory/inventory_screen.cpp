@@ -39,12 +39,13 @@ constexpr TabLook kTabs[] = {
 }  // namespace
 
 InventoryScreen::InventoryScreen(const frame::ScreenContext& context, InventoryService service,
-                                 QDate today, QWidget* parent)
+                                 QWidget* parent)
     : QWidget(parent),
       context_(context),
       service_(service),
       actions_(new frame::RecordActions(context, this)),
       categoriesQuery_(new frame::Query(&context.cache, this)) {
+    const QDate today = context.clock.today();
     setObjectName(QStringLiteral("inventoryScreen"));
     const frame::Look& look = context.look;
     auto* layout = new QVBoxLayout(this);
@@ -67,7 +68,7 @@ InventoryScreen::InventoryScreen(const frame::ScreenContext& context, InventoryS
     // Each card says what it counts; the value card follows the page, not the whole store.
     cards_.at(0)->setSubtitle(QStringLiteral("Matching the filters"));
     cards_.at(1)->setSubtitle(QStringLiteral("Active and inactive"));
-    cards_.at(2)->setSubtitle(QStringLiteral("Items on this page"));
+    cards_.at(2)->setSubtitle(QStringLiteral("Every item matching the filters"));
     layout->addLayout(cardRow);
 
     auto* tabRow = new QHBoxLayout;
@@ -158,7 +159,7 @@ void InventoryScreen::showFigures() {
     const QJsonObject page = items_->answer();
     const QJsonArray rows = page.value(QLatin1String("data")).toArray();
     cards_.at(0)->setValue(qint64(page.value(QLatin1String("total")).toDouble()));
-    cards_.at(2)->setValueText(InventoryLabels::stockValue(rows));
+    cards_.at(2)->setValueText(InventoryLabels::stockValue(page));
     // The open history shows the item's quantity as it now stands.
     if (history_->itemId() != 0) {
         for (const QJsonValue& value : rows) {

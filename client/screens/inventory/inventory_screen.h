@@ -34,10 +34,8 @@ class InventoryScreen : public QWidget {
 
 public:
     enum class Tab { Items, Categories, Report };
-
-    // `today` starts the report on its month.
     InventoryScreen(const frame::ScreenContext& context, InventoryService service,
-                    QDate today = QDate::currentDate(), QWidget* parent = nullptr);
+                    QWidget* parent = nullptr);
 
     void showTab(Tab tab);
     Tab currentTab() const { return tab_; }

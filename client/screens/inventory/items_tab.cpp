@@ -49,8 +49,10 @@ QList<frame::TableColumn> itemColumns() {
              },
              left, nullptr, ColumnKind::Text,
              [](const QJsonObject& o) {
-                 return o.value(QLatin1String("category")).isObject() ? QString()
-                                                                      : QStringLiteral("muted");
+                 // "Uncategorized" in grey italics.
+                 return o.value(QLatin1String("category")).isObject()
+                            ? QString()
+                            : QStringLiteral("muted italic");
              }},
             {QStringLiteral("SKU"),
              [](const QJsonObject& o) { return QVariant(InventoryLabels::orDash(o, "sku")); }, left,

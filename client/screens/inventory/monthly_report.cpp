@@ -1,5 +1,7 @@
 #include "screens/inventory/monthly_report.h"
 
+#include "frame/office_clock.h"
+
 #include "common/decimal.h"
 #include "common/money.h"
 #include "frame/format/formatters.h"
@@ -70,9 +72,8 @@ QList<QVariantList> MonthlyReport::csvRows(const QJsonArray& movements) {
     QList<QVariantList> rows;
     for (const QJsonValue& value : movements) {
         const QJsonObject m = value.toObject();
-        const QDateTime at =
-            QDateTime::fromString(m.value(QLatin1String("created_at")).toString(), Qt::ISODate)
-                .toLocalTime();
+        const QDateTime at = frame::OfficeClock::inOfficeTime(
+            QDateTime::fromString(m.value(QLatin1String("created_at")).toString(), Qt::ISODate));
         const QString notes = InventoryLabels::ledgerNotes(m);
         rows.append(
             {at.isValid() ? at.date().toString(Qt::ISODate) : QString(),
@@ -93,7 +94,7 @@ QString MonthlyReport::csvFileName(const ReportMonth& month) {
 }
 
 QString MonthlyReport::printHtml(const QJsonObject& answer, const ReportMonth& month,
-                                 const QString& filters) {
+                                 const QString& filters, const QDateTime& now) {
     const QJsonObject summary = answer.value(QLatin1String("summary")).toObject();
     QString html = frame::reportHeader(
         QStringLiteral("Inventory Ledger"),
@@ -144,7 +145,7 @@ QString MonthlyReport::printHtml(const QJsonObject& answer, const ReportMonth& m
         html += QStringLiteral("<td>%1</td></tr>").arg(escaped(InventoryLabels::ledgerNotes(m)));
     }
     html += QStringLiteral("</tbody></table>");
-    html += frame::reportFooter();
+    html += frame::reportFooter(now);
     return html;
 }
 

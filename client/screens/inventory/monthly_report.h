@@ -40,7 +40,7 @@ public:
     // The ledger for the print window: header, the four totals, the table, the footer line.
     // `filters` names the type and search in force (empty: none).
     static QString printHtml(const QJsonObject& answer, const ReportMonth& month,
-                             const QString& filters);
+                             const QString& filters, const QDateTime& now);
 };
 
 }  // namespace brenmoor::screens

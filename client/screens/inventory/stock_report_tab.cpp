@@ -10,6 +10,7 @@
 #include "frame/controls/query_view.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/summary_card.h"
+#include "frame/office_clock.h"
 #include "frame/output/csv_download.h"
 #include "frame/output/export_button.h"
 #include "frame/output/print_window.h"
@@ -96,6 +97,7 @@ QToolButton* arrowButton(const frame::Look& look, const QString& icon, const QSt
 StockReportTab::StockReportTab(const frame::ScreenContext& context, InventoryService service,
                                ReportMonth start, QWidget* parent)
     : QWidget(parent),
+      clock_(context.clock),
       service_(service),
       month_(start),
       query_(new frame::Query(&context.cache, this)) {
@@ -158,8 +160,8 @@ StockReportTab::StockReportTab(const frame::ScreenContext& context, InventorySer
         readWholeMonth(
             [this, filters, month](const QJsonObject& whole) {
                 print_->setEnabled(query_->hasData());
-                frame::PrintWindow::printReport(MonthlyReport::printHtml(whole, month, filters),
-                                                window());
+                frame::PrintWindow::printReport(
+                    MonthlyReport::printHtml(whole, month, filters, clock_.now()), window());
             },
             [this]() { print_->setEnabled(query_->hasData()); });
     });

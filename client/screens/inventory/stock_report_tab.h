@@ -64,6 +64,7 @@ private:
     // the whole answer to `done` (or calls `failed`).
     void readWholeMonth(std::function<void(const QJsonObject&)> done, std::function<void()> failed);
 
+    const frame::OfficeClock& clock_;
     InventoryService service_;
     ReportMonth month_;
     int page_ = 1;

@@ -29,7 +29,7 @@ QString MaintenanceLabels::badgeTone(const QString& status) {
 
 QString MaintenanceLabels::badgeIcon(const QString& status) {
     if (status == QLatin1String("in_progress"))
-        return QStringLiteral("loader-circle");
+        return QStringLiteral("clock");
     if (status == QLatin1String("completed"))
         return QStringLiteral("circle-check");
     if (status == QLatin1String("on_hold"))

@@ -1,5 +1,7 @@
 #include "screens/maintenance/maintenance_record_form.h"
 
+#include "frame/office_clock.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -31,9 +33,7 @@ QString MaintenanceRecordForm::localDateTime(const QJsonValue& serviceValue) {
     // Log times are office wall-clock times (the service writes them with the office offset) and
     // go back as office time: shown in the office's zone, whatever the machine's, so opening and
     // saving a record never shifts it.
-    if (moment.timeSpec() != Qt::LocalTime)
-        moment = moment.toOffsetFromUtc(kOfficeUtcOffsetSeconds);
-    return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
+    return frame::OfficeClock::inOfficeTime(moment).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 std::optional<QString> MaintenanceRecordForm::sentDateTime(const QString& typed) {

@@ -25,11 +25,9 @@ struct MaintenanceRecordValues {
 // body create and update send.
 class MaintenanceRecordForm {
 public:
-    // The office keeps West Africa Time (UTC+1) all year.
-    static constexpr int kOfficeUtcOffsetSeconds = 3600;
-
     static MaintenanceRecordValues fromRecord(const QJsonObject& record);
-    // The service's date-time as the office-local YYYY-MM-DDTHH:MM the field shows; empty when
+    // The service's date-time as the office-local YYYY-MM-DD HH:MM the field shows (the form of
+    // its placeholder); empty when
     // missing or unreadable.
     static QString localDateTime(const QJsonValue& serviceValue);
     // A typed date-time as sent (YYYY-MM-DDTHH:MM), or nothing when it is not one.

@@ -104,8 +104,10 @@ QList<frame::TableColumn> MaintenanceScreen::recordColumns() {
              },
              kLeft, nullptr, ColumnKind::Badge,
              [](const QJsonObject& o) {
-                 return MaintenanceLabels::badgeTone(
-                     o.value(QLatin1String("repair_status")).toString());
+                 // The status's colour and its mark inside the pill.
+                 const QString status = o.value(QLatin1String("repair_status")).toString();
+                 return MaintenanceLabels::badgeTone(status) + QStringLiteral(" icon:") +
+                        MaintenanceLabels::badgeIcon(status);
              }},
             {QStringLiteral("Cost"),
              [](const QJsonObject& o) {
@@ -553,13 +555,10 @@ void MaintenanceScreen::openDetail(const QJsonObject& record) {
     };
     add(QStringLiteral("Truck"),
         detailText(MaintenanceLabels::truckLine(record.value(QLatin1String("truck")).toObject())));
-    add(QStringLiteral("Log Date"),
-        detailText(frame::formatDateTime(
-            MaintenanceRecordForm::localDateTime(record.value(QLatin1String("log_date"))))));
+    add(QStringLiteral("Log Date"), detailText(frame::formatDateTime(text("log_date"))));
     if (!text("back_to_service_date").isEmpty())
         add(QStringLiteral("Back to Service"),
-            detailText(frame::formatDateTime(MaintenanceRecordForm::localDateTime(
-                record.value(QLatin1String("back_to_service_date"))))));
+            detailText(frame::formatDateTime(text("back_to_service_date"))));
     add(QStringLiteral("Off-Road Reason"), detailText(MaintenanceLabels::reason(record)));
     add(QStringLiteral("Repair Status"), repairBadge(look, text("repair_status")));
     add(QStringLiteral("Maintenance Cost"),

@@ -98,11 +98,11 @@ QList<frame::RowAction> InvoicesScreen::rowActions(const QJsonObject& invoice, b
 }
 
 InvoicesScreen::InvoicesScreen(const frame::ScreenContext& context, PayrollService service,
-                               QDate today, QWidget* parent)
+                               QWidget* parent)
     : QWidget(parent),
       context_(context),
       service_(service),
-      today_(today),
+      today_(context.clock.today()),
       actions_(new frame::RecordActions(context, this)) {
     setObjectName(QStringLiteral("invoicesScreen"));
     const frame::Look& look = context.look;

@@ -32,7 +32,7 @@ public:
     using Printer = std::function<void(const QString& html)>;
 
     InvoicesScreen(const frame::ScreenContext& context, PayrollService service,
-                   QDate today = QDate::currentDate(), QWidget* parent = nullptr);
+                   QWidget* parent = nullptr);
 
     static frame::ListDeclaration declaration(PayrollService service);
     static QList<frame::RowAction> rowActions(const QJsonObject& invoice, bool mayDelete);

@@ -25,12 +25,13 @@ QList<QPair<QString, QVariant>> PayrollLabels::statusChoices() {
 }
 
 frame::TableColumn PayrollLabels::statusColumn() {
-    return {QStringLiteral("Status"),
-            [](const QJsonObject& o) { return QVariant(statusText(o)); },
-            Qt::AlignLeft | Qt::AlignVCenter,
-            nullptr,
-            frame::ColumnKind::Badge,
-            [](const QJsonObject& o) { return statusTone(o); }};
+    return {QStringLiteral("Status"), [](const QJsonObject& o) { return QVariant(statusText(o)); },
+            Qt::AlignLeft | Qt::AlignVCenter, nullptr, frame::ColumnKind::Badge,
+            // A finalized record is locked: its badge carries a padlock.
+            [](const QJsonObject& o) {
+                return isFinalized(o) ? statusTone(o) + QStringLiteral(" icon:lock")
+                                      : statusTone(o);
+            }};
 }
 
 void PayrollLabels::labelFilter(QHBoxLayout* row, QWidget* filter, const QString& text) {

@@ -48,12 +48,12 @@ QTableWidgetItem* cell(const QString& text, bool head, bool amount) {
 }  // namespace
 
 PayrollOverviewScreen::PayrollOverviewScreen(const frame::ScreenContext& context,
-                                             PayrollService service, QDate today, QWidget* parent)
+                                             PayrollService service, QWidget* parent)
     : QWidget(parent),
       context_(context),
       service_(service),
-      currentYear_(today.year()),
-      year_(today.year()),
+      currentYear_(context.clock.today().year()),
+      year_(context.clock.today().year()),
       query_(new frame::Query(&context.cache, this)) {
     setObjectName(QStringLiteral("payrollOverviewScreen"));
     const frame::Look& look = context.look;

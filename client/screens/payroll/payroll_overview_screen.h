@@ -29,7 +29,7 @@ class PayrollOverviewScreen : public QWidget {
 
 public:
     PayrollOverviewScreen(const frame::ScreenContext& context, PayrollService service,
-                          QDate today = QDate::currentDate(), QWidget* parent = nullptr);
+                          QWidget* parent = nullptr);
 
     int year() const { return year_; }
     void setYear(int year);

@@ -6,6 +6,7 @@
 #include "frame/format/json_fields.h"
 #include "screens/fleet/fleet_ui.h"
 #include "screens/payroll/payroll_format.h"
+#include "screens/payroll/payroll_labels.h"
 #include "shell/metrics.h"
 
 #include <QComboBox>
@@ -19,9 +20,6 @@
 namespace brenmoor::screens {
 
 namespace {
-
-// The year an unreadable year field stands for.
-constexpr int kFallbackYear = 2026;
 
 QLabel* totalLine(const QString& label, QLabel** value, QVBoxLayout* into, bool grand) {
     auto* row = new QWidget;
@@ -44,7 +42,7 @@ QLabel* totalLine(const QString& label, QLabel** value, QVBoxLayout* into, bool 
 
 PayslipForm::PayslipForm(const frame::Look& look, const PayslipKind& kind, int year, int month,
                          QWidget* parent)
-    : QWidget(parent), kind_(kind), figures_(kind) {
+    : QWidget(parent), kind_(kind), currentYear_(year), figures_(kind) {
     setObjectName(QStringLiteral("payslipForm"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceXl, metrics::kSpaceXl,
@@ -169,6 +167,12 @@ PayslipForm::PayslipForm(const frame::Look& look, const PayslipKind& kind, int y
     });
     connect(month_, &QComboBox::currentIndexChanged, this, &PayslipForm::hideFigures);
     connect(year_, &QLineEdit::textEdited, this, &PayslipForm::hideFigures);
+    // An emptied (or unreadable) year is the current year, and the field says so.
+    connect(year_, &QLineEdit::editingFinished, this, [this]() {
+        const QString shown = QString::number(this->year());
+        if (year_->text().trimmed() != shown)
+            year_->setText(shown);
+    });
     setPeople({});
     clear();
 }
@@ -195,6 +199,8 @@ void PayslipForm::setPeople(const QJsonArray& people) {
 
 void PayslipForm::clear() {
     storedId_ = 0;
+    finalizedRecord_ = {};
+    setFiguresEditable(true);
     figures_.clear();
     {
         const QSignalBlocker quiet(person_);
@@ -210,6 +216,8 @@ void PayslipForm::clear() {
 
 void PayslipForm::openStored(const QJsonObject& record) {
     storedId_ = frame::recordId(record);
+    finalizedRecord_ = PayrollLabels::isFinalized(record) ? record : QJsonObject();
+    setFiguresEditable(!finalized());
     figures_.fill(record);
     {
         const QSignalBlocker a(person_);
@@ -257,15 +265,15 @@ QJsonObject PayslipForm::person() const {
     return {{QStringLiteral("name"), person_->currentText()}};
 }
 
-int PayslipForm::readYear(const QString& text) {
+int PayslipForm::readYear(const QString& text, int currentYear) {
     static const QRegularExpression leading(QStringLiteral("^\\s*(\\d+)"));
     const QRegularExpressionMatch match = leading.match(text);
     const int year = match.hasMatch() ? match.captured(1).toInt() : 0;
-    return year == 0 ? kFallbackYear : year;
+    return year == 0 ? currentYear : year;
 }
 
 int PayslipForm::year() const {
-    return readYear(year_->text());
+    return readYear(year_->text(), currentYear_);
 }
 
 int PayslipForm::month() const {
@@ -281,6 +289,8 @@ QJsonObject PayslipForm::body() const {
 }
 
 QJsonObject PayslipForm::printRecord() const {
+    if (finalized())
+        return finalizedRecord_;
     const QString number =
         storedId_ == 0 ? QStringLiteral("PREVIEW")
                        : kind_.numberPrefix + QString::number(year()) + QStringLiteral("-???");
@@ -318,9 +328,16 @@ void PayslipForm::updateButtons() {
     const bool stored = storedId_ != 0;
     preview_->setVisible(!stored);
     preview_->setEnabled(personId() != 0);
-    save_->setVisible(figuresShown_);
+    save_->setVisible(figuresShown_ && !finalized());
     print_->setVisible(figuresShown_);
-    finalize_->setVisible(stored && figuresShown_);
+    finalize_->setVisible(stored && figuresShown_ && !finalized());
+}
+
+void PayslipForm::setFiguresEditable(bool editable) {
+    // Locked as the person and the period are, and drawn so.
+    for (frame::NumberField* field : std::as_const(amounts_))
+        field->setEnabled(editable);
+    notes_->setEnabled(editable);
 }
 
 }  // namespace brenmoor::screens

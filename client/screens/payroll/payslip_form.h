@@ -30,6 +30,8 @@ class PayslipForm : public QWidget {
     Q_OBJECT
 
 public:
+    // `year` and `month` are today's: the period a new payslip starts on. The year field falls
+    // back to `year` when emptied.
     PayslipForm(const frame::Look& look, const PayslipKind& kind, int year, int month,
                 QWidget* parent = nullptr);
 
@@ -40,16 +42,17 @@ public:
     // and month stay as they were.
     void clear();
     // A stored payslip (a list row or a preview's `existing`): its figures shown, the person
-    // and period locked.
+    // and period locked. A finalized one is shown read-only, with printing as its only action.
     void openStored(const QJsonObject& record);
     // Figures of a preview for a new payslip; the notes are emptied.
     void applyPreview(const QJsonObject& preview);
 
     qint64 storedId() const { return storedId_; }
+    bool finalized() const { return !finalizedRecord_.isEmpty(); }
     qint64 personId() const;
     // The chosen person's record (name and role), for the printed preview.
     QJsonObject person() const;
-    // The year as read from the field: nothing readable (or 0) gives 2026.
+    // The year as read from the field: nothing readable (or 0) gives the current year.
     int year() const;
     int month() const;
     bool figuresShown() const { return figuresShown_; }
@@ -58,11 +61,12 @@ public:
     QJsonObject body() const;
 
     // The record the printed payslip shows for the form: "PREVIEW" for a new payslip, the class
-    // prefix, year and "-???" for a stored one.
+    // prefix, year and "-???" for a stored draft; a finalized payslip as stored.
     QJsonObject printRecord() const;
 
-    // Reads the year field as the form does.
-    static int readYear(const QString& text);
+    // Reads the year field as the form does: the leading whole number, or `currentYear` when
+    // there is none (or it is 0).
+    static int readYear(const QString& text, int currentYear);
 
     frame::BusyButton* saveButton() const { return save_; }
     QPushButton* previewButton() const { return preview_; }
@@ -81,9 +85,13 @@ private:
     void updateTotals();
     void updateButtons();
 
+    void setFiguresEditable(bool editable);
+
     const PayslipKind& kind_;
+    const int currentYear_;
     PayslipFigures figures_;
     qint64 storedId_ = 0;
+    QJsonObject finalizedRecord_;
     bool figuresShown_ = false;
     QJsonArray people_;
     QComboBox* person_;

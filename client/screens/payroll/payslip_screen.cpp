@@ -101,13 +101,14 @@ QList<frame::RowAction> PayslipScreen::rowActions(const QJsonObject& payslip, bo
 }
 
 PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipKind& kind,
-                             PayrollService service, QDate today, QWidget* parent)
+                             PayrollService service, QWidget* parent)
     : QWidget(parent),
       context_(context),
       kind_(kind),
       service_(service),
       actions_(new frame::RecordActions(context, this)),
       people_(new frame::Query(&context.cache, this)) {
+    const QDate today = context.clock.today();
     setObjectName(kind.name + QStringLiteral("PayslipScreen"));
     const frame::Look& look = context.look;
     list_ = new frame::ListScreen(context, declaration(kind, service, today.year()), this);
@@ -169,7 +170,7 @@ PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipK
     connect(form_, &PayslipForm::saveRequested, this, &PayslipScreen::save);
     connect(form_, &PayslipForm::finalizeRequested, this,
             [this]() { askFinalize(form_->storedId()); });
-    connect(form_, &PayslipForm::printRequested, this, [this]() { print({}); });
+    connect(form_, &PayslipForm::printRequested, this, [this]() { print(form_->printRecord()); });
 
     // The people of the class; a failed fetch leaves the empty entry alone.
     PayrollService people = service;
@@ -225,7 +226,14 @@ void PayslipScreen::loadPreview() {
             const QJsonValue existing = answer.value(QLatin1String("existing"));
             if (existing.isObject()) {
                 form_->openStored(existing.toObject());
-                panel_->setTitle(kind_.editTitle);
+                // A finalized payslip is locked: the form shows it for printing only.
+                panel_->setTitle(
+                    form_->finalized()
+                        ? existing.toObject().value(QLatin1String("payslip_number")).toString()
+                        : kind_.editTitle);
+                if (form_->finalized())
+                    panel_->setDescription(QStringLiteral(
+                        "This payslip is finalized and locked; it can only be printed."));
             } else {
                 form_->applyPreview(answer);
             }

@@ -37,8 +37,7 @@ public:
     using Printer = std::function<void(const QString& html)>;
 
     PayslipScreen(const frame::ScreenContext& context, const PayslipKind& kind,
-                  PayrollService service, QDate today = QDate::currentDate(),
-                  QWidget* parent = nullptr);
+                  PayrollService service, QWidget* parent = nullptr);
 
     static frame::ListDeclaration declaration(const PayslipKind& kind, PayrollService service,
                                               int year);

@@ -32,7 +32,7 @@ StaffEditor::StaffEditor(PersonnelContext& context, StaffFormRules rules, StaffE
     : QObject(screen),
       context_(context),
       texts_(std::move(texts)),
-      model_(std::move(rules), frame::todayText()),
+      model_(std::move(rules), context.screen.clock.todayText()),
       actions_(new frame::RecordActions(context.screen, screen)) {
     const frame::Look& look = context.screen.look;
     panel_ = floating_.keep(new frame::SidePanel(

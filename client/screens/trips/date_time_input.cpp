@@ -1,5 +1,7 @@
 #include "screens/trips/date_time_input.h"
 
+#include "frame/office_clock.h"
+
 namespace brenmoor::screens {
 
 namespace {
@@ -22,7 +24,7 @@ QDateTime DateTimeInput::moment(bool* readable) const {
 }
 
 QString DateTimeInput::textOf(const QDateTime& local) {
-    return local.isValid() ? local.toLocalTime().toString(kFormat) : QString();
+    return local.isValid() ? frame::OfficeClock::inOfficeTime(local).toString(kFormat) : QString();
 }
 
 QDateTime DateTimeInput::parse(const QString& text, bool* readable) {
@@ -37,7 +39,8 @@ QDateTime DateTimeInput::parse(const QString& text, bool* readable) {
     }
     if (readable != nullptr)
         *readable = t.isEmpty() || moment.isValid();
-    return moment;
+    // What is typed is office time, whatever the machine's zone.
+    return frame::OfficeClock::inOfficeTime(moment);
 }
 
 }  // namespace brenmoor::screens

@@ -147,8 +147,9 @@ QJsonArray TrackingScreen::ordered(QJsonArray rows, bool oldestFirst) {
 }
 
 TrackingScreen::TrackingScreen(const frame::ScreenContext& context, TripsService trips,
-                               const QDate& today, QWidget* parent)
+                               QWidget* parent)
     : QWidget(parent), context_(context), trips_(trips) {
+    const QDate today = context.clock.today();
     setObjectName(QStringLiteral("trackingScreen"));
     const frame::Look& look = context.look;
     page_ = new WeekListPage(

@@ -33,7 +33,7 @@ class TrackingScreen : public QWidget {
 
 public:
     TrackingScreen(const frame::ScreenContext& context, TripsService trips,
-                   const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+                   QWidget* parent = nullptr);
     ~TrackingScreen() override;
 
     // What a time cell shows for a trip's field ("yyyy-mm-dd hh:mm" on the local clock).

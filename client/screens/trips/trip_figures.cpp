@@ -1,5 +1,7 @@
 #include "screens/trips/trip_figures.h"
 
+#include "frame/office_clock.h"
+
 #include "frame/format/formatters.h"
 #include "frame/list/select_cell_delegate.h"
 
@@ -163,13 +165,13 @@ QDateTime localTimeOf(const QString& iso) {
     QDateTime moment = QDateTime::fromString(iso, Qt::ISODateWithMs);
     if (!moment.isValid())
         moment = QDateTime::fromString(iso, Qt::ISODate);
-    return moment.isValid() ? moment.toLocalTime() : QDateTime();
+    return moment.isValid() ? frame::OfficeClock::inOfficeTime(moment) : QDateTime();
 }
 
 QJsonValue utcValue(const QDateTime& local) {
     if (!local.isValid())
         return QJsonValue();
-    return local.toUTC().toString(Qt::ISODate);
+    return frame::OfficeClock::inOfficeTime(local).toUTC().toString(Qt::ISODate);
 }
 
 QString nestedText(const QJsonObject& row, const char* object, const char* field) {

@@ -132,7 +132,7 @@ TripFormPanel::TripFormPanel(const frame::ScreenContext& context, TripsService s
         field(QStringLiteral("cod_status"), QStringLiteral("COD Status"), false, cod_));
 
     // Loaded at: a date and a time side by side, held as one local value.
-    loadedDate_ = new frame::DatePickerButton(look, QDate::currentDate());
+    loadedDate_ = new frame::DatePickerButton(look, look.today());
     loadedDate_->setObjectName(QStringLiteral("loadedDate"));
     loadedTime_ = new QLineEdit;
     loadedTime_->setObjectName(QStringLiteral("loadedTime"));

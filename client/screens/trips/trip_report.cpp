@@ -17,10 +17,6 @@ QString numberTextOf(const QJsonValue& value) {
     return frame::numberText(value.toVariant());
 }
 
-QString naira(common::Money m) {
-    return frame::nairaGrouped(QString::fromStdString(m.to_string()));
-}
-
 QString plain(common::Money m) {
     return QString::fromStdString(m.to_string());
 }
@@ -189,7 +185,12 @@ QString reportEmptyText(ReportTab tab) {
     return {};
 }
 
-QStringList reportCells(ReportTab tab, const ReportRow& r) {
+QStringList reportCells(ReportTab tab, const ReportRow& r, ReportAmounts amounts) {
+    const auto naira = [amounts](common::Money m) {
+        const QString text = QString::fromStdString(m.to_string());
+        return amounts == ReportAmounts::Print ? frame::nairaTwoDecimals(text)
+                                               : frame::nairaGrouped(text);
+    };
     const QString wt = frame::groupedNumber(r.weeklyTrips);
     const QString mt = frame::groupedNumber(r.monthlyTrips);
     if (tab == ReportTab::Truck)

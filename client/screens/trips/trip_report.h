@@ -50,8 +50,12 @@ ReportRow reportTotals(const QList<ReportRow>& rows);
 // The on-screen and printed table of a tab.
 QStringList reportColumns(ReportTab tab);
 QString reportEmptyText(ReportTab tab);
-// A row's cells under reportColumns() after "#" (amounts as "₦" grouped).
-QStringList reportCells(ReportTab tab, const ReportRow& row);
+// How a row's amounts are written: on screen as "₦" grouped with the decimals they have; in the
+// print with two decimals, as its summary boxes write them (₦15,682,934.50).
+enum class ReportAmounts { Screen, Print };
+// A row's cells under reportColumns() after "#".
+QStringList reportCells(ReportTab tab, const ReportRow& row,
+                        ReportAmounts amounts = ReportAmounts::Screen);
 
 // The CSV of a tab: its file name, header and rows (amounts as plain numbers, no "#", no totals).
 QString reportFileName(ReportTab tab, const TripWeek& week);

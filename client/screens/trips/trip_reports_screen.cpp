@@ -13,6 +13,7 @@
 #include "frame/controls/week_picker.h"
 #include "frame/format/formatters.h"
 #include "frame/output/csv_download.h"
+#include "frame/output/download_notice.h"
 #include "frame/output/print_window.h"
 #include "frame/output/report_html.h"
 #include "screens/fleet/fleet_ui.h"
@@ -45,8 +46,9 @@ QJsonObject reportOf(const frame::Query* q) {
 }  // namespace
 
 TripReportsScreen::TripReportsScreen(const frame::ScreenContext& context, TripsService trips,
-                                     const QDate& today, QWidget* parent)
+                                     QWidget* parent)
     : QWidget(parent), context_(context), trips_(trips) {
+    const QDate today = context.clock.today();
     setObjectName(QStringLiteral("tripReportsScreen"));
     const frame::Look& look = context.look;
     week_ = TripWeek::containing(today);
@@ -262,12 +264,7 @@ QString TripReportsScreen::exportTab() {
     const std::optional<QString> path =
         frame::writeCsv(context_.downloads, reportFileName(tab_, week_), reportCsvHeader(tab_),
                         reportCsvRows(tab_, rows()), &error);
-    if (!path) {
-        context_.app.notifier.error(QStringLiteral("Failed to export report"));
-        return {};
-    }
-    context_.app.notifier.success(QStringLiteral("Export downloaded successfully"));
-    return *path;
+    return frame::DownloadNotice::announce(context_.app.notifier, path);
 }
 
 QString TripReportsScreen::printHtml() const {
@@ -292,7 +289,7 @@ QString TripReportsScreen::printHtml() const {
     html += QStringLiteral("<div class=\"sec-title\">%1</div>").arg(tabName.toHtmlEscaped());
     if (list.isEmpty())
         return html + QStringLiteral("<p>%1</p>").arg(reportEmptyText(tab_)) +
-               frame::reportFooter();
+               frame::reportFooter(context_.clock.now());
     const QStringList heads = reportColumns(tab_);
     const int textColumns = tab_ == ReportTab::Truck ? 3 : 2;
     html += QStringLiteral("<table><thead><tr>");
@@ -313,13 +310,14 @@ QString TripReportsScreen::printHtml() const {
         return tr + QStringLiteral("</tr>");
     };
     for (int i = 0; i < list.size(); ++i)
-        html += row(QString::number(i + 1), reportCells(tab_, list.at(i)), QString());
-    QStringList total = reportCells(tab_, reportTotals(list));
+        html += row(QString::number(i + 1), reportCells(tab_, list.at(i), ReportAmounts::Print),
+                    QString());
+    QStringList total = reportCells(tab_, reportTotals(list), ReportAmounts::Print);
     if (tab_ == ReportTab::Truck)
         total[1].clear();
     html += row(QString(), total, QStringLiteral("grand"));
     html += QStringLiteral("</tbody></table>");
-    return html + frame::reportFooter();
+    return html + frame::reportFooter(context_.clock.now());
 }
 
 }  // namespace brenmoor::screens

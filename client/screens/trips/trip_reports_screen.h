@@ -30,7 +30,7 @@ class TripReportsScreen : public QWidget {
 
 public:
     TripReportsScreen(const frame::ScreenContext& context, TripsService trips,
-                      const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+                      QWidget* parent = nullptr);
 
     const TripWeek& week() const { return week_; }
     ReportTab tab() const { return tab_; }

@@ -16,6 +16,7 @@
 #include "frame/list/row_delegate.h"
 #include "frame/list/select_cell_delegate.h"
 #include "frame/output/download_folder.h"
+#include "frame/output/download_notice.h"
 #include "screens/fleet/fleet_ui.h"
 #include "screens/trips/trip_figures.h"
 #include "screens/trips/trip_form_panel.h"
@@ -141,13 +142,14 @@ frame::ListDeclaration TripsScreen::declaration(TripsService service) {
 }
 
 TripsScreen::TripsScreen(const frame::ScreenContext& context, TripsService trips,
-                         FleetService fleet, const QDate& today, QWidget* parent)
+                         FleetService fleet, QWidget* parent)
     : QWidget(parent),
       context_(context),
       trips_(trips),
       fleet_(fleet),
-      today_(today),
+      today_(context.clock.today()),
       actions_(new frame::RecordActions(context, this)) {
+    const QDate today = context.clock.today();
     setObjectName(QStringLiteral("tripsScreen"));
     const frame::Look& look = context.look;
     page_ = new WeekListPage(context, declaration(trips), today, this);
@@ -332,9 +334,9 @@ void TripsScreen::exportWeek() {
     reply->thenBytes(
         this,
         [this, name](const QByteArray& bytes) {
-            QString error;
-            if (!context_.downloads.save(name, bytes, &error))
-                context_.app.notifier.error(QStringLiteral("Failed to export trips"));
+            frame::DownloadNotice::announce(context_.app.notifier,
+                                            context_.downloads.save(name, bytes),
+                                            QStringLiteral("Failed to export trips"));
         },
         [this](const ServiceError&) {
             context_.app.notifier.error(QStringLiteral("Failed to export trips"));

@@ -29,7 +29,7 @@ class TripsScreen : public QWidget {
 
 public:
     TripsScreen(const frame::ScreenContext& context, TripsService trips, FleetService fleet,
-                const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+                QWidget* parent = nullptr);
 
     static frame::ListDeclaration declaration(TripsService service);
 

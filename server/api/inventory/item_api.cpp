@@ -164,6 +164,21 @@ std::shared_ptr<const Resource> items() {
         };
         r->order = "LOWER(i.name), i.id";
         r->perPage = 15;
+        // The stock value card counts every item the filters keep, not the page on screen;
+        // each item's value is rounded to kobo once, as the page rows show it.
+        r->pageExtras = [r = r.get()](http::RequestContext& ctx, Json& page) {
+            SqlQuery stock(
+                "SELECT i.quantity, i.unit_cost FROM inventory_items i"
+                " WHERE i.deleted_at IS NULL");
+            r->applyFilters(ctx, stock);
+            Money total;
+            stock.each(ctx.db(), [&](const soci::row& row) {
+                total += brenmoor::common::money_product(
+                    Decimal::from_thousandths(rows::toInt(row, "quantity")),
+                    Money::from_kobo(rows::toInt(row, "unit_cost")));
+            });
+            page["total_stock_value"] = moneyJson(total.kobo());
+        };
         // The history stays with a deleted item; what is still on the shelf must go out first.
         r->deleteGuards = {
             {"SELECT ABS(quantity) FROM inventory_items WHERE id = :id",

@@ -3,12 +3,13 @@
 #include <chrono>
 
 #include "common/date.h"
+#include "common/office_zone.h"
 #include "server/domain/clock.h"
 
 namespace fleet::domain {
 
-// The office keeps West Africa Time all year (UTC+1, no daylight saving).
-inline constexpr std::chrono::seconds kOfficeUtcOffset{3600};
+// The office zone, shared with the program (common/office_zone.h).
+inline constexpr std::chrono::seconds kOfficeUtcOffset = brenmoor::common::kOfficeUtcOffset;
 
 // The office-local calendar date at `instant`: what "today" means for effective dates.
 brenmoor::common::Date officeDate(TimePoint instant);

@@ -61,6 +61,7 @@ private slots:
     void statementFiles_data();
     void statementFiles();
     void trialSections();
+    void trialRowsInCodeOrder();
     void trialWorkbookVerdict_data();
     void trialWorkbookVerdict();
     void mappingCategory_data();
@@ -70,6 +71,8 @@ private slots:
     void mappingBody();
     void chartTree();
     void chartBodies();
+    void openingBalanceRule_data();
+    void openingBalanceRule();
 };
 
 void TestAccountingFigures::voucherTotals_data() {
@@ -226,6 +229,18 @@ void TestAccountingFigures::statementRows() {
     QVERIFY(book.at(10).isEmpty());
     QCOMPARE(book.at(11).value(3).toString(), QStringLiteral("Closing Balance"));
     QCOMPARE(book.at(11).value(6).toDouble(), -500.4);
+
+    // The print is the statement's own page: the ledger's code and name as its heading, the
+    // voucher type on a badge, the balance rows in italics.
+    const QString html = s.printHtml(QDateTime(QDate(2026, 2, 3), QTime(9, 0)));
+    QVERIFY(html.contains(QStringLiteral(
+        "<div class=\"doc-heading\"><span class=\"doc-heading-code\">1101</span>&nbsp; Cash at "
+        "Hand</div>")));
+    QVERIFY(!html.contains(QStringLiteral("Ledger Statement")));
+    QVERIFY(
+        html.contains(QStringLiteral("<span class=\"type-badge\">&nbsp;RV&nbsp;</span> RV-0001")));
+    QVERIFY(html.contains(QStringLiteral("<i>Opening Balance</i>")));
+    QVERIFY(html.contains(QStringLiteral("Cash &amp; Bank | Generated: 03/02/2026")));
 }
 
 void TestAccountingFigures::statementWithoutEntries() {
@@ -277,9 +292,53 @@ void TestAccountingFigures::trialSections() {
     QVERIFY(tb.balanced());
     QCOMPARE(tb.fileName(QStringLiteral("xlsx")),
              QStringLiteral("trial-balance-2026-01-01-2026-01-31.xlsx"));
-    const QString html = tb.printHtml(QDate(2026, 2, 1));
+    const QString html = tb.printHtml(QDateTime(QDate(2026, 2, 1), QTime(9, 0)));
     QVERIFY(html.contains(QStringLiteral("Expenses (2) — Closing: Dr ₦100.30 / Cr ₦0.00")));
     QVERIFY(html.contains(QStringLiteral("✓ Balanced")));
+    // Headed "Trial Balance" as written, not in the capitals of the shared report frame.
+    QVERIFY(html.startsWith(QStringLiteral("<div class=\"doc-heading\">Trial Balance</div>")));
+    QVERIFY(!html.contains(QStringLiteral("report-title")));
+}
+
+void TestAccountingFigures::trialRowsInCodeOrder() {
+    // As the service sends them, by group: codes out of order within each section.
+    QJsonArray rows;
+    const std::pair<const char*, const char*> ledgers[] = {
+        {"1101", "asset"},   {"1102", "asset"},   {"1601", "asset"},   {"1201", "asset"},
+        {"5101", "expense"}, {"5102", "expense"}, {"5502", "expense"}, {"", "expense"},
+        {"5201", "expense"}, {"10001", "asset"}};
+    for (const auto& [code, nature] : ledgers) {
+        rows.append(QJsonObject{{"ledger_code", *code ? QJsonValue(code) : QJsonValue()},
+                                {"ledger_name", QStringLiteral("Ledger %1").arg(code)},
+                                {"group_name", "G"},
+                                {"group_nature", nature},
+                                {"closing_dr", 1}});
+    }
+    const TrialBalance tb(
+        QJsonObject{{"from", "2026-01-01"}, {"to", "2026-01-31"}, {"rows", rows}});
+    const QStringList assets{"1101", "1102", "1201", "1601", "10001"};
+    const QStringList expenses{"5101", "5102", "5201", "5502", ""};
+    QStringList onScreen;
+    for (const TrialSection& section : tb.sections())
+        for (const TrialRow& r : section.rows)
+            onScreen.append(r.code);
+    QCOMPARE(onScreen, assets + expenses);
+    // The workbook and the print list them the same way.
+    QStringList inWorkbook;
+    for (const QVariantList& r : tb.workbookRows(QDate(2026, 2, 1))) {
+        if (r.size() > 3 && r.at(2).toString() == QLatin1String("G"))
+            inWorkbook.append(r.at(0).toString());
+    }
+    QCOMPARE(inWorkbook, assets + expenses);
+    const QString html = tb.printHtml(QDateTime(QDate(2026, 2, 1), QTime(9, 0)));
+    qsizetype last = -1;
+    for (const QString& code : assets + expenses) {
+        if (code.isEmpty())
+            continue;
+        const qsizetype at = html.indexOf(QStringLiteral("<td>%1</td>").arg(code));
+        QVERIFY2(at > last, qPrintable(code));
+        last = at;
+    }
 }
 
 void TestAccountingFigures::trialWorkbookVerdict_data() {
@@ -434,6 +493,37 @@ void TestAccountingFigures::chartBodies() {
     QCOMPARE(AccountingLabels::openingBalance(QJsonObject{{"opening_balance", 0}}), QString());
     ledger.openingBalance = QStringLiteral("1,000");
     QVERIFY(!ChartTree::ledgerBody(ledger));
+}
+
+void TestAccountingFigures::openingBalanceRule_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("empty is 0") << ""
+                                << "";
+    QTest::newRow("zero") << "0"
+                          << "";
+    QTest::newRow("amount") << "500000.25"
+                            << "";
+    QTest::newRow("negative") << "-100"
+                              << "Opening balance cannot be negative";
+    QTest::newRow("negative kobo") << "-0.01"
+                                   << "Opening balance cannot be negative";
+    QTest::newRow("not an amount") << "abc"
+                                   << "Opening balance must be an amount";
+}
+
+void TestAccountingFigures::openingBalanceRule() {
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    QCOMPARE(ChartTree::openingBalanceProblem(typed), problem);
+    LedgerInput ledger;
+    ledger.groupId = QStringLiteral("3");
+    ledger.name = QStringLiteral("Petty Cash");
+    ledger.openingBalance = typed;
+    QCOMPARE(ChartTree::ledgerBody(ledger).has_value(), problem.isEmpty());
+    // The balance is the one at the end of the year before today's.
+    QCOMPARE(ChartTree::openingBalanceLabel(QDate(2027, 1, 3)),
+             QStringLiteral("Opening Balance as at Dec 31, 2026 (₦)"));
 }
 
 QTEST_MAIN(TestAccountingFigures)

@@ -5,11 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "fake_service.h"
 #include "frame/cache/query_cache.h"
 #include "frame/controls/busy_button.h"
 #include "frame/controls/data_table.h"
+#include "frame/controls/pagination_bar.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/searchable_picker.h"
 #include "frame/controls/side_panel.h"
@@ -79,7 +81,8 @@ struct Harness {
                                                       a.theme, a.icons});
         context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
             *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), frame::Access(role, adminType), Route{}, &f.window()});
+            f.services().drafts(), f.services().officeClock(), frame::Access(role, adminType),
+            Route{}, &f.window()});
     }
     QList<FakeService::Request> requests(const QByteArray& method, const QByteArray& path) const {
         QList<FakeService::Request> found;
@@ -113,6 +116,8 @@ class TestAccountingScreens : public QObject {
 private slots:
     void chartRights_data();
     void chartRights();
+    void chartWithoutAccounts_data();
+    void chartWithoutAccounts();
     void voucherLines();
     void voucherDelete_data();
     void voucherDelete();
@@ -153,6 +158,15 @@ void TestAccountingScreens::chartRights() {
     QCOMPARE(cell(3), QStringLiteral("Cr ₦250.50"));
     QCOMPARE(cell(4), QStringLiteral("inactive"));
     QCOMPARE(cell(1), QStringLiteral("—"));
+    // Struck through and greyed; a group row leads with its expand mark and folder mark, and a
+    // row's actions show only under the mouse.
+    const auto tone = [&](int row) {
+        return screen.model()->index(row, 0).data(frame::ToneRole).toString().split(' ');
+    };
+    QVERIFY(tone(2).contains("struck") && tone(2).contains("muted"));
+    QVERIFY(!tone(1).contains("struck"));
+    QVERIFY(tone(0).contains("icon:folder-open") && tone(0).contains("icon:chevron-down"));
+    QCOMPARE(screen.model()->index(0, 0).data().toString(), QStringLiteral("Assets"));
     // A click on a group folds it.
     screen.tree().toggle(1);
     screen.tree().setGroups(screen.tree().groups());
@@ -162,7 +176,8 @@ void TestAccountingScreens::chartRights() {
 
 void TestAccountingScreens::voucherLines() {
     Harness h(QStringLiteral("admin"), QStringLiteral("admin_hr"));
-    VouchersScreen screen(*h.context, AccountingService(*h.client), QStringLiteral("2026-03-05"));
+    h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2026, 3, 5));
+    VouchersScreen screen(*h.context, AccountingService(*h.client));
     QTRY_COMPARE(screen.list()->model()->rowCount(), 1);
     QCOMPARE(screen.rangeLabel()->text(), QStringLiteral("1–50 of 213 vouchers"));
     // An auto-posted voucher whose sums are 0 shows dashes.
@@ -194,7 +209,21 @@ void TestAccountingScreens::voucherLines() {
         QJsonDocument::fromJson(h.requests("POST", "/accounting/vouchers").first().body).object();
     QCOMPARE(body.value("date").toString(), QStringLiteral("2026-03-05"));
     QCOMPARE(body.value("lines").toArray().size(), 2);
-    QTRY_VERIFY(!screen.panel()->isOpen());
+    QTRY_VERIFY(!screen.panel()->isOpen());  // The pager: "25 / page" sizes, then previous,
+                                             // "current / last" and next, both always there.
+    QComboBox* sizes = screen.list()->pageSizeSelect();
+    QCOMPARE(sizes->itemText(0), QStringLiteral("25 / page"));
+    QCOMPARE(sizes->currentText(), QStringLiteral("50 / page"));
+    auto* pager = screen.list()->findChild<frame::PaginationBar*>();
+    QVERIFY(pager->isVisibleTo(&screen));
+    QCOMPARE(pager->findChild<QLabel*>(QStringLiteral("pageCounter"))->text(),
+             QStringLiteral("1 / 5"));
+    const QList<QToolButton*> ends = pager->findChildren<QToolButton*>();
+    QCOMPARE(ends.size(), 2);
+    QVERIFY(!ends.at(0)->isEnabled());
+    QVERIFY(ends.at(1)->isEnabled());
+    ends.at(1)->click();
+    QTRY_VERIFY(h.requests("GET", "/accounting/vouchers").last().target.contains("page=2"));
 }
 
 void TestAccountingScreens::voucherDelete_data() {
@@ -206,7 +235,8 @@ void TestAccountingScreens::voucherDelete_data() {
 void TestAccountingScreens::voucherDelete() {
     QFETCH(bool, yes);
     Harness h(QStringLiteral("superadmin"));
-    VouchersScreen screen(*h.context, AccountingService(*h.client), QStringLiteral("2026-03-05"));
+    h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2026, 3, 5));
+    VouchersScreen screen(*h.context, AccountingService(*h.client));
     QTRY_COMPARE(screen.list()->model()->rowCount(), 1);
     QString asked;
     screen.prompt().setAsk([&](QWidget*, const QString& q) {
@@ -243,6 +273,42 @@ void TestAccountingScreens::mappingsSave() {
     QCOMPARE(sent.size(), 3);
     QTRY_VERIFY(!h.f.notifier.notes.isEmpty());
     QCOMPARE(h.f.notifier.notes.last().text, QStringLiteral("Mappings saved"));
+}
+
+void TestAccountingScreens::chartWithoutAccounts_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("superadmin") << "superadmin"
+                                << "Start the chart with \"New Group\", then add its ledgers.";
+    QTest::newRow("admin") << "admin"
+                           << "A superadmin sets up the chart of accounts.";
+}
+
+void TestAccountingScreens::chartWithoutAccounts() {
+    QFETCH(QString, role);
+    QFETCH(QString, advice);
+    Harness h(role, QStringLiteral("accountant"));
+    h.fake.setHandler([](const FakeService::Request&) {
+        return FakeService::Reply{200, R"({"success":true,"data":[]})"};
+    });
+    h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2031, 2, 1));
+    ChartScreen screen(*h.context, AccountingService(*h.client));
+    const auto texts = [&screen]() {
+        QStringList all;
+        for (const QLabel* label : screen.findChildren<QLabel*>())
+            all.append(label->text());
+        return all;
+    };
+    QTRY_VERIFY(texts().contains(QStringLiteral("No accounts found.")));
+    QVERIFY2(texts().contains(advice), qPrintable(texts().join(" | ")));
+    QVERIFY(texts().filter(QStringLiteral("Seeder")).isEmpty());
+    // The ledger form (floating over the window) dates opening balances by the clock, not by a
+    // year written in.
+    QStringList formTexts;
+    for (const QLabel* label : h.f.window().findChildren<QLabel*>())
+        formTexts.append(label->text());
+    QVERIFY2(!formTexts.filter(QStringLiteral("Opening Balance as at Dec 31, 2030")).isEmpty(),
+             qPrintable(formTexts.join(" | ")));
 }
 
 QTEST_MAIN(TestAccountingScreens)

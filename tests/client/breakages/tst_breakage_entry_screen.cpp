@@ -12,6 +12,7 @@
 #include "frame/controls/data_table.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/summary_card.h"
+#include "frame/frame_services.h"
 #include "frame/list/text_cell_delegate.h"
 #include "screen_harness.h"
 #include "screens/breakages/breakage_entry_screen.h"
@@ -69,7 +70,9 @@ FakeService::Reply answer(const FakeService::Request& r) {
 }
 
 struct Screen {
-    Screen() : screen(h.context(), BreakagesService(h.client()), kToday) {}
+    Screen()
+        : screen((h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday), h.context()),
+                 BreakagesService(h.client())) {}
     ScreenHarness h{answer, QStringLiteral("admin"), QStringLiteral("admin_logistic")};
     BreakageEntryScreen screen;
 };

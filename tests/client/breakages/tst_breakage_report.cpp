@@ -129,7 +129,8 @@ private slots:
         QCOMPARE(cards.at(2).first, QStringLiteral("F&V Total"));
         QCOMPARE(cards.at(3).second, QStringLiteral("\u20a60.00"));
         QVERIFY(BreakageReport::printHtml(ReportPeriod::Weekly,
-                                          week(11, 2026, "2026-03-09", "2026-03-15"), report)
+                                          week(11, 2026, "2026-03-09", "2026-03-15"), report,
+                                          QDateTime(QDate(2026, 3, 16), QTime(9, 0)))
                     .contains(QStringLiteral("No breakage data for this week")));
     }
 

@@ -79,12 +79,12 @@ int main(int argc, char** argv) {
     for (const char* route : {"/dashboard/trucks", "/dashboard/truck-config", "/dashboard/products",
                               "/dashboard/settings"}) {
         const auto* factory = registry.find(QString::fromLatin1(route));
-        registry.add(QString::fromLatin1(route),
-                     [&live, factory = *factory](const frame::ScreenContext& c) {
-                         frame::ScreenContext copy{live,     c.cache,  c.look,  c.downloads,
-                                                   c.drafts, c.access, c.route, c.overlayHost};
-                         return factory(copy);
-                     });
+        registry.add(
+            QString::fromLatin1(route), [&live, factory = *factory](const frame::ScreenContext& c) {
+                frame::ScreenContext copy{live,    c.cache,  c.look,  c.downloads,  c.drafts,
+                                          c.clock, c.access, c.route, c.overlayHost};
+                return factory(copy);
+            });
     }
     f.window().resize(1600, 1000);
     f.window().show();

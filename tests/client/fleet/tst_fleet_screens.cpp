@@ -91,7 +91,8 @@ struct Harness {
                                                       a.theme, a.icons});
         context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
             *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), frame::Access(role, adminType), Route{}, &f.window()});
+            f.services().drafts(), f.services().officeClock(), frame::Access(role, adminType),
+            Route{}, &f.window()});
     }
     int requestsTo(const QByteArray& path) const {
         int n = 0;

@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
                 "class=\"r\">%1</td></tr>"
                 "</tbody></table>")
                 .arg(printMoney(QStringLiteral("1830457.5"))) +
-            reportFooter();
+            reportFooter(QDateTime(QDate(2026, 3, 10), QTime(14, 5)));
         ReportDocument(body).writePdf(out + QStringLiteral("/report.pdf"));
         auto* window = new PrintWindow(body, nullptr, false);
         window->show();

@@ -3,10 +3,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+
 #include "fake_service.h"
 #include "frame/format/draft_store.h"
 #include "frame/format/exact_number.h"
 #include "frame/format/formatters.h"
+#include "frame/office_clock.h"
 #include "service/service_client.h"
 #include "service/session.h"
 #include "shell/local_storage.h"
@@ -14,14 +17,18 @@
 using namespace brenmoor::frame;
 
 // The rules themselves are tested with common/; these cases check the Qt side hands them the
-// right values (numbers as JSON brings them, text, the local clock).
+// right values (numbers as JSON brings them, text, the office clock). The machine is put in a
+// zone far from the office's, where the two calendars differ late in the evening.
 class TestFormatters : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void dates_data();
     void dates();
-    void today();
+    void officeTime_data();
+    void officeTime();
+    void clockStartingOnADay();
     void money_data();
     void money();
     void exactNumbers_data();
@@ -56,23 +63,49 @@ void TestFormatters::dates() {
     QTEST(formatDayMonth(text), "dayMonth");
 }
 
-void TestFormatters::today() {
-    const QDateTime local(QDate(2025, 3, 5), QTime(23, 59), Qt::LocalTime);
-    QCOMPARE(todayText(local), QStringLiteral("2025-03-05"));
-    // A moment with its zone is shown on the local clock.
-    const QDateTime moment = QDateTime(QDate(2025, 3, 5), QTime(13, 7), Qt::UTC).toLocalTime();
-    const int h = moment.time().hour();
-    const QString expected = QStringLiteral("%1, %2:%3 %4")
-                                 .arg(formatDate(moment.date().toString(Qt::ISODate)))
-                                 .arg(h % 12 == 0 ? 12 : h % 12)
-                                 .arg(moment.time().minute(), 2, 10, QLatin1Char('0'))
-                                 .arg(h < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
-    QCOMPARE(formatDateTime(QStringLiteral("2025-03-05T13:07:00Z")), expected);
+void TestFormatters::initTestCase() {
+    qputenv("TZ", "America/New_York");
+    tzset();
+}
+
+void TestFormatters::officeTime_data() {
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("shown");
+    // 23:30 in New York on the 5th is already 05:30 on the 6th in the office.
+    QTest::newRow("machine evening")
+        << QDateTime(QDate(2025, 3, 5), QTime(23, 30), Qt::LocalTime).toUTC() << QDate(2025, 3, 6)
+        << "6 Mar 2025, 5:30 am";
+    QTest::newRow("UTC just before office midnight")
+        << QDateTime(QDate(2025, 3, 5), QTime(22, 59), Qt::UTC) << QDate(2025, 3, 5)
+        << "5 Mar 2025, 11:59 pm";
+    QTest::newRow("UTC just after office midnight")
+        << QDateTime(QDate(2025, 3, 5), QTime(23, 0), Qt::UTC) << QDate(2025, 3, 6)
+        << "6 Mar 2025, 12:00 am";
+}
+
+void TestFormatters::officeTime() {
+    QFETCH(QDateTime, moment);
+    const OfficeClock clock = OfficeClock::fixedAt(moment);
+    QTEST(clock.today(), "today");
+    QCOMPARE(clock.todayText(), clock.today().toString(Qt::ISODate));
+    QCOMPARE(clock.now().offsetFromUtc(), 3600);
+    QTEST(formatDateTime(moment.toUTC().toString(Qt::ISODate)), "shown");
+    // A text without zone is office time already.
     QCOMPARE(formatDateTime(QStringLiteral("2025-03-05T14:00:00")),
              QStringLiteral("5 Mar 2025, 2:00 pm"));
     QCOMPARE(formatDateTime(QString()), QString());
     QCOMPARE(formatDayMonthRange(QDate(2025, 3, 10), QDate(2025, 3, 16)),
              QStringLiteral("10 Mar \u2013 16 Mar"));
+}
+
+void TestFormatters::clockStartingOnADay() {
+    // As the service's --today: the day is the one named, the time of day the machine's.
+    const OfficeClock clock = OfficeClock::startingOn(QDate(2026, 11, 25));
+    const QDateTime real = OfficeClock().now();
+    QCOMPARE(clock.today(), QDate(2026, 11, 25));
+    QVERIFY(qAbs(clock.now().time().secsTo(real.time())) < 60 ||
+            qAbs(clock.now().time().secsTo(real.time())) > 86400 - 60);
 }
 
 void TestFormatters::money_data() {

@@ -17,11 +17,13 @@
 
 #include "frame/output/csv_download.h"
 #include "frame/output/download_folder.h"
+#include "frame/output/download_notice.h"
 #include "frame/output/print_area.h"
 #include "frame/output/print_window.h"
 #include "frame/output/report_document.h"
 #include "frame/output/report_html.h"
 #include "frame/output/spreadsheet_writer.h"
+#include "shell/notifier.h"
 
 using namespace brenmoor::frame;
 
@@ -99,6 +101,7 @@ private slots:
     void downloadNamesStayInFolder_data();
     void downloadNamesStayInFolder();
     void csvCells();
+    void savedFileNotice();
     void printMoneyForms_data();
     void printMoneyForms();
     void reportHeaderBadge_data();
@@ -107,8 +110,32 @@ private slots:
     void printedReportReadsBack();
     void printAreaReadsBack();
     void printWindowPage();
+    void portraitReportPage();
     void workbookReadsBack();
 };
+
+void TestOutput::savedFileNotice() {
+    struct Notes : brenmoor::Notifier {
+        QStringList said;
+        void success(const QString& text) override { said.append("ok: " + text); }
+        void error(const QString& text) override { said.append("error: " + text); }
+    } notes;
+    QTemporaryDir dir;
+    DownloadFolder folder(dir.filePath(QStringLiteral("Downloads")));
+    // A file the program writes and one the service made say the same, with the place.
+    const QString written = DownloadNotice::announce(
+        notes, writeCsv(folder, QStringLiteral("report.csv"), {QStringLiteral("A")}, {}));
+    const QString fetched =
+        DownloadNotice::announce(notes, folder.save(QStringLiteral("trips.csv"), "a\r\n"));
+    QVERIFY(!written.isEmpty() && !fetched.isEmpty());
+    DownloadNotice::announce(notes, std::nullopt);
+    DownloadNotice::announce(notes, std::nullopt, QStringLiteral("Failed to export trips"));
+    QCOMPARE(notes.said,
+             QStringList({"ok: Export downloaded successfully\nSaved to " + written,
+                          "ok: Export downloaded successfully\nSaved to " + fetched,
+                          "error: Failed to export report", "error: Failed to export trips"}));
+    QVERIFY(written.startsWith(dir.filePath(QStringLiteral("Downloads"))));
+}
 
 void TestOutput::downloadsNeverOverwrite() {
     QTemporaryDir dir;
@@ -228,6 +255,18 @@ void TestOutput::evenRowsAndFirstCells() {
             "class=\"first-cell\">in</td></tr>"
             "<tr class=\"even\"><td class=\"first-cell\">in2</td></tr></table></td></tr>"
             "</tbody></table>"));
+}
+
+void TestOutput::portraitReportPage() {
+    // A one-ledger statement prints on A4 portrait with 12 mm margins; reports stay landscape.
+    PrintWindow portrait(QStringLiteral("<p>x</p>"), nullptr, false, QPageLayout::Portrait);
+    const QPageLayout page = portrait.printer()->pageLayout();
+    QCOMPARE(page.orientation(), QPageLayout::Portrait);
+    QCOMPARE(page.pageSize().id(), QPageSize::A4);
+    QCOMPARE(page.margins(QPageLayout::Millimeter), QMarginsF(12, 12, 12, 12));
+    QCOMPARE(portrait.report().orientation(), QPageLayout::Portrait);
+    PrintWindow landscape(QStringLiteral("<p>x</p>"), nullptr, false);
+    QCOMPARE(landscape.printer()->pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 void TestOutput::printedReportReadsBack() {

@@ -28,8 +28,8 @@ namespace {
 // What the fixture's screens are built with, for a user of `role`.
 ScreenContext contextOf(FrameFixture& f, const QString& role) {
     FrameServices& s = f.services();
-    return {f.app(),    s.cache(),        s.look(),          s.downloads(),
-            s.drafts(), Access(role, {}), brenmoor::Route{}, &f.window()};
+    return {f.app(),         s.cache(),        s.look(),          s.downloads(), s.drafts(),
+            s.officeClock(), Access(role, {}), brenmoor::Route{}, &f.window()};
 }
 
 // How a pretend call ends: "ok", a refusal with a message, one with field errors only, or no

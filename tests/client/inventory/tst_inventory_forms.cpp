@@ -283,16 +283,18 @@ private slots:
         QVERIFY(InventoryLabels::isOutOfStock(object(R"({"quantity":0})")));
         QVERIFY(InventoryLabels::isOutOfStock(object(R"({"quantity":"-1.5"})")));
         QVERIFY(!InventoryLabels::isOutOfStock(object(R"({"quantity":0.001})")));
-        const QJsonArray page =
-            QJsonDocument::fromJson(
-                R"([{"quantity":4,"unit_cost":2500},{"quantity":10,"unit_cost":150}])")
-                .array();
-        QCOMPARE(InventoryLabels::stockValue(page), QStringLiteral("₦11,500.00"));
+        // The service's figure over the whole filtered store, however the rows of the page add up.
+        QCOMPARE(
+            InventoryLabels::stockValue(object(
+                R"({"data":[{"quantity":4,"unit_cost":2500}],"total_stock_value":"11500.00"})")),
+            QStringLiteral("₦11,500.00"));
+        QCOMPARE(InventoryLabels::stockValue(object(R"({"total_stock_value":1250300.5})")),
+                 QStringLiteral("₦1,250,300.50"));
         QCOMPARE(InventoryLabels::stockValue({}), QStringLiteral("₦0.00"));
     }
 
     void dates() {
-        // Office time (the tests run in Africa/Lagos, UTC+1).
+        // Office time (UTC+1), though the tests run on a machine in New York.
         QCOMPARE(InventoryLabels::historyDate(QStringLiteral("2025-03-05T13:30:00Z")),
                  QStringLiteral("Mar 05, 14:30"));
         QCOMPARE(InventoryLabels::ledgerDate(QStringLiteral("2025-03-04T23:30:00Z")),
@@ -349,7 +351,7 @@ private slots:
                 {QStringLiteral("summary"), object(R"({"total_received":0,"total_received_value":0,
                                     "total_issued":3,"total_issued_value":80400})")},
                 {QStringLiteral("movements"), movements}},
-            march, QString());
+            march, QString(), QDateTime(QDate(2025, 4, 1), QTime(9, 0)));
         QVERIFY(html.contains(QStringLiteral("Inventory Ledger &mdash; March 2025")));
         QVERIFY(html.contains(QStringLiteral("&#8358;80,400.00")));
         QVERIFY(html.contains(QStringLiteral("Musa, Bello")));

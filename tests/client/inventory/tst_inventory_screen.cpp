@@ -91,7 +91,8 @@ FakeService::Reply answer(const FakeService::Request& r) {
            "quantity":10,"unit_cost":150,"description":null,"is_active":true},
           {"id":3,"name":"Side Mirror","category_id":6,"category":{"id":6,"name":"Body Parts"},"sku":null,
            "unit":"pieces","quantity":0,"unit_cost":18000,"description":null,"is_active":false}],
-          "current_page":1,"last_page":3,"total":41,"from":1,"to":15,"per_page":15})";
+          "current_page":1,"last_page":3,"total":41,"from":1,"to":15,"per_page":15,
+          "total_stock_value":"1250300.50"})";
     } else if (path.endsWith("/movements")) {
         data = R"({"data":[{"id":9,"type":"stock_out","quantity":3,"quantity_before":10,
                    "quantity_after":7,"unit_cost":26800,"reference":"JOB-1","created_at":"2025-03-05T13:30:00Z",
@@ -116,7 +117,8 @@ struct Harness {
                                                       a.theme, a.icons});
         context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
             *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), frame::Access(role, adminType), Route{}, &f.window()});
+            f.services().drafts(), f.services().officeClock(), frame::Access(role, adminType),
+            Route{}, &f.window()});
     }
     QList<FakeService::Request> requestsTo(const QByteArray& path) const {
         QList<FakeService::Request> found;
@@ -173,7 +175,8 @@ private slots:
         QFETCH(QString, adminType);
         QFETCH(bool, offered);
         Harness h(role, adminType);
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         QStringList ids;
         for (const frame::RowAction& a :
@@ -189,15 +192,28 @@ private slots:
                 bins += b->toolTip() == QStringLiteral("Delete");
         }
         QCOMPARE(bins, offered ? 2 : 0);
+        // Each card names its facts, "Name" first; the status switch is coloured by its state.
+        for (QWidget* card : screen.categories()->cards()) {
+            QStringList labels;
+            for (const QLabel* l : card->findChildren<QLabel*>())
+                labels.append(l->text());
+            QVERIFY2(labels.contains(QStringLiteral("Name")), qPrintable(labels.join(" | ")));
+            auto* toggle = card->findChild<QPushButton*>(QStringLiteral("categoryToggle"));
+            QCOMPARE(toggle->property("tone").toString(), toggle->text() == QLatin1String("Active")
+                                                              ? QStringLiteral("green")
+                                                              : QStringLiteral("gray"));
+        }
     }
 
-    // The cards: the answer's total, every category, and the value of the page shown.
+    // The cards: the answer's total, every category, and the value of the whole filtered store
+    // as the service counts it (the rows of this page alone come to ₦11,500.00).
     void figuresAndFilters() {
         Harness h(QStringLiteral("superadmin"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.cards().at(0)->valueText(), QStringLiteral("41"));
         QTRY_COMPARE(screen.cards().at(1)->valueText(), QStringLiteral("2"));
-        QCOMPARE(screen.cards().at(2)->valueText(), QStringLiteral("₦11,500.00"));
+        QCOMPARE(screen.cards().at(2)->valueText(), QStringLiteral("₦1,250,300.50"));
         // Inactive categories filter the list but take no items.
         QCOMPARE(choices(screen.items()->categorySelect()),
                  QStringList({"All Categories", "Body Parts", "Tyres"}));
@@ -208,6 +224,8 @@ private slots:
         QVERIFY(!screen.items()->pagingBar()->isHidden());
         const frame::RecordTableModel* model = screen.items()->model();
         QCOMPARE(model->data(model->index(1, 1)).toString(), QStringLiteral("Uncategorized"));
+        QCOMPARE(model->index(1, 1).data(frame::ToneRole).toString(),
+                 QStringLiteral("muted italic"));
         QCOMPARE(model->data(model->index(1, 2)).toString(), QStringLiteral("-"));
         QCOMPARE(model->data(model->index(0, 5)).toString(), QStringLiteral("₦2,500.00"));
 
@@ -227,7 +245,8 @@ private slots:
     // stays open with what was typed.
     void stockOutRefusedByTheService() {
         Harness h(QStringLiteral("admin"), QStringLiteral("admin_maintanance"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         screen.runItemAction(QStringLiteral("stock-out"), itemRow(screen, 1));
         StockDialog* dialog = screen.stockDialog();
@@ -250,7 +269,8 @@ private slots:
 
     void stockInValidatesBeforeSending() {
         Harness h(QStringLiteral("superadmin"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         screen.runItemAction(QStringLiteral("stock-in"), itemRow(screen, 0));
         StockDialog* dialog = screen.stockDialog();
@@ -271,7 +291,8 @@ private slots:
 
     void switchesAndDeletes() {
         Harness h(QStringLiteral("superadmin"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         // The status switch flips at once, without a question.
         screen.runItemAction(QStringLiteral("toggle"), itemRow(screen, 0));
@@ -291,7 +312,8 @@ private slots:
 
     void historyOpensOnPageOne() {
         Harness h(QStringLiteral("superadmin"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         screen.history()->setPage(3);
         screen.runItemAction(QStringLiteral("movements"), itemRow(screen, 1));
@@ -308,7 +330,8 @@ private slots:
     // The report is asked for only while its tab is open, per month.
     void reportFollowsItsTabAndMonth() {
         Harness h(QStringLiteral("superadmin"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 1, 20));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 1, 20));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         QCOMPARE(h.requestsTo("/inventory/report").size(), 0);
         screen.showTab(InventoryScreen::Tab::Report);
@@ -326,7 +349,8 @@ private slots:
     // The ledger shows a page of the month; print and export read every page of it.
     void reportPagesTheMonthAndReadsItWholeForFiles() {
         Harness h(QStringLiteral("superadmin"));
-        InventoryScreen screen(*h.context, InventoryService(*h.client), QDate(2025, 1, 20));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 1, 20));
+        InventoryScreen screen(*h.context, InventoryService(*h.client));
         StockReportTab* report = screen.report();
         screen.showTab(InventoryScreen::Tab::Report);
         QTRY_COMPARE(report->model()->rowCount(), StockReportTab::kPerPage);

@@ -144,11 +144,13 @@ void TestMaintenanceForms::serviceDateTimes_data() {
     QTest::addColumn<QString>("service");
     QTest::addColumn<QString>("field");
     QTest::newRow("office offset") << "2026-03-10T08:00:00+01:00"
-                                   << "2026-03-10T08:00";
+                                   << "2026-03-10 08:00";
     QTest::newRow("utc") << "2026-03-10T23:30:00Z"
-                         << "2026-03-11T00:30";
+                         << "2026-03-11 00:30";
+    QTest::newRow("other zone") << "2026-03-10T20:30:00-05:00"
+                                << "2026-03-11 02:30";
     QTest::newRow("no zone") << "2026-03-10T08:00"
-                             << "2026-03-10T08:00";
+                             << "2026-03-10 08:00";
     QTest::newRow("missing") << ""
                              << "";
     QTest::newRow("unreadable") << "next week"

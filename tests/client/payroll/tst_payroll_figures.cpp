@@ -164,15 +164,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("year");
         QTest::newRow("a year") << "2025" << 2025;
-        QTest::newRow("empty") << "" << 2026;
-        QTest::newRow("zero") << "0" << 2026;
-        QTest::newRow("words") << "next" << 2026;
+        // Nothing readable is the current year (2031 here).
+        QTest::newRow("empty") << "" << 2031;
+        QTest::newRow("zero") << "0" << 2031;
+        QTest::newRow("words") << "next" << 2031;
         QTest::newRow("leading whole number") << "2024abc" << 2024;
     }
     void formYear() {
         QFETCH(QString, typed);
         QFETCH(int, year);
-        QCOMPARE(PayslipForm::readYear(typed), year);
+        QCOMPARE(PayslipForm::readYear(typed, 2031), year);
     }
 
     void invoiceTotal_data() {

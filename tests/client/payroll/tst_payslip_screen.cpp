@@ -10,6 +10,7 @@
 #include "fake_service.h"
 #include "frame/controls/busy_button.h"
 #include "frame/controls/data_table.h"
+#include "frame/controls/number_field.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/side_panel.h"
 #include "frame/frame_services.h"
@@ -39,7 +40,12 @@ FakeService::Reply answer(const FakeService::Request& r) {
                    {"id":3,"name":"Tayo Ade","role":"tmate"},
                    {"id":4,"name":"Ngozi Eze","role":"store_keeper"}]})";
     } else if (path.endsWith("/payroll/driver-payslips/preview")) {
-        if (query.queryItemValue(QStringLiteral("driver_id")) == QLatin1String("2"))
+        if (query.queryItemValue(QStringLiteral("driver_id")) == QLatin1String("1") &&
+            query.queryItemValue(QStringLiteral("month")) == QLatin1String("2"))
+            data = R"({"existing":{"id":5,"payslip_number":"PS-DRV-2025-005","driver_id":1,
+                       "driver":{"name":"Musa Bello"},"year":2025,"month":2,
+                       "status":"finalized","basic_salary":"120000.00","salary_payable":101000}})";
+        else if (query.queryItemValue(QStringLiteral("driver_id")) == QLatin1String("2"))
             data = R"({"existing":{"id":9,"payslip_number":"PS-DRV-2025-009","driver_id":2,
                        "driver":{"name":"Sani Abubakar"},"year":2025,"month":3,"status":"draft",
                        "basic_salary":"90000.00","tax":"1000.00","notes":"kept"}})";
@@ -73,7 +79,8 @@ struct Harness {
                                                       a.theme, a.icons});
         context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
             *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), frame::Access(role, {}), Route{}, &f.window()});
+            f.services().drafts(), f.services().officeClock(), frame::Access(role, {}), Route{},
+            &f.window()});
     }
     QList<FakeService::Request> requestsTo(const QByteArray& path, const QByteArray& method) const {
         QList<FakeService::Request> found;
@@ -136,8 +143,8 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QStringList, draftActions);
         Harness h(role);
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client),
-                             QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
         QTRY_COMPARE(screen.list()->model()->rowCount(), 2);
         const auto lists = h.requestsTo("/payroll/driver-payslips", "GET");
         QVERIFY(!lists.isEmpty());
@@ -157,8 +164,8 @@ private slots:
 
     void previewThenCreate() {
         Harness h;
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client),
-                             QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
         screen.openForm();
         PayslipForm* form = screen.form();
         QVERIFY(!form->previewButton()->isEnabled());
@@ -201,8 +208,8 @@ private slots:
 
     void existingPayslipOpensForEdit() {
         Harness h;
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client),
-                             QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
         screen.openForm();
         choosePerson(screen, 2);
         screen.form()->previewButton()->click();
@@ -213,6 +220,48 @@ private slots:
         QCOMPARE(total(screen, QStringLiteral("salary_payable")), QStringLiteral("89,000.00"));
         screen.form()->saveButton()->click();
         QTRY_COMPARE(h.requestsTo("/payroll/driver-payslips/9", "PUT").size(), 1);
+    }
+
+    void finalizedPayslipOnlyPrints() {
+        Harness h;
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
+        QString printed;
+        screen.setPrinter([&printed](const QString& html) { printed = html; });
+        screen.openForm();
+        PayslipForm* form = screen.form();
+        choosePerson(screen, 1);
+        form->findChild<QComboBox*>(QStringLiteral("payslipMonth"))->setCurrentIndex(1);
+        form->previewButton()->click();
+        QTRY_COMPARE(form->storedId(), qint64(5));
+        QVERIFY(form->finalized());
+        QVERIFY(!form->saveButton()->isVisibleTo(form));
+        QVERIFY(
+            !form->findChild<QPushButton*>(QStringLiteral("finalizePayslip"))->isVisibleTo(form));
+        QVERIFY(!form->findChild<frame::NumberField*>(QStringLiteral("amount_basic_salary"))
+                     ->isEnabled());
+        auto* print = form->findChild<QPushButton*>(QStringLiteral("printFormPayslip"));
+        QVERIFY(print->isVisibleTo(form));
+        print->click();
+        QTRY_VERIFY(printed.contains(QStringLiteral("PS-DRV-2025-005")));
+        // A new payslip afterwards is editable again.
+        screen.panel()->close();
+        screen.openForm();
+        QVERIFY(!form->finalized());
+        QVERIFY(form->findChild<frame::NumberField*>(QStringLiteral("amount_basic_salary"))
+                    ->isEnabled());
+    }
+
+    void emptiedYearIsTheCurrentYear() {
+        Harness h;
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2031, 6, 1));
+        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
+        screen.openForm();
+        auto* year = screen.form()->findChild<frame::NumberField*>(QStringLiteral("payslipYear"));
+        year->clear();
+        emit year->editingFinished();
+        QCOMPARE(year->text(), QStringLiteral("2031"));
+        QCOMPARE(screen.form()->year(), 2031);
     }
 
     void peopleOfTheClass_data() {
@@ -230,7 +279,8 @@ private slots:
         Harness h;
         const PayslipKind& k =
             kind == QLatin1String("staff") ? PayslipKind::staff() : PayslipKind::others();
-        PayslipScreen screen(*h.context, k, PayrollService(*h.client), QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        PayslipScreen screen(*h.context, k, PayrollService(*h.client));
         QComboBox* box = personBox(screen);
         QTRY_COMPARE(box->count(), entries.size());
         QStringList shown;
@@ -243,8 +293,8 @@ private slots:
 
     void printsThePickedPayslip() {
         Harness h;
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client),
-                             QDate(2025, 3, 10));
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
+        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
         QString printed;
         screen.setPrinter([&printed](const QString& html) { printed = html; });
         QTRY_COMPARE(screen.list()->model()->rowCount(), 2);

@@ -96,9 +96,15 @@ int main(int argc, char** argv) {
         Route route;
         route.path = path;
         const frame::ScreenContext base = services.screenContext(route);
-        frame::ScreenContext c{
-            context,           services.cache(), services.look(), services.downloads(),
-            services.drafts(), base.access,      route,           &window};
+        frame::ScreenContext c{context,
+                               services.cache(),
+                               services.look(),
+                               services.downloads(),
+                               services.drafts(),
+                               services.officeClock(),
+                               base.access,
+                               route,
+                               &window};
         auto* scroll = new QScrollArea;
         scroll->setObjectName(QStringLiteral("frameContent"));
         scroll->setWidgetResizable(true);

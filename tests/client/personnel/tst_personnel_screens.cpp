@@ -85,8 +85,9 @@ struct Harness {
         Route route;
         route.path = path;
         const frame::ScreenContext base = s.screenContext(route);
-        return frame::ScreenContext{*app,       s.cache(),   s.look(), s.downloads(),
-                                    s.drafts(), base.access, route,    &fixture.window()};
+        return frame::ScreenContext{*app,          s.cache(),  s.look(),
+                                    s.downloads(), s.drafts(), s.officeClock(),
+                                    base.access,   route,      &fixture.window()};
     }
 
     test::FrameFixture fixture;

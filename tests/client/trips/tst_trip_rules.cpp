@@ -6,6 +6,7 @@
 
 #include "frame/access/access.h"
 #include "screens/home/home_figures.h"
+#include "screens/trips/date_time_input.h"
 #include "screens/trips/trip_figures.h"
 #include "screens/trips/trip_form.h"
 #include "screens/trips/trip_report.h"
@@ -395,6 +396,18 @@ private slots:
         QCOMPARE(utcValue(localTimeOf("2025-03-05T06:30:00Z")), QJsonValue("2025-03-05T06:30:00Z"));
     }
 
+    // Tracking cells show and read office time (UTC+1) whatever the machine's zone.
+    void trackingCellsInOfficeTime() {
+        const QDateTime sent = localTimeOf("2027-01-02T07:15:00Z");
+        QCOMPARE(DateTimeInput::textOf(sent), QStringLiteral("2027-01-02 08:15"));
+        QCOMPARE(DateTimeInput::textOf(localTimeOf("2027-01-02T23:30:00Z")),
+                 QStringLiteral("2027-01-03 00:30"));
+        bool readable = false;
+        const QDateTime typed = DateTimeInput::parse(QStringLiteral("2027-01-03 00:30"), &readable);
+        QVERIFY(readable);
+        QCOMPARE(utcValue(typed), QJsonValue("2027-01-02T23:30:00Z"));
+    }
+
     void weekList_data() {
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QStringList>("labels");
@@ -510,6 +523,9 @@ private slots:
         const ReportRow total = reportTotals(drivers);
         QCOMPARE(reportCells(ReportTab::Driver, total),
                  QStringList({"Total", "3", "9", "\u20a61,250.5", "\u20a65,000.25"}));
+        // The print writes every amount as its summary boxes do, with two decimals.
+        QCOMPARE(reportCells(ReportTab::Driver, total, ReportAmounts::Print),
+                 QStringList({"Total", "3", "9", "\u20a61,250.50", "\u20a65,000.25"}));
 
         const QList<ReportRow> trucks = mergeReport(ReportTab::Truck, weekly, monthly);
         QCOMPARE(reportCsvRows(ReportTab::Truck, trucks),

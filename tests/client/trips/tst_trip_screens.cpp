@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimeZone>
 #include <QUrlQuery>
 #include <QWheelEvent>
 
@@ -20,6 +21,7 @@
 #include "frame/list/row_delegate.h"
 #include "frame/list/select_cell_delegate.h"
 #include "frame/list/text_cell_delegate.h"
+#include "frame/office_clock.h"
 #include "frame_fixture.h"
 #include "screens/home/home_screen.h"
 #include "screens/trips/date_time_input.h"
@@ -87,7 +89,8 @@ struct Harness {
                                                       a.theme, a.icons});
         context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
             *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), frame::Access(role, adminType), Route{}, &f.window()});
+            f.services().drafts(), f.services().officeClock(), frame::Access(role, adminType),
+            Route{}, &f.window()});
     }
     QList<FakeService::Request> requestsTo(const QByteArray& method, const QByteArray& path) const {
         QList<FakeService::Request> found;
@@ -142,7 +145,8 @@ class TestTripScreens : public QObject {
 private slots:
     void listAsksForTheNewestWeek() {
         Harness h("admin", "admin_logistic");
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         const auto lists = h.requestsTo("GET", "/trips");
         QCOMPARE(lists.size(), 1);
@@ -171,7 +175,8 @@ private slots:
         QFETCH(QString, adminType);
         QFETCH(bool, offered);
         Harness h(role, adminType);
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         QCOMPARE(screen.recalculateButton() != nullptr, offered);
         QCOMPARE(deleteActions(screen), offered ? 2 : 0);
@@ -179,7 +184,8 @@ private slots:
 
     void recalculateTellsHowMany() {
         Harness h("superadmin");
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
         screen.recalculate();
         QVERIFY(screen.recalculateButton()->isBusy());
         QTRY_COMPARE(h.f.notifier.notes.size(), 1);
@@ -192,7 +198,8 @@ private slots:
 
     void choosingAWeekClearsTheFilters() {
         Harness h("admin", "admin_logistic");
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         screen.codFilter()->setCurrentIndex(2);
         QTRY_COMPARE(h.requestsTo("GET", "/trips").size(), 2);
@@ -209,7 +216,8 @@ private slots:
 
     void timeCellSendsOnlyAChange() {
         Harness h("admin", "admin_logistic");
-        TrackingScreen screen(*h.context, TripsService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TrackingScreen screen(*h.context, TripsService(*h.client));
         showScreen(screen);
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         DateTimeInput* departure = screen.timeCell(0, 1);
@@ -242,7 +250,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         Harness h("admin", "admin_logistic");
-        TrackingScreen screen(*h.context, TripsService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TrackingScreen screen(*h.context, TripsService(*h.client));
         showScreen(screen);
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         frame::DataTable* table = screen.page()->table();
@@ -258,8 +267,10 @@ private slots:
         const QJsonObject sent =
             QJsonDocument::fromJson(h.requestsTo("PUT", "/trips/2/tracking").first().body).object();
         QCOMPARE(sent.keys(), QStringList{"loaded_at"});
+        // Typed in office time, whatever the machine's zone.
         QCOMPARE(QDateTime::fromString(sent.value("loaded_at").toString(), Qt::ISODate),
-                 QDateTime(QDate(2025, 3, 3), QTime(8, 15)));
+                 QDateTime(QDate(2025, 3, 3), QTime(8, 15),
+                           QTimeZone(frame::OfficeClock::officeOffsetSeconds())));
         // Typing goes on in another cell while the list comes back.
         DateTimeInput* arrival = screen.timeCell(0, 2);
         QTest::keyClicks(arrival, QStringLiteral("2025-03-04 1"));
@@ -277,7 +288,8 @@ private slots:
     // nothing and sends nothing; the page scrolls instead.
     void wheelLeavesUnfocusedSelectsAlone() {
         Harness h("superadmin");
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
         showScreen(screen);
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         frame::DataTable* table = screen.page()->table();
@@ -314,7 +326,8 @@ private slots:
     // with the new one, and the table stays scrolled where it was.
     void codChoiceSendsAndKeepsTheScroll() {
         Harness h("superadmin");
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
         showScreen(screen);
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         frame::DataTable* table = screen.page()->table();
@@ -341,7 +354,8 @@ private slots:
 
     void oldestFirstReordersThePageOnly() {
         Harness h("admin", "admin_logistic");
-        TrackingScreen screen(*h.context, TripsService(*h.client), kToday);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TrackingScreen screen(*h.context, TripsService(*h.client));
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         QCOMPARE(screen.page()->model()->record(0).value("id").toInt(), 1);
         const auto lists = h.requestsTo("GET", "/trips").size();
@@ -352,8 +366,9 @@ private slots:
 
     void homeFiguresAndActions() {
         Harness h("admin", "admin_hr");
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
         HomeScreen screen(*h.context, StaffService(*h.client), FleetService(*h.client),
-                          TripsService(*h.client), kToday);
+                          TripsService(*h.client));
         QTRY_COMPARE(screen.cards().at(2)->valueText(), QString("2"));
         QTRY_COMPARE(screen.cards().at(0)->valueText(), QString("2"));
         QCOMPARE(screen.cards().at(3)->valueText(), QString("1"));

@@ -43,7 +43,8 @@ bool LiveService::start(const QString& folder, QString* error, const QStringList
         QStringLiteral(FLEET_SERVICE_BINARY),
         QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                     QStringLiteral("--port-file"), portFile, QStringLiteral("--database"),
-                    QStringLiteral("sqlite:") + QDir(folder).filePath(QStringLiteral("fleet.db"))} +
+                    QStringLiteral("sqlite:") + QDir(folder).filePath(QStringLiteral("fleet.db")),
+                    QStringLiteral("--today"), testDay().toString(Qt::ISODate)} +
             extraArguments);
     if (!process_.waitForStarted(30000)) {
         *error = process_.errorString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -12,6 +13,12 @@ namespace brenmoor::e2e {
 
 // The records of a list answer: the array itself, or the `data` of a page.
 QJsonArray rowsOf(const QJsonValue& data);
+
+// The office day every end-to-end test lives on: the service is started with --today on it and
+// the program's clock on the same day, so both agree on "today" whatever the machine's date.
+inline QDate testDay() {
+    return {2026, 11, 25};
+}
 
 // The first superadmin every started service is given.
 struct Admin {

@@ -60,8 +60,8 @@ std::unique_ptr<Application> startSignedIn(const QUrl& serviceUrl, const QString
     }();
     if (!description)
         return nullptr;
-    auto app =
-        std::make_unique<Application>(*description, Application::Options{storageFile, serviceUrl});
+    auto app = std::make_unique<Application>(
+        *description, Application::Options{storageFile, serviceUrl, testDay()});
     app->window().resize(1600, 1000);
     app->start();
     if (!signInThroughCard(*app, Admin::email(), Admin::password())) {

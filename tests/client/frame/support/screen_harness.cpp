@@ -18,7 +18,8 @@ ScreenHarness::ScreenHarness(FakeService::Handler handler, const QString& role,
                                                 a.auth, a.notifier, a.resources, a.theme, a.icons});
     context_ = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
         *app_, f.services().cache(), f.services().look(), f.services().downloads(),
-        f.services().drafts(), frame::Access(role, adminType), Route{}, &f.window()});
+        f.services().drafts(), f.services().officeClock(), frame::Access(role, adminType), Route{},
+        &f.window()});
 }
 
 ScreenHarness::~ScreenHarness() = default;
