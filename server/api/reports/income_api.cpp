@@ -72,11 +72,13 @@ std::string finalizedMessage(IsoWeek week, const std::string& label) {
            label + ") is finalized";
 }
 
-// Stores an edit on its trip. A typed freight equal to the computed one returns the trip to its
-// computed freight; any freight change clears the section's income adjustment.
-void applyEdit(soci::session& sql, IsoWeek week, const IncomeSection& section,
-               const IncomeLine& line, const LineEdit& edit, const std::string& now) {
-    if (edit.freight) {
+// Stores an edit on its trip; what the line holds already is left alone. A typed freight equal to
+// the computed one returns the trip to its computed freight. Answers whether the freight changed,
+// which clears the section's income adjustment (see clearAdjustment).
+bool applyEdit(soci::session& sql, const IncomeLine& line, const LineEdit& edit,
+               const std::string& now) {
+    bool freightChanged = false;
+    if (edit.freight && line.freight != edit.freight) {
         const bool computed = line.computedFreight && *line.computedFreight == *edit.freight;
         SqlQuery freight("UPDATE trips SET manual_freight = :f, updated_at = :u WHERE id = :id");
         freight
@@ -85,20 +87,27 @@ void applyEdit(soci::session& sql, IsoWeek week, const IncomeSection& section,
             .bind(now)
             .bind(static_cast<long long>(line.tripId))
             .run(sql);
-        SqlQuery clear(
-            "UPDATE income_sections SET adjusted_income = NULL, adjusted_by = NULL,"
-            " adjusted_at = NULL, updated_at = :u"
-            " WHERE year = :y AND week = :w AND section_key = :k AND adjusted_income IS NOT NULL");
-        clear.bind(now)
-            .bind(static_cast<long long>(week.year))
-            .bind(static_cast<long long>(week.week))
-            .bind(section.section.key)
-            .run(sql);
+        freightChanged = true;
     }
-    if (edit.tmateName) {
+    if (edit.tmateName && line.tmateName != *edit.tmateName) {
         SqlQuery tmate("UPDATE trips SET tmate_name = :n, updated_at = :u WHERE id = :id");
         tmate.bind(*edit.tmateName).bind(now).bind(static_cast<long long>(line.tripId)).run(sql);
     }
+    return freightChanged;
+}
+
+// The latest of a freight edit and an income adjustment wins.
+void clearAdjustment(soci::session& sql, IsoWeek week, const std::string& key,
+                     const std::string& now) {
+    SqlQuery clear(
+        "UPDATE income_sections SET adjusted_income = NULL, adjusted_by = NULL,"
+        " adjusted_at = NULL, updated_at = :u"
+        " WHERE year = :y AND week = :w AND section_key = :k AND adjusted_income IS NOT NULL");
+    clear.bind(now)
+        .bind(static_cast<long long>(week.year))
+        .bind(static_cast<long long>(week.week))
+        .bind(key)
+        .run(sql);
 }
 
 const IncomeSection& sectionOf(const IncomeWeek& week, const std::string& key,
@@ -219,12 +228,17 @@ std::string finalizeIncome(http::RequestContext& ctx, IsoWeek week) {
         current = IncomeWeek::load(sql, week);
     }
     const IncomeSection& open = sectionOf(current, *key);
+    bool freightChanged = false;
     for (const auto& edit : edits) {
         if (const IncomeLine* line = open.line(edit.tripId)) {
-            applyEdit(sql, week, open, *line, edit, recorded.at);
+            freightChanged = applyEdit(sql, *line, edit, recorded.at) || freightChanged;
         }
     }
-    const IncomeWeek priced = IncomeWeek::load(sql, week);
+    if (freightChanged) {
+        clearAdjustment(sql, week, *key, recorded.at);
+    }
+    // Read again only when the edits changed what the section is priced from.
+    const IncomeWeek priced = edits.empty() ? std::move(current) : IncomeWeek::load(sql, week);
     const IncomeSection& final = sectionOf(priced, *key);
     std::vector<std::string> unpriced;
     for (const auto& line : final.lines) {
@@ -313,7 +327,9 @@ void registerIncomeRoutes(http::ApiRouter& router) {
             if (section.finalized) {
                 throw domain::ConflictingState(finalizedMessage(week, section.section.label));
             }
-            applyEdit(sql, week, section, *line, edit, ctx.nowText());
+            if (applyEdit(sql, *line, edit, ctx.nowText())) {
+                clearAdjustment(sql, week, section.section.key, ctx.nowText());
+            }
         });
         return http::Reply::message("Draft saved");
     });

@@ -1,5 +1,7 @@
 #include "server/api/reports/income_sections_store.h"
 
+#include <algorithm>
+
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
 #include "server/domain/books/posting_plan.h"
@@ -60,11 +62,19 @@ void finalizeSection(soci::session& sql, IsoWeek week, std::int64_t rowId,
         .run(sql);
     SqlQuery forget("DELETE FROM income_section_trips WHERE section_id = :id");
     forget.bind(static_cast<long long>(rowId)).run(sql);
-    for (const auto& line : section.lines) {
-        SqlQuery member("INSERT INTO income_section_trips (section_id, trip_id) VALUES (:s, :t)");
-        member.bind(static_cast<long long>(rowId))
-            .bind(static_cast<long long>(line.tripId))
-            .run(sql);
+    // Many rows a statement: a section of thousands of trips costs a few round trips, not one a
+    // trip.
+    constexpr std::size_t kRowsPerInsert = 250;
+    for (std::size_t from = 0; from < section.lines.size(); from += kRowsPerInsert) {
+        const std::size_t to = std::min(section.lines.size(), from + kRowsPerInsert);
+        SqlQuery members("INSERT INTO income_section_trips (section_id, trip_id) VALUES ");
+        for (std::size_t i = from; i < to; ++i) {
+            const std::string n = std::to_string(i - from);
+            members.append((i == from ? "(:s" : ", (:s") + n + ", :t" + n + ")");
+            members.bind(static_cast<long long>(rowId))
+                .bind(static_cast<long long>(section.lines[i].tripId));
+        }
+        members.run(sql);
     }
     const auto fleet = section.section.group == "kt" ? domain::books::IncomeFleet::Kt
                                                      : domain::books::IncomeFleet::Fnv;
