@@ -28,7 +28,8 @@ if ((${#missing[@]})); then
 fi
 
 # The third-party OpenAPI linter the suite runs over docs/openapi.yaml, from the npm registry at the
-# versions package-lock.json pins. Node.js comes from Debian unless the machine already has one.
+# versions package-lock.json pins. Node.js comes from Debian unless the machine already has one. A
+# machine that cannot reach the registry still builds and tests; the suite then skips that lint.
 if ! command -v npm >/dev/null 2>&1; then
   echo "Installing: nodejs npm"
   sudo_cmd=()
@@ -39,6 +40,10 @@ fi
 lint_dir="$(cd "$(dirname "$0")" && pwd)/contract-lint"
 if ! cmp -s "$lint_dir/package-lock.json" "$lint_dir/node_modules/.installed-from-lock"; then
   # --ignore-scripts: nothing the registry sends runs at install time.
-  npm ci --prefix "$lint_dir" --ignore-scripts --no-audit --no-fund --loglevel=error
-  cp "$lint_dir/package-lock.json" "$lint_dir/node_modules/.installed-from-lock"
+  if npm ci --prefix "$lint_dir" --ignore-scripts --no-audit --no-fund --loglevel=error; then
+    cp "$lint_dir/package-lock.json" "$lint_dir/node_modules/.installed-from-lock"
+  else
+    echo "warning: the OpenAPI linter could not be installed from the npm registry;" \
+      "the suite will skip the openapi_lint test" >&2
+  fi
 fi
