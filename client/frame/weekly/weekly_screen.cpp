@@ -1,0 +1,143 @@
+#include "frame/weekly/weekly_screen.h"
+
+#include "frame/controls/spinner.h"
+#include "frame/controls/week_picker.h"
+#include "frame/format/json_fields.h"
+#include "shell/metrics.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace brenmoor::frame {
+
+namespace {
+
+enum Page { Loading, Empty };
+
+bool sameWeeks(const QList<WeekEntry>& a, const QList<WeekEntry>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!a.at(i).is(b.at(i).weekNumber, b.at(i).year) || a.at(i).label != b.at(i).label ||
+            a.at(i).startDate != b.at(i).startDate || a.at(i).endDate != b.at(i).endDate)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+WeeklyScreen::WeeklyScreen(const ScreenContext& context, WeeklyDocument declaration,
+                           const QDate& today, QWidget* parent)
+    : QWidget(parent),
+      context_(context),
+      declaration_(std::move(declaration)),
+      today_(today),
+      weekList_(new Query(&context.cache, this)),
+      document_(new Query(&context.cache, this)) {
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(metrics::kSpaceXl);
+    weeks_ = new WeekPicker(context.look, this);
+    weeks_->setToday(today);
+    outer->addWidget(weeks_, 0, Qt::AlignTop);
+    if (declaration_.weekTags) {
+        weeks_->setTagProvider([this](const WeekEntry& week) {
+            return declaration_.weekTags(week, weeksAnswer(), document());
+        });
+    }
+    connect(weeks_, &WeekPicker::weekSelected, this, &WeeklyScreen::selectWeek);
+
+    pane_ = new QStackedWidget(this);
+    auto* loading = new QWidget(pane_);
+    auto* loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addWidget(new Spinner(context.look, 28, loading), 0, Qt::AlignCenter);
+    loadingLayout->addStretch(1);
+    pane_->addWidget(loading);
+    empty_ = new QLabel(declaration_.emptyText, pane_);
+    empty_->setObjectName(QStringLiteral("weeklyEmpty"));
+    empty_->setProperty("role", QStringLiteral("muted"));
+    empty_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    empty_->setContentsMargins(0, 80, 0, 0);
+    pane_->addWidget(empty_);
+    outer->addWidget(pane_, 1);
+
+    connect(weekList_, &Query::changed, this, &WeeklyScreen::weeksArrived);
+    connect(document_, &Query::changed, this, [this]() {
+        showState();
+        weeks_->refreshTags();
+        emit documentChanged();
+    });
+    weekList_->setKey({declaration_.weeksResource}, declaration_.fetchWeeks);
+    weeksArrived();
+    showState();
+}
+
+void WeeklyScreen::setContent(QWidget* content) {
+    content_ = content;
+    pane_->addWidget(content);
+    showState();
+}
+
+void WeeklyScreen::setColumnFooter(QWidget* footer) {
+    weeks_->setFooter(footer);
+}
+
+QVariant WeeklyScreen::document() const {
+    return document_->hasData() ? document_->data() : QVariant();
+}
+
+bool WeeklyScreen::hasDocument() const {
+    return hasWeek() && document_->hasData();
+}
+
+QJsonValue WeeklyScreen::weeksAnswer() const {
+    return weekList_->hasData() ? answerJson(weekList_->data()) : QJsonValue();
+}
+
+void WeeklyScreen::selectWeek(int week, int year) {
+    week_ = week;
+    year_ = year;
+    weeks_->setSelected(week, year);
+    emit weekChosen(week, year);
+    document_->setKey({declaration_.documentResource, week, year},
+                      declaration_.fetchDocument(week, year));
+    showState();
+}
+
+void WeeklyScreen::refreshWeeks() {
+    weekList_->refetch();
+}
+
+void WeeklyScreen::refreshDocument() {
+    if (document_->hasKey())
+        document_->refetch();
+}
+
+void WeeklyScreen::refreshTags() {
+    weeks_->refreshTags();
+}
+
+void WeeklyScreen::weeksArrived() {
+    const QList<WeekEntry> entries = declaration_.weekEntries(weeksAnswer(), today_);
+    if (!sameWeeks(entries, weeks_->weeks()))
+        weeks_->setWeeks(entries);
+    weeks_->refreshTags();
+    // The first week listed is shown until the user chooses another.
+    if (!hasWeek() && !entries.isEmpty())
+        selectWeek(entries.first().weekNumber, entries.first().year);
+    emit weeksChanged();
+}
+
+void WeeklyScreen::showState() {
+    if (document_->isLoading())
+        pane_->setCurrentIndex(Loading);
+    else if (content_ != nullptr && hasDocument())
+        pane_->setCurrentWidget(content_);
+    else
+        pane_->setCurrentIndex(Empty);
+}
+
+}  // namespace brenmoor::frame

@@ -1,0 +1,222 @@
+#include "screens/reports/income_cards.h"
+
+#include "frame/controls/icon_button.h"
+#include "frame/controls/look.h"
+#include "frame/controls/number_field.h"
+#include "screens/fleet/fleet_ui.h"
+#include "shell/metrics.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brenmoor::screens {
+
+namespace {
+
+const QString kNaira = QStringLiteral("\u20a6");
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setProperty("role", QStringLiteral("muted"));
+    return label;
+}
+
+QLabel* figure(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setProperty("role", QStringLiteral("subheading"));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+// One small card of label/value lines.
+QFrame* figureCard(const QString& title, const QString& tag,
+                   const QList<QPair<QString, QString>>& lines, QWidget* parent) {
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("accumulationCard"));
+    card->setProperty("role", QStringLiteral("panel"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(metrics::kSpaceLg, metrics::kSpaceMd, metrics::kSpaceLg,
+                               metrics::kSpaceMd);
+    layout->setSpacing(metrics::kSpaceXs);
+    auto* head = new QLabel(title, card);
+    head->setProperty("role", QStringLiteral("subheading"));
+    head->setWordWrap(true);
+    layout->addWidget(head);
+    if (!tag.isEmpty()) {
+        auto* badge = new QLabel(tag, card);
+        badge->setProperty("role", QStringLiteral("badge"));
+        badge->setProperty("tone", QStringLiteral("blue"));
+        layout->addWidget(badge, 0, Qt::AlignLeft);
+    }
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(metrics::kSpaceLg);
+    for (int i = 0; i < lines.size(); ++i) {
+        grid->addWidget(caption(lines.at(i).first, card), i, 0);
+        auto* value = new QLabel(lines.at(i).second, card);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(value, i, 1);
+    }
+    layout->addLayout(grid);
+    return card;
+}
+
+}  // namespace
+
+const QStringList& IncomeSummaryCard::titles() {
+    static const QStringList t{QStringLiteral("Loading Income"), QStringLiteral("Diesel Qty (L)"),
+                               QStringLiteral("Diesel Value"),   QStringLiteral("Tripage"),
+                               QStringLiteral("Net Income"),     QStringLiteral("Diesel %"),
+                               QStringLiteral("Total Capacity")};
+    return t;
+}
+
+IncomeSummaryCard::IncomeSummaryCard(const frame::Look& look, bool mayAdjust, QWidget* parent)
+    : QFrame(parent) {
+    setObjectName(QStringLiteral("incomeSummaryCard"));
+    setProperty("role", QStringLiteral("card"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceLg, metrics::kSpaceXl,
+                               metrics::kSpaceLg);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(metrics::kSpaceXl);
+    grid->setVerticalSpacing(metrics::kSpaceXs);
+    for (int i = 0; i < titles().size(); ++i) {
+        auto* head = new QHBoxLayout;
+        head->setSpacing(metrics::kSpaceXs);
+        head->addWidget(caption(titles().at(i), this));
+        if (i == 0 && mayAdjust) {
+            edit_ = new frame::IconButton(look, QStringLiteral("pencil"),
+                                          QStringLiteral("Edit loading income"),
+                                          QStringLiteral("text-muted"), this);
+            head->addWidget(edit_);
+        }
+        head->addStretch(1);
+        grid->addLayout(head, 0, i);
+        QLabel* value = figure(QString(), this);
+        value->setObjectName(QStringLiteral("incomeFigure"));
+        value->setAccessibleName(titles().at(i));
+        grid->addWidget(value, 1, i);
+        values_.append(value);
+    }
+    layout->addLayout(grid);
+    if (edit_ == nullptr)
+        return;
+    editorRow_ = new QWidget(this);
+    auto* row = new QHBoxLayout(editorRow_);
+    row->setContentsMargins(0, metrics::kSpaceSm, 0, 0);
+    input_ = new frame::NumberField(3, editorRow_);
+    input_->setObjectName(QStringLiteral("loadingIncomeField"));
+    input_->setAccessibleName(QStringLiteral("Loading Income"));
+    input_->setMaximumWidth(220);
+    save_ = makeButton(look, QStringLiteral("Save"), QStringLiteral("check"),
+                       QStringLiteral("primary"), editorRow_);
+    save_->setToolTip(QStringLiteral("Save"));
+    auto* cancel = new frame::IconButton(look, QStringLiteral("x"), QStringLiteral("Cancel"),
+                                         QStringLiteral("text-muted"), editorRow_);
+    row->addWidget(input_);
+    row->addWidget(save_);
+    row->addWidget(cancel);
+    row->addStretch(1);
+    layout->addWidget(editorRow_);
+    editorRow_->hide();
+    connect(edit_, &QAbstractButton::clicked, this, [this]() {
+        input_->setText(QString::fromStdString(income_.to_string()));
+        editorRow_->show();
+        input_->setFocus();
+    });
+    connect(cancel, &QPushButton::clicked, this, &IncomeSummaryCard::closeEditor);
+    connect(save_, &QPushButton::clicked, this, [this]() {
+        // A text that is no amount (or a negative one) sends nothing.
+        const std::optional<common::Decimal> amount = IncomeReport::readNumber(input_->text());
+        if (amount && amount->thousandths() >= 0)
+            emit adjustRequested(input_->text().trimmed());
+    });
+}
+
+void IncomeSummaryCard::setSummary(const IncomeSummary& s) {
+    income_ = s.loadingIncome;
+    const QStringList texts{groupedText(s.loadingIncome), groupedText(s.dieselQuantity),
+                            groupedText(s.dieselValue),   groupedText(s.tripage),
+                            groupedText(s.netIncome),     s.dieselPctText(),
+                            groupedText(s.totalCapacity)};
+    for (int i = 0; i < values_.size(); ++i)
+        values_.at(i)->setText(texts.at(i));
+}
+
+QString IncomeSummaryCard::valueText(const QString& title) const {
+    const int at = int(titles().indexOf(title));
+    return at >= 0 ? values_.at(at)->text() : QString();
+}
+
+void IncomeSummaryCard::closeEditor() {
+    if (editorRow_ != nullptr)
+        editorRow_->hide();
+}
+
+bool IncomeSummaryCard::isEditing() const {
+    return editorRow_ != nullptr && editorRow_->isVisible();
+}
+
+QFrame* makeAccumulationCard(const IncomeReport& report, const QHash<QString, SectionEdits>& edits,
+                             QWidget* parent) {
+    QVBoxLayout* body = nullptr;
+    QFrame* card = makeCard(QStringLiteral("Model Accumulation"), &body, parent);
+    card->setObjectName(QStringLiteral("modelAccumulation"));
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, metrics::kSpaceSm);
+    inner->setSpacing(metrics::kSpaceMd);
+    body->addLayout(inner);
+    for (const ModelGroup& group : report.modelGroups()) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(metrics::kSpaceMd);
+        IncomeSummary total;
+        QStringList labels;
+        for (int at : group.sections) {
+            const IncomeSection& s = report.sections.at(at);
+            const IncomeSummary sum = IncomeReport::summaryOf(s, edits.value(s.key));
+            total.loadingIncome += sum.loadingIncome;
+            total.netIncome += sum.netIncome;
+            total.dieselValue += sum.dieselValue;
+            total.tripage += sum.tripage;
+            total.dieselQuantity += sum.dieselQuantity;
+            total.totalCapacity += sum.totalCapacity;
+            labels.append(s.label);
+            if (group.sections.size() < 2)
+                continue;
+            const QString tag =
+                s.isOverrideRate ? QStringLiteral("Rate: ") + kNaira + groupedText(s.applicableRate) +
+                                       QStringLiteral("/km")
+                                 : QString();
+            row->addWidget(figureCard(s.label, tag,
+                                      {{QStringLiteral("Loading Income"), kNaira + wholeText(sum.loadingIncome)},
+                                       {QStringLiteral("Diesel Value"), kNaira + wholeText(sum.dieselValue)},
+                                       {QStringLiteral("Net Income"), kNaira + wholeText(sum.netIncome)}},
+                                      card),
+                           1);
+        }
+        QString title = group.name + QStringLiteral(" Total");
+        if (group.sections.size() > 1)
+            title += QStringLiteral(" (") + labels.join(QStringLiteral(" + ")) + QStringLiteral(")");
+        QFrame* totalCard = figureCard(
+            title, QString(),
+            {{QStringLiteral("Loading Income"), kNaira + wholeText(total.loadingIncome)},
+             {QStringLiteral("Net Income"), kNaira + wholeText(total.netIncome)},
+             {QStringLiteral("Diesel Value"), kNaira + wholeText(total.dieselValue)},
+             {QStringLiteral("Tripage"), kNaira + wholeText(total.tripage)},
+             {QStringLiteral("Diesel Qty (L)"), wholeText(total.dieselQuantity)},
+             {QStringLiteral("Capacity"), wholeText(total.totalCapacity)}},
+            card);
+        totalCard->setObjectName(QStringLiteral("accumulationTotal"));
+        totalCard->setAccessibleName(title);
+        row->addWidget(totalCard, 1);
+        if (group.sections.size() < 2)
+            row->addStretch(2);
+        inner->addLayout(row);
+    }
+    return card;
+}
+
+}  // namespace brenmoor::screens
