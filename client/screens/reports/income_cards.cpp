@@ -36,7 +36,7 @@ QFrame* figureCard(const QString& title, const QString& tag,
                    const QList<QPair<QString, QString>>& lines, QWidget* parent) {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("accumulationCard"));
-    card->setProperty("role", QStringLiteral("panel"));
+    card->setProperty("role", QStringLiteral("card"));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(metrics::kSpaceLg, metrics::kSpaceMd, metrics::kSpaceLg,
                                metrics::kSpaceMd);
@@ -195,7 +195,7 @@ QFrame* makeAccumulationCard(const IncomeReport& report, const QHash<QString, Se
                                        {QStringLiteral("Diesel Value"), kNaira + wholeText(sum.dieselValue)},
                                        {QStringLiteral("Net Income"), kNaira + wholeText(sum.netIncome)}},
                                       card),
-                           1);
+                           1, Qt::AlignTop);
         }
         QString title = group.name + QStringLiteral(" Total");
         if (group.sections.size() > 1)
@@ -211,7 +211,7 @@ QFrame* makeAccumulationCard(const IncomeReport& report, const QHash<QString, Se
             card);
         totalCard->setObjectName(QStringLiteral("accumulationTotal"));
         totalCard->setAccessibleName(title);
-        row->addWidget(totalCard, 1);
+        row->addWidget(totalCard, 1, Qt::AlignTop);
         if (group.sections.size() < 2)
             row->addStretch(2);
         inner->addLayout(row);
