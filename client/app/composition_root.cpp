@@ -145,7 +145,7 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     });
     registry.add(QStringLiteral("/dashboard/reports/tracking"), [](const ScreenContext& c) {
         return new screens::TrackingReportScreen(c, screens::ReportsService(c.app.client),
-                                           QDate::currentDate());
+                                                 QDate::currentDate());
     });
     registry.add(QStringLiteral("/dashboard/inventory"), [](const ScreenContext& c) {
         return new screens::InventoryScreen(c, screens::InventoryService(c.app.client));

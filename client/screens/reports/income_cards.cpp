@@ -186,29 +186,32 @@ QFrame* makeAccumulationCard(const IncomeReport& report, const QHash<QString, Se
             labels.append(s.label);
             if (group.sections.size() < 2)
                 continue;
-            const QString tag =
-                s.isOverrideRate ? QStringLiteral("Rate: ") + kNaira + groupedText(s.applicableRate) +
-                                       QStringLiteral("/km")
-                                 : QString();
-            row->addWidget(figureCard(s.label, tag,
-                                      {{QStringLiteral("Loading Income"), kNaira + wholeText(sum.loadingIncome)},
-                                       {QStringLiteral("Diesel Value"), kNaira + wholeText(sum.dieselValue)},
-                                       {QStringLiteral("Net Income"), kNaira + wholeText(sum.netIncome)}},
-                                      card),
-                           1, Qt::AlignTop);
+            const QString tag = s.isOverrideRate
+                                    ? QStringLiteral("Rate: ") + kNaira +
+                                          groupedText(s.applicableRate) + QStringLiteral("/km")
+                                    : QString();
+            row->addWidget(
+                figureCard(
+                    s.label, tag,
+                    {{QStringLiteral("Loading Income"), kNaira + wholeText(sum.loadingIncome)},
+                     {QStringLiteral("Diesel Value"), kNaira + wholeText(sum.dieselValue)},
+                     {QStringLiteral("Net Income"), kNaira + wholeText(sum.netIncome)}},
+                    card),
+                1, Qt::AlignTop);
         }
         QString title = group.name + QStringLiteral(" Total");
         if (group.sections.size() > 1)
-            title += QStringLiteral(" (") + labels.join(QStringLiteral(" + ")) + QStringLiteral(")");
-        QFrame* totalCard = figureCard(
-            title, QString(),
-            {{QStringLiteral("Loading Income"), kNaira + wholeText(total.loadingIncome)},
-             {QStringLiteral("Net Income"), kNaira + wholeText(total.netIncome)},
-             {QStringLiteral("Diesel Value"), kNaira + wholeText(total.dieselValue)},
-             {QStringLiteral("Tripage"), kNaira + wholeText(total.tripage)},
-             {QStringLiteral("Diesel Qty (L)"), wholeText(total.dieselQuantity)},
-             {QStringLiteral("Capacity"), wholeText(total.totalCapacity)}},
-            card);
+            title +=
+                QStringLiteral(" (") + labels.join(QStringLiteral(" + ")) + QStringLiteral(")");
+        QFrame* totalCard =
+            figureCard(title, QString(),
+                       {{QStringLiteral("Loading Income"), kNaira + wholeText(total.loadingIncome)},
+                        {QStringLiteral("Net Income"), kNaira + wholeText(total.netIncome)},
+                        {QStringLiteral("Diesel Value"), kNaira + wholeText(total.dieselValue)},
+                        {QStringLiteral("Tripage"), kNaira + wholeText(total.tripage)},
+                        {QStringLiteral("Diesel Qty (L)"), wholeText(total.dieselQuantity)},
+                        {QStringLiteral("Capacity"), wholeText(total.totalCapacity)}},
+                       card);
         totalCard->setObjectName(QStringLiteral("accumulationTotal"));
         totalCard->setAccessibleName(title);
         row->addWidget(totalCard, 1, Qt::AlignTop);

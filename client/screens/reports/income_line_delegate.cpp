@@ -35,8 +35,9 @@ void IncomeLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     const Theme& theme = look_.theme();
     painter->save();
-    painter->fillRect(option.rect, index.row() == hoveredRow() ? theme.color(QStringLiteral("hover"))
-                                                               : theme.color(QStringLiteral("card")));
+    painter->fillRect(option.rect, index.row() == hoveredRow()
+                                       ? theme.color(QStringLiteral("hover"))
+                                       : theme.color(QStringLiteral("card")));
     painter->setPen(theme.color(QStringLiteral("border")));
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     const QRect box = fieldRect(option.rect);
@@ -82,7 +83,8 @@ QWidget* IncomeLineDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     auto* self = const_cast<IncomeLineDelegate*>(this);
-    connect(editor, &QLineEdit::textEdited, self, [self, editor]() { emit self->commitData(editor); });
+    connect(editor, &QLineEdit::textEdited, self,
+            [self, editor]() { emit self->commitData(editor); });
     return editor;
 }
 

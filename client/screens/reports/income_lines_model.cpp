@@ -49,7 +49,8 @@ QString IncomeLinesModel::head(int column) {
                                                : QString();
 }
 
-void IncomeLinesModel::show(const IncomeSection& section, const SectionEdits* edits) {
+void IncomeLinesModel::show(const IncomeSection& section,
+                            const QHash<QString, SectionEdits>* edits) {
     beginResetModel();
     section_ = section;
     edits_ = edits;
@@ -85,8 +86,11 @@ int IncomeLinesModel::columnCount(const QModelIndex& parent) const {
 const IncomeLineEdit* IncomeLinesModel::editOf(qint64 tripId) const {
     if (edits_ == nullptr)
         return nullptr;
-    const auto found = edits_->constFind(tripId);
-    return found == edits_->constEnd() ? nullptr : &*found;
+    const auto section = edits_->constFind(section_.key);
+    if (section == edits_->constEnd())
+        return nullptr;
+    const auto found = section->constFind(tripId);
+    return found == section->constEnd() ? nullptr : &*found;
 }
 
 QString IncomeLinesModel::text(const IncomeLine& line, int column) const {

@@ -42,8 +42,9 @@ public:
     explicit IncomeLinesModel(QObject* parent = nullptr);
 
     static QString head(int column);
-    // Shows `section` with the user's `edits` (which must outlive the model's use of them).
-    void show(const IncomeSection& section, const SectionEdits* edits);
+    // Shows `section` with the user's edits of every section by section key (the screen's
+    // store, which outlives the model).
+    void show(const IncomeSection& section, const QHash<QString, SectionEdits>* edits);
     void clear();
     const IncomeSection& section() const { return section_; }
     qint64 tripIdAt(int row) const;
@@ -67,7 +68,7 @@ private:
     const IncomeLineEdit* editOf(qint64 tripId) const;
 
     IncomeSection section_;
-    const SectionEdits* edits_ = nullptr;
+    const QHash<QString, SectionEdits>* edits_ = nullptr;
 };
 
 }  // namespace brenmoor::screens

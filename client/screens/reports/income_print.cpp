@@ -7,8 +7,9 @@ namespace brenmoor::screens {
 namespace {
 
 QString cell(const QString& text, const char* cls = nullptr) {
-    const QString open = cls != nullptr ? QStringLiteral("<td class=\"%1\">").arg(QLatin1String(cls))
-                                        : QStringLiteral("<td>");
+    const QString open = cls != nullptr
+                             ? QStringLiteral("<td class=\"%1\">").arg(QLatin1String(cls))
+                             : QStringLiteral("<td>");
     return open + text.toHtmlEscaped() + QStringLiteral("</td>");
 }
 
@@ -30,19 +31,19 @@ QString moneyText(common::Money amount) {
 
 QString incomePrintHtml(const IncomeReport& report, const QHash<QString, SectionEdits>& edits,
                         const QDateTime& now) {
-    QString html = frame::reportHeader(
-        QStringLiteral("Income Report"),
-        QStringLiteral("Week %1, %2 \u00b7 %3 \u2013 %4")
-            .arg(report.week)
-            .arg(report.year)
-            .arg(report.periodStart, report.periodEnd));
-    static const char* const heads[] = {"Date",     "Plate",    "Shipment", "Products", "2-Way KM",
-                                        "Freight",  "Customer", "Location", "Driver",   "Fuel (L)"};
+    QString html = frame::reportHeader(QStringLiteral("Income Report"),
+                                       QStringLiteral("Week %1, %2 \u00b7 %3 \u2013 %4")
+                                           .arg(report.week)
+                                           .arg(report.year)
+                                           .arg(report.periodStart, report.periodEnd));
+    static const char* const heads[] = {"Date",    "Plate",    "Shipment", "Products", "2-Way KM",
+                                        "Freight", "Customer", "Location", "Driver",   "Fuel (L)"};
     bool first = true;
     for (const IncomeSection& section : report.sections) {
         const SectionEdits sectionEdits = edits.value(section.key);
         const QString label = section.label.isEmpty() ? section.key.toUpper() : section.label;
-        html += QStringLiteral("<div class=\"sec-title%1\">").arg(first ? QStringLiteral(" first") : QString()) +
+        html += QStringLiteral("<div class=\"sec-title%1\">")
+                    .arg(first ? QStringLiteral(" first") : QString()) +
                 label.toHtmlEscaped();
         if (section.isFinalized)
             html += QStringLiteral(
@@ -84,10 +85,11 @@ QString incomePrintHtml(const IncomeReport& report, const QHash<QString, Section
                 QStringLiteral("<td></td><td></td><td></td>") +
                 cell(groupedText(summary.dieselQuantity), "r") + QStringLiteral("</tr>");
         html += QStringLiteral("</tbody></table>");
-        html += frame::summaryBoxes({{QStringLiteral("Loading Income"), moneyText(summary.loadingIncome)},
-                                     {QStringLiteral("Diesel Value"), moneyText(summary.dieselValue)},
-                                     {QStringLiteral("Tripage"), moneyText(summary.tripage)},
-                                     {QStringLiteral("Net Income"), moneyText(summary.netIncome)}});
+        html += frame::summaryBoxes(
+            {{QStringLiteral("Loading Income"), moneyText(summary.loadingIncome)},
+             {QStringLiteral("Diesel Value"), moneyText(summary.dieselValue)},
+             {QStringLiteral("Tripage"), moneyText(summary.tripage)},
+             {QStringLiteral("Net Income"), moneyText(summary.netIncome)}});
     }
     html += frame::reportFooter(now);
     return html;

@@ -44,9 +44,8 @@ IncomeSummary summaryFromJson(const QJsonObject& o) {
     s.dieselValue = moneyOf(o.value(QLatin1String("diesel_value")));
     s.tripage = moneyOf(o.value(QLatin1String("tripage")));
     s.netIncome = moneyOf(o.value(QLatin1String("net_income")));
-    s.dieselPctHundredths =
-        floorDiv(__int128(decimalOf(o.value(QLatin1String("diesel_income_pct"))).thousandths()) + 5,
-                 10);
+    s.dieselPctHundredths = floorDiv(
+        __int128(decimalOf(o.value(QLatin1String("diesel_income_pct"))).thousandths()) + 5, 10);
     s.totalCapacity = decimalOf(o.value(QLatin1String("total_capacity")));
     return s;
 }

@@ -40,7 +40,7 @@ using SectionEdits = QHash<qint64, IncomeLineEdit>;
 // One trip of a section, as the service priced it.
 struct IncomeLine {
     qint64 tripId = 0;
-    QJsonObject json;  // every member, for the table and the print
+    QJsonObject json;                        // every member, for the table and the print
     std::optional<common::Decimal> freight;  // none for a hand-priced trip not yet priced
     common::Decimal fuelLiters;
     common::Decimal capacity;
@@ -89,7 +89,7 @@ public:
     QString periodStart;
     QString periodEnd;
     QList<IncomeSection> sections;
-    QJsonObject settings;  // rate_per_km, brewery_fuel_price, ... as numbers
+    QJsonObject settings;                       // rate_per_km, brewery_fuel_price, ... as numbers
     QList<QPair<QString, QString>> modelNames;  // slug, name
 
     int indexOf(const QString& key) const;

@@ -116,7 +116,8 @@ IncomeScreen::IncomeScreen(const frame::ScreenContext& context, ReportsService r
 
     frame::WeeklyDocument declaration;
     declaration.weeksResource = QStringLiteral("income-weeks");
-    declaration.fetchWeeks = frame::serviceFetch([reports]() mutable { return reports.incomeWeeks(); });
+    declaration.fetchWeeks =
+        frame::serviceFetch([reports]() mutable { return reports.incomeWeeks(); });
     declaration.weekEntries = [](const QJsonValue&, const QDate& day) { return weeksToDate(day); };
     declaration.weekTags = [this](const frame::WeekEntry& week, const QJsonValue& weeks,
                                   const QVariant&) { return weekTags(week, weeks); };
@@ -128,11 +129,11 @@ IncomeScreen::IncomeScreen(const frame::ScreenContext& context, ReportsService r
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    settingsBox_ = new IncomeSettingsBox(context.look, settings_, context.app.notifier, superadmin_);
+    settingsBox_ =
+        new IncomeSettingsBox(context.look, settings_, context.app.notifier, superadmin_);
     settingsBox_->hide();
-    connect(settingsBox_, &IncomeSettingsBox::saved, this, [this]() {
-        context_.cache.invalidateResources(incomeResources());
-    });
+    connect(settingsBox_, &IncomeSettingsBox::saved, this,
+            [this]() { context_.cache.invalidateResources(incomeResources()); });
     weekly_ = new frame::WeeklyScreen(context, declaration, today, this);
     // Before the new week's preview is asked for: edits of the week being left go out now, and
     // a week whose drafts went out is not shown from a cached preview that lacks them.
@@ -167,7 +168,8 @@ QWidget* IncomeScreen::buildContent() {
     layout->addLayout(chips_);
 
     QVBoxLayout* variablesBody = nullptr;
-    QFrame* variables = makeCard(QStringLiteral("Variables Used for This Report"), &variablesBody, content);
+    QFrame* variables =
+        makeCard(QStringLiteral("Variables Used for This Report"), &variablesBody, content);
     variables_ = new QVBoxLayout;
     variables_->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, metrics::kSpaceSm);
     variablesBody->addLayout(variables_);
@@ -196,12 +198,12 @@ QWidget* IncomeScreen::buildContent() {
     for (QLabel* b : {fuel_, finalizedBadge_, manual_, draftSaved_})
         badges->addWidget(b);
     badges->addStretch(1);
-    scrollLeft_ = new frame::IconButton(look, QStringLiteral("chevron-left"),
-                                        QStringLiteral("Scroll left"), QStringLiteral("text-secondary"),
-                                        section);
-    scrollRight_ = new frame::IconButton(look, QStringLiteral("chevron-right"),
-                                         QStringLiteral("Scroll right"),
-                                         QStringLiteral("text-secondary"), section);
+    scrollLeft_ =
+        new frame::IconButton(look, QStringLiteral("chevron-left"), QStringLiteral("Scroll left"),
+                              QStringLiteral("text-secondary"), section);
+    scrollRight_ =
+        new frame::IconButton(look, QStringLiteral("chevron-right"), QStringLiteral("Scroll right"),
+                              QStringLiteral("text-secondary"), section);
     badges->addWidget(scrollLeft_);
     badges->addWidget(scrollRight_);
     sectionLayout->addLayout(badges);
@@ -243,7 +245,8 @@ QWidget* IncomeScreen::buildContent() {
     finalizedLine_->setObjectName(QStringLiteral("finalizedLine"));
     finalizedLine_->setProperty("role", QStringLiteral("muted"));
     closing->addWidget(finalizedLine_);
-    finalize_ = makeButton(look, QString(), QStringLiteral("lock"), QStringLiteral("primary"), content);
+    finalize_ =
+        makeButton(look, QString(), QStringLiteral("lock"), QStringLiteral("primary"), content);
     finalize_->setObjectName(QStringLiteral("incomeFinalize"));
     closing->addWidget(finalize_);
     closing->addStretch(1);
@@ -271,15 +274,17 @@ QList<frame::WeekTag> IncomeScreen::weekTags(const frame::WeekEntry& week,
     QList<frame::WeekTag> tags;
     for (const QJsonValue& v : weeks.toArray()) {
         const QJsonObject o = v.toObject();
-        if (!week.is(o.value(QLatin1String("week_number")).toInt(), o.value(QLatin1String("year")).toInt()))
+        if (!week.is(o.value(QLatin1String("week_number")).toInt(),
+                     o.value(QLatin1String("year")).toInt()))
             continue;
         const QJsonObject sections = o.value(QLatin1String("sections")).toObject();
         for (auto it = sections.begin(); it != sections.end(); ++it) {
             const bool done = it->toObject().value(QLatin1String("status")).toString() ==
                               QLatin1String("finalized");
             const IncomeSection* shown =
-                report_.week == week.weekNumber && report_.year == week.year ? report_.section(it.key())
-                                                                            : nullptr;
+                report_.week == week.weekNumber && report_.year == week.year
+                    ? report_.section(it.key())
+                    : nullptr;
             const QString label = shown != nullptr ? shown->label : it.key();
             frame::WeekTag tag;
             tag.dot = true;
@@ -301,7 +306,8 @@ void IncomeScreen::weekChosen(int week, int year) {
         context_.cache.invalidate({kPreview, week, year});
     export_->setFileName(QStringLiteral("income-week-%1-%2.csv").arg(week).arg(year));
     ReportsService reports = reports_;
-    export_->setServiceCall([reports, week, year]() mutable { return reports.incomeExport(week, year); });
+    export_->setServiceCall(
+        [reports, week, year]() mutable { return reports.incomeExport(week, year); });
 }
 
 void IncomeScreen::documentArrived() {
@@ -309,9 +315,10 @@ void IncomeScreen::documentArrived() {
     QStringList order;
     for (const QJsonValue& v : wrapped.value(QLatin1String("order")).toArray())
         order.append(v.toString());
-    report_ = weekly_->hasDocument()
-                  ? IncomeReport::fromJson(wrapped.value(QLatin1String("preview")).toObject(), order)
-                  : IncomeReport{};
+    report_ =
+        weekly_->hasDocument()
+            ? IncomeReport::fromJson(wrapped.value(QLatin1String("preview")).toObject(), order)
+            : IncomeReport{};
     settingsBox_->setVisible(weekly_->hasDocument());
     if (weekly_->hasDocument())
         settingsBox_->setReport(report_);
@@ -345,17 +352,23 @@ void IncomeScreen::rebuildTop() {
     grid->setVerticalSpacing(metrics::kSpaceXs);
     const QJsonObject& s = report_.settings;
     QList<QPair<QString, QString>> items{
-        {QStringLiteral("Global Rate/km"), frame::nairaGrouped(s.value(QLatin1String("rate_per_km")).toVariant())},
+        {QStringLiteral("Global Rate/km"),
+         frame::nairaGrouped(s.value(QLatin1String("rate_per_km")).toVariant())},
         {QStringLiteral("Brewery Fuel"),
-         frame::nairaGrouped(s.value(QLatin1String("brewery_fuel_price")).toVariant()) + QStringLiteral("/L")},
+         frame::nairaGrouped(s.value(QLatin1String("brewery_fuel_price")).toVariant()) +
+             QStringLiteral("/L")},
         {QStringLiteral("Yard Fuel"),
-         frame::nairaGrouped(s.value(QLatin1String("yard_fuel_price")).toVariant()) + QStringLiteral("/L")},
-        {QStringLiteral("Driver Feed"), frame::nairaGrouped(s.value(QLatin1String("driver_feeding")).toVariant())},
-        {QStringLiteral("T-Mate Feed"), frame::nairaGrouped(s.value(QLatin1String("tmate_feeding")).toVariant())}};
+         frame::nairaGrouped(s.value(QLatin1String("yard_fuel_price")).toVariant()) +
+             QStringLiteral("/L")},
+        {QStringLiteral("Driver Feed"),
+         frame::nairaGrouped(s.value(QLatin1String("driver_feeding")).toVariant())},
+        {QStringLiteral("T-Mate Feed"),
+         frame::nairaGrouped(s.value(QLatin1String("tmate_feeding")).toVariant())}};
     for (const IncomeSection& section : report_.sections) {
         if (section.isOverrideRate)
-            items.append({section.label + QStringLiteral(" Rate/km"),
-                          frame::nairaGrouped(QString::fromStdString(section.applicableRate.to_string()))});
+            items.append(
+                {section.label + QStringLiteral(" Rate/km"),
+                 frame::nairaGrouped(QString::fromStdString(section.applicableRate.to_string()))});
     }
     constexpr int kPerRow = 5;
     for (int i = 0; i < items.size(); ++i) {
@@ -372,7 +385,8 @@ void IncomeScreen::rebuildTop() {
     tabs_.clear();
     for (const IncomeSection& section : report_.sections) {
         // A button reads "&" as a mnemonic mark: "F&V" is written "F&&V".
-        QString text = section.label + (section.isFinalized ? QStringLiteral(" \u2713") : QString());
+        QString text =
+            section.label + (section.isFinalized ? QStringLiteral(" \u2713") : QString());
         auto* tab = makeButton(context_.look, text.replace(QLatin1Char('&'), QStringLiteral("&&")),
                                QString(), QStringLiteral("secondary"));
         tab->setObjectName(QStringLiteral("incomeSectionTab"));
@@ -404,14 +418,15 @@ void IncomeScreen::selectSection(const QString& key) {
 
 void IncomeScreen::showSection() {
     for (QPushButton* tab : std::as_const(tabs_))
-        setVariant(tab, tab->property("sectionKey").toString() == active_ ? QStringLiteral("primary")
-                                                                          : QStringLiteral("secondary"));
+        setVariant(tab, tab->property("sectionKey").toString() == active_
+                            ? QStringLiteral("primary")
+                            : QStringLiteral("secondary"));
     const IncomeSection* section = report_.section(active_);
     if (section == nullptr) {
         model_->clear();
         return;
     }
-    model_->show(*section, &edits_[active_]);
+    model_->show(*section, &edits_);
     fuel_->setText(QStringLiteral("Fuel: %1 @ %2/L")
                        .arg(section->fuelSource, frame::nairaGrouped(QString::fromStdString(
                                                      section->fuelPrice.to_string()))));
@@ -429,7 +444,8 @@ void IncomeScreen::showSection() {
     noTrips_->setVisible(!hasLines);
     table_->refit();
     summary_->setVisible(hasLines);
-    finalizedLine_->setText(QStringLiteral("This section has been finalized") + by + QStringLiteral("."));
+    finalizedLine_->setText(QStringLiteral("This section has been finalized") + by +
+                            QStringLiteral("."));
     finalizedLine_->setVisible(section->isFinalized);
     QString finalizeText = QStringLiteral("Finalize ") + section->label;
     finalize_->setText(finalizeText.replace(QLatin1Char('&'), QStringLiteral("&&")));
@@ -551,24 +567,26 @@ void IncomeScreen::finalize() {
         send(id);
     const QString key = section->key;
     const QString label = section->label;
-    const QJsonObject body{{QStringLiteral("week"), weekly_->week()},
-                           {QStringLiteral("year"), weekly_->year()},
-                           {QStringLiteral("section"), key},
-                           {QStringLiteral("line_items"),
-                            IncomeReport::lineItems(*section, edits_.value(key))}};
+    const QJsonObject body{
+        {QStringLiteral("week"), weekly_->week()},
+        {QStringLiteral("year"), weekly_->year()},
+        {QStringLiteral("section"), key},
+        {QStringLiteral("line_items"), IncomeReport::lineItems(*section, edits_.value(key))}};
     confirm_->setBusy(true);
     reports_.incomeFinalize(body)->then(
         this,
         [this, label](const QJsonValue&) {
             confirm_->setBusy(false);
-            context_.app.notifier.success(label + QStringLiteral(" section finalized successfully"));
+            context_.app.notifier.success(label +
+                                          QStringLiteral(" section finalized successfully"));
             confirm_->hide();
             clearEdits();
             context_.cache.invalidateResources(incomeResources());
         },
         [this](const ServiceError& error) {
             confirm_->setBusy(false);
-            context_.app.notifier.error(errorMessage(error, QStringLiteral("Failed to finalize section")));
+            context_.app.notifier.error(
+                errorMessage(error, QStringLiteral("Failed to finalize section")));
         });
 }
 

@@ -50,8 +50,9 @@ IncomeSettingsBox::IncomeSettingsBox(const frame::Look& look, FleetService setti
     title->setProperty("role", QStringLiteral("card-title"));
     head->addWidget(title, 1);
     if (mayEdit) {
-        edit_ = new frame::IconButton(look, QStringLiteral("pencil"), QStringLiteral("Edit settings"),
-                                      QStringLiteral("text-muted"), this);
+        edit_ =
+            new frame::IconButton(look, QStringLiteral("pencil"), QStringLiteral("Edit settings"),
+                                  QStringLiteral("text-muted"), this);
         connect(edit_, &QAbstractButton::clicked, this, &IncomeSettingsBox::openEditor);
         head->addWidget(edit_);
     }
@@ -77,8 +78,8 @@ IncomeSettingsBox::IncomeSettingsBox(const frame::Look& look, FleetService setti
         fields_.append({key, input});
     }
     auto* buttons = new QHBoxLayout;
-    auto* cancel = makeButton(look, QStringLiteral("Cancel"), QString(), QStringLiteral("secondary"),
-                              editor);
+    auto* cancel =
+        makeButton(look, QStringLiteral("Cancel"), QString(), QStringLiteral("secondary"), editor);
     save_ = makeButton(look, QStringLiteral("Save"), QString(), QStringLiteral("primary"), editor);
     buttons->addWidget(cancel);
     buttons->addWidget(save_);
@@ -116,11 +117,14 @@ void IncomeSettingsBox::setReport(const IncomeReport& report) {
          frame::nairaGrouped(values_.value(QLatin1String("rate_per_km")).toVariant())}};
     for (const IncomeSection& s : report.sections) {
         if (s.isOverrideRate)
-            rows.append({s.label + QStringLiteral(" Rate"),
-                         frame::nairaGrouped(QString::fromStdString(s.applicableRate.to_string()))});
+            rows.append(
+                {s.label + QStringLiteral(" Rate"),
+                 frame::nairaGrouped(QString::fromStdString(s.applicableRate.to_string()))});
     }
-    rows.append({QStringLiteral("Brewery Fuel"), perLitre(values_.value(QLatin1String("brewery_fuel_price")))});
-    rows.append({QStringLiteral("Yard Fuel"), perLitre(values_.value(QLatin1String("yard_fuel_price")))});
+    rows.append({QStringLiteral("Brewery Fuel"),
+                 perLitre(values_.value(QLatin1String("brewery_fuel_price")))});
+    rows.append(
+        {QStringLiteral("Yard Fuel"), perLitre(values_.value(QLatin1String("yard_fuel_price")))});
     rows.append({QStringLiteral("Driver Feeding"),
                  frame::nairaGrouped(values_.value(QLatin1String("driver_feeding")).toVariant())});
     rows.append({QStringLiteral("T-Mate Feeding"),
@@ -173,7 +177,8 @@ void IncomeSettingsBox::sendNext(QList<QPair<QString, QString>> pending, bool se
     const auto [key, value] = pending.takeFirst();
     settings_.updateSetting(key, value)
         ->then(
-            this, [this, pending, key = key, value = value](const QJsonValue&) {
+            this,
+            [this, pending, key = key, value = value](const QJsonValue&) {
                 values_.insert(key, value);
                 sendNext(pending, true);
             },

@@ -32,10 +32,9 @@ QString hoursMinutes(const QJsonValue& hours) {
 }
 
 const QStringList& weekdayNames() {
-    static const QStringList names{QStringLiteral("Mon"), QStringLiteral("Tue"),
-                                   QStringLiteral("Wed"), QStringLiteral("Thu"),
-                                   QStringLiteral("Fri"), QStringLiteral("Sat"),
-                                   QStringLiteral("Sun")};
+    static const QStringList names{
+        QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"), QStringLiteral("Thu"),
+        QStringLiteral("Fri"), QStringLiteral("Sat"), QStringLiteral("Sun")};
     return names;
 }
 

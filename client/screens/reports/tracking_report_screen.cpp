@@ -45,9 +45,9 @@ frame::FetchFn weekReportFetch(ReportsService reports, int week, int year) {
         reply->thenResponse(
             reply,
             [done](const ServiceResponse& response) {
-                const QStringList order =
-                    jsonMemberOrder(response.bytes, {QStringLiteral("data"), QStringLiteral("chart_data"),
-                                                     QStringLiteral("daily_distance")});
+                const QStringList order = jsonMemberOrder(
+                    response.bytes, {QStringLiteral("data"), QStringLiteral("chart_data"),
+                                     QStringLiteral("daily_distance")});
                 done(QVariant::fromValue(QJsonValue(
                     QJsonObject{{QStringLiteral("report"), response.data()},
                                 {QStringLiteral("order"), QJsonArray::fromStringList(order)}})));
@@ -64,7 +64,8 @@ QList<frame::WeekEntry> entriesOf(const QJsonValue& weeks) {
         e.weekNumber = o.value(QLatin1String("week_number")).toInt();
         e.year = o.value(QLatin1String("year")).toInt();
         e.label = o.value(QLatin1String("label")).toString();
-        e.startDate = QDate::fromString(o.value(QLatin1String("start_date")).toString(), Qt::ISODate);
+        e.startDate =
+            QDate::fromString(o.value(QLatin1String("start_date")).toString(), Qt::ISODate);
         e.endDate = QDate::fromString(o.value(QLatin1String("end_date")).toString(), Qt::ISODate);
         entries.append(e);
     }
@@ -128,15 +129,19 @@ void scaleAxis(frame::BarChartData& data) {
 
 }  // namespace
 
-TrackingReportScreen::TrackingReportScreen(const frame::ScreenContext& context, ReportsService reports,
-                               const QDate& today, QWidget* parent)
+TrackingReportScreen::TrackingReportScreen(const frame::ScreenContext& context,
+                                           ReportsService reports, const QDate& today,
+                                           QWidget* parent)
     : QWidget(parent), context_(context), reports_(reports) {
     setObjectName(QStringLiteral("trackingReportScreen"));
     comparison_ = new frame::Query(&context.cache, this);
     frame::WeeklyDocument declaration;
     declaration.weeksResource = QStringLiteral("tracking-weeks");
-    declaration.fetchWeeks = frame::serviceFetch([reports]() mutable { return reports.trackingWeeks(); });
-    declaration.weekEntries = [](const QJsonValue& weeks, const QDate&) { return entriesOf(weeks); };
+    declaration.fetchWeeks =
+        frame::serviceFetch([reports]() mutable { return reports.trackingWeeks(); });
+    declaration.weekEntries = [](const QJsonValue& weeks, const QDate&) {
+        return entriesOf(weeks);
+    };
     declaration.documentResource = kWeekReport;
     declaration.fetchDocument = [reports](int week, int year) {
         return weekReportFetch(reports, week, year);
@@ -198,29 +203,41 @@ TrackingReportScreen::TrackingReportScreen(const frame::ScreenContext& context, 
     QVBoxLayout* tripsBody = nullptr;
     QFrame* tripsCard = makeCard(QStringLiteral("Trip Details"), &tripsBody, content);
     QList<frame::TableColumn> columns{
-        {QStringLiteral("Date"), [](const QJsonObject& t) {
+        {QStringLiteral("Date"),
+         [](const QJsonObject& t) {
              return frame::formatDate(t.value(QLatin1String("date")).toString());
          }},
-        {QStringLiteral("Trip ID"), [](const QJsonObject& t) {
+        {QStringLiteral("Trip ID"),
+         [](const QJsonObject& t) {
              return frame::numberText(t.value(QLatin1String("id")).toVariant());
          }},
-        {QStringLiteral("Truck"), [](const QJsonObject& t) {
-             return orDash(t.value(QLatin1String("truck")).toObject().value(QLatin1String("plate_number")));
+        {QStringLiteral("Truck"),
+         [](const QJsonObject& t) {
+             return orDash(
+                 t.value(QLatin1String("truck")).toObject().value(QLatin1String("plate_number")));
          }},
-        {QStringLiteral("Driver"), [](const QJsonObject& t) {
-             return orDash(t.value(QLatin1String("driver")).toObject().value(QLatin1String("name")));
+        {QStringLiteral("Driver"),
+         [](const QJsonObject& t) {
+             return orDash(
+                 t.value(QLatin1String("driver")).toObject().value(QLatin1String("name")));
          }},
-        {QStringLiteral("Customer"), [](const QJsonObject& t) { return orDash(t.value(QLatin1String("customer"))); }},
-        {QStringLiteral("Location"), [](const QJsonObject& t) { return orDash(t.value(QLatin1String("location"))); }},
-        {QStringLiteral("KM"), [](const QJsonObject& t) { return grouped(t.value(QLatin1String("total_km"))); }},
-        {QStringLiteral("Loaded At"), [](const QJsonObject& t) {
+        {QStringLiteral("Customer"),
+         [](const QJsonObject& t) { return orDash(t.value(QLatin1String("customer"))); }},
+        {QStringLiteral("Location"),
+         [](const QJsonObject& t) { return orDash(t.value(QLatin1String("location"))); }},
+        {QStringLiteral("KM"),
+         [](const QJsonObject& t) { return grouped(t.value(QLatin1String("total_km"))); }},
+        {QStringLiteral("Loaded At"),
+         [](const QJsonObject& t) {
              const QString at = t.value(QLatin1String("loaded_at")).toString();
              return at.isEmpty() ? QStringLiteral("-") : frame::formatDate(at);
          }},
-        {QStringLiteral("Status"), [](const QJsonObject& t) {
+        {QStringLiteral("Status"),
+         [](const QJsonObject& t) {
              return frame::StatusBadge::displayText(t.value(QLatin1String("status")).toString());
          }},
-        {QStringLiteral("Fuel (L)"), [](const QJsonObject& t) { return grouped(t.value(QLatin1String("diesel"))); }},
+        {QStringLiteral("Fuel (L)"),
+         [](const QJsonObject& t) { return grouped(t.value(QLatin1String("diesel"))); }},
         {QStringLiteral("Time (hrs)"), [](const QJsonObject& t) {
              return tracking::hoursMinutes(t.value(QLatin1String("total_time_spent")));
          }}};
@@ -253,8 +270,10 @@ TrackingReportScreen::TrackingReportScreen(const frame::ScreenContext& context, 
     outer->setContentsMargins(0, 0, 0, 0);
     weekly_ = new frame::WeeklyScreen(context, declaration, today, this);
     connect(weekly_, &frame::WeeklyScreen::weekChosen, this, &TrackingReportScreen::weekChosen);
-    connect(weekly_, &frame::WeeklyScreen::documentChanged, this, &TrackingReportScreen::showReport);
-    connect(weekly_, &frame::WeeklyScreen::weeksChanged, this, &TrackingReportScreen::fillCompareBox);
+    connect(weekly_, &frame::WeeklyScreen::documentChanged, this,
+            &TrackingReportScreen::showReport);
+    connect(weekly_, &frame::WeeklyScreen::weeksChanged, this,
+            &TrackingReportScreen::fillCompareBox);
     weekly_->setContent(content);
     outer->addWidget(weekly_);
     fillCompareBox();
@@ -267,14 +286,16 @@ void TrackingReportScreen::weekChosen(int week, int year) {
     fillCompareBox();
     export_->setFileName(QStringLiteral("tracking-week-%1-%2.csv").arg(week).arg(year));
     ReportsService reports = reports_;
-    export_->setServiceCall([reports, week, year]() mutable { return reports.trackingExport(week, year); });
+    export_->setServiceCall(
+        [reports, week, year]() mutable { return reports.trackingExport(week, year); });
 }
 
 void TrackingReportScreen::fillCompareBox() {
     const QVariant kept = compare_->currentData();
     compare_->clear();
     compare_->addItem(QStringLiteral("None"));
-    for (const frame::WeekEntry& e : entriesOf(weekly_ != nullptr ? weekly_->weeksAnswer() : QJsonValue())) {
+    for (const frame::WeekEntry& e :
+         entriesOf(weekly_ != nullptr ? weekly_->weeksAnswer() : QJsonValue())) {
         if (weekly_ != nullptr && e.is(weekly_->week(), weekly_->year()))
             continue;
         compare_->addItem(e.label, QVariantList{e.weekNumber, e.year});
@@ -299,16 +320,19 @@ void TrackingReportScreen::showReport() {
     const QJsonObject report =
         frame::answerJson(weekly_->document()).toObject().value(QLatin1String("report")).toObject();
     const QJsonObject period = report.value(QLatin1String("period")).toObject();
-    header_->setSubtitle(QStringLiteral("Week %1, %2 \u2014 %3 to %4")
-                             .arg(report.value(QLatin1String("week_number")).toInt())
-                             .arg(report.value(QLatin1String("year")).toInt())
-                             .arg(frame::formatDate(period.value(QLatin1String("start")).toString()),
-                                  frame::formatDate(period.value(QLatin1String("end")).toString())));
+    header_->setSubtitle(
+        QStringLiteral("Week %1, %2 \u2014 %3 to %4")
+            .arg(report.value(QLatin1String("week_number")).toInt())
+            .arg(report.value(QLatin1String("year")).toInt())
+            .arg(frame::formatDate(period.value(QLatin1String("start")).toString()),
+                 frame::formatDate(period.value(QLatin1String("end")).toString())));
     const QJsonObject s = report.value(QLatin1String("summary")).toObject();
     cards_.at(0)->setValue(qint64(s.value(QLatin1String("total_trips")).toDouble()));
     cards_.at(1)->setValue(qint64(s.value(QLatin1String("completed_trips")).toDouble()));
-    cards_.at(2)->setValueText(grouped(s.value(QLatin1String("total_distance_km"))) + QStringLiteral(" km"));
-    cards_.at(3)->setValueText(grouped(s.value(QLatin1String("total_fuel_liters"))) + QStringLiteral(" L"));
+    cards_.at(2)->setValueText(grouped(s.value(QLatin1String("total_distance_km"))) +
+                               QStringLiteral(" km"));
+    cards_.at(3)->setValueText(grouped(s.value(QLatin1String("total_fuel_liters"))) +
+                               QStringLiteral(" L"));
     cards_.at(4)->setValueText(tracking::hoursMinutes(s.value(QLatin1String("total_time_hours"))));
     const QJsonArray trips = report.value(QLatin1String("trips")).toArray();
     model_->setRecords(trips);
@@ -329,12 +353,14 @@ void TrackingReportScreen::showChart() {
             tracking::weekdayTotals(daysOf(frame::answerJson(comparison_->data())));
         const QVariantList picked = comparison_->key().mid(1);
         data.categories = tracking::weekdayNames();
-        data.series = {{QStringLiteral("Week %1").arg(weekly_->week()), theme.color(QStringLiteral("accent")),
-                        QList<qreal>(shown.begin(), shown.end())},
-                       {QStringLiteral("Week %1").arg(picked.value(0).toInt()),
-                        theme.color(QStringLiteral("blue")), QList<qreal>(other.begin(), other.end())}};
+        data.series = {
+            {QStringLiteral("Week %1").arg(weekly_->week()), theme.color(QStringLiteral("accent")),
+             QList<qreal>(shown.begin(), shown.end())},
+            {QStringLiteral("Week %1").arg(picked.value(0).toInt()),
+             theme.color(QStringLiteral("blue")), QList<qreal>(other.begin(), other.end())}};
     } else {
-        frame::BarChartSeries series{QStringLiteral("Distance (km)"), theme.color(QStringLiteral("accent")), {}};
+        frame::BarChartSeries series{
+            QStringLiteral("Distance (km)"), theme.color(QStringLiteral("accent")), {}};
         for (const auto& [day, km] : days) {
             data.categories.append(day);
             series.values.append(km);
@@ -345,7 +371,8 @@ void TrackingReportScreen::showChart() {
     for (int i = 0; i < data.categories.size(); ++i) {
         QStringList lines{data.categories.at(i)};
         for (const frame::BarChartSeries& s : std::as_const(data.series))
-            lines.append(s.name + QStringLiteral(": ") + frame::groupedNumber(qint64(std::llround(s.values.value(i)))));
+            lines.append(s.name + QStringLiteral(": ") +
+                         frame::groupedNumber(qint64(std::llround(s.values.value(i)))));
         data.tooltips.append(lines.join(QLatin1Char('\n')));
     }
     chart_->setData(data);

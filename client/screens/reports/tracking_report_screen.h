@@ -28,8 +28,8 @@ class TrackingReportScreen : public QWidget {
     Q_OBJECT
 
 public:
-    TrackingReportScreen(const frame::ScreenContext& context, ReportsService reports, const QDate& today,
-                   QWidget* parent = nullptr);
+    TrackingReportScreen(const frame::ScreenContext& context, ReportsService reports,
+                         const QDate& today, QWidget* parent = nullptr);
 
     frame::WeeklyScreen* weekly() const { return weekly_; }
     const QList<frame::SummaryCard*>& cards() const { return cards_; }
