@@ -26,7 +26,7 @@ QLabel* caption(const QString& text, QWidget* parent) {
 
 QLabel* figure(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setProperty("role", QStringLiteral("subheading"));
+    label->setProperty("role", QStringLiteral("card-title"));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -42,7 +42,7 @@ QFrame* figureCard(const QString& title, const QString& tag,
                                metrics::kSpaceMd);
     layout->setSpacing(metrics::kSpaceXs);
     auto* head = new QLabel(title, card);
-    head->setProperty("role", QStringLiteral("subheading"));
+    head->setProperty("role", QStringLiteral("card-title"));
     head->setWordWrap(true);
     layout->addWidget(head);
     if (!tag.isEmpty()) {

@@ -23,6 +23,7 @@
 #include "shell/theme.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -159,8 +160,8 @@ TrackingReportScreen::TrackingReportScreen(const frame::ScreenContext& context,
     header_->addAction(export_);
     layout->addWidget(header_);
 
-    auto* cardRow = new QHBoxLayout;
-    cardRow->setSpacing(metrics::kSpaceLg);
+    cardGrid_ = new QGridLayout;
+    cardGrid_->setSpacing(metrics::kSpaceLg);
     const QList<std::tuple<QString, QString, QString>> cardLooks{
         {QStringLiteral("Total Trips"), QStringLiteral("truck"), QStringLiteral("blue")},
         {QStringLiteral("Completed"), QStringLiteral("circle-check"), QStringLiteral("green")},
@@ -168,11 +169,9 @@ TrackingReportScreen::TrackingReportScreen(const frame::ScreenContext& context,
         {QStringLiteral("Fuel"), QStringLiteral("gauge"), QStringLiteral("red")},
         {QStringLiteral("Time"), QStringLiteral("calendar"), QStringLiteral("purple")}};
     for (const auto& [title, icon, tone] : cardLooks) {
-        auto* card = new frame::SummaryCard(look, title, icon, tone, content);
-        cardRow->addWidget(card, 1);
-        cards_.append(card);
+        cards_.append(new frame::SummaryCard(look, title, icon, tone, content));
     }
-    layout->addLayout(cardRow);
+    layout->addLayout(cardGrid_);
 
     QVBoxLayout* chartBody = nullptr;
     QFrame* chartCard = makeCard(QString(), &chartBody, content);
@@ -278,6 +277,27 @@ TrackingReportScreen::TrackingReportScreen(const frame::ScreenContext& context,
     outer->addWidget(weekly_);
     fillCompareBox();
     showReport();
+    placeCards();
+}
+
+void TrackingReportScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeCards();
+}
+
+void TrackingReportScreen::placeCards() {
+    // Five figures in a row on a wide window; three over two when they would be cut.
+    constexpr int kWideFrom = 1240;
+    const int columns = width() >= kWideFrom ? 5 : 3;
+    if (columns == cardColumns_)
+        return;
+    cardColumns_ = columns;
+    for (int i = 0; i < cards_.size(); ++i) {
+        cardGrid_->removeWidget(cards_.at(i));
+        cardGrid_->addWidget(cards_.at(i), i / columns, i % columns);
+    }
+    for (int c = 0; c < 5; ++c)
+        cardGrid_->setColumnStretch(c, c < columns ? 1 : 0);
 }
 
 void TrackingReportScreen::weekChosen(int week, int year) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 
 namespace brenmoor::frame {
@@ -40,7 +41,11 @@ public:
     QLabel* noTrips() const { return noTrips_; }
     frame::ExportButton* exportButton() const { return export_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void placeCards();
     void weekChosen(int week, int year);
     void compareChosen();
     void showReport();
@@ -54,6 +59,8 @@ private:
     frame::PageHeader* header_ = nullptr;
     frame::ExportButton* export_ = nullptr;
     QList<frame::SummaryCard*> cards_;
+    QGridLayout* cardGrid_ = nullptr;
+    int cardColumns_ = 0;
     QComboBox* compare_ = nullptr;
     frame::BarChart* chart_ = nullptr;
     QLabel* noChart_ = nullptr;
