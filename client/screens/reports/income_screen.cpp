@@ -109,7 +109,7 @@ IncomeScreen::IncomeScreen(const frame::ScreenContext& context, ReportsService r
       context_(context),
       reports_(reports),
       settings_(settings),
-      superadmin_(context.access.isSuperadmin()) {
+      mayFinalize_(context.access.allows(frame::GuardedAction::FinalizeIncome)) {
     setObjectName(QStringLiteral("incomeScreen"));
     sends_ = new frame::KeyedDebounce(
         kSendDelayMs, [this](const QVariant& key) { send(key.toLongLong()); }, this);
@@ -130,7 +130,8 @@ IncomeScreen::IncomeScreen(const frame::ScreenContext& context, ReportsService r
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     settingsBox_ =
-        new IncomeSettingsBox(context.look, settings_, context.app.notifier, superadmin_);
+        new IncomeSettingsBox(context.look, settings_, context.app.notifier,
+                              context.access.allows(frame::GuardedAction::EditIncomeWeekSettings));
     settingsBox_->hide();
     connect(settingsBox_, &IncomeSettingsBox::saved, this,
             [this]() { context_.cache.invalidateResources(incomeResources()); });
@@ -236,7 +237,8 @@ QWidget* IncomeScreen::buildContent() {
     sectionLayout->addWidget(noTrips_);
     layout->addWidget(section);
 
-    summary_ = new IncomeSummaryCard(look, superadmin_, content);
+    summary_ = new IncomeSummaryCard(
+        look, context_.access.allows(frame::GuardedAction::EditLoadingIncome), content);
     connect(summary_, &IncomeSummaryCard::adjustRequested, this, &IncomeScreen::adjustIncome);
     layout->addWidget(summary_);
 
@@ -449,7 +451,7 @@ void IncomeScreen::showSection() {
     finalizedLine_->setVisible(section->isFinalized);
     QString finalizeText = QStringLiteral("Finalize ") + section->label;
     finalize_->setText(finalizeText.replace(QLatin1Char('&'), QStringLiteral("&&")));
-    finalize_->setVisible(!section->isFinalized && superadmin_);
+    finalize_->setVisible(!section->isFinalized && mayFinalize_);
     if (section->isFinalized)
         confirm_->hide();
     updateFigures();
@@ -554,7 +556,7 @@ void IncomeScreen::markDraftSaved(const QString& section) {
 
 void IncomeScreen::finalize() {
     const IncomeSection* section = report_.section(active_);
-    if (section == nullptr || !superadmin_)
+    if (section == nullptr || !mayFinalize_)
         return;
     // Lines of other sections typed a moment ago go out as drafts first, so the refreshed
     // preview brings them back after the edits are cleared.

@@ -94,7 +94,7 @@ private:
     frame::ScreenContext context_;
     ReportsService reports_;
     FleetService settings_;
-    bool superadmin_;
+    bool mayFinalize_;
     frame::WeeklyScreen* weekly_;
     IncomeReport report_;
     QString active_;
