@@ -111,7 +111,7 @@ IncomeReport IncomeReport::fromJson(const QJsonObject& data, const QStringList& 
         s.label = labels.value(key).toString();
         if (s.label.isEmpty())
             s.label = key;
-        for (const QJsonValue& line : o.value(QLatin1String("lines")).toArray())
+        for (const auto& line : o.value(QLatin1String("lines")).toArray())
             s.lines.append(lineFromJson(line.toObject()));
         s.summary = summaryFromJson(o.value(QLatin1String("summary")).toObject());
         s.fuelSource = textOf(o.value(QLatin1String("fuel_source")));
@@ -123,7 +123,7 @@ IncomeReport IncomeReport::fromJson(const QJsonObject& data, const QStringList& 
         s.finalizedAt = textOf(o.value(QLatin1String("finalized_at")));
         r.sections.append(s);
     }
-    for (const QJsonValue& m : data.value(QLatin1String("model_totals")).toArray()) {
+    for (const auto& m : data.value(QLatin1String("model_totals")).toArray()) {
         const QJsonObject o = m.toObject();
         r.modelNames.append({o.value(QLatin1String("model_slug")).toString(),
                              o.value(QLatin1String("model_name")).toString()});

@@ -70,8 +70,8 @@ void setVariant(QPushButton* button, const QString& variant) {
 
 // The preview with the order of its sections, which the JSON object would lose.
 frame::FetchFn previewFetch(ReportsService reports, int week, int year) {
-    return [reports, week, year](std::function<void(QVariant)> done,
-                                 std::function<void()> failed) mutable {
+    return [reports, week, year](const std::function<void(QVariant)>& done,
+                                 const std::function<void()>& failed) mutable {
         ServiceReply* reply = reports.incomePreview(week, year);
         reply->thenResponse(
             reply,
@@ -274,7 +274,7 @@ int IncomeScreen::pendingSends() const {
 QList<frame::WeekTag> IncomeScreen::weekTags(const frame::WeekEntry& week,
                                              const QJsonValue& weeks) const {
     QList<frame::WeekTag> tags;
-    for (const QJsonValue& v : weeks.toArray()) {
+    for (const auto& v : weeks.toArray()) {
         const QJsonObject o = v.toObject();
         if (!week.is(o.value(QLatin1String("week_number")).toInt(),
                      o.value(QLatin1String("year")).toInt()))
@@ -315,7 +315,7 @@ void IncomeScreen::weekChosen(int week, int year) {
 void IncomeScreen::documentArrived() {
     const QJsonObject wrapped = frame::answerJson(weekly_->document()).toObject();
     QStringList order;
-    for (const QJsonValue& v : wrapped.value(QLatin1String("order")).toArray())
+    for (const auto& v : wrapped.value(QLatin1String("order")).toArray())
         order.append(v.toString());
     report_ =
         weekly_->hasDocument()
@@ -492,15 +492,19 @@ void IncomeScreen::editLine(qint64 tripId, bool freight, const QString& text) {
 }
 
 void IncomeScreen::send(qint64 tripId) {
-    const auto [key, freight] = pending_.take(tripId);
+    const QPair<QString, bool> pending = pending_.take(tripId);
+    const QString key = pending.first;
+    const bool freight = pending.second;
     const IncomeSection* section = report_.section(key);
-    if (!weekly_->hasWeek() || section == nullptr || section->isFinalized)
+    // The line belongs to the preview on screen, which is still the week being left when
+    // another week has just been chosen.
+    if (report_.week <= 0 || section == nullptr || section->isFinalized)
         return;
     const auto edit = edits_.value(key).constFind(tripId);
     if (edit == edits_.value(key).constEnd())
         return;
-    QJsonObject body{{QStringLiteral("week"), weekly_->week()},
-                     {QStringLiteral("year"), weekly_->year()},
+    QJsonObject body{{QStringLiteral("week"), report_.week},
+                     {QStringLiteral("year"), report_.year},
                      {QStringLiteral("section"), key},
                      {QStringLiteral("trip_id"), tripId}};
     if (freight) {
@@ -512,11 +516,10 @@ void IncomeScreen::send(qint64 tripId) {
     } else {
         body.insert(QStringLiteral("tmate_name"), edit->tmateName.value_or(QString()));
     }
-    const QPair<int, int> week{weekly_->week(), weekly_->year()};
+    sentWeeks_.insert({report_.week, report_.year});
     reports_.incomeUpdateLine(body)->then(
         this,
-        [this, key, week](const QJsonValue&) {
-            sentWeeks_.insert(week);
+        [this, key](const QJsonValue&) {
             markDraftSaved(key);
             weekly_->refreshWeeks();
         },
@@ -570,8 +573,8 @@ void IncomeScreen::finalize() {
     const QString key = section->key;
     const QString label = section->label;
     const QJsonObject body{
-        {QStringLiteral("week"), weekly_->week()},
-        {QStringLiteral("year"), weekly_->year()},
+        {QStringLiteral("week"), report_.week},
+        {QStringLiteral("year"), report_.year},
         {QStringLiteral("section"), key},
         {QStringLiteral("line_items"), IncomeReport::lineItems(*section, edits_.value(key))}};
     confirm_->setBusy(true);
@@ -596,8 +599,8 @@ void IncomeScreen::adjustIncome(const QString& text) {
     const std::optional<QJsonValue> amount = frame::ExactNumber::decimal(text);
     if (!amount || report_.section(active_) == nullptr)
         return;
-    const QJsonObject body{{QStringLiteral("week"), weekly_->week()},
-                           {QStringLiteral("year"), weekly_->year()},
+    const QJsonObject body{{QStringLiteral("week"), report_.week},
+                           {QStringLiteral("year"), report_.year},
                            {QStringLiteral("section"), active_},
                            {QStringLiteral("loading_income"), *amount}};
     summary_->saveButton()->setEnabled(false);

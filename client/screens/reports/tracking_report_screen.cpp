@@ -40,8 +40,8 @@ const QString kWeekReport = QStringLiteral("tracking-week");
 
 // The week report with the order of its days, which the JSON object would lose.
 frame::FetchFn weekReportFetch(ReportsService reports, int week, int year) {
-    return [reports, week, year](std::function<void(QVariant)> done,
-                                 std::function<void()> failed) mutable {
+    return [reports, week, year](const std::function<void(QVariant)>& done,
+                                 const std::function<void()>& failed) mutable {
         ServiceReply* reply = reports.trackingWeekReport(week, year);
         reply->thenResponse(
             reply,
@@ -59,7 +59,7 @@ frame::FetchFn weekReportFetch(ReportsService reports, int week, int year) {
 
 QList<frame::WeekEntry> entriesOf(const QJsonValue& weeks) {
     QList<frame::WeekEntry> entries;
-    for (const QJsonValue& v : weeks.toArray()) {
+    for (const auto& v : weeks.toArray()) {
         const QJsonObject o = v.toObject();
         frame::WeekEntry e;
         e.weekNumber = o.value(QLatin1String("week_number")).toInt();
@@ -76,7 +76,7 @@ QList<frame::WeekEntry> entriesOf(const QJsonValue& weeks) {
 QList<QPair<QString, double>> daysOf(const QJsonValue& wrapped) {
     const QJsonObject o = wrapped.toObject();
     QStringList order;
-    for (const QJsonValue& v : o.value(QLatin1String("order")).toArray())
+    for (const auto& v : o.value(QLatin1String("order")).toArray())
         order.append(v.toString());
     const QJsonObject daily = o.value(QLatin1String("report"))
                                   .toObject()

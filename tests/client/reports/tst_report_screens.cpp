@@ -261,6 +261,19 @@ private slots:
         QCOMPARE(h.bodiesTo("PATCH", "/reports/income/line").size(), 2);
     }
 
+    void anotherWeekSendsWhatWasTypedFirst() {
+        Harness h(QStringLiteral("admin"));
+        std::unique_ptr<IncomeScreen> s(h.income());
+        type(s.get(), 0, IncomeLinesModel::TMate, QStringLiteral("Bisi"));
+        s->weekly()->selectWeek(11, 2026);
+        QVERIFY(s->edits().isEmpty());
+        QCOMPARE(s->pendingSends(), 0);
+        QTRY_COMPARE(h.bodiesTo("PATCH", "/reports/income/line").size(), 1);
+        const QJsonObject body = h.bodiesTo("PATCH", "/reports/income/line").first();
+        QCOMPARE(body.value("week").toInt(), 12);
+        QCOMPARE(body.value("tmate_name").toString(), QStringLiteral("Bisi"));
+    }
+
     void anEmptiedFreightSendsNoFreight() {
         Harness h(QStringLiteral("admin"));
         std::unique_ptr<IncomeScreen> s(h.income());
