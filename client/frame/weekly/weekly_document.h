@@ -10,6 +10,10 @@
 
 #include <functional>
 
+namespace brenmoor {
+class ServiceReply;
+}
+
 namespace brenmoor::frame {
 
 // What a weekly report screen is, declared once per report: where its week list comes from,
@@ -33,6 +37,15 @@ struct WeeklyDocument {
     std::function<FetchFn(int week, int year)> fetchDocument;
     // Shown in the main pane when no document is loaded.
     QString emptyText;
+
+    // The heading over a loaded document, and the line under it (from the document).
+    QString title;
+    std::function<QString(const QVariant& document)> subtitle;
+    // "Export CSV": the service call that makes the week's file and its name. Optional.
+    std::function<ServiceReply*(int week, int year)> exportCall;
+    std::function<QString(int week, int year)> exportFileName;
+    // "Print / PDF": the body of the printed document as the screen shows it now. Optional.
+    std::function<QString()> printHtml;
 };
 
 }  // namespace brenmoor::frame

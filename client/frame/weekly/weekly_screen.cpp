@@ -1,12 +1,18 @@
 #include "frame/weekly/weekly_screen.h"
 
+#include "frame/controls/look.h"
+#include "frame/controls/page_header.h"
 #include "frame/controls/spinner.h"
 #include "frame/controls/week_picker.h"
 #include "frame/format/json_fields.h"
+#include "frame/output/export_button.h"
+#include "frame/output/print_window.h"
+#include "service/app_context.h"
 #include "shell/metrics.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -64,8 +70,34 @@ WeeklyScreen::WeeklyScreen(const ScreenContext& context, WeeklyDocument declarat
     pane_->addWidget(empty_);
     outer->addWidget(pane_, 1);
 
+    content_ = new QWidget(pane_);
+    contentLayout_ = new QVBoxLayout(content_);
+    contentLayout_->setContentsMargins(0, 0, 0, 0);
+    contentLayout_->setSpacing(metrics::kSpaceLg);
+    header_ = new PageHeader(declaration_.title, QString(), content_);
+    if (declaration_.exportCall) {
+        export_ = new ExportButton(context.look, context.app.notifier, context.downloads, header_);
+        export_->setObjectName(QStringLiteral("weeklyExport"));
+        header_->addAction(export_);
+    }
+    if (declaration_.printHtml) {
+        print_ = new QPushButton(QStringLiteral("Print / PDF"), header_);
+        print_->setObjectName(QStringLiteral("weeklyPrint"));
+        print_->setProperty("variant", QStringLiteral("secondary"));
+        print_->setCursor(Qt::PointingHandCursor);
+        print_->setIcon(
+            context.look.icon(QStringLiteral("printer"), QStringLiteral("text-secondary")));
+        connect(print_, &QPushButton::clicked, this,
+                [this]() { PrintWindow::printReport(declaration_.printHtml(), window()); });
+        header_->addAction(print_);
+    }
+    contentLayout_->addWidget(header_);
+    pane_->addWidget(content_);
+
     connect(weekList_, &Query::changed, this, &WeeklyScreen::weeksArrived);
     connect(document_, &Query::changed, this, [this]() {
+        if (declaration_.subtitle)
+            header_->setSubtitle(declaration_.subtitle(document()));
         showState();
         weeks_->refreshTags();
         emit documentChanged();
@@ -76,8 +108,7 @@ WeeklyScreen::WeeklyScreen(const ScreenContext& context, WeeklyDocument declarat
 }
 
 void WeeklyScreen::setContent(QWidget* content) {
-    content_ = content;
-    pane_->addWidget(content);
+    contentLayout_->addWidget(content, 1);
     showState();
 }
 
@@ -101,6 +132,11 @@ void WeeklyScreen::selectWeek(int week, int year) {
     week_ = week;
     year_ = year;
     weeks_->setSelected(week, year);
+    if (export_ != nullptr) {
+        export_->setFileName(declaration_.exportFileName(week, year));
+        export_->setServiceCall(
+            [call = declaration_.exportCall, week, year]() { return call(week, year); });
+    }
     emit weekChosen(week, year);
     document_->setKey({declaration_.documentResource, week, year},
                       declaration_.fetchDocument(week, year));
@@ -134,7 +170,7 @@ void WeeklyScreen::weeksArrived() {
 void WeeklyScreen::showState() {
     if (document_->isLoading())
         pane_->setCurrentIndex(Loading);
-    else if (content_ != nullptr && hasDocument())
+    else if (hasDocument())
         pane_->setCurrentWidget(content_);
     else
         pane_->setCurrentIndex(Empty);

@@ -7,11 +7,14 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
 namespace brenmoor::frame {
 
+class ExportButton;
+class PageHeader;
 class Query;
 class WeekPicker;
 
@@ -27,8 +30,11 @@ public:
     WeeklyScreen(const ScreenContext& context, WeeklyDocument declaration, const QDate& today,
                  QWidget* parent = nullptr);
 
-    // The pane shown while a document is loaded (owned from here on).
+    // The pane shown under the heading while a document is loaded (owned from here on).
     void setContent(QWidget* content);
+    PageHeader* header() const { return header_; }
+    ExportButton* exportButton() const { return export_; }
+    QPushButton* printButton() const { return print_; }
     // Content under the week list (a settings box and the like).
     void setColumnFooter(QWidget* footer);
 
@@ -71,6 +77,10 @@ private:
     QStackedWidget* pane_;
     QLabel* empty_;
     QWidget* content_ = nullptr;
+    QVBoxLayout* contentLayout_ = nullptr;
+    PageHeader* header_ = nullptr;
+    ExportButton* export_ = nullptr;
+    QPushButton* print_ = nullptr;
 };
 
 }  // namespace brenmoor::frame

@@ -31,8 +31,8 @@ struct IncomeSummary {
 
 // What the user typed on one line; a field never touched is nothing.
 struct IncomeLineEdit {
-    std::optional<QString> freight;
-    std::optional<QString> tmateName;
+    std::optional<QString> freight = std::nullopt;
+    std::optional<QString> tmateName = std::nullopt;
 };
 // Edits of one section by trip id.
 using SectionEdits = QHash<qint64, IncomeLineEdit>;

@@ -126,6 +126,24 @@ IncomeScreen::IncomeScreen(const frame::ScreenContext& context, ReportsService r
         return previewFetch(reports, week, year);
     };
     declaration.emptyText = QStringLiteral("Select a week to view the income report.");
+    declaration.title = QStringLiteral("Income Report");
+    declaration.subtitle = [](const QVariant& document) {
+        const QJsonObject p =
+            frame::answerJson(document).toObject().value(QLatin1String("preview")).toObject();
+        const QJsonObject period = p.value(QLatin1String("period")).toObject();
+        return QStringLiteral("Week %1, %2 \u2014 %3 to %4")
+            .arg(p.value(QLatin1String("week_number")).toInt())
+            .arg(p.value(QLatin1String("year")).toInt())
+            .arg(period.value(QLatin1String("start")).toString(),
+                 period.value(QLatin1String("end")).toString());
+    };
+    declaration.exportCall = [reports](int week, int year) mutable {
+        return reports.incomeExport(week, year);
+    };
+    declaration.exportFileName = [](int week, int year) {
+        return QStringLiteral("income-week-%1-%2.csv").arg(week).arg(year);
+    };
+    declaration.printHtml = [this]() { return printHtml(); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -152,17 +170,6 @@ QWidget* IncomeScreen::buildContent() {
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(metrics::kSpaceLg);
-
-    header_ = new frame::PageHeader(QStringLiteral("Income Report"), QString(), content);
-    export_ = new frame::ExportButton(look, context_.app.notifier, context_.downloads, header_);
-    export_->setObjectName(QStringLiteral("incomeExport"));
-    header_->addAction(export_);
-    QPushButton* print = makeButton(look, QStringLiteral("Print / PDF"), QStringLiteral("printer"),
-                                    QStringLiteral("secondary"), header_);
-    print->setObjectName(QStringLiteral("incomePrint"));
-    connect(print, &QPushButton::clicked, this, &IncomeScreen::print);
-    header_->addAction(print);
-    layout->addWidget(header_);
 
     chips_ = new QHBoxLayout;
     chips_->setSpacing(metrics::kSpaceSm);
@@ -306,10 +313,6 @@ void IncomeScreen::weekChosen(int week, int year) {
     summary_->closeEditor();
     if (sentWeeks_.remove({week, year}))
         context_.cache.invalidate({kPreview, week, year});
-    export_->setFileName(QStringLiteral("income-week-%1-%2.csv").arg(week).arg(year));
-    ReportsService reports = reports_;
-    export_->setServiceCall(
-        [reports, week, year]() mutable { return reports.incomeExport(week, year); });
 }
 
 void IncomeScreen::documentArrived() {
@@ -332,10 +335,6 @@ void IncomeScreen::documentArrived() {
 }
 
 void IncomeScreen::rebuildTop() {
-    header_->setSubtitle(QStringLiteral("Week %1, %2 \u2014 %3 to %4")
-                             .arg(report_.week)
-                             .arg(report_.year)
-                             .arg(report_.periodStart, report_.periodEnd));
     clearLayout(chips_);
     for (const ModelGroup& group : report_.modelGroups()) {
         int trips = 0;
@@ -480,11 +479,13 @@ void IncomeScreen::editLine(qint64 tripId, bool freight, const QString& text) {
     const IncomeSection* section = report_.section(active_);
     if (section == nullptr || section->isFinalized || section->lineIndexOf(tripId) < 0)
         return;
-    IncomeLineEdit& edit = edits_[active_][tripId];
+    SectionEdits& edits = edits_[active_];
+    IncomeLineEdit edit = edits.value(tripId);
     if (freight)
         edit.freight = text;
     else
         edit.tmateName = text;
+    edits.insert(tripId, edit);
     pending_.insert(tripId, {active_, freight});
     sends_->touch(tripId);
     model_->lineChanged(tripId);
@@ -621,10 +622,6 @@ void IncomeScreen::adjustIncome(const QString& text) {
 
 QString IncomeScreen::printHtml() const {
     return incomePrintHtml(report_, edits_, QDateTime::currentDateTime());
-}
-
-void IncomeScreen::print() {
-    frame::PrintWindow::printReport(printHtml(), window());
 }
 
 }  // namespace brenmoor::screens

@@ -64,7 +64,6 @@ public:
     QLabel* manualFreightBadge() const { return manual_; }
     QAbstractButton* scrollLeftButton() const { return scrollLeft_; }
     QAbstractButton* scrollRightButton() const { return scrollRight_; }
-    frame::ExportButton* exportButton() const { return export_; }
     bool isDraftSaved(const QString& section) const { return saved_.contains(section); }
     int pendingSends() const;
 
@@ -89,7 +88,6 @@ private:
     void markDraftSaved(const QString& section);
     void finalize();
     void adjustIncome(const QString& text);
-    void print();
 
     frame::ScreenContext context_;
     ReportsService reports_;
@@ -107,8 +105,6 @@ private:
     // Weeks whose drafts went out since their preview was fetched.
     QSet<QPair<int, int>> sentWeeks_;
 
-    frame::PageHeader* header_ = nullptr;
-    frame::ExportButton* export_ = nullptr;
     QHBoxLayout* chips_ = nullptr;
     QVBoxLayout* variables_ = nullptr;
     QHBoxLayout* tabRow_ = nullptr;

@@ -148,18 +148,29 @@ TrackingReportScreen::TrackingReportScreen(const frame::ScreenContext& context,
         return weekReportFetch(reports, week, year);
     };
     declaration.emptyText = QStringLiteral("Select a week to view the tracking report.");
+    declaration.title = QStringLiteral("Tracking Report");
+    declaration.subtitle = [](const QVariant& document) {
+        const QJsonObject r =
+            frame::answerJson(document).toObject().value(QLatin1String("report")).toObject();
+        const QJsonObject period = r.value(QLatin1String("period")).toObject();
+        return QStringLiteral("Week %1, %2 \u2014 %3 to %4")
+            .arg(r.value(QLatin1String("week_number")).toInt())
+            .arg(r.value(QLatin1String("year")).toInt())
+            .arg(frame::formatDate(period.value(QLatin1String("start")).toString()),
+                 frame::formatDate(period.value(QLatin1String("end")).toString()));
+    };
+    declaration.exportCall = [reports](int week, int year) mutable {
+        return reports.trackingExport(week, year);
+    };
+    declaration.exportFileName = [](int week, int year) {
+        return QStringLiteral("tracking-week-%1-%2.csv").arg(week).arg(year);
+    };
 
     const frame::Look& look = context.look;
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(metrics::kSpaceLg);
-    header_ = new frame::PageHeader(QStringLiteral("Tracking Report"), QString(), content);
-    export_ = new frame::ExportButton(look, context.app.notifier, context.downloads, header_);
-    export_->setObjectName(QStringLiteral("trackingExport"));
-    header_->addAction(export_);
-    layout->addWidget(header_);
-
     cardGrid_ = new QGridLayout;
     cardGrid_->setSpacing(metrics::kSpaceLg);
     const QList<std::tuple<QString, QString, QString>> cardLooks{
@@ -300,14 +311,10 @@ void TrackingReportScreen::placeCards() {
         cardGrid_->setColumnStretch(c, c < columns ? 1 : 0);
 }
 
-void TrackingReportScreen::weekChosen(int week, int year) {
+void TrackingReportScreen::weekChosen() {
     // Choosing a week clears the comparison.
     comparison_->clear();
     fillCompareBox();
-    export_->setFileName(QStringLiteral("tracking-week-%1-%2.csv").arg(week).arg(year));
-    ReportsService reports = reports_;
-    export_->setServiceCall(
-        [reports, week, year]() mutable { return reports.trackingExport(week, year); });
 }
 
 void TrackingReportScreen::fillCompareBox() {
@@ -339,13 +346,6 @@ void TrackingReportScreen::compareChosen() {
 void TrackingReportScreen::showReport() {
     const QJsonObject report =
         frame::answerJson(weekly_->document()).toObject().value(QLatin1String("report")).toObject();
-    const QJsonObject period = report.value(QLatin1String("period")).toObject();
-    header_->setSubtitle(
-        QStringLiteral("Week %1, %2 \u2014 %3 to %4")
-            .arg(report.value(QLatin1String("week_number")).toInt())
-            .arg(report.value(QLatin1String("year")).toInt())
-            .arg(frame::formatDate(period.value(QLatin1String("start")).toString()),
-                 frame::formatDate(period.value(QLatin1String("end")).toString())));
     const QJsonObject s = report.value(QLatin1String("summary")).toObject();
     cards_.at(0)->setValue(qint64(s.value(QLatin1String("total_trips")).toDouble()));
     cards_.at(1)->setValue(qint64(s.value(QLatin1String("completed_trips")).toDouble()));

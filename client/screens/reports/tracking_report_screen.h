@@ -39,14 +39,13 @@ public:
     frame::DataTable* table() const { return table_; }
     frame::RecordTableModel* model() const { return model_; }
     QLabel* noTrips() const { return noTrips_; }
-    frame::ExportButton* exportButton() const { return export_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeCards();
-    void weekChosen(int week, int year);
+    void weekChosen();
     void compareChosen();
     void showReport();
     void showChart();
@@ -56,8 +55,6 @@ private:
     ReportsService reports_;
     frame::WeeklyScreen* weekly_;
     frame::Query* comparison_;
-    frame::PageHeader* header_ = nullptr;
-    frame::ExportButton* export_ = nullptr;
     QList<frame::SummaryCard*> cards_;
     QGridLayout* cardGrid_ = nullptr;
     int cardColumns_ = 0;
