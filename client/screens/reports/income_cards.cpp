@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brenmoor::screens {
 
 namespace {
@@ -169,8 +171,16 @@ QFrame* makeAccumulationCard(const IncomeReport& report, const QHash<QString, Se
     inner->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, metrics::kSpaceSm);
     inner->setSpacing(metrics::kSpaceMd);
     body->addLayout(inner);
+    // A group of several sections takes a row of its own; the totals of single-section groups
+    // share one row.
+    QHBoxLayout* singles = nullptr;
     for (const ModelGroup& group : report.modelGroups()) {
-        auto* row = new QHBoxLayout;
+        const bool several = group.sections.size() > 1;
+        QHBoxLayout* row = several ? new QHBoxLayout : singles;
+        if (row == nullptr) {
+            row = singles = new QHBoxLayout;
+            inner->addLayout(singles);
+        }
         row->setSpacing(metrics::kSpaceMd);
         IncomeSummary total;
         QStringList labels;
@@ -215,10 +225,11 @@ QFrame* makeAccumulationCard(const IncomeReport& report, const QHash<QString, Se
         totalCard->setObjectName(QStringLiteral("accumulationTotal"));
         totalCard->setAccessibleName(title);
         row->addWidget(totalCard, 1, Qt::AlignTop);
-        if (group.sections.size() < 2)
-            row->addStretch(2);
-        inner->addLayout(row);
+        if (several)
+            inner->addLayout(row);
     }
+    if (singles != nullptr)
+        singles->addStretch(std::max(0, 3 - singles->count()));
     return card;
 }
 
