@@ -162,6 +162,20 @@ bool IncomeSummaryCard::isEditing() const {
     return editorRow_ != nullptr && editorRow_->isVisible();
 }
 
+QGridLayout* makeFigureGrid(const QList<QPair<QString, QString>>& items, int perRow) {
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(metrics::kSpace2Xl);
+    grid->setVerticalSpacing(metrics::kSpaceXs);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* name = new QLabel(items.at(i).first);
+        name->setProperty("role", QStringLiteral("muted"));
+        auto* value = new QLabel(items.at(i).second);
+        grid->addWidget(name, (i / perRow) * 2, i % perRow);
+        grid->addWidget(value, (i / perRow) * 2 + 1, i % perRow);
+    }
+    return grid;
+}
+
 QFrame* makeAccumulationCard(const IncomeReport& report, const QHash<QString, SectionEdits>& edits,
                              QWidget* parent) {
     QVBoxLayout* body = nullptr;

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHash>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QAbstractButton;
@@ -48,6 +49,9 @@ private:
     QLineEdit* input_ = nullptr;
     QPushButton* save_ = nullptr;
 };
+
+// Names over values, `perRow` to a row (the variables of the report).
+QGridLayout* makeFigureGrid(const QList<QPair<QString, QString>>& items, int perRow);
 
 // "Model Accumulation": per model group its sections' small cards (when more than one) and the
 // group's total.

@@ -158,6 +158,32 @@ QString IncomeReport::modelName(const QString& slug) const {
     return slug.toUpper();
 }
 
+QString IncomeReport::chipText(const ModelGroup& group) const {
+    qsizetype trips = 0;
+    for (int at : group.sections)
+        trips += sections.at(at).lines.size();
+    return QStringLiteral("%1: %2 trips").arg(group.name).arg(trips);
+}
+
+QList<QPair<QString, QString>> IncomeReport::variables() const {
+    const auto naira = [this](const char* key) {
+        return frame::nairaGrouped(settings.value(QLatin1String(key)).toVariant());
+    };
+    QList<QPair<QString, QString>> items{
+        {QStringLiteral("Global Rate/km"), naira("rate_per_km")},
+        {QStringLiteral("Brewery Fuel"), naira("brewery_fuel_price") + QStringLiteral("/L")},
+        {QStringLiteral("Yard Fuel"), naira("yard_fuel_price") + QStringLiteral("/L")},
+        {QStringLiteral("Driver Feed"), naira("driver_feeding")},
+        {QStringLiteral("T-Mate Feed"), naira("tmate_feeding")}};
+    for (const IncomeSection& section : sections) {
+        if (section.isOverrideRate)
+            items.append(
+                {section.label + QStringLiteral(" Rate/km"),
+                 frame::nairaGrouped(QString::fromStdString(section.applicableRate.to_string()))});
+    }
+    return items;
+}
+
 QList<ModelGroup> IncomeReport::modelGroups() const {
     QList<ModelGroup> groups;
     for (int i = 0; i < sections.size(); ++i) {

@@ -99,6 +99,10 @@ public:
     QList<ModelGroup> modelGroups() const;
     // The model's display name: from the preview, else the slug in capitals.
     QString modelName(const QString& slug) const;
+    // "F&V: 32 trips": the group's name and the lines of all its sections.
+    QString chipText(const ModelGroup& group) const;
+    // "Variables Used for This Report": name and value, the override rates last.
+    QList<QPair<QString, QString>> variables() const;
 
     // The service's summary when the section has no edit; otherwise recomputed over its lines.
     static IncomeSummary summaryOf(const IncomeSection& section, const SectionEdits& edits);

@@ -337,50 +337,14 @@ void IncomeScreen::documentArrived() {
 void IncomeScreen::rebuildTop() {
     clearLayout(chips_);
     for (const ModelGroup& group : report_.modelGroups()) {
-        int trips = 0;
-        for (int at : group.sections)
-            trips += int(report_.sections.at(at).lines.size());
         QLabel* chip = badge(QStringLiteral("orange"), nullptr);
         chip->setObjectName(QStringLiteral("modelChip"));
-        chip->setText(QStringLiteral("%1: %2 trips").arg(group.name).arg(trips));
+        chip->setText(report_.chipText(group));
         chips_->addWidget(chip);
     }
     chips_->addStretch(1);
-
     clearLayout(variables_);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(metrics::kSpace2Xl);
-    grid->setVerticalSpacing(metrics::kSpaceXs);
-    const QJsonObject& s = report_.settings;
-    QList<QPair<QString, QString>> items{
-        {QStringLiteral("Global Rate/km"),
-         frame::nairaGrouped(s.value(QLatin1String("rate_per_km")).toVariant())},
-        {QStringLiteral("Brewery Fuel"),
-         frame::nairaGrouped(s.value(QLatin1String("brewery_fuel_price")).toVariant()) +
-             QStringLiteral("/L")},
-        {QStringLiteral("Yard Fuel"),
-         frame::nairaGrouped(s.value(QLatin1String("yard_fuel_price")).toVariant()) +
-             QStringLiteral("/L")},
-        {QStringLiteral("Driver Feed"),
-         frame::nairaGrouped(s.value(QLatin1String("driver_feeding")).toVariant())},
-        {QStringLiteral("T-Mate Feed"),
-         frame::nairaGrouped(s.value(QLatin1String("tmate_feeding")).toVariant())}};
-    for (const IncomeSection& section : report_.sections) {
-        if (section.isOverrideRate)
-            items.append(
-                {section.label + QStringLiteral(" Rate/km"),
-                 frame::nairaGrouped(QString::fromStdString(section.applicableRate.to_string()))});
-    }
-    constexpr int kPerRow = 5;
-    for (int i = 0; i < items.size(); ++i) {
-        auto* name = new QLabel(items.at(i).first);
-        name->setProperty("role", QStringLiteral("muted"));
-        auto* value = new QLabel(items.at(i).second);
-        value->setProperty("role", QStringLiteral("subheading"));
-        grid->addWidget(name, (i / kPerRow) * 2, i % kPerRow);
-        grid->addWidget(value, (i / kPerRow) * 2 + 1, i % kPerRow);
-    }
-    variables_->addLayout(grid);
+    variables_->addLayout(makeFigureGrid(report_.variables(), 5));
 
     clearLayout(tabRow_);
     tabs_.clear();
