@@ -58,6 +58,7 @@ QFrame* figureCard(const QString& title, const QString& tag,
     for (int i = 0; i < lines.size(); ++i) {
         grid->addWidget(caption(lines.at(i).first, card), i, 0);
         auto* value = new QLabel(lines.at(i).second, card);
+        value->setObjectName(QStringLiteral("accumulationValue"));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(value, i, 1);
     }
@@ -176,26 +177,22 @@ QGridLayout* makeFigureGrid(const QList<QPair<QString, QString>>& items, int per
     return grid;
 }
 
-QFrame* makeAccumulationCard(const IncomeReport& report, const QHash<QString, SectionEdits>& edits,
-                             QWidget* parent) {
-    QVBoxLayout* body = nullptr;
-    QFrame* card = makeCard(QStringLiteral("Model Accumulation"), &body, parent);
-    card->setObjectName(QStringLiteral("modelAccumulation"));
-    auto* inner = new QVBoxLayout;
-    inner->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, metrics::kSpaceSm);
-    inner->setSpacing(metrics::kSpaceMd);
-    body->addLayout(inner);
-    // A group of several sections takes a row of its own; the totals of single-section groups
-    // share one row.
-    QHBoxLayout* singles = nullptr;
+namespace {
+
+// One small card of the accumulation: a section of a model with several, or a model's total.
+struct FigureCardData {
+    QString title;
+    QString tag;
+    QList<QPair<QString, QString>> lines;
+    bool total = false;
+    bool ownRow = false;  // a model of several sections takes a row of its own
+};
+
+QList<FigureCardData> accumulationCards(const IncomeReport& report,
+                                        const QHash<QString, SectionEdits>& edits) {
+    QList<FigureCardData> cards;
     for (const ModelGroup& group : report.modelGroups()) {
         const bool several = group.sections.size() > 1;
-        QHBoxLayout* row = several ? new QHBoxLayout : singles;
-        if (row == nullptr) {
-            row = singles = new QHBoxLayout;
-            inner->addLayout(singles);
-        }
-        row->setSpacing(metrics::kSpaceMd);
         IncomeSummary total;
         QStringList labels;
         for (int at : group.sections) {
@@ -208,43 +205,87 @@ QFrame* makeAccumulationCard(const IncomeReport& report, const QHash<QString, Se
             total.dieselQuantity += sum.dieselQuantity;
             total.totalCapacity += sum.totalCapacity;
             labels.append(s.label);
-            if (group.sections.size() < 2)
+            if (!several)
                 continue;
             const QString tag = s.isOverrideRate
                                     ? QStringLiteral("Rate: ") + kNaira +
                                           groupedText(s.applicableRate) + QStringLiteral("/km")
                                     : QString();
-            row->addWidget(
-                figureCard(
-                    s.label, tag,
-                    {{QStringLiteral("Loading Income"), kNaira + wholeText(sum.loadingIncome)},
-                     {QStringLiteral("Diesel Value"), kNaira + wholeText(sum.dieselValue)},
-                     {QStringLiteral("Net Income"), kNaira + wholeText(sum.netIncome)}},
-                    card),
-                1, Qt::AlignTop);
+            cards.append(
+                {s.label,
+                 tag,
+                 {{QStringLiteral("Loading Income"), kNaira + wholeText(sum.loadingIncome)},
+                  {QStringLiteral("Diesel Value"), kNaira + wholeText(sum.dieselValue)},
+                  {QStringLiteral("Net Income"), kNaira + wholeText(sum.netIncome)}},
+                 false,
+                 true});
         }
         QString title = group.name + QStringLiteral(" Total");
-        if (group.sections.size() > 1)
+        if (several)
             title +=
                 QStringLiteral(" (") + labels.join(QStringLiteral(" + ")) + QStringLiteral(")");
-        QFrame* totalCard =
-            figureCard(title, QString(),
-                       {{QStringLiteral("Loading Income"), kNaira + wholeText(total.loadingIncome)},
-                        {QStringLiteral("Net Income"), kNaira + wholeText(total.netIncome)},
-                        {QStringLiteral("Diesel Value"), kNaira + wholeText(total.dieselValue)},
-                        {QStringLiteral("Tripage"), kNaira + wholeText(total.tripage)},
-                        {QStringLiteral("Diesel Qty (L)"), wholeText(total.dieselQuantity)},
-                        {QStringLiteral("Capacity"), wholeText(total.totalCapacity)}},
-                       card);
-        totalCard->setObjectName(QStringLiteral("accumulationTotal"));
-        totalCard->setAccessibleName(title);
-        row->addWidget(totalCard, 1, Qt::AlignTop);
-        if (several)
+        cards.append({title,
+                      QString(),
+                      {{QStringLiteral("Loading Income"), kNaira + wholeText(total.loadingIncome)},
+                       {QStringLiteral("Net Income"), kNaira + wholeText(total.netIncome)},
+                       {QStringLiteral("Diesel Value"), kNaira + wholeText(total.dieselValue)},
+                       {QStringLiteral("Tripage"), kNaira + wholeText(total.tripage)},
+                       {QStringLiteral("Diesel Qty (L)"), wholeText(total.dieselQuantity)},
+                       {QStringLiteral("Capacity"), wholeText(total.totalCapacity)}},
+                      true,
+                      several});
+    }
+    return cards;
+}
+
+}  // namespace
+
+QFrame* makeAccumulationCard(const IncomeReport& report, const QHash<QString, SectionEdits>& edits,
+                             QWidget* parent) {
+    QVBoxLayout* body = nullptr;
+    QFrame* card = makeCard(QStringLiteral("Model Accumulation"), &body, parent);
+    card->setObjectName(QStringLiteral("modelAccumulation"));
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, metrics::kSpaceSm);
+    inner->setSpacing(metrics::kSpaceMd);
+    body->addLayout(inner);
+    // The totals of single-section models share one row.
+    QHBoxLayout* singles = nullptr;
+    QHBoxLayout* own = nullptr;
+    for (const FigureCardData& data : accumulationCards(report, edits)) {
+        QHBoxLayout*& row = data.ownRow ? own : singles;
+        if (row == nullptr) {
+            row = new QHBoxLayout;
+            row->setSpacing(metrics::kSpaceMd);
             inner->addLayout(row);
+        }
+        QFrame* figures = figureCard(data.title, data.tag, data.lines, card);
+        if (data.total) {
+            figures->setObjectName(QStringLiteral("accumulationTotal"));
+            figures->setAccessibleName(data.title);
+        }
+        row->addWidget(figures, 1, Qt::AlignTop);
+        if (data.total && data.ownRow)
+            own = nullptr;
     }
     if (singles != nullptr)
         singles->addStretch(std::max(0, 3 - singles->count()));
     return card;
+}
+
+bool updateAccumulationCard(QFrame* card, const IncomeReport& report,
+                            const QHash<QString, SectionEdits>& edits) {
+    QStringList texts;
+    for (const FigureCardData& data : accumulationCards(report, edits)) {
+        for (const auto& line : data.lines)
+            texts.append(line.second);
+    }
+    const QList<QLabel*> values = card->findChildren<QLabel*>(QStringLiteral("accumulationValue"));
+    if (values.size() != texts.size())
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        values.at(i)->setText(texts.at(i));
+    return true;
 }
 
 }  // namespace brenmoor::screens

@@ -57,5 +57,9 @@ QGridLayout* makeFigureGrid(const QList<QPair<QString, QString>>& items, int per
 // group's total.
 QFrame* makeAccumulationCard(const IncomeReport& report, const QHash<QString, SectionEdits>& edits,
                              QWidget* parent);
+// Puts the figures of `report` with `edits` into a card made for the same sections (typing
+// changes figures, never the cards); false when the card does not fit them.
+bool updateAccumulationCard(QFrame* card, const IncomeReport& report,
+                            const QHash<QString, SectionEdits>& edits);
 
 }  // namespace brenmoor::screens

@@ -407,7 +407,6 @@ void IncomeScreen::showSection() {
     const bool hasLines = !section->lines.isEmpty();
     table_->setVisible(hasLines);
     noTrips_->setVisible(!hasLines);
-    table_->refit();
     summary_->setVisible(hasLines);
     finalizedLine_->setText(QStringLiteral("This section has been finalized") + by +
                             QStringLiteral("."));
@@ -424,8 +423,8 @@ void IncomeScreen::showSection() {
 void IncomeScreen::updateFigures() {
     if (const IncomeSection* section = report_.section(active_))
         summary_->setSummary(IncomeReport::summaryOf(*section, edits_.value(active_)));
-    if (accumulation_ != nullptr) {
-        QWidget* fresh = makeAccumulationCard(report_, edits_, nullptr);
+    if (accumulation_ != nullptr && !updateAccumulationCard(accumulation_, report_, edits_)) {
+        QFrame* fresh = makeAccumulationCard(report_, edits_, nullptr);
         accumulationSlot_->replaceWidget(accumulation_, fresh);
         accumulation_->deleteLater();
         accumulation_ = fresh;

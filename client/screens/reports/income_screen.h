@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QWidget>
 
+class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QAbstractButton;
@@ -123,7 +124,7 @@ private:
     QPushButton* finalize_ = nullptr;
     frame::InlineConfirm* confirm_ = nullptr;
     QVBoxLayout* accumulationSlot_ = nullptr;
-    QWidget* accumulation_ = nullptr;
+    QFrame* accumulation_ = nullptr;
     IncomeSettingsBox* settingsBox_ = nullptr;
 };
 

@@ -358,7 +358,6 @@ void TrackingReportScreen::showReport() {
     model_->setRecords(trips);
     table_->setVisible(!trips.isEmpty());
     noTrips_->setVisible(trips.isEmpty());
-    table_->refit();
     showChart();
 }
 
