@@ -24,6 +24,8 @@
 #include "screens/personnel/field_staff_screen.h"
 #include "screens/personnel/staff_screen.h"
 #include "screens/personnel/staff_service.h"
+#include "screens/reports/income_screen.h"
+#include "screens/reports/tracking_report_screen.h"
 #include "screens/trips/tracking_screen.h"
 #include "screens/trips/trip_reports_screen.h"
 #include "screens/trips/trips_screen.h"
@@ -137,6 +139,14 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registerBreakageScreens(registry);
     registerPayrollScreens(registry);
     screens::registerAccountingScreens(registry);
+    registry.add(QStringLiteral("/dashboard/reports/income"), [](const ScreenContext& c) {
+        return new screens::IncomeScreen(c, screens::ReportsService(c.app.client),
+                                         FleetService(c.app.client), QDate::currentDate());
+    });
+    registry.add(QStringLiteral("/dashboard/reports/tracking"), [](const ScreenContext& c) {
+        return new screens::TrackingReportScreen(c, screens::ReportsService(c.app.client),
+                                                 QDate::currentDate());
+    });
     registry.add(QStringLiteral("/dashboard/inventory"), [](const ScreenContext& c) {
         return new screens::InventoryScreen(c, screens::InventoryService(c.app.client));
     });

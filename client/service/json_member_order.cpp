@@ -6,6 +6,7 @@
 #include <QJsonValue>
 
 #include <cstring>
+#include <functional>
 
 namespace brenmoor {
 
@@ -132,6 +133,41 @@ QStringList jsonMemberOrder(const QByteArray& json, const QString& member) {
         return scanner.skipValue();
     });
     if (!ok || !found)
+        return {};
+    return order;
+}
+
+QStringList jsonMemberOrder(const QByteArray& json, const QStringList& path) {
+    if (path.isEmpty())
+        return {};
+    QJsonValue at = QJsonDocument::fromJson(json).object();
+    for (const QString& step : path) {
+        if (!at.isObject())
+            return {};
+        at = at.toObject().value(step);
+    }
+    if (!at.isObject())
+        return {};
+
+    Scanner scanner(json);
+    QStringList order;
+    bool found = false;
+    std::function<bool(int)> walk = [&](int depth) {
+        return scanner.members([&](const QString& name) {
+            if (name != path.at(depth) || scanner.peek() != '{')
+                return scanner.skipValue();
+            if (depth + 1 < path.size())
+                return walk(depth + 1);
+            found = true;
+            order.clear();
+            return scanner.members([&](const QString& field) {
+                order.removeAll(field);
+                order.append(field);
+                return scanner.skipValue();
+            });
+        });
+    };
+    if (!walk(0) || !found)
         return {};
     return order;
 }

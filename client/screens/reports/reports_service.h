@@ -1,0 +1,41 @@
+#pragma once
+
+#include "service/service_client.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+namespace brenmoor {
+class ServiceReply;
+}
+
+namespace brenmoor::screens {
+
+// Cache heads of the income report's results: a finalize or an income adjustment marks them
+// stale, and so does a saved pricing setting.
+const QStringList& incomeResources();
+
+// The weekly report calls of the fleet service, one operation per call; the screens never build
+// paths.
+class ReportsService {
+public:
+    explicit ReportsService(ServiceClient& client) : client_(client) {}
+
+    ServiceReply* incomeWeeks();
+    ServiceReply* incomePreview(int week, int year);
+    // `body` carries week, year, section, trip_id and freight or tmate_name.
+    ServiceReply* incomeUpdateLine(const QJsonObject& body);
+    ServiceReply* incomeAdjustIncome(const QJsonObject& body);
+    ServiceReply* incomeFinalize(const QJsonObject& body);
+    ServiceReply* incomeExport(int week, int year);
+
+    ServiceReply* trackingWeeks();
+    // `year` 0 leaves it out.
+    ServiceReply* trackingWeekReport(int week, int year);
+    ServiceReply* trackingExport(int week, int year);
+
+private:
+    ServiceClient& client_;
+};
+
+}  // namespace brenmoor::screens
