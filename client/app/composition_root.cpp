@@ -141,11 +141,10 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     screens::registerAccountingScreens(registry);
     registry.add(QStringLiteral("/dashboard/reports/income"), [](const ScreenContext& c) {
         return new screens::IncomeScreen(c, screens::ReportsService(c.app.client),
-                                         FleetService(c.app.client), QDate::currentDate());
+                                         FleetService(c.app.client));
     });
     registry.add(QStringLiteral("/dashboard/reports/tracking"), [](const ScreenContext& c) {
-        return new screens::TrackingReportScreen(c, screens::ReportsService(c.app.client),
-                                                 QDate::currentDate());
+        return new screens::TrackingReportScreen(c, screens::ReportsService(c.app.client));
     });
     registry.add(QStringLiteral("/dashboard/inventory"), [](const ScreenContext& c) {
         return new screens::InventoryScreen(c, screens::InventoryService(c.app.client));

@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "frame/controls/data_table.h"
+#include "frame/controls/date_field.h"
 #include "frame/controls/picker_popup.h"
 #include "frame/controls/searchable_picker.h"
 #include "frame/format/formatters.h"
@@ -169,6 +170,10 @@ void TestEndToEndReports::priceFinalizeAndBook() {
     QTRY_VERIFY_WITH_TIMEOUT(!statement->ledgerPicker()->options().isEmpty(), kWaitMs);
     QVERIFY(pick(statement->ledgerPicker(), QStringLiteral("Receivable"),
                  QStringLiteral("1201 — Accounts Receivable")));
+    // The voucher is dated the week's Sunday, which may lie after today: the range must reach it.
+    const QDate sunday =
+        QDate(year, 1, 4).addDays((week - 1) * 7 - QDate(year, 1, 4).dayOfWeek() + 7);
+    statement->toField()->setText(sunday.toString(Qt::ISODate));
     QVERIFY(click(buttonWithText(statement, QStringLiteral("View Statement"))));
     QTRY_VERIFY_WITH_TIMEOUT(statement->statement() != nullptr, kWaitMs);
     // The statement names an entry by its type and number ("SaV SaV-0012").

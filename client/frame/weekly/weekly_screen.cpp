@@ -36,18 +36,18 @@ bool sameWeeks(const QList<WeekEntry>& a, const QList<WeekEntry>& b) {
 }  // namespace
 
 WeeklyScreen::WeeklyScreen(const ScreenContext& context, WeeklyDocument declaration,
-                           const QDate& today, QWidget* parent)
+                           QWidget* parent)
     : QWidget(parent),
       context_(context),
       declaration_(std::move(declaration)),
-      today_(today),
+      today_(context.clock.today()),
       weekList_(new Query(&context.cache, this)),
       document_(new Query(&context.cache, this)) {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(metrics::kSpaceXl);
     weeks_ = new WeekPicker(context.look, this);
-    weeks_->setToday(today);
+    weeks_->setToday(today_);
     outer->addWidget(weeks_, 0, Qt::AlignTop);
     if (declaration_.weekTags) {
         weeks_->setTagProvider([this](const WeekEntry& week) {

@@ -27,7 +27,7 @@ class WeeklyScreen : public QWidget {
     Q_OBJECT
 
 public:
-    WeeklyScreen(const ScreenContext& context, WeeklyDocument declaration, const QDate& today,
+    WeeklyScreen(const ScreenContext& context, WeeklyDocument declaration,
                  QWidget* parent = nullptr);
 
     // The pane shown under the heading while a document is loaded (owned from here on).

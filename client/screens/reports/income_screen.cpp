@@ -104,7 +104,7 @@ QList<frame::WeekEntry> weeksToDate(const QDate& today) {
 }  // namespace
 
 IncomeScreen::IncomeScreen(const frame::ScreenContext& context, ReportsService reports,
-                           FleetService settings, const QDate& today, QWidget* parent)
+                           FleetService settings, QWidget* parent)
     : QWidget(parent),
       context_(context),
       reports_(reports),
@@ -153,7 +153,7 @@ IncomeScreen::IncomeScreen(const frame::ScreenContext& context, ReportsService r
     settingsBox_->hide();
     connect(settingsBox_, &IncomeSettingsBox::saved, this,
             [this]() { context_.cache.invalidateResources(incomeResources()); });
-    weekly_ = new frame::WeeklyScreen(context, declaration, today, this);
+    weekly_ = new frame::WeeklyScreen(context, declaration, this);
     // Before the new week's preview is asked for: edits of the week being left go out now, and
     // a week whose drafts went out is not shown from a cached preview that lacks them.
     connect(weekly_, &frame::WeeklyScreen::weekChosen, this, &IncomeScreen::weekChosen);
@@ -584,7 +584,7 @@ void IncomeScreen::adjustIncome(const QString& text) {
 }
 
 QString IncomeScreen::printHtml() const {
-    return incomePrintHtml(report_, edits_, QDateTime::currentDateTime());
+    return incomePrintHtml(report_, edits_, context_.clock.now());
 }
 
 }  // namespace brenmoor::screens

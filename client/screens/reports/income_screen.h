@@ -48,7 +48,7 @@ public:
     static constexpr int kScrollStep = 200;
 
     IncomeScreen(const frame::ScreenContext& context, ReportsService reports, FleetService settings,
-                 const QDate& today, QWidget* parent = nullptr);
+                 QWidget* parent = nullptr);
 
     frame::WeeklyScreen* weekly() const { return weekly_; }
     const IncomeReport& report() const { return report_; }

@@ -131,8 +131,7 @@ void scaleAxis(frame::BarChartData& data) {
 }  // namespace
 
 TrackingReportScreen::TrackingReportScreen(const frame::ScreenContext& context,
-                                           ReportsService reports, const QDate& today,
-                                           QWidget* parent)
+                                           ReportsService reports, QWidget* parent)
     : QWidget(parent), context_(context), reports_(reports) {
     setObjectName(QStringLiteral("trackingReportScreen"));
     comparison_ = new frame::Query(&context.cache, this);
@@ -278,7 +277,7 @@ TrackingReportScreen::TrackingReportScreen(const frame::ScreenContext& context,
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    weekly_ = new frame::WeeklyScreen(context, declaration, today, this);
+    weekly_ = new frame::WeeklyScreen(context, declaration, this);
     connect(weekly_, &frame::WeeklyScreen::weekChosen, this, &TrackingReportScreen::weekChosen);
     connect(weekly_, &frame::WeeklyScreen::documentChanged, this,
             &TrackingReportScreen::showReport);

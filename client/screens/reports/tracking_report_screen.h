@@ -30,7 +30,7 @@ class TrackingReportScreen : public QWidget {
 
 public:
     TrackingReportScreen(const frame::ScreenContext& context, ReportsService reports,
-                         const QDate& today, QWidget* parent = nullptr);
+                         QWidget* parent = nullptr);
 
     frame::WeeklyScreen* weekly() const { return weekly_; }
     const QList<frame::SummaryCard*>& cards() const { return cards_; }

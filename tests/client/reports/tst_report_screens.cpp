@@ -19,6 +19,7 @@
 #include "frame/controls/week_item.h"
 #include "frame/controls/week_picker.h"
 #include "frame/frame_services.h"
+#include "frame/office_clock.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/weekly_screen.h"
 #include "frame_fixture.h"
@@ -98,6 +99,7 @@ struct Harness {
     explicit Harness(const QString& role) {
         fake.setHandler([this](const FakeService::Request& r) { return answer(r); });
         f.signIn(role);
+        f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
         client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
         const AppContext& a = f.app();
         app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
@@ -105,7 +107,8 @@ struct Harness {
                                                       a.theme, a.icons});
         context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
             *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), frame::Access(role, {}), Route{}, &f.window()});
+            f.services().drafts(), f.services().officeClock(), frame::Access(role, {}), Route{},
+            &f.window()});
     }
     FakeService::Reply answer(const FakeService::Request& r) {
         const QByteArray path = r.target.split('?').first();
@@ -131,8 +134,7 @@ struct Harness {
         return found;
     }
     IncomeScreen* income() {
-        auto* screen =
-            new IncomeScreen(*context, ReportsService(*client), FleetService(*client), kToday);
+        auto* screen = new IncomeScreen(*context, ReportsService(*client), FleetService(*client));
         screen->resize(1400, 900);
         screen->show();
         [&]() { QTRY_VERIFY_WITH_TIMEOUT(screen->weekly()->hasDocument(), 10000); }();
@@ -383,7 +385,7 @@ private slots:
 
     void trackingReport() {
         Harness h(QStringLiteral("admin"));
-        TrackingReportScreen s(*h.context, ReportsService(*h.client), kToday);
+        TrackingReportScreen s(*h.context, ReportsService(*h.client));
         s.resize(1400, 900);
         s.show();
         QTRY_VERIFY(s.weekly()->hasDocument());

@@ -343,8 +343,9 @@ private slots:
                  QJsonObject({{"cod_status", "confirmed"}}));
         QTRY_VERIFY(h.requestsTo("GET", "/trips").size() > lists);
         QTRY_VERIFY(!screen.codCells()->isBusy(screen.page()->model()->index(0, 0)));
-        QTest::qWait(20);
-        QCOMPARE(table->horizontalScrollBar()->value(), scrolled);
+        // The refreshed rows may land a moment later on a loaded machine: wait for the view to
+        // settle where it was rather than read it once.
+        QTRY_COMPARE(table->horizontalScrollBar()->value(), scrolled);
         // Choosing the value the row already holds sends nothing.
         screen.codCells()->choose(screen.page()->model()->index(1, trip_columns::kCod),
                                   QStringLiteral("confirmed"));
