@@ -79,6 +79,10 @@ void DataTable::setModel(QAbstractItemModel* model) {
         // Screens may still put widgets into cells on the same signal: size once they have.
         QTimer::singleShot(0, this, [this] {
             refit();
+            // The view lays its rows out on a timer of its own: lay them out now, so the
+            // sideways range is the new rows' before the kept position is put back into it.
+            executeDelayedItemsLayout();
+            updateGeometries();
             restoreScroll();
             keptScroll_ = -1;
         });
