@@ -76,19 +76,21 @@ void DataTable::setModel(QAbstractItemModel* model) {
     auto relayout = [this]() {
         if (delegate_)
             delegate_->setHoveredRow(-1);
-        // Screens may still put widgets into cells on the same signal: size once they have.
-        QTimer::singleShot(0, this, [this] {
-            refit();
-            // The view lays its rows out on a timer of its own: lay them out now, so the
-            // sideways range is the new rows' before the kept position is put back into it.
-            executeDelayedItemsLayout();
-            updateGeometries();
-            restoreScroll();
-            keptScroll_ = -1;
-        });
         fitColumns();
         updateGeometry();
         restoreScroll();
+        // Screens may still put widgets into cells on the same signal: size once they have,
+        // then put the kept position back, unless the user has scrolled since.
+        const int placed = horizontalScrollBar()->value();
+        QTimer::singleShot(0, this, [this, placed] {
+            refit();
+            executeDelayedItemsLayout();
+            updateGeometries();
+            if (horizontalScrollBar()->value() == placed ||
+                horizontalScrollBar()->maximum() < placed)
+                restoreScroll();
+            keptScroll_ = -1;
+        });
     };
     // Rows refreshed after a change in one of them (a save, a status) stay where the user had
     // scrolled sideways to.
