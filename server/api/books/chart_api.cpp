@@ -95,7 +95,7 @@ Json ledgerJson(const soci::row& row, std::int64_t openingDifference, bool withG
 
 Json loadLedger(soci::session& sql, std::int64_t id) {
     SqlQuery query(ledgerSelect() + " AND a.id = :id");
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     Json found;
     const std::int64_t difference = -otherOpenings(sql);
     query.each(sql, [&](const soci::row& row) { found = ledgerJson(row, difference, true); });
@@ -126,7 +126,7 @@ std::optional<GroupRow> findGroup(soci::session& sql, std::int64_t id, GroupLock
         (lock == GroupLock::Update  ? lockForUpdate(sql)
          : lock == GroupLock::Share ? lockForShare(sql)
                                     : std::string()));
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     std::optional<GroupRow> found;
     query.each(sql, [&](const soci::row& row) {
         found = GroupRow{rows::toInt(row, "id"),
@@ -260,7 +260,7 @@ void registerGroupRoutes(http::ApiRouter& router) {
                 insert.bind(group.name)
                     .bind(*group.nature)
                     .bind(group.parent ? std::optional<long long>(*group.parent) : std::nullopt)
-                    .bind(static_cast<long long>(group.displayOrder))
+                    .bind(group.displayOrder)
                     .bind(ctx.nowText())
                     .bind(ctx.nowText());
                 id = insert.scalar(sql);
@@ -302,9 +302,9 @@ void registerGroupRoutes(http::ApiRouter& router) {
                     " updated_at = :u WHERE id = :id");
                 update.bind(group.name)
                     .bind(group.parent ? std::optional<long long>(*group.parent) : std::nullopt)
-                    .bind(static_cast<long long>(group.displayOrder))
+                    .bind(group.displayOrder)
                     .bind(ctx.nowText())
-                    .bind(static_cast<long long>(id))
+                    .bind(id)
                     .run(sql);
             });
             return http::Reply::ok(groupJson(*findGroup(sql, id, GroupLock::None)),
@@ -325,26 +325,26 @@ void registerGroupRoutes(http::ApiRouter& router) {
                 SqlQuery ledgers(
                     "SELECT COUNT(*) FROM ledger_accounts WHERE account_group_id = :id AND"
                     " deleted_at IS NULL");
-                const auto ledgerCount = ledgers.bind(static_cast<long long>(id)).scalar(sql);
+                const auto ledgerCount = ledgers.bind(id).scalar(sql);
                 if (ledgerCount > 0) {
                     throw domain::ConflictingState("Move or delete its " +
                                                    plural(ledgerCount, "ledger") + " first");
                 }
                 SqlQuery children("SELECT COUNT(*) FROM account_groups WHERE parent_id = :id");
-                const auto childCount = children.bind(static_cast<long long>(id)).scalar(sql);
+                const auto childCount = children.bind(id).scalar(sql);
                 if (childCount > 0) {
                     throw domain::ConflictingState("Move or delete its " +
                                                    plural(childCount, "sub-group") + " first");
                 }
                 // Ledgers deleted earlier still name the group; their history keeps it.
                 SqlQuery used("SELECT COUNT(*) FROM ledger_accounts WHERE account_group_id = :id");
-                if (used.bind(static_cast<long long>(id)).scalar(sql) > 0) {
+                if (used.bind(id).scalar(sql) > 0) {
                     throw domain::ConflictingState(
                         "This group held ledgers that are kept for the record; it cannot be"
                         " deleted");
                 }
                 SqlQuery remove("DELETE FROM account_groups WHERE id = :id");
-                remove.bind(static_cast<long long>(id)).run(sql);
+                remove.bind(id).run(sql);
             });
             return http::Reply::message("Group deleted");
         });
@@ -393,7 +393,7 @@ void checkLedgerForm(soci::session& sql, const LedgerForm& ledger, std::int64_t 
         SqlQuery taken(
             "SELECT COUNT(*) FROM ledger_accounts WHERE LOWER(code) = LOWER(:c) AND deleted_at IS"
             " NULL AND id <> :id");
-        taken.bind(*ledger.code).bind(static_cast<long long>(selfId));
+        taken.bind(*ledger.code).bind(selfId);
         if (taken.scalar(sql) > 0) {
             throw domain::InvalidInput("code", "The code " + *ledger.code + " is already in use");
         }
@@ -402,12 +402,12 @@ void checkLedgerForm(soci::session& sql, const LedgerForm& ledger, std::int64_t 
 
 std::int64_t lineCount(soci::session& sql, std::int64_t ledgerId) {
     SqlQuery query("SELECT COUNT(*) FROM voucher_lines WHERE ledger_account_id = :id");
-    return query.bind(static_cast<long long>(ledgerId)).scalar(sql);
+    return query.bind(ledgerId).scalar(sql);
 }
 
 std::int64_t mappingCount(soci::session& sql, std::int64_t ledgerId) {
     SqlQuery query("SELECT COUNT(*) FROM ledger_mappings WHERE ledger_account_id = :id");
-    return query.bind(static_cast<long long>(ledgerId)).scalar(sql);
+    return query.bind(ledgerId).scalar(sql);
 }
 
 const std::vector<UniqueRule>& ledgerUnique() {
@@ -462,13 +462,13 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                         " opening_balance, opening_balance_type, is_active, is_system,"
                         " created_at, updated_at) VALUES (:g, :n, :c, :t, :o, :s, :a, 0, :ca,"
                         " :ua) RETURNING id");
-                    insert.bind(static_cast<long long>(ledger.groupId))
+                    insert.bind(ledger.groupId)
                         .bind(ledger.name)
                         .bind(ledger.code)
                         .bind(ledger.accountType)
-                        .bind(static_cast<long long>(ledger.opening))
+                        .bind(ledger.opening)
                         .bind(ledger.side)
-                        .bind(static_cast<long long>(ledger.active ? 1 : 0))
+                        .bind(ledger.active ? 1 : 0)
                         .bind(ctx.nowText())
                         .bind(ctx.nowText());
                     id = insert.scalar(sql);
@@ -494,7 +494,7 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                         std::string(db::dialectOf(sql) == db::Dialect::Postgresql
                                         ? " FOR UPDATE OF a"
                                         : ""));
-                    lock.bind(static_cast<long long>(id));
+                    lock.bind(id);
                     std::optional<Json> stored;
                     lock.each(sql, [&](const soci::row& row) {
                         stored = Json{{"code", rows::textOrNull(row, "code")},
@@ -545,15 +545,15 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                         "UPDATE ledger_accounts SET account_group_id = :g, name = :n, code = :c,"
                         " account_type = :t, opening_balance = :o, opening_balance_type = :s,"
                         " is_active = :a, updated_at = :u WHERE id = :id");
-                    update.bind(static_cast<long long>(ledger.groupId))
+                    update.bind(ledger.groupId)
                         .bind(ledger.name)
                         .bind(ledger.code)
                         .bind(ledger.accountType)
-                        .bind(static_cast<long long>(ledger.opening))
+                        .bind(ledger.opening)
                         .bind(ledger.side)
-                        .bind(static_cast<long long>(ledger.active ? 1 : 0))
+                        .bind(ledger.active ? 1 : 0)
                         .bind(ctx.nowText())
-                        .bind(static_cast<long long>(id))
+                        .bind(id)
                         .run(sql);
                 },
                 ledgerUnique());
@@ -568,7 +568,7 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                     "SELECT code, name, is_system, opening_balance FROM ledger_accounts WHERE id ="
                     " :id AND deleted_at IS NULL" +
                     lockForUpdate(sql));
-                lock.bind(static_cast<long long>(id));
+                lock.bind(id);
                 std::optional<Json> stored;
                 lock.each(sql, [&](const soci::row& row) {
                     stored = Json{{"code", rows::textOrNull(row, "code")},
@@ -603,10 +603,7 @@ void registerLedgerRoutes(http::ApiRouter& router) {
                 }
                 SqlQuery mark(
                     "UPDATE ledger_accounts SET deleted_at = :d, updated_at = :u WHERE id = :id");
-                mark.bind(ctx.nowText())
-                    .bind(ctx.nowText())
-                    .bind(static_cast<long long>(id))
-                    .run(sql);
+                mark.bind(ctx.nowText()).bind(ctx.nowText()).bind(id).run(sql);
             });
             return http::Reply::message("Ledger deleted");
         });
@@ -618,7 +615,7 @@ std::int64_t signedOpening(soci::session& sql, std::int64_t ledgerId) {
     SqlQuery query(
         "SELECT code, is_system, opening_balance, opening_balance_type FROM ledger_accounts"
         " WHERE id = :id");
-    query.bind(static_cast<long long>(ledgerId));
+    query.bind(ledgerId);
     std::int64_t opening = 0;
     bool difference = false;
     query.each(sql, [&](const soci::row& row) {

@@ -40,7 +40,7 @@ StoredVoucher lockVoucher(soci::session& sql, std::int64_t id) {
         "SELECT id, voucher_number, voucher_type, voucher_date, status, deleted_at, reverses_id,"
         " reversed_by_id, source_kind, source_id, source_label FROM vouchers WHERE id = :id" +
         lockForUpdate(sql));
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     std::optional<StoredVoucher> found;
     query.each(sql, [&](const soci::row& row) {
         StoredVoucher v;
@@ -106,7 +106,7 @@ std::string provisionalNumber() {
 std::string numberVoucher(soci::session& sql, std::int64_t voucherId, rules::VoucherType type) {
     const std::string number = takeVoucherNumber(sql, type);
     auto update = SqlQuery::kept("UPDATE vouchers SET voucher_number = :n WHERE id = :id");
-    update.bind(number).bind(static_cast<long long>(voucherId)).run(sql);
+    update.bind(number).bind(voucherId).run(sql);
     return number;
 }
 
@@ -127,11 +127,11 @@ std::vector<std::int64_t> writeLines(soci::session& sql, std::int64_t voucherId,
         }
         values += ")";
         insert.append(values);
-        insert.bind(static_cast<long long>(voucherId))
-            .bind(static_cast<long long>(lineNo))
-            .bind(static_cast<long long>(line.ledgerId))
-            .bind(static_cast<long long>(line.debit.kobo()))
-            .bind(static_cast<long long>(line.credit.kobo()))
+        insert.bind(voucherId)
+            .bind(lineNo)
+            .bind(line.ledgerId)
+            .bind(line.debit.kobo())
+            .bind(line.credit.kobo())
             .bind(line.narration.empty() ? std::optional<std::string>()
                                          : std::optional<std::string>(line.narration))
             .bind(date);
@@ -160,7 +160,7 @@ std::map<std::int64_t, LedgerName> checkLedgersUsable(
             const std::string n = std::to_string(index);
             std::string placeholder = index++ == 0 ? ":id" : ", :id";
             placeholder += n;
-            query.append(placeholder).bind(static_cast<long long>(line.ledgerId));
+            query.append(placeholder).bind(line.ledgerId);
         }
     }
     query.append(")" + lockForShare(sql));
@@ -203,7 +203,7 @@ WrittenVoucher writeVoucher(soci::session& sql, const NewVoucher& voucher,
         .bind(voucher.date.to_string())
         .bind(voucher.narration)
         .bind(std::string(voucher.posted ? "posted" : "draft"))
-        .bind(static_cast<long long>(voucher.autoPosted ? 1 : 0))
+        .bind(voucher.autoPosted ? 1 : 0)
         .bind(voucher.source ? std::optional<std::string>(voucher.source->kind) : std::nullopt)
         .bind(voucher.source ? std::optional<long long>(voucher.source->id) : std::nullopt)
         .bind(voucher.source ? std::optional<std::string>(voucher.source->label) : std::nullopt)
@@ -254,7 +254,7 @@ std::vector<rules::VoucherLine> voucherLines(soci::session& sql, std::int64_t vo
     SqlQuery query(
         "SELECT ledger_account_id, debit_amount, credit_amount, line_narration FROM voucher_lines"
         " WHERE voucher_id = :v ORDER BY line_no");
-    query.bind(static_cast<long long>(voucherId));
+    query.bind(voucherId);
     query.each(sql, [&](const soci::row& row) {
         lines.push_back({rows::toInt(row, "ledger_account_id"),
                          Money::from_kobo(rows::toInt(row, "debit_amount")),
@@ -297,7 +297,7 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
         .bind(original.sourceKind)
         .bind(original.sourceId ? std::optional<long long>(*original.sourceId) : std::nullopt)
         .bind(original.sourceLabel)
-        .bind(static_cast<long long>(voucherId))
+        .bind(voucherId)
         .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
         .bind(recorded.at)
         .bind(recorded.at);
@@ -307,12 +307,12 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
                       ? "UPDATE vouchers SET reversed_by_id = :r, updated_at = :u, deleted_at = :d,"
                         " deleted_by = :b WHERE id = :id"
                       : "UPDATE vouchers SET reversed_by_id = :r, updated_at = :u WHERE id = :id");
-    link.bind(static_cast<long long>(reversalId)).bind(recorded.at);
+    link.bind(reversalId).bind(recorded.at);
     if (markDeleted) {
         link.bind(recorded.at)
             .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt);
     }
-    link.bind(static_cast<long long>(voucherId)).run(sql);
+    link.bind(voucherId).run(sql);
     // The shared rows last, as for any post.
     numberVoucher(sql, reversalId, original.type);
     BalanceChange kept;
@@ -327,7 +327,7 @@ std::optional<std::int64_t> reverseLiveVoucher(soci::session& sql, const std::st
     SqlQuery query(
         "SELECT id FROM vouchers WHERE source_kind = :k AND source_id = :i AND status = 'posted'"
         " AND deleted_at IS NULL AND reverses_id IS NULL AND reversed_by_id IS NULL ORDER BY id");
-    query.bind(sourceKind).bind(static_cast<long long>(sourceId));
+    query.bind(sourceKind).bind(sourceId);
     std::vector<std::int64_t> live;
     query.each(sql, [&](const soci::row& row) { live.push_back(rows::toInt(row, "id")); });
     std::optional<std::int64_t> last;

@@ -106,7 +106,7 @@ SaveForm readSave(const Json& body) {
 Json storedEntry(soci::session& sql, std::int64_t entryId) {
     SqlQuery query(std::string("SELECT ") + kEntryColumns +
                    " FROM breakage_entries e WHERE e.id = :id");
-    query.bind(static_cast<long long>(entryId));
+    query.bind(entryId);
     Json entry;
     query.each(sql, [&](const soci::row& row) { entry = entryJson(row); });
     return entry;
@@ -164,7 +164,7 @@ Json BreakageEntries::save(http::RequestContext& ctx, std::int64_t tripId) {
         "SELECT tp.id, p.quantity_per_crate, p.product_price, p.crate_price, p.bottle_price"
         " FROM trip_products tp JOIN products p ON p.id = tp.product_id"
         " WHERE tp.trip_id = :trip AND tp.product_id = :product");
-    line.bind(static_cast<long long>(tripId)).bind(static_cast<long long>(form.productId));
+    line.bind(tripId).bind(form.productId);
     std::optional<std::int64_t> tripProductId;
     breakages::ProductPrices prices;
     line.each(sql, [&](const soci::row& row) {
@@ -187,12 +187,12 @@ Json BreakageEntries::save(http::RequestContext& ctx, std::int64_t tripId) {
     const long long hasData = counts.isEmpty() ? 0 : 1;
 
     SqlQuery existing("SELECT id FROM breakage_entries WHERE trip_product_id = :tp");
-    existing.bind(static_cast<long long>(*tripProductId));
+    existing.bind(*tripProductId);
     std::optional<std::int64_t> entryId;
     existing.each(sql, [&](const soci::row& row) { entryId = rows::toInt(row, "id"); });
 
     const std::string now = ctx.nowText();
-    const auto user = static_cast<long long>(ctx.user().id);
+    const std::int64_t user = ctx.user().id;
     SqlQuery write(
         entryId ? "UPDATE breakage_entries SET customer_reject_milli = :cr,"
                   " full_bottle_return_milli = :fb, allowance_milli = :al,"
@@ -220,7 +220,7 @@ Json BreakageEntries::save(http::RequestContext& ctx, std::int64_t tripId) {
         .bind(prices.productPrice.kobo())
         .bind(prices.cratePrice.kobo())
         .bind(prices.bottlePrice->kobo())
-        .bind(static_cast<long long>(prices.isCan() ? 1 : 0))
+        .bind(prices.isCan() ? 1 : 0)
         .bind(value.returnValue.kobo())
         .bind(value.cratesValue.kobo())
         .bind(value.emptiesValue.kobo())
@@ -231,18 +231,14 @@ Json BreakageEntries::save(http::RequestContext& ctx, std::int64_t tripId) {
         .bind(user)
         .bind(now);
     if (entryId) {
-        write.bind(static_cast<long long>(*entryId));
+        write.bind(*entryId);
         write.run(sql);
         return storedEntry(sql, *entryId);
     }
-    write.bind(static_cast<long long>(*tripProductId))
-        .bind(static_cast<long long>(tripId))
-        .bind(static_cast<long long>(form.productId))
-        .bind(user)
-        .bind(now);
+    write.bind(*tripProductId).bind(tripId).bind(form.productId).bind(user).bind(now);
     write.run(sql);
     SqlQuery added("SELECT id FROM breakage_entries WHERE trip_product_id = :tp");
-    added.bind(static_cast<long long>(*tripProductId));
+    added.bind(*tripProductId);
     return storedEntry(sql, added.scalar(sql));
 }
 
@@ -250,7 +246,7 @@ void BreakageEntries::releaseTripProduct(soci::session& sql, std::int64_t tripPr
     SqlQuery entry(
         "SELECT e.id, e.has_data, p.name FROM breakage_entries e"
         " JOIN products p ON p.id = e.product_id WHERE e.trip_product_id = :tp");
-    entry.bind(static_cast<long long>(tripProductId));
+    entry.bind(tripProductId);
     std::optional<std::int64_t> emptyEntry;
     entry.each(sql, [&](const soci::row& row) {
         if (rows::toInt(row, "has_data") != 0) {
@@ -262,7 +258,7 @@ void BreakageEntries::releaseTripProduct(soci::session& sql, std::int64_t tripPr
     });
     if (emptyEntry) {
         SqlQuery drop("DELETE FROM breakage_entries WHERE id = :id");
-        drop.bind(static_cast<long long>(*emptyEntry));
+        drop.bind(*emptyEntry);
         drop.run(sql);
     }
 }

@@ -359,7 +359,7 @@ void registerTruckRoutes(http::ApiRouter& router) {
                     " next_due_at_km = :v9, initial_last_service_date = :v10, updated_at = :u"
                     " WHERE id = :id");
                 bindTruck(update, values);
-                update.bind(ctx.nowText()).bind(static_cast<long long>(id));
+                update.bind(ctx.nowText()).bind(id);
                 update.run(sql);
                 // The form sends the odometer back on every save: only a changed figure is a
                 // correction by the user, recorded as a reading dated today.

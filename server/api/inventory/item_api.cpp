@@ -158,8 +158,7 @@ std::shared_ptr<const Resource> items() {
         r->activeColumn = "is_active";
         r->filters = [](const http::RequestContext& ctx, SqlQuery& query) {
             if (const auto category = ctx.queryId("category_id")) {
-                query.append(" AND i.category_id = :category")
-                    .bind(static_cast<long long>(*category));
+                query.append(" AND i.category_id = :category").bind(*category);
             }
         };
         r->order = "LOWER(i.name), i.id";

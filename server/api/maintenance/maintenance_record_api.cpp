@@ -276,10 +276,7 @@ void registerMaintenanceRecordRoutes(http::ApiRouter& router) {
                 " updated_at) VALUES (:t, :o, :l, :b, :loc, :c, :s, :a, :r, :cost, :m, :by, :ca,"
                 " :ua) RETURNING id");
             bindRecord(insert, values);
-            insert.bind(metres)
-                .bind(static_cast<long long>(ctx.user().id))
-                .bind(ctx.nowText())
-                .bind(ctx.nowText());
+            insert.bind(metres).bind(ctx.user().id).bind(ctx.nowText()).bind(ctx.nowText());
             id = insert.scalar(sql);
             settleTruckStatus(ctx, values.truckId, values.open());
         });
@@ -301,7 +298,7 @@ void registerMaintenanceRecordRoutes(http::ApiRouter& router) {
                 " complaint = :c, repair_status = :s, artisan_name = :a, remark = :r,"
                 " cost = :cost, updated_at = :u WHERE id = :id");
             bindRecord(update, values);
-            update.bind(ctx.nowText()).bind(static_cast<long long>(id));
+            update.bind(ctx.nowText()).bind(id);
             update.run(sql);
             // A record moved to another truck leaves the first one's status to settle too.
             if (stored.truckId != values.truckId) {
@@ -320,9 +317,7 @@ void registerMaintenanceRecordRoutes(http::ApiRouter& router) {
             const Stored stored = loadStored(sql, id);
             SqlQuery mark(
                 "UPDATE truck_maintenance SET deleted_at = :at, deleted_by = :by WHERE id = :id");
-            mark.bind(ctx.nowText())
-                .bind(static_cast<long long>(ctx.user().id))
-                .bind(static_cast<long long>(id));
+            mark.bind(ctx.nowText()).bind(ctx.user().id).bind(id);
             mark.run(sql);
             settleTruckStatus(ctx, stored.truckId, false);
         });

@@ -77,7 +77,7 @@ void attachLines(soci::session& sql, Json& invoices) {
     for (std::size_t i = 0; i < invoices.size(); ++i) {
         const auto id = invoices[i]["id"].get<std::int64_t>();
         at[id] = i;
-        query.bind(static_cast<long long>(id));
+        query.bind(id);
     }
     query.each(sql, [&](const soci::row& row) {
         invoices[at.at(rows::toInt(row, "invoice_id"))]["lines"].push_back(
@@ -91,7 +91,7 @@ void attachLines(soci::session& sql, Json& invoices) {
 
 Json loadInvoice(soci::session& sql, std::int64_t id) {
     SqlQuery query(invoiceSelect() + " AND i.id = :id");
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     Json found = Json::array();
     query.each(sql, [&](const soci::row& row) { found.push_back(invoiceJson(row)); });
     if (found.empty()) {
@@ -168,18 +168,18 @@ Money totalOf(const InvoiceDraft& body) {
 
 void writeLines(soci::session& sql, std::int64_t id, const InvoiceDraft& body) {
     SqlQuery drop("DELETE FROM invoice_lines WHERE invoice_id = :id");
-    drop.bind(static_cast<long long>(id)).run(sql);
+    drop.bind(id).run(sql);
     long long lineNo = 0;
     for (const InvoiceDraftLine& line : body.lines) {
         SqlQuery insert(
             "INSERT INTO invoice_lines (invoice_id, line_no, quantity_milli, description,"
             " unit_price, amount) VALUES (:i, :n, :q, :d, :p, :a)");
-        insert.bind(static_cast<long long>(id))
+        insert.bind(id)
             .bind(++lineNo)
-            .bind(static_cast<long long>(line.quantity.thousandths()))
+            .bind(line.quantity.thousandths())
             .bind(line.description)
-            .bind(static_cast<long long>(line.unitPrice.kobo()))
-            .bind(static_cast<long long>(rules::lineAmount(line.quantity, line.unitPrice).kobo()))
+            .bind(line.unitPrice.kobo())
+            .bind(rules::lineAmount(line.quantity, line.unitPrice).kobo())
             .run(sql);
     }
 }
@@ -204,7 +204,7 @@ InvoiceHead lockInvoice(soci::session& sql, std::int64_t id) {
         "SELECT invoice_number, status, invoice_date, title, total_amount FROM invoices"
         " WHERE id = :id AND deleted_at IS NULL" +
         lockForUpdate(sql));
-    lock.bind(static_cast<long long>(id));
+    lock.bind(id);
     std::optional<InvoiceHead> head;
     lock.each(sql, [&](const soci::row& row) {
         head = InvoiceHead{rows::text(row, "invoice_number"), rows::text(row, "status"),
@@ -234,9 +234,9 @@ void updateInvoice(http::RequestContext& ctx, std::int64_t id, const InvoiceDraf
             .bind(body.recipientName)
             .bind(body.recipientAddress)
             .bind(body.notes)
-            .bind(static_cast<long long>(totalOf(body).kobo()))
+            .bind(totalOf(body).kobo())
             .bind(ctx.nowText())
-            .bind(static_cast<long long>(id))
+            .bind(id)
             .run(sql);
         writeLines(sql, id, body);
     });
@@ -257,11 +257,7 @@ void deleteInvoice(http::RequestContext& ctx, std::int64_t id) {
         }
         SqlQuery mark(
             "UPDATE invoices SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
-        mark.bind(ctx.nowText())
-            .bind(static_cast<long long>(ctx.user().id))
-            .bind(ctx.nowText())
-            .bind(static_cast<long long>(id))
-            .run(sql);
+        mark.bind(ctx.nowText()).bind(ctx.user().id).bind(ctx.nowText()).bind(id).run(sql);
     });
 }
 
@@ -307,7 +303,7 @@ std::int64_t insertInvoice(soci::session& sql, const InvoiceDraft& body,
         .bind(body.recipientName)
         .bind(body.recipientAddress)
         .bind(body.notes)
-        .bind(static_cast<long long>(totalOf(body).kobo()))
+        .bind(totalOf(body).kobo())
         .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
         .bind(recorded.at)
         .bind(recorded.at);
@@ -326,7 +322,7 @@ void finalizeStoredInvoice(soci::session& sql, std::int64_t id,
     SqlQuery query(
         "SELECT description, amount FROM invoice_lines WHERE invoice_id = :id"
         " ORDER BY line_no");
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     query.each(sql, [&](const soci::row& row) {
         lines.push_back(
             {rows::text(row, "description"), Money::from_kobo(rows::toInt(row, "amount"))});
@@ -345,7 +341,7 @@ void finalizeStoredInvoice(soci::session& sql, std::int64_t id,
     lock.bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
         .bind(recorded.at)
         .bind(recorded.at)
-        .bind(static_cast<long long>(id))
+        .bind(id)
         .run(sql);
 }
 

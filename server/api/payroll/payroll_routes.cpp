@@ -14,7 +14,7 @@ std::vector<domain::breakages::Deduction> finalizedDeductions(soci::session& sql
     SqlQuery query(
         "SELECT year, month, breakages_deducted FROM payslips WHERE staff_id = :s"
         " AND payslip_class = 'driver' AND status = 'finalized' AND deleted_at IS NULL");
-    query.bind(static_cast<long long>(driverId));
+    query.bind(driverId);
     std::vector<domain::breakages::Deduction> found;
     query.each(sql, [&](const soci::row& row) {
         found.push_back(

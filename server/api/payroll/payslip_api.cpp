@@ -101,7 +101,7 @@ Json payslipJson(const soci::row& row) {
 
 std::optional<Json> findPayslip(soci::session& sql, PayslipClass payslipClass, std::int64_t id) {
     SqlQuery query(payslipSelect() + " AND p.id = :id");
-    query.bind(std::string(rules::classInfo(payslipClass).key)).bind(static_cast<long long>(id));
+    query.bind(std::string(rules::classInfo(payslipClass).key)).bind(id);
     std::optional<Json> found;
     query.each(sql, [&](const soci::row& row) { found = payslipJson(row); });
     return found;
@@ -187,7 +187,7 @@ void bindAmounts(SqlQuery& query, PayslipClass payslipClass, const PayslipDraft&
                           o.totalEarnings,
                           o.netPay,
                           totalDeductions}) {
-        query.bind(static_cast<long long>(m.kobo()));
+        query.bind(m.kobo());
     }
 }
 
@@ -259,7 +259,7 @@ StoredHead lockHead(soci::session& sql, PayslipClass payslipClass, std::int64_t 
         "SELECT staff_id, year, month, payslip_number, status FROM payslips WHERE id = :id"
         " AND payslip_class = :c AND deleted_at IS NULL" +
         lockForUpdate(sql));
-    lock.bind(static_cast<long long>(id)).bind(std::string(rules::classInfo(payslipClass).key));
+    lock.bind(id).bind(std::string(rules::classInfo(payslipClass).key));
     std::optional<StoredHead> head;
     lock.each(sql, [&](const soci::row& row) {
         head = StoredHead{rows::toInt(row, "staff_id"), static_cast<int>(rows::toInt(row, "year")),
@@ -297,7 +297,7 @@ void updatePayslip(http::RequestContext& ctx, PayslipClass payslipClass, std::in
             " total_earnings = :a19, net_pay = :a20, total_deductions = :a21, notes = :t,"
             " updated_at = :u WHERE id = :id");
         bindAmounts(update, payslipClass, body, tripageAuto);
-        update.bind(body.notes).bind(ctx.nowText()).bind(static_cast<long long>(id)).run(sql);
+        update.bind(body.notes).bind(ctx.nowText()).bind(id).run(sql);
     });
 }
 
@@ -307,7 +307,7 @@ books::PostingPlan planOf(soci::session& sql, PayslipClass payslipClass, std::in
         "SELECT s.name, p.gross_pay, p.tax, p.salary_advance, p.breakages_deducted,"
         " p.other_deductions, p.salary_payable, p.total_earnings, p.paye, p.advance, p.loan,"
         " p.net_pay FROM payslips p JOIN staff s ON s.id = p.staff_id WHERE p.id = :id");
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     std::optional<books::PostingPlan> plan;
     query.each(sql, [&](const soci::row& row) {
         auto m = [&](const char* column) { return Money::from_kobo(rows::toInt(row, column)); };
@@ -349,11 +349,7 @@ void deletePayslip(http::RequestContext& ctx, PayslipClass payslipClass, std::in
         // Kept, marked deleted, so its number is never given again.
         SqlQuery mark(
             "UPDATE payslips SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
-        mark.bind(ctx.nowText())
-            .bind(static_cast<long long>(ctx.user().id))
-            .bind(ctx.nowText())
-            .bind(static_cast<long long>(id))
-            .run(sql);
+        mark.bind(ctx.nowText()).bind(ctx.user().id).bind(ctx.nowText()).bind(id).run(sql);
     });
 }
 
@@ -547,9 +543,9 @@ std::int64_t insertPayslip(soci::session& sql, PayslipClass payslipClass, const 
         " :a18, :a19, :a20, :a21) RETURNING id");
     insert.bind(std::string(info.key))
         .bind(number)
-        .bind(static_cast<long long>(person.id))
-        .bind(static_cast<long long>(body.year))
-        .bind(static_cast<long long>(body.month))
+        .bind(person.id)
+        .bind(body.year)
+        .bind(body.month)
         .bind(body.notes)
         .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
         .bind(recorded.at)
@@ -576,7 +572,7 @@ void finalizeStoredPayslip(soci::session& sql, PayslipClass payslipClass, std::i
     lock.bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
         .bind(recorded.at)
         .bind(recorded.at)
-        .bind(static_cast<long long>(id))
+        .bind(id)
         .run(sql);
 }
 

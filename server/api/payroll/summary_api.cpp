@@ -32,7 +32,7 @@ Json summaryOf(soci::session& sql, int year) {
         " CAST(SUM(CASE WHEN payslip_class = 'driver' THEN salary_payable ELSE net_pay END)"
         " AS BIGINT) AS amount FROM payslips WHERE deleted_at IS NULL AND year = :y"
         " GROUP BY month, payslip_class, status");
-    payslips.bind(static_cast<long long>(year));
+    payslips.bind(year);
     payslips.each(sql, [&](const soci::row& row) {
         const auto month = rows::toInt(row, "month");
         if (month < 1 || month > 12) {

@@ -172,7 +172,7 @@ std::vector<Json> findStaffPage(soci::session& sql, const StaffFilters& filters,
 
 Json loadStaff(soci::session& sql, std::int64_t id) {
     SqlQuery query(kSelect);
-    query.append(" AND s.id = :id").bind(static_cast<long long>(id));
+    query.append(" AND s.id = :id").bind(id);
     Json found;
     query.each(sql, [&](const soci::row& row) { found = staffJson(row); });
     if (found.is_null()) {
@@ -199,7 +199,7 @@ StaffValues storedValues(soci::session& sql, std::int64_t id, bool lock = false)
     StaffValues values;
     SqlQuery query("SELECT * FROM staff WHERE deleted_at IS NULL AND id = :id" +
                    (lock ? lockForUpdate(sql) : std::string()));
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     bool found = false;
     query.each(sql, [&](const soci::row& row) {
         found = true;
@@ -365,12 +365,12 @@ void recordStatus(soci::session& sql, std::int64_t staffId,
     SqlQuery insert(
         "INSERT INTO staff_status_history (staff_id, changed_at, old_status, "
         "new_status, notes, changed_by, recorded_at) VALUES (:s, :c, :o, :n, :t, :u, :r)");
-    insert.bind(static_cast<long long>(staffId))
+    insert.bind(staffId)
         .bind(change.effective.to_string())
         .bind(oldStatus)
         .bind(newStatus)
         .bind(change.notes)
-        .bind(static_cast<long long>(userId))
+        .bind(userId)
         .bind(recordedAt);
     insert.run(sql);
 }
@@ -380,7 +380,7 @@ void bindValues(SqlQuery& query, const StaffValues& values) {
         .bind(values.phone)
         .bind(values.status)
         .bind(values.employmentDate)
-        .bind(static_cast<long long>(values.salaryKobo))
+        .bind(values.salaryKobo)
         .bind(values.role)
         .bind(values.departmentId);
     for (const auto& field : kTextFields) {
@@ -459,7 +459,7 @@ http::Reply updateStaff(http::RequestContext& ctx) {
             const StatusChange change = readStaff(sql, body, values, false, id, ctx.today());
             SqlQuery update("UPDATE staff SET " + assignments + ", updated_at = :u WHERE id = :id");
             bindValues(update, values);
-            update.bind(ctx.nowText()).bind(static_cast<long long>(id));
+            update.bind(ctx.nowText()).bind(id);
             update.run(sql);
             if (values.status != oldStatus) {
                 recordStatus(sql, id, oldStatus, values.status, change, ctx.user().id,
@@ -499,7 +499,7 @@ http::Reply statusHistory(http::RequestContext& ctx) {
         "SELECT h.id, h.changed_at, h.old_status, h.new_status, h.notes, h.changed_by,"
         " u.name AS user_name FROM staff_status_history h LEFT JOIN users u ON u.id = h.changed_by"
         " WHERE h.staff_id = :id ORDER BY h.changed_at DESC, h.id DESC");
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     Json entries = Json::array();
     query.each(sql, [&](const soci::row& row) {
         Json entry = {{"id", rows::toInt(row, "id")},
@@ -528,7 +528,7 @@ http::Reply truckHistory(http::RequestContext& ctx) {
         " LEFT JOIN truck_brands b ON b.id = t.brand_id"
         " LEFT JOIN truck_models m ON m.id = b.model_id"
         " WHERE a.driver_id = :id ORDER BY a.assigned_at DESC, a.id DESC");
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     Json entries = Json::array();
     query.each(sql, [&](const soci::row& row) {
         const bool current = !rows::optText(row, "unassigned_at").has_value();

@@ -16,7 +16,7 @@ void lockRow(soci::session& sql, const std::string& table, std::int64_t id) {
         return;
     }
     SqlQuery lock("SELECT id FROM " + table + " WHERE id = :id FOR UPDATE");
-    lock.bind(static_cast<long long>(id));
+    lock.bind(id);
     lock.each(sql, [](const soci::row&) {});
 }
 
@@ -37,7 +37,7 @@ Json Resource::load(soci::session& sql, std::int64_t id, bool lock) const {
         lockRow(sql, table, id);
     }
     SqlQuery query(select + " AND " + alias + ".id = :id");
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     Json found;
     query.each(sql, [&](const soci::row& row) { found = json(row); });
     if (found.is_null()) {
@@ -59,8 +59,7 @@ void Resource::applyFilters(const http::RequestContext& ctx, SqlQuery& query) co
     }
     if (!activeColumn.empty()) {
         if (auto active = activeFilter(ctx)) {
-            query.append(" AND " + alias + "." + activeColumn + " = :active")
-                .bind(static_cast<long long>(*active));
+            query.append(" AND " + alias + "." + activeColumn + " = :active").bind(*active);
         }
     }
     if (filters) {
@@ -123,7 +122,7 @@ void Resource::checkStored(soci::session& sql, FormReader& form, const FormValue
                        (rule.caseInsensitive ? "LOWER(" + rule.field + ") = LOWER(:v)"
                                              : rule.field + " = :v") +
                        " AND id <> :self" + (softDelete ? " AND deleted_at IS NULL" : ""));
-        taken.bind(*value).bind(static_cast<long long>(selfId));
+        taken.bind(*value).bind(selfId);
         if (taken.scalar(sql) > 0) {
             form.add(rule.field, rule.message);
         }
@@ -163,7 +162,7 @@ void Resource::update(http::RequestContext& ctx, std::int64_t id, const FormValu
     for (const auto& [name, value] : values.all()) {
         bindValue(update, value);
     }
-    update.bind(ctx.nowText()).bind(static_cast<long long>(id));
+    update.bind(ctx.nowText()).bind(id);
     update.run(ctx.db());
 }
 
@@ -172,25 +171,23 @@ void Resource::remove(http::RequestContext& ctx, std::int64_t id) const {
     const Json record = load(sql, id, true);
     for (const auto& guard : deleteGuards) {
         SqlQuery count(guard.countSql);
-        count.bind(static_cast<long long>(id));
+        count.bind(id);
         if (const auto dependants = count.scalar(sql); dependants > 0) {
             throw domain::ConflictingState(guard.message(record, dependants));
         }
     }
     for (const auto& statement : onDelete) {
         SqlQuery extra(statement);
-        extra.bind(static_cast<long long>(id));
+        extra.bind(id);
         extra.run(sql);
     }
     if (softDelete) {
         SqlQuery mark("UPDATE " + table + " SET deleted_at = :at, deleted_by = :by WHERE id = :id");
-        mark.bind(ctx.nowText())
-            .bind(static_cast<long long>(ctx.user().id))
-            .bind(static_cast<long long>(id));
+        mark.bind(ctx.nowText()).bind(ctx.user().id).bind(id);
         mark.run(sql);
     } else {
         SqlQuery erase("DELETE FROM " + table + " WHERE id = :id");
-        erase.bind(static_cast<long long>(id));
+        erase.bind(id);
         erase.run(sql);
     }
     if (afterDelete) {
@@ -265,7 +262,7 @@ void registerResource(http::ApiRouter& router, std::shared_ptr<const Resource> r
                 const std::string& column = resource->activeColumn;
                 SqlQuery flip("UPDATE " + resource->table + " SET " + column + " = 1 - " + column +
                               ", updated_at = :updated WHERE id = :id");
-                flip.bind(ctx.nowText()).bind(static_cast<long long>(id));
+                flip.bind(ctx.nowText()).bind(id);
                 flip.run(sql);
             });
             return http::Reply::ok(resource->load(sql, id), resource->messages.toggled);

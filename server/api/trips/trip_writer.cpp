@@ -24,10 +24,6 @@ using brenmoor::common::Date;
 using brenmoor::common::Decimal;
 namespace trips = domain::trips;
 
-std::optional<long long> opt(const std::optional<std::int64_t>& value) {
-    return value ? std::optional<long long>(*value) : std::nullopt;
-}
-
 std::optional<long long> milli(const std::optional<Decimal>& value) {
     return value ? std::optional<long long>(value->thousandths()) : std::nullopt;
 }
@@ -102,7 +98,7 @@ TripWriter::Truck TripWriter::checkedTruck(FormReader& form, std::int64_t truckI
         // The writer has locked the truck already (Odometer::lockTrucks): a competing truck
         // delete waits for this trip, then counts it.
         " WHERE k.id = :id AND k.deleted_at IS NULL");
-    query.bind(static_cast<long long>(truckId));
+    query.bind(truckId);
     std::optional<Truck> truck;
     query.each(sql, [&](const soci::row& row) {
         truck = Truck{rows::text(row, "plate_number"), rows::text(row, "status"),
@@ -123,7 +119,7 @@ void TripWriter::checkDriver(FormReader& form, std::int64_t driverId, bool uncha
     // be a live driver.
     SqlQuery query(std::string("SELECT role FROM staff WHERE id = :id") +
                    (unchanged ? "" : " AND deleted_at IS NULL") + lockForShare(ctx_.db()));
-    query.bind(static_cast<long long>(driverId));
+    query.bind(driverId);
     bool found = false;
     std::optional<std::string> role;
     query.each(ctx_.db(), [&](const soci::row& row) {
@@ -142,7 +138,7 @@ void TripWriter::checkProducts(FormReader& form, const TripForm& trip, std::int6
     std::set<std::int64_t> already;
     if (tripId != 0) {
         SqlQuery onTrip("SELECT product_id FROM trip_products WHERE trip_id = :t");
-        onTrip.bind(static_cast<long long>(tripId));
+        onTrip.bind(tripId);
         onTrip.each(sql,
                     [&](const soci::row& row) { already.insert(rows::toInt(row, "product_id")); });
     }
@@ -153,7 +149,7 @@ void TripWriter::checkProducts(FormReader& form, const TripForm& trip, std::int6
             std::string("SELECT COUNT(*) FROM (SELECT id FROM products WHERE id = :id") +
             (already.count(productId) ? "" : " AND deleted_at IS NULL") + lockForShare(sql) +
             ") found");
-        exists.bind(static_cast<long long>(productId));
+        exists.bind(productId);
         if (exists.scalar(sql) == 0) {
             form.add("products." + std::to_string(i) + ".product_id",
                      "The selected product does not exist.");
@@ -166,7 +162,7 @@ void TripWriter::checkShipment(FormReader& form, const std::string& number, std:
         "SELECT t.trip_date, k.plate_number FROM trips t JOIN trucks k ON k.id = t.truck_id"
         " WHERE LOWER(t.waybill_number) = LOWER(:w) AND t.deleted_at IS NULL AND t.id <> :self"
         " ORDER BY t.id LIMIT 1");
-    taken.bind(number).bind(static_cast<long long>(tripId));
+    taken.bind(number).bind(tripId);
     taken.each(ctx_.db(), [&](const soci::row& row) {
         const auto day = Date::parse(rows::text(row, "trip_date")).value_or(Date());
         form.add("waybill_number", "Shipment " + number + " is already recorded (trip of " +
@@ -199,7 +195,7 @@ void TripWriter::writeProducts(std::int64_t tripId, const TripForm& trip) {
     auto& sql = ctx_.db();
     std::map<std::int64_t, std::int64_t> kept;  // product → trip-product id
     SqlQuery existing("SELECT id, product_id FROM trip_products WHERE trip_id = :t");
-    existing.bind(static_cast<long long>(tripId));
+    existing.bind(tripId);
     existing.each(sql, [&](const soci::row& row) {
         kept[rows::toInt(row, "product_id")] = rows::toInt(row, "id");
     });
@@ -214,23 +210,20 @@ void TripWriter::writeProducts(std::int64_t tripId, const TripForm& trip) {
             // its trip; an empty entry goes with the product.
             BreakageEntries::releaseTripProduct(sql, rowId);
             SqlQuery drop("DELETE FROM trip_products WHERE id = :id");
-            drop.bind(static_cast<long long>(rowId));
+            drop.bind(rowId);
             drop.run(sql);
         }
     }
     for (const auto& line : trip.products) {
         if (auto found = kept.find(line.productId); found != kept.end()) {
             SqlQuery change("UPDATE trip_products SET quantity_milli = :q WHERE id = :id");
-            change.bind(opt(line.quantityMilli)).bind(static_cast<long long>(found->second));
+            change.bind(line.quantityMilli).bind(found->second);
             change.run(sql);
         } else {
             SqlQuery add(
                 "INSERT INTO trip_products (trip_id, product_id, quantity_milli, created_at)"
                 " VALUES (:t, :p, :q, :c)");
-            add.bind(static_cast<long long>(tripId))
-                .bind(static_cast<long long>(line.productId))
-                .bind(opt(line.quantityMilli))
-                .bind(ctx_.nowText());
+            add.bind(tripId).bind(line.productId).bind(line.quantityMilli).bind(ctx_.nowText());
             add.run(sql);
         }
     }
@@ -265,27 +258,27 @@ std::int64_t TripWriter::create(const TripForm& trip) {
         " computed_freight, manual_freight, loaded_at, created_by, created_at, updated_at)"
         " VALUES (:d, :w, :k, :dr, :km, :sl, :di, :ca, :cu, :lo, :ll, :no, :cod, 'pending', :leg,"
         " 1, :r, :o, :cf, NULL, :la, :by, :c, :u) RETURNING id");
-    insert.bind(trip.date.to_string())
-        .bind(trip.waybillNumber)
-        .bind(static_cast<long long>(trip.truckId))
-        .bind(static_cast<long long>(trip.driverId))
-        .bind(milli(trip.kilometer))
-        .bind(static_cast<long long>(after.singleLegKm.thousandths() / 10))
-        .bind(static_cast<long long>(trip.diesel.thousandths()))
-        .bind(opt(trip.capacityMilli))
-        .bind(trip.customer)
-        .bind(trip.location)
-        .bind(trip.loadingLocation)
-        .bind(trip.notes)
-        .bind(trip.codStatus)
-        .bind(static_cast<long long>(trip.tripLeg))
-        .bind(opt(priced.rateMilli))
-        .bind(opt(priced.overrideId))
-        .bind(opt(priced.computedFreight))
-        .bind(trip.loadedAt)
-        .bind(static_cast<long long>(ctx_.user().id))
-        .bind(ctx_.nowText())
-        .bind(ctx_.nowText());
+    insert.bind(":d", trip.date.to_string())
+        .bind(":w", trip.waybillNumber)
+        .bind(":k", trip.truckId)
+        .bind(":dr", trip.driverId)
+        .bind(":km", milli(trip.kilometer))
+        .bind(":sl", after.singleLegKm.thousandths() / 10)
+        .bind(":di", trip.diesel.thousandths())
+        .bind(":ca", trip.capacityMilli)
+        .bind(":cu", trip.customer)
+        .bind(":lo", trip.location)
+        .bind(":ll", trip.loadingLocation)
+        .bind(":no", trip.notes)
+        .bind(":cod", trip.codStatus)
+        .bind(":leg", trip.tripLeg)
+        .bind(":r", priced.rateMilli)
+        .bind(":o", priced.overrideId)
+        .bind(":cf", priced.computedFreight)
+        .bind(":la", trip.loadedAt)
+        .bind(":by", ctx_.user().id)
+        .bind(":c", ctx_.nowText())
+        .bind(":u", ctx_.nowText());
     const std::int64_t id = insert.scalar(sql);
     writeProducts(id, trip);
     Odometer(sql).refresh(trip.truckId);
@@ -334,27 +327,27 @@ void TripWriter::update(std::int64_t id, const TripForm& trip) {
         " notes = :no, cod_status = :cod, trip_leg = :leg, rate_milli = :r,"
         " rate_override_id = :o, computed_freight = :cf, manual_freight = :mf, loaded_at = :la,"
         " updated_at = :u WHERE id = :id");
-    change.bind(trip.date.to_string())
-        .bind(trip.waybillNumber)
-        .bind(static_cast<long long>(trip.truckId))
-        .bind(static_cast<long long>(trip.driverId))
-        .bind(milli(trip.kilometer))
-        .bind(static_cast<long long>(after.singleLegKm.thousandths() / 10))
-        .bind(static_cast<long long>(trip.diesel.thousandths()))
-        .bind(opt(trip.capacityMilli))
-        .bind(trip.customer)
-        .bind(trip.location)
-        .bind(trip.loadingLocation)
-        .bind(trip.notes)
-        .bind(trip.codStatus)
-        .bind(static_cast<long long>(trip.tripLeg))
-        .bind(opt(priced.rateMilli))
-        .bind(opt(priced.overrideId))
-        .bind(opt(priced.computedFreight))
-        .bind(opt(manual))
-        .bind(trip.loadedAt)
-        .bind(ctx_.nowText())
-        .bind(static_cast<long long>(id));
+    change.bind(":d", trip.date.to_string())
+        .bind(":w", trip.waybillNumber)
+        .bind(":k", trip.truckId)
+        .bind(":dr", trip.driverId)
+        .bind(":km", milli(trip.kilometer))
+        .bind(":sl", after.singleLegKm.thousandths() / 10)
+        .bind(":di", trip.diesel.thousandths())
+        .bind(":ca", trip.capacityMilli)
+        .bind(":cu", trip.customer)
+        .bind(":lo", trip.location)
+        .bind(":ll", trip.loadingLocation)
+        .bind(":no", trip.notes)
+        .bind(":cod", trip.codStatus)
+        .bind(":leg", trip.tripLeg)
+        .bind(":r", priced.rateMilli)
+        .bind(":o", priced.overrideId)
+        .bind(":cf", priced.computedFreight)
+        .bind(":mf", manual)
+        .bind(":la", trip.loadedAt)
+        .bind(":u", ctx_.nowText())
+        .bind(":id", id);
     change.run(sql);
     writeProducts(id, trip);
     Odometer odometer(sql);
@@ -370,9 +363,7 @@ void TripWriter::remove(std::int64_t id) {
     Odometer(sql).lockTrucks({stored.facts.truckId});
     askGuard(trips::TripAction::Delete, stored.facts, std::nullopt);
     SqlQuery mark("UPDATE trips SET deleted_at = :at, deleted_by = :by WHERE id = :id");
-    mark.bind(ctx_.nowText())
-        .bind(static_cast<long long>(ctx_.user().id))
-        .bind(static_cast<long long>(id));
+    mark.bind(ctx_.nowText()).bind(ctx_.user().id).bind(id);
     mark.run(sql);
     Odometer(sql).refresh(stored.facts.truckId);
 }
@@ -381,7 +372,7 @@ void TripWriter::setCodStatus(std::int64_t id, const std::string& value) {
     const TripRecords::Stored stored = TripRecords::stored(ctx_.db(), id);
     askGuard(trips::TripAction::CodStatus, stored.facts, stored.facts);
     SqlQuery change("UPDATE trips SET cod_status = :v, updated_at = :u WHERE id = :id");
-    change.bind(value).bind(ctx_.nowText()).bind(static_cast<long long>(id));
+    change.bind(value).bind(ctx_.nowText()).bind(id);
     change.run(ctx_.db());
 }
 
@@ -389,7 +380,7 @@ void TripWriter::setDeliveryStatus(std::int64_t id, const std::string& value) {
     const TripRecords::Stored stored = TripRecords::stored(ctx_.db(), id);
     askGuard(trips::TripAction::DeliveryStatus, stored.facts, stored.facts);
     SqlQuery change("UPDATE trips SET status = :v, updated_at = :u WHERE id = :id");
-    change.bind(value).bind(ctx_.nowText()).bind(static_cast<long long>(id));
+    change.bind(value).bind(ctx_.nowText()).bind(id);
     change.run(ctx_.db());
 }
 
@@ -436,11 +427,11 @@ void TripWriter::track(std::int64_t id, const Tracking& tracking) {
             manual = stored.manualFreight;
         }
         change.bind(milli(after.kilometer))
-            .bind(static_cast<long long>(after.singleLegKm.thousandths() / 10))
-            .bind(opt(priced.computedFreight))
-            .bind(opt(manual));
+            .bind(after.singleLegKm.thousandths() / 10)
+            .bind(priced.computedFreight)
+            .bind(manual);
     }
-    change.bind(ctx_.nowText()).bind(static_cast<long long>(id));
+    change.bind(ctx_.nowText()).bind(id);
     change.run(sql);
     if (distance) {
         Odometer(sql).refresh(stored.facts.truckId);
