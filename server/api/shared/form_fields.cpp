@@ -266,4 +266,12 @@ void bindValue(SqlQuery& query, const FieldValue& value) {
     }
 }
 
+void bindValue(SqlQuery& query, std::string_view name, const FieldValue& value) {
+    if (value.isText) {
+        query.bind(name, value.text);
+    } else {
+        query.bind(name, value.number);
+    }
+}
+
 }  // namespace fleet::api

@@ -81,5 +81,6 @@ void checkReferences(soci::session& sql, FormReader& form, const std::vector<Fie
                      const FormValues& values);
 
 void bindValue(SqlQuery& query, const FieldValue& value);
+void bindValue(SqlQuery& query, std::string_view name, const FieldValue& value);
 
 }  // namespace fleet::api

@@ -103,16 +103,7 @@ http::Reply listTrips(http::RequestContext& ctx) {
     if (auto kept = tripPages().find(key, version)) {
         return http::Reply::fromWritten(std::move(kept));
     }
-    SqlQuery count("SELECT COUNT(*) " + trips->countFrom);
-    trips->applyFilters(ctx, count);
-    SqlQuery query = trips->listQuery(ctx);
-    query.append(" ORDER BY " + TripRecords::orderFor(ctx) + " LIMIT :limit OFFSET :offset")
-        .bind(page.perPage)
-        .bind(page.offset());
-    Json rows = Json::array();
-    query.each(sql, [&](const soci::row& row) { rows.push_back(trips->json(row)); });
-    TripRecords::embedProducts(sql, rows);
-    auto reply = http::Reply::ok(http::pageObject(std::move(rows), count.scalar(sql), page));
+    auto reply = trips->list(ctx);
     reply.withMeta(rateMeta(ctx));
     if (version == 0) {
         return reply;
@@ -136,7 +127,7 @@ http::Reply exportTrips(http::RequestContext& ctx) {
     const auto trips = TripRecords::resource();
     auto& sql = ctx.db();
     SqlQuery query = trips->listQuery(ctx);
-    query.append(" ORDER BY " + TripRecords::orderFor(ctx));
+    query.append(" ORDER BY " + trips->orderOf(ctx));
     Json rows = Json::array();
     query.each(sql, [&](const soci::row& row) { rows.push_back(trips->json(row)); });
     // Products in pages, as the list embeds them, so a long range never builds one huge IN.

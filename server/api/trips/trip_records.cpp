@@ -185,8 +185,11 @@ std::shared_ptr<const Resource> TripRecords::resource() {
                             "LOWER(t.location)",       "LOWER(COALESCE(t.loading_location, ''))",
                             "LOWER(s.name)",           "LOWER(k.plate_number)"};
         r->filters = tripFilters;
-        r->order = "t.trip_date DESC, t.created_at DESC, t.id DESC";
+        r->orderFor = orderFor;
         r->perPage = 25;
+        r->pageExtras = [](http::RequestContext& ctx, Json& page) {
+            embedProducts(ctx.db(), page["data"]);
+        };
         return r;
     }();
     return kTrips;
