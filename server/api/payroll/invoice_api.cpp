@@ -14,6 +14,7 @@
 #include "server/api/shared/transaction.h"
 #include "server/domain/books/posting_plan.h"
 #include "server/domain/errors.h"
+#include "server/domain/payroll/draft_rules.h"
 #include "server/domain/payroll/payslip_class.h"
 #include "server/domain/payroll/payslip_figures.h"
 #include "server/http/page.h"
@@ -221,9 +222,7 @@ void updateInvoice(http::RequestContext& ctx, std::int64_t id, const InvoiceDraf
     auto& sql = ctx.db();
     inTransaction(sql, [&] {
         const InvoiceHead head = lockInvoice(sql, id);
-        if (head.status == "finalized") {
-            throw domain::ConflictingState(head.number + " is finalized");
-        }
+        rules::checkDraftAction("invoice", head.number, head.status, rules::DraftAction::Edit);
         // The number stays that of the year it was created in, whatever the date becomes.
         SqlQuery update(
             "UPDATE invoices SET invoice_date = :d, title = :t, recipient_name = :rn,"
@@ -251,10 +250,7 @@ void deleteInvoice(http::RequestContext& ctx, std::int64_t id) {
     auto& sql = ctx.db();
     inTransaction(sql, [&] {
         const InvoiceHead head = lockInvoice(sql, id);
-        if (head.status == "finalized") {
-            throw domain::ConflictingState(head.number +
-                                           " is finalized; a finalized invoice cannot be deleted");
-        }
+        rules::checkDraftAction("invoice", head.number, head.status, rules::DraftAction::Delete);
         SqlQuery mark(
             "UPDATE invoices SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
         mark.bind(ctx.nowText()).bind(ctx.user().id).bind(ctx.nowText()).bind(id).run(sql);
@@ -315,9 +311,7 @@ std::int64_t insertInvoice(soci::session& sql, const InvoiceDraft& body,
 void finalizeStoredInvoice(soci::session& sql, std::int64_t id,
                            const fleet::api::books::Recorded& recorded) {
     const InvoiceHead head = lockInvoice(sql, id);
-    if (head.status == "finalized") {
-        throw domain::ConflictingState("Already finalized");
-    }
+    rules::checkDraftAction("invoice", head.number, head.status, rules::DraftAction::Finalize);
     std::vector<books::InvoiceLineAmount> lines;
     SqlQuery query(
         "SELECT description, amount FROM invoice_lines WHERE invoice_id = :id"

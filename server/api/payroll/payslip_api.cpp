@@ -14,6 +14,7 @@
 #include "server/api/shared/transaction.h"
 #include "server/domain/books/posting_plan.h"
 #include "server/domain/errors.h"
+#include "server/domain/payroll/draft_rules.h"
 #include "server/http/page.h"
 
 namespace fleet::api::payroll {
@@ -277,15 +278,10 @@ void updatePayslip(http::RequestContext& ctx, PayslipClass payslipClass, std::in
     auto& sql = ctx.db();
     inTransaction(sql, [&] {
         const StoredHead head = lockHead(sql, payslipClass, id);
-        if (head.status == "finalized") {
-            throw domain::ConflictingState(head.number + " is finalized");
-        }
-        if (head.personId != body.personId || head.year != body.year || head.month != body.month) {
-            throw domain::InvalidInput(
-                std::string(rules::classInfo(payslipClass).personField),
-                "The person and period of a payslip cannot change. Delete the draft and create a"
-                " new one");
-        }
+        rules::checkDraftAction("payslip", head.number, head.status, rules::DraftAction::Edit);
+        rules::checkPeriodKept({head.personId, head.year, head.month},
+                               {body.personId, body.year, body.month},
+                               std::string(rules::classInfo(payslipClass).personField));
         const Money tripageAuto =
             tripageAutoFor(sql, payslipClass, head.personId, head.year, head.month);
         SqlQuery update(
@@ -342,10 +338,7 @@ void deletePayslip(http::RequestContext& ctx, PayslipClass payslipClass, std::in
     auto& sql = ctx.db();
     inTransaction(sql, [&] {
         const StoredHead head = lockHead(sql, payslipClass, id);
-        if (head.status == "finalized") {
-            throw domain::ConflictingState(head.number +
-                                           " is finalized; a finalized payslip cannot be deleted");
-        }
+        rules::checkDraftAction("payslip", head.number, head.status, rules::DraftAction::Delete);
         // Kept, marked deleted, so its number is never given again.
         SqlQuery mark(
             "UPDATE payslips SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
@@ -557,9 +550,7 @@ std::int64_t insertPayslip(soci::session& sql, PayslipClass payslipClass, const 
 void finalizeStoredPayslip(soci::session& sql, PayslipClass payslipClass, std::int64_t id,
                            const fleet::api::books::Recorded& recorded) {
     const StoredHead head = lockHead(sql, payslipClass, id);
-    if (head.status == "finalized") {
-        throw domain::ConflictingState("Already finalized");
-    }
+    rules::checkDraftAction("payslip", head.number, head.status, rules::DraftAction::Finalize);
     const books::PostingPlan plan = planOf(sql, payslipClass, id, head);
     // A refused posting throws before anything is written: the payslip stays a draft.
     fleet::api::books::postPlan(
