@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "common/date_format.h"
-#include "server/api/breakages/breakage_entries.h"
 #include "server/api/fleet/odometer.h"
 #include "server/api/fleet/rate_store.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
+#include "server/api/trips/trip_guards.h"
 #include "server/api/trips/trip_records.h"
 #include "server/db/database.h"
 #include "server/domain/errors.h"
@@ -208,7 +208,7 @@ void TripWriter::writeProducts(std::int64_t tripId, const TripForm& trip) {
         if (!sent.count(productId)) {
             // A product whose breakages are recorded stays on the trip (409), so no debt loses
             // its trip; an empty entry goes with the product.
-            BreakageEntries::releaseTripProduct(sql, rowId);
+            releaseTripProduct(sql, rowId);
             SqlQuery drop("DELETE FROM trip_products WHERE id = :id");
             drop.bind(rowId);
             drop.run(sql);
