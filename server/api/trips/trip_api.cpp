@@ -13,6 +13,7 @@
 #include "server/api/shared/transaction.h"
 #include "server/api/trips/trip_form.h"
 #include "server/api/trips/trip_guards.h"
+#include "server/api/trips/trip_rate_recalculation.h"
 #include "server/api/trips/trip_records.h"
 #include "server/api/trips/trip_report.h"
 #include "server/api/trips/trip_routes.h"
@@ -225,11 +226,11 @@ void registerTripRoutes(http::ApiRouter& router) {
             form.add("end_date", "The end date must be on or after the start date");
         }
         form.throwIfInvalid();
-        TripWriter::Recalculation result;
+        TripRateRecalculation::Result result;
         auto& sql = ctx.db();
         inTransaction(sql, [&] {
             auto guard = tripChangeGuard(sql);
-            result = TripWriter(ctx, *guard).recalculate(*from, *until);
+            result = TripRateRecalculation(ctx, *guard).run(*from, *until);
         });
         const auto n = result.updated;
         return http::Reply::ok(
