@@ -329,14 +329,7 @@ void finalizeStoredInvoice(soci::session& sql, std::int64_t id,
     fleet::api::books::postPlan(
         sql, books::invoicePlan(lines, rules::invoiceNarration(head.number, head.title)), *date,
         {"invoice", id, head.number}, "this invoice", recorded);
-    SqlQuery lock(
-        "UPDATE invoices SET status = 'finalized', finalized_by = :b, finalized_at = :a,"
-        " updated_at = :u WHERE id = :id");
-    lock.bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-        .bind(recorded.at)
-        .bind(recorded.at)
-        .bind(id)
-        .run(sql);
+    markFinalized(sql, "invoices", id, recorded);
 }
 
 void registerInvoiceRoutes(http::ApiRouter& router) {

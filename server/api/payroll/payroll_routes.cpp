@@ -38,6 +38,14 @@ std::int64_t takeNextNumber(soci::session& sql, const std::string& sequence) {
     return read.scalar(sql);
 }
 
+void markFinalized(soci::session& sql, const std::string& table, std::int64_t id,
+                   const fleet::api::books::Recorded& recorded) {
+    SqlQuery mark("UPDATE " + table +
+                  " SET status = 'finalized', finalized_by = :by, finalized_at = :at,"
+                  " updated_at = :at WHERE id = :id");
+    mark.bind(":by", recorded.by).bind(":at", recorded.at).bind(":id", id).run(sql);
+}
+
 brenmoor::common::Money moneyMember(FormReader& form, const std::string& field) {
     auto it = form.body().find(field);
     if (it == form.body().end() || it->is_null()) {

@@ -428,14 +428,7 @@ void finalizeStoredPayslip(soci::session& sql, PayslipClass payslipClass, std::i
         sql, plan, lastDayOf(head.year, head.month),
         {std::string(rules::classInfo(payslipClass).sourceKind), id, head.number}, "this payslip",
         recorded);
-    SqlQuery lock(
-        "UPDATE payslips SET status = 'finalized', finalized_by = :b, finalized_at = :a,"
-        " updated_at = :u WHERE id = :id");
-    lock.bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-        .bind(recorded.at)
-        .bind(recorded.at)
-        .bind(id)
-        .run(sql);
+    markFinalized(sql, "payslips", id, recorded);
 }
 
 void registerPayslipRoutes(http::ApiRouter& router) {

@@ -52,6 +52,29 @@ Priced priceAt(const trips::TripFacts& facts, std::optional<std::int64_t> rateMi
     return priced;
 }
 
+// The columns a create and an update both write from the form and its pricing, by name.
+void bindForm(SqlQuery& query, const TripForm& trip, const trips::TripFacts& after,
+              const Priced& priced) {
+    query.bind(":d", trip.date.to_string())
+        .bind(":w", trip.waybillNumber)
+        .bind(":k", trip.truckId)
+        .bind(":dr", trip.driverId)
+        .bind(":km", milli(trip.kilometer))
+        .bind(":sl", after.singleLegKm.thousandths() / 10)
+        .bind(":di", trip.diesel.thousandths())
+        .bind(":ca", trip.capacityMilli)
+        .bind(":cu", trip.customer)
+        .bind(":lo", trip.location)
+        .bind(":ll", trip.loadingLocation)
+        .bind(":no", trip.notes)
+        .bind(":cod", trip.codStatus)
+        .bind(":leg", trip.tripLeg)
+        .bind(":r", priced.rateMilli)
+        .bind(":o", priced.overrideId)
+        .bind(":cf", priced.computedFreight)
+        .bind(":la", trip.loadedAt);
+}
+
 }  // namespace
 
 TripWriter::Tracking TripWriter::Tracking::read(const Json& body) {
@@ -258,27 +281,8 @@ std::int64_t TripWriter::create(const TripForm& trip) {
         " computed_freight, manual_freight, loaded_at, created_by, created_at, updated_at)"
         " VALUES (:d, :w, :k, :dr, :km, :sl, :di, :ca, :cu, :lo, :ll, :no, :cod, 'pending', :leg,"
         " 1, :r, :o, :cf, NULL, :la, :by, :c, :u) RETURNING id");
-    insert.bind(":d", trip.date.to_string())
-        .bind(":w", trip.waybillNumber)
-        .bind(":k", trip.truckId)
-        .bind(":dr", trip.driverId)
-        .bind(":km", milli(trip.kilometer))
-        .bind(":sl", after.singleLegKm.thousandths() / 10)
-        .bind(":di", trip.diesel.thousandths())
-        .bind(":ca", trip.capacityMilli)
-        .bind(":cu", trip.customer)
-        .bind(":lo", trip.location)
-        .bind(":ll", trip.loadingLocation)
-        .bind(":no", trip.notes)
-        .bind(":cod", trip.codStatus)
-        .bind(":leg", trip.tripLeg)
-        .bind(":r", priced.rateMilli)
-        .bind(":o", priced.overrideId)
-        .bind(":cf", priced.computedFreight)
-        .bind(":la", trip.loadedAt)
-        .bind(":by", ctx_.user().id)
-        .bind(":c", ctx_.nowText())
-        .bind(":u", ctx_.nowText());
+    bindForm(insert, trip, after, priced);
+    insert.bind(":by", ctx_.user().id).bind(":c", ctx_.nowText()).bind(":u", ctx_.nowText());
     const std::int64_t id = insert.scalar(sql);
     writeProducts(id, trip);
     Odometer(sql).refresh(trip.truckId);
@@ -327,27 +331,8 @@ void TripWriter::update(std::int64_t id, const TripForm& trip) {
         " notes = :no, cod_status = :cod, trip_leg = :leg, rate_milli = :r,"
         " rate_override_id = :o, computed_freight = :cf, manual_freight = :mf, loaded_at = :la,"
         " updated_at = :u WHERE id = :id");
-    change.bind(":d", trip.date.to_string())
-        .bind(":w", trip.waybillNumber)
-        .bind(":k", trip.truckId)
-        .bind(":dr", trip.driverId)
-        .bind(":km", milli(trip.kilometer))
-        .bind(":sl", after.singleLegKm.thousandths() / 10)
-        .bind(":di", trip.diesel.thousandths())
-        .bind(":ca", trip.capacityMilli)
-        .bind(":cu", trip.customer)
-        .bind(":lo", trip.location)
-        .bind(":ll", trip.loadingLocation)
-        .bind(":no", trip.notes)
-        .bind(":cod", trip.codStatus)
-        .bind(":leg", trip.tripLeg)
-        .bind(":r", priced.rateMilli)
-        .bind(":o", priced.overrideId)
-        .bind(":cf", priced.computedFreight)
-        .bind(":mf", manual)
-        .bind(":la", trip.loadedAt)
-        .bind(":u", ctx_.nowText())
-        .bind(":id", id);
+    bindForm(change, trip, after, priced);
+    change.bind(":mf", manual).bind(":u", ctx_.nowText()).bind(":id", id);
     change.run(sql);
     writeProducts(id, trip);
     Odometer odometer(sql);
