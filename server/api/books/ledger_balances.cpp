@@ -225,7 +225,7 @@ std::vector<DaySums> keptDays(soci::session& sql, std::int64_t ledgerId, Date fr
         "SELECT balance_date, debit_amount, credit_amount, line_count FROM ledger_day_balances"
         " WHERE ledger_account_id = :l AND balance_date >= :f AND balance_date <= :t ORDER BY"
         " balance_date");
-    query.bind(ledgerId).bind(from.to_string()).bind(to.to_string());
+    query.bind(":l", ledgerId).bind(":f", from.to_string()).bind(":t", to.to_string());
     std::vector<DaySums> days;
     query.each(sql, [&](const soci::row& row) {
         days.push_back({rows::text(row, "balance_date"),
@@ -246,7 +246,9 @@ std::vector<DaySums> keptMonths(soci::session& sql, std::int64_t ledgerId, Date 
         "SELECT balance_month, debit_amount, credit_amount, line_count FROM"
         " ledger_month_balances WHERE ledger_account_id = :l AND balance_month >= :f AND"
         " balance_month <= :t ORDER BY balance_month");
-    query.bind(ledgerId).bind(firstOfMonth(from).to_string()).bind(to.to_string());
+    query.bind(":l", ledgerId)
+        .bind(":f", firstOfMonth(from).to_string())
+        .bind(":t", to.to_string());
     std::vector<DaySums> months;
     query.each(sql, [&](const soci::row& row) {
         months.push_back({rows::text(row, "balance_month"),

@@ -95,7 +95,7 @@ void saveAssignments(soci::session& sql, const std::vector<Assignment>& assignme
         SqlQuery ledger(
             "SELECT a.code, a.name, a.is_active, a.deleted_at, g.nature FROM ledger_accounts a"
             " JOIN account_groups g ON g.id = a.account_group_id WHERE a.id = :id");
-        ledger.bind(a.ledgerId);
+        ledger.bind(":id", a.ledgerId);
         std::optional<Json> found;
         ledger.each(sql, [&](const soci::row& row) {
             found =
@@ -130,7 +130,11 @@ void saveAssignments(soci::session& sql, const std::vector<Assignment>& assignme
         SqlQuery update(
             "UPDATE ledger_mappings SET ledger_account_id = :l, updated_by = :b, updated_at = :u"
             " WHERE mapping_key = :k");
-        update.bind(a.ledgerId).bind(ctx.user().id).bind(ctx.nowText()).bind(a.key).run(sql);
+        update.bind(":l", a.ledgerId)
+            .bind(":b", ctx.user().id)
+            .bind(":u", ctx.nowText())
+            .bind(":k", a.key)
+            .run(sql);
     }
     if (!problems.empty()) {
         const std::string first = problems.front().second.front();

@@ -68,7 +68,7 @@ rules::MappedLedger mappedLedger(soci::session& sql, const std::string& key) {
     SqlQuery query(
         "SELECT m.ledger_account_id, a.code, a.is_active, a.deleted_at FROM ledger_mappings m"
         " LEFT JOIN ledger_accounts a ON a.id = m.ledger_account_id WHERE m.mapping_key = :k");
-    query.bind(key);
+    query.bind(":k", key);
     query.each(sql, [&](const soci::row& row) {
         mapped.ledgerId = rows::optInt(row, "ledger_account_id");
         mapped.code = rows::optText(row, "code").value_or("");
@@ -254,7 +254,7 @@ std::vector<rules::VoucherLine> voucherLines(soci::session& sql, std::int64_t vo
     SqlQuery query(
         "SELECT ledger_account_id, debit_amount, credit_amount, line_narration FROM voucher_lines"
         " WHERE voucher_id = :v ORDER BY line_no");
-    query.bind(voucherId);
+    query.bind(":v", voucherId);
     query.each(sql, [&](const soci::row& row) {
         lines.push_back({rows::toInt(row, "ledger_account_id"),
                          Money::from_kobo(rows::toInt(row, "debit_amount")),
@@ -327,7 +327,7 @@ std::optional<std::int64_t> reverseLiveVoucher(soci::session& sql, const std::st
     SqlQuery query(
         "SELECT id FROM vouchers WHERE source_kind = :k AND source_id = :i AND status = 'posted'"
         " AND deleted_at IS NULL AND reverses_id IS NULL AND reversed_by_id IS NULL ORDER BY id");
-    query.bind(sourceKind).bind(sourceId);
+    query.bind(":k", sourceKind).bind(":i", sourceId);
     std::vector<std::int64_t> live;
     query.each(sql, [&](const soci::row& row) { live.push_back(rows::toInt(row, "id")); });
     std::optional<std::int64_t> last;

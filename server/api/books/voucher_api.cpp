@@ -288,10 +288,10 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
         SqlQuery history(
             "INSERT INTO voucher_line_history (voucher_id, lines_json, replaced_by, replaced_at)"
             " VALUES (:v, :j, :b, :a)");
-        history.bind(id)
-            .bind(previous.dump())
-            .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-            .bind(recorded.at)
+        history.bind(":v", id)
+            .bind(":j", previous.dump())
+            .bind(":b", recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
+            .bind(":a", recorded.at)
             .run(sql);
     }
     // A draft that changes type takes a number of its new type (last, like any new number);
@@ -300,16 +300,16 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
     SqlQuery update(
         "UPDATE vouchers SET voucher_type = :t, voucher_number = :n, voucher_date = :d,"
         " narration = :r, status = :s, updated_at = :u WHERE id = :id");
-    update.bind(std::string(rules::typeName(changed.type)))
-        .bind(newNumber)
-        .bind(changed.date.to_string())
-        .bind(changed.narration)
-        .bind(std::string(changed.posted ? "posted" : "draft"))
-        .bind(recorded.at)
-        .bind(id)
+    update.bind(":t", std::string(rules::typeName(changed.type)))
+        .bind(":n", newNumber)
+        .bind(":d", changed.date.to_string())
+        .bind(":r", changed.narration)
+        .bind(":s", std::string(changed.posted ? "posted" : "draft"))
+        .bind(":u", recorded.at)
+        .bind(":id", id)
         .run(sql);
     SqlQuery drop("DELETE FROM voucher_lines WHERE voucher_id = :id");
-    drop.bind(id).run(sql);
+    drop.bind(":id", id).run(sql);
     writeLines(sql, id, changed.date.to_string(), changed.lines);
     if (typeChanged) {
         numberVoucher(sql, id, changed.type);
@@ -340,10 +340,10 @@ bool deleteVoucher(soci::session& sql, std::int64_t id, const Recorded& recorded
     if (*status == "draft") {
         SqlQuery mark(
             "UPDATE vouchers SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
-        mark.bind(recorded.at)
-            .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-            .bind(recorded.at)
-            .bind(id)
+        mark.bind(":d", recorded.at)
+            .bind(":b", recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
+            .bind(":u", recorded.at)
+            .bind(":id", id)
             .run(sql);
         return false;
     }

@@ -164,7 +164,7 @@ Json BreakageEntries::save(http::RequestContext& ctx, std::int64_t tripId) {
         "SELECT tp.id, p.quantity_per_crate, p.product_price, p.crate_price, p.bottle_price"
         " FROM trip_products tp JOIN products p ON p.id = tp.product_id"
         " WHERE tp.trip_id = :trip AND tp.product_id = :product");
-    line.bind(tripId).bind(form.productId);
+    line.bind(":trip", tripId).bind(":product", form.productId);
     std::optional<std::int64_t> tripProductId;
     breakages::ProductPrices prices;
     line.each(sql, [&](const soci::row& row) {
@@ -187,7 +187,7 @@ Json BreakageEntries::save(http::RequestContext& ctx, std::int64_t tripId) {
     const long long hasData = counts.isEmpty() ? 0 : 1;
 
     SqlQuery existing("SELECT id FROM breakage_entries WHERE trip_product_id = :tp");
-    existing.bind(*tripProductId);
+    existing.bind(":tp", *tripProductId);
     std::optional<std::int64_t> entryId;
     existing.each(sql, [&](const soci::row& row) { entryId = rows::toInt(row, "id"); });
 
@@ -238,7 +238,7 @@ Json BreakageEntries::save(http::RequestContext& ctx, std::int64_t tripId) {
     write.bind(*tripProductId).bind(tripId).bind(form.productId).bind(user).bind(now);
     write.run(sql);
     SqlQuery added("SELECT id FROM breakage_entries WHERE trip_product_id = :tp");
-    added.bind(*tripProductId);
+    added.bind(":tp", *tripProductId);
     return storedEntry(sql, added.scalar(sql));
 }
 
@@ -246,7 +246,7 @@ void BreakageEntries::releaseTripProduct(soci::session& sql, std::int64_t tripPr
     SqlQuery entry(
         "SELECT e.id, e.has_data, p.name FROM breakage_entries e"
         " JOIN products p ON p.id = e.product_id WHERE e.trip_product_id = :tp");
-    entry.bind(tripProductId);
+    entry.bind(":tp", tripProductId);
     std::optional<std::int64_t> emptyEntry;
     entry.each(sql, [&](const soci::row& row) {
         if (rows::toInt(row, "has_data") != 0) {
@@ -258,7 +258,7 @@ void BreakageEntries::releaseTripProduct(soci::session& sql, std::int64_t tripPr
     });
     if (emptyEntry) {
         SqlQuery drop("DELETE FROM breakage_entries WHERE id = :id");
-        drop.bind(*emptyEntry);
+        drop.bind(":id", *emptyEntry);
         drop.run(sql);
     }
 }

@@ -17,14 +17,14 @@ void audit(soci::session& sql, const DatedTable& where, std::optional<long long>
         "INSERT INTO dated_value_audit (subject, subject_key, entry_id, action, "
         "before_text, after_text, changed_by, recorded_at) VALUES "
         "(:s, :k, :e, :a, :b, :f, :u, :r)");
-    insert.bind(where.subject)
-        .bind(where.ownerText)
-        .bind(entryId)
-        .bind(action)
-        .bind(before)
-        .bind(after)
-        .bind(userId)
-        .bind(where.recordedAt);
+    insert.bind(":s", where.subject)
+        .bind(":k", where.ownerText)
+        .bind(":e", entryId)
+        .bind(":a", action)
+        .bind(":b", before)
+        .bind(":f", after)
+        .bind(":u", userId)
+        .bind(":r", where.recordedAt);
     insert.run(sql);
 }
 

@@ -31,7 +31,7 @@ Json overrideJson(soci::session& sql, const Json& stored, brenmoor::common::Date
     SqlQuery query(
         "SELECT id, name FROM truck_brands WHERE rate_override_id = :o AND "
         "deleted_at IS NULL ORDER BY LOWER(name), id");
-    query.bind(id);
+    query.bind(":o", id);
     query.each(sql, [&](const soci::row& brand) {
         brands.push_back({{"id", rows::toInt(brand, "id")}, {"name", rows::text(brand, "name")}});
     });
@@ -49,7 +49,7 @@ Json loadOverride(soci::session& sql, std::int64_t id, brenmoor::common::Date to
     SqlQuery query(
         "SELECT id, name, description, created_at, updated_at FROM rate_overrides "
         "WHERE id = :id");
-    query.bind(id);
+    query.bind(":id", id);
     Json stored;
     query.each(sql, [&](const soci::row& row) {
         stored = {{"id", rows::toInt(row, "id")},
@@ -193,7 +193,10 @@ void registerRateOverrideRoutes(http::ApiRouter& router) {
             SqlQuery insert(
                 "INSERT INTO rate_overrides (name, description, created_at, updated_at) "
                 "VALUES (:n, :d, :c, :u) RETURNING id");
-            insert.bind(values.name).bind(values.description).bind(now).bind(now);
+            insert.bind(":n", values.name)
+                .bind(":d", values.description)
+                .bind(":c", now)
+                .bind(":u", now);
             id = insert.scalar(sql);
             domain::DatedChange change;
             change.kind = domain::DatedChange::Kind::CloseAndAdd;
@@ -216,7 +219,10 @@ void registerRateOverrideRoutes(http::ApiRouter& router) {
             SqlQuery update(
                 "UPDATE rate_overrides SET name = :n, description = :d, updated_at = :u "
                 "WHERE id = :id");
-            update.bind(values.name).bind(values.description).bind(ctx.nowText()).bind(id);
+            update.bind(":n", values.name)
+                .bind(":d", values.description)
+                .bind(":u", ctx.nowText())
+                .bind(":id", id);
             update.run(sql);
             // Compared with the value the screen shows, so renaming an ended override does not
             // quietly start it again.

@@ -132,7 +132,7 @@ void registerMovementCalls(http::ApiRouter& router) {
             items()->load(sql, item);
             const auto page = readPage(ctx, kMovementsPerPage);
             SqlQuery count("SELECT COUNT(*) FROM stock_movements WHERE item_id = :id");
-            count.bind(item);
+            count.bind(":id", item);
             SqlQuery query(movementSelect() +
                            " AND m.item_id = :id"
                            " ORDER BY m.created_at DESC, m.id DESC LIMIT :limit"

@@ -317,7 +317,7 @@ void registerMaintenanceRecordRoutes(http::ApiRouter& router) {
             const Stored stored = loadStored(sql, id);
             SqlQuery mark(
                 "UPDATE truck_maintenance SET deleted_at = :at, deleted_by = :by WHERE id = :id");
-            mark.bind(ctx.nowText()).bind(ctx.user().id).bind(id);
+            mark.bind(":at", ctx.nowText()).bind(":by", ctx.user().id).bind(":id", id);
             mark.run(sql);
             settleTruckStatus(ctx, stored.truckId, false);
         });

@@ -169,18 +169,18 @@ Money totalOf(const InvoiceDraft& body) {
 
 void writeLines(soci::session& sql, std::int64_t id, const InvoiceDraft& body) {
     SqlQuery drop("DELETE FROM invoice_lines WHERE invoice_id = :id");
-    drop.bind(id).run(sql);
+    drop.bind(":id", id).run(sql);
     long long lineNo = 0;
     for (const InvoiceDraftLine& line : body.lines) {
         SqlQuery insert(
             "INSERT INTO invoice_lines (invoice_id, line_no, quantity_milli, description,"
             " unit_price, amount) VALUES (:i, :n, :q, :d, :p, :a)");
-        insert.bind(id)
-            .bind(++lineNo)
-            .bind(line.quantity.thousandths())
-            .bind(line.description)
-            .bind(line.unitPrice.kobo())
-            .bind(rules::lineAmount(line.quantity, line.unitPrice).kobo())
+        insert.bind(":i", id)
+            .bind(":n", ++lineNo)
+            .bind(":q", line.quantity.thousandths())
+            .bind(":d", line.description)
+            .bind(":p", line.unitPrice.kobo())
+            .bind(":a", rules::lineAmount(line.quantity, line.unitPrice).kobo())
             .run(sql);
     }
 }
@@ -228,14 +228,14 @@ void updateInvoice(http::RequestContext& ctx, std::int64_t id, const InvoiceDraf
             "UPDATE invoices SET invoice_date = :d, title = :t, recipient_name = :rn,"
             " recipient_address = :ra, notes = :no, total_amount = :tot, updated_at = :u"
             " WHERE id = :id");
-        update.bind(body.date.to_string())
-            .bind(body.title)
-            .bind(body.recipientName)
-            .bind(body.recipientAddress)
-            .bind(body.notes)
-            .bind(totalOf(body).kobo())
-            .bind(ctx.nowText())
-            .bind(id)
+        update.bind(":d", body.date.to_string())
+            .bind(":t", body.title)
+            .bind(":rn", body.recipientName)
+            .bind(":ra", body.recipientAddress)
+            .bind(":no", body.notes)
+            .bind(":tot", totalOf(body).kobo())
+            .bind(":u", ctx.nowText())
+            .bind(":id", id)
             .run(sql);
         writeLines(sql, id, body);
     });
@@ -253,7 +253,11 @@ void deleteInvoice(http::RequestContext& ctx, std::int64_t id) {
         rules::checkDraftAction("invoice", head.number, head.status, rules::DraftAction::Delete);
         SqlQuery mark(
             "UPDATE invoices SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
-        mark.bind(ctx.nowText()).bind(ctx.user().id).bind(ctx.nowText()).bind(id).run(sql);
+        mark.bind(":d", ctx.nowText())
+            .bind(":b", ctx.user().id)
+            .bind(":u", ctx.nowText())
+            .bind(":id", id)
+            .run(sql);
     });
 }
 
@@ -293,16 +297,16 @@ std::int64_t insertInvoice(soci::session& sql, const InvoiceDraft& body,
         "INSERT INTO invoices (invoice_number, invoice_date, title, recipient_name,"
         " recipient_address, notes, status, total_amount, created_by, created_at, updated_at)"
         " VALUES (:n, :d, :t, :rn, :ra, :no, 'draft', :tot, :b, :c, :u) RETURNING id");
-    insert.bind(number)
-        .bind(body.date.to_string())
-        .bind(body.title)
-        .bind(body.recipientName)
-        .bind(body.recipientAddress)
-        .bind(body.notes)
-        .bind(totalOf(body).kobo())
-        .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-        .bind(recorded.at)
-        .bind(recorded.at);
+    insert.bind(":n", number)
+        .bind(":d", body.date.to_string())
+        .bind(":t", body.title)
+        .bind(":rn", body.recipientName)
+        .bind(":ra", body.recipientAddress)
+        .bind(":no", body.notes)
+        .bind(":tot", totalOf(body).kobo())
+        .bind(":b", recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
+        .bind(":c", recorded.at)
+        .bind(":u", recorded.at);
     const std::int64_t id = insert.scalar(sql);
     writeLines(sql, id, body);
     return id;
@@ -316,7 +320,7 @@ void finalizeStoredInvoice(soci::session& sql, std::int64_t id,
     SqlQuery query(
         "SELECT description, amount FROM invoice_lines WHERE invoice_id = :id"
         " ORDER BY line_no");
-    query.bind(id);
+    query.bind(":id", id);
     query.each(sql, [&](const soci::row& row) {
         lines.push_back(
             {rows::text(row, "description"), Money::from_kobo(rows::toInt(row, "amount"))});

@@ -218,7 +218,7 @@ books::PostingPlan planOf(soci::session& sql, PayslipClass payslipClass, std::in
         "SELECT s.name, p.gross_pay, p.tax, p.salary_advance, p.breakages_deducted,"
         " p.other_deductions, p.salary_payable, p.total_earnings, p.paye, p.advance, p.loan,"
         " p.net_pay FROM payslips p JOIN staff s ON s.id = p.staff_id WHERE p.id = :id");
-    query.bind(id);
+    query.bind(":id", id);
     std::optional<books::PostingPlan> plan;
     query.each(sql, [&](const soci::row& row) {
         auto m = [&](const char* column) { return Money::from_kobo(rows::toInt(row, column)); };
@@ -257,7 +257,11 @@ void deletePayslip(http::RequestContext& ctx, PayslipClass payslipClass, std::in
         // Kept, marked deleted, so its number is never given again.
         SqlQuery mark(
             "UPDATE payslips SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
-        mark.bind(ctx.nowText()).bind(ctx.user().id).bind(ctx.nowText()).bind(id).run(sql);
+        mark.bind(":d", ctx.nowText())
+            .bind(":b", ctx.user().id)
+            .bind(":u", ctx.nowText())
+            .bind(":id", id)
+            .run(sql);
     });
 }
 

@@ -208,13 +208,13 @@ void recordStatus(soci::session& sql, std::int64_t staffId,
     SqlQuery insert(
         "INSERT INTO staff_status_history (staff_id, changed_at, old_status, "
         "new_status, notes, changed_by, recorded_at) VALUES (:s, :c, :o, :n, :t, :u, :r)");
-    insert.bind(staffId)
-        .bind(change.effective.to_string())
-        .bind(oldStatus)
-        .bind(newStatus)
-        .bind(change.notes)
-        .bind(userId)
-        .bind(recordedAt);
+    insert.bind(":s", staffId)
+        .bind(":c", change.effective.to_string())
+        .bind(":o", oldStatus)
+        .bind(":n", newStatus)
+        .bind(":t", change.notes)
+        .bind(":u", userId)
+        .bind(":r", recordedAt);
     insert.run(sql);
 }
 
@@ -342,7 +342,7 @@ http::Reply statusHistory(http::RequestContext& ctx) {
         "SELECT h.id, h.changed_at, h.old_status, h.new_status, h.notes, h.changed_by,"
         " u.name AS user_name FROM staff_status_history h LEFT JOIN users u ON u.id = h.changed_by"
         " WHERE h.staff_id = :id ORDER BY h.changed_at DESC, h.id DESC");
-    query.bind(id);
+    query.bind(":id", id);
     Json entries = Json::array();
     query.each(sql, [&](const soci::row& row) {
         Json entry = {{"id", rows::toInt(row, "id")},
@@ -371,7 +371,7 @@ http::Reply truckHistory(http::RequestContext& ctx) {
         " LEFT JOIN truck_brands b ON b.id = t.brand_id"
         " LEFT JOIN truck_models m ON m.id = b.model_id"
         " WHERE a.driver_id = :id ORDER BY a.assigned_at DESC, a.id DESC");
-    query.bind(id);
+    query.bind(":id", id);
     Json entries = Json::array();
     query.each(sql, [&](const soci::row& row) {
         const bool current = !rows::optText(row, "unassigned_at").has_value();

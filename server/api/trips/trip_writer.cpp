@@ -161,7 +161,7 @@ void TripWriter::checkProducts(FormReader& form, const TripForm& trip, std::int6
     std::set<std::int64_t> already;
     if (tripId != 0) {
         SqlQuery onTrip("SELECT product_id FROM trip_products WHERE trip_id = :t");
-        onTrip.bind(tripId);
+        onTrip.bind(":t", tripId);
         onTrip.each(sql,
                     [&](const soci::row& row) { already.insert(rows::toInt(row, "product_id")); });
     }
@@ -185,7 +185,7 @@ void TripWriter::checkShipment(FormReader& form, const std::string& number, std:
         "SELECT t.trip_date, k.plate_number FROM trips t JOIN trucks k ON k.id = t.truck_id"
         " WHERE LOWER(t.waybill_number) = LOWER(:w) AND t.deleted_at IS NULL AND t.id <> :self"
         " ORDER BY t.id LIMIT 1");
-    taken.bind(number).bind(tripId);
+    taken.bind(":w", number).bind(":self", tripId);
     taken.each(ctx_.db(), [&](const soci::row& row) {
         const auto day = Date::parse(rows::text(row, "trip_date")).value_or(Date());
         form.add("waybill_number", "Shipment " + number + " is already recorded (trip of " +
@@ -218,7 +218,7 @@ void TripWriter::writeProducts(std::int64_t tripId, const TripForm& trip) {
     auto& sql = ctx_.db();
     std::map<std::int64_t, std::int64_t> kept;  // product → trip-product id
     SqlQuery existing("SELECT id, product_id FROM trip_products WHERE trip_id = :t");
-    existing.bind(tripId);
+    existing.bind(":t", tripId);
     existing.each(sql, [&](const soci::row& row) {
         kept[rows::toInt(row, "product_id")] = rows::toInt(row, "id");
     });
@@ -233,20 +233,23 @@ void TripWriter::writeProducts(std::int64_t tripId, const TripForm& trip) {
             // its trip; an empty entry goes with the product.
             releaseTripProduct(sql, rowId);
             SqlQuery drop("DELETE FROM trip_products WHERE id = :id");
-            drop.bind(rowId);
+            drop.bind(":id", rowId);
             drop.run(sql);
         }
     }
     for (const auto& line : trip.products) {
         if (auto found = kept.find(line.productId); found != kept.end()) {
             SqlQuery change("UPDATE trip_products SET quantity_milli = :q WHERE id = :id");
-            change.bind(line.quantityMilli).bind(found->second);
+            change.bind(":q", line.quantityMilli).bind(":id", found->second);
             change.run(sql);
         } else {
             SqlQuery add(
                 "INSERT INTO trip_products (trip_id, product_id, quantity_milli, created_at)"
                 " VALUES (:t, :p, :q, :c)");
-            add.bind(tripId).bind(line.productId).bind(line.quantityMilli).bind(ctx_.nowText());
+            add.bind(":t", tripId)
+                .bind(":p", line.productId)
+                .bind(":q", line.quantityMilli)
+                .bind(":c", ctx_.nowText());
             add.run(sql);
         }
     }
@@ -348,7 +351,7 @@ void TripWriter::remove(std::int64_t id) {
     Odometer(sql).lockTrucks({stored.facts.truckId});
     askGuard(trips::TripAction::Delete, stored.facts, std::nullopt);
     SqlQuery mark("UPDATE trips SET deleted_at = :at, deleted_by = :by WHERE id = :id");
-    mark.bind(ctx_.nowText()).bind(ctx_.user().id).bind(id);
+    mark.bind(":at", ctx_.nowText()).bind(":by", ctx_.user().id).bind(":id", id);
     mark.run(sql);
     Odometer(sql).refresh(stored.facts.truckId);
 }
@@ -357,7 +360,7 @@ void TripWriter::setCodStatus(std::int64_t id, const std::string& value) {
     const TripRecords::Stored stored = TripRecords::stored(ctx_.db(), id);
     askGuard(trips::TripAction::CodStatus, stored.facts, stored.facts);
     SqlQuery change("UPDATE trips SET cod_status = :v, updated_at = :u WHERE id = :id");
-    change.bind(value).bind(ctx_.nowText()).bind(id);
+    change.bind(":v", value).bind(":u", ctx_.nowText()).bind(":id", id);
     change.run(ctx_.db());
 }
 
@@ -365,7 +368,7 @@ void TripWriter::setDeliveryStatus(std::int64_t id, const std::string& value) {
     const TripRecords::Stored stored = TripRecords::stored(ctx_.db(), id);
     askGuard(trips::TripAction::DeliveryStatus, stored.facts, stored.facts);
     SqlQuery change("UPDATE trips SET status = :v, updated_at = :u WHERE id = :id");
-    change.bind(value).bind(ctx_.nowText()).bind(id);
+    change.bind(":v", value).bind(":u", ctx_.nowText()).bind(":id", id);
     change.run(ctx_.db());
 }
 
