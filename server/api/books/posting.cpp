@@ -87,7 +87,7 @@ std::string takeVoucherNumber(soci::session& sql, rules::VoucherType type) {
     auto bump = SqlQuery::kept(
         "UPDATE number_sequences SET last_value = last_value + 1 WHERE name = :n RETURNING"
         " last_value");
-    bump.bind(name);
+    bump.bind(":n", name);
     const long long value = bump.scalar(sql);
     if (value <= 0) {
         throw std::logic_error("voucher counter " + name + " is missing");
@@ -106,7 +106,7 @@ std::string provisionalNumber() {
 std::string numberVoucher(soci::session& sql, std::int64_t voucherId, rules::VoucherType type) {
     const std::string number = takeVoucherNumber(sql, type);
     auto update = SqlQuery::kept("UPDATE vouchers SET voucher_number = :n WHERE id = :id");
-    update.bind(number).bind(voucherId).run(sql);
+    update.bind(":n", number).bind(":id", voucherId).run(sql);
     return number;
 }
 
@@ -198,18 +198,20 @@ WrittenVoucher writeVoucher(soci::session& sql, const NewVoucher& voucher,
         "INSERT INTO vouchers (voucher_type, voucher_number, voucher_date, narration, status,"
         " is_auto_posted, source_kind, source_id, source_label, created_by, created_at,"
         " updated_at) VALUES (:t, :n, :d, :r, :s, :a, :sk, :si, :sl, :b, :c, :u) RETURNING id");
-    insert.bind(std::string(rules::typeName(voucher.type)))
-        .bind(provisionalNumber())
-        .bind(voucher.date.to_string())
-        .bind(voucher.narration)
-        .bind(std::string(voucher.posted ? "posted" : "draft"))
-        .bind(voucher.autoPosted ? 1 : 0)
-        .bind(voucher.source ? std::optional<std::string>(voucher.source->kind) : std::nullopt)
-        .bind(voucher.source ? std::optional<long long>(voucher.source->id) : std::nullopt)
-        .bind(voucher.source ? std::optional<std::string>(voucher.source->label) : std::nullopt)
-        .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-        .bind(recorded.at)
-        .bind(recorded.at);
+    insert.bind(":t", std::string(rules::typeName(voucher.type)))
+        .bind(":n", provisionalNumber())
+        .bind(":d", voucher.date.to_string())
+        .bind(":r", voucher.narration)
+        .bind(":s", std::string(voucher.posted ? "posted" : "draft"))
+        .bind(":a", voucher.autoPosted ? 1 : 0)
+        .bind(":sk",
+              voucher.source ? std::optional<std::string>(voucher.source->kind) : std::nullopt)
+        .bind(":si", voucher.source ? std::optional<long long>(voucher.source->id) : std::nullopt)
+        .bind(":sl",
+              voucher.source ? std::optional<std::string>(voucher.source->label) : std::nullopt)
+        .bind(":b", recorded.by)
+        .bind(":c", recorded.at)
+        .bind(":u", recorded.at);
     written.id = insert.scalar(sql);
     written.lineIds = writeLines(sql, written.id, voucher.date.to_string(), voucher.lines);
     // What every post shares (the type's counter, the busiest ledgers' day and month rows) is
@@ -290,17 +292,18 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
         " is_auto_posted, source_kind, source_id, source_label, reverses_id, created_by,"
         " created_at, updated_at) VALUES (:t, :n, :d, :r, 'posted', 1, :sk, :si, :sl, :rv, :b,"
         " :c, :u) RETURNING id");
-    insert.bind(std::string(rules::typeName(original.type)))
-        .bind(provisionalNumber())
-        .bind(original.date)
-        .bind(rules::reversalNarration(original.number, why))
-        .bind(original.sourceKind)
-        .bind(original.sourceId ? std::optional<long long>(*original.sourceId) : std::nullopt)
-        .bind(original.sourceLabel)
-        .bind(voucherId)
-        .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-        .bind(recorded.at)
-        .bind(recorded.at);
+    insert.bind(":t", std::string(rules::typeName(original.type)))
+        .bind(":n", provisionalNumber())
+        .bind(":d", original.date)
+        .bind(":r", rules::reversalNarration(original.number, why))
+        .bind(":sk", original.sourceKind)
+        .bind(":si",
+              original.sourceId ? std::optional<long long>(*original.sourceId) : std::nullopt)
+        .bind(":sl", original.sourceLabel)
+        .bind(":rv", voucherId)
+        .bind(":b", recorded.by)
+        .bind(":c", recorded.at)
+        .bind(":u", recorded.at);
     const std::int64_t reversalId = insert.scalar(sql);
     writeLines(sql, reversalId, original.date, lines);
     SqlQuery link(markDeleted
@@ -309,8 +312,7 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
                       : "UPDATE vouchers SET reversed_by_id = :r, updated_at = :u WHERE id = :id");
     link.bind(reversalId).bind(recorded.at);
     if (markDeleted) {
-        link.bind(recorded.at)
-            .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt);
+        link.bind(recorded.at).bind(recorded.by);
     }
     link.bind(voucherId).run(sql);
     // The shared rows last, as for any post.

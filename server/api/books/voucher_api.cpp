@@ -290,7 +290,7 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
             " VALUES (:v, :j, :b, :a)");
         history.bind(":v", id)
             .bind(":j", previous.dump())
-            .bind(":b", recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
+            .bind(":b", recorded.by)
             .bind(":a", recorded.at)
             .run(sql);
     }
@@ -341,7 +341,7 @@ bool deleteVoucher(soci::session& sql, std::int64_t id, const Recorded& recorded
         SqlQuery mark(
             "UPDATE vouchers SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
         mark.bind(":d", recorded.at)
-            .bind(":b", recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
+            .bind(":b", recorded.by)
             .bind(":u", recorded.at)
             .bind(":id", id)
             .run(sql);

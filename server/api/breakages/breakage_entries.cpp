@@ -209,33 +209,34 @@ Json BreakageEntries::save(http::RequestContext& ctx, std::int64_t tripId) {
                   " driver_debt_value, total_value, units_milli, has_data, updated_by,"
                   " updated_at, trip_product_id, trip_id, product_id, created_by, created_at)"
                   " VALUES (:cr, :fb, :al, :cs, :es, :dd, :q, :pp, :cp, :bp, :can, :rv, :cv,"
-                  " :ev, :dv, :tv, :u, :hd, :by, :at, :tp, :trip, :product, :cby, :cat)");
-    write.bind(counts.customerReject.thousandths())
-        .bind(counts.fullBottleReturn.thousandths())
-        .bind(counts.allowance.thousandths())
-        .bind(counts.cratesShortage.thousandths())
-        .bind(counts.emptiesBottleShortage.thousandths())
-        .bind(counts.driverDebtPayment.kobo())
-        .bind(prices.quantityPerCrate.thousandths())
-        .bind(prices.productPrice.kobo())
-        .bind(prices.cratePrice.kobo())
-        .bind(prices.bottlePrice->kobo())
-        .bind(prices.isCan() ? 1 : 0)
-        .bind(value.returnValue.kobo())
-        .bind(value.cratesValue.kobo())
-        .bind(value.emptiesValue.kobo())
-        .bind(value.driverDebtValue.kobo())
-        .bind(value.total.kobo())
-        .bind(value.units.thousandths())
-        .bind(hasData)
-        .bind(user)
-        .bind(now);
+                  " :ev, :dv, :tv, :u, :hd, :by, :at, :tp, :trip, :product, :by, :at)");
+    write.bind(":cr", counts.customerReject.thousandths())
+        .bind(":fb", counts.fullBottleReturn.thousandths())
+        .bind(":al", counts.allowance.thousandths())
+        .bind(":cs", counts.cratesShortage.thousandths())
+        .bind(":es", counts.emptiesBottleShortage.thousandths())
+        .bind(":dd", counts.driverDebtPayment.kobo())
+        .bind(":q", prices.quantityPerCrate.thousandths())
+        .bind(":pp", prices.productPrice.kobo())
+        .bind(":cp", prices.cratePrice.kobo())
+        .bind(":bp", prices.bottlePrice->kobo())
+        .bind(":can", prices.isCan() ? 1 : 0)
+        .bind(":rv", value.returnValue.kobo())
+        .bind(":cv", value.cratesValue.kobo())
+        .bind(":ev", value.emptiesValue.kobo())
+        .bind(":dv", value.driverDebtValue.kobo())
+        .bind(":tv", value.total.kobo())
+        .bind(":u", value.units.thousandths())
+        .bind(":hd", hasData)
+        .bind(":by", user)
+        .bind(":at", now);
     if (entryId) {
-        write.bind(*entryId);
+        write.bind(":id", *entryId);
         write.run(sql);
         return storedEntry(sql, *entryId);
     }
-    write.bind(*tripProductId).bind(tripId).bind(form.productId).bind(user).bind(now);
+    write.bind(":tp", *tripProductId).bind(":trip", tripId).bind(":product", form.productId);
+
     write.run(sql);
     SqlQuery added("SELECT id FROM breakage_entries WHERE trip_product_id = :tp");
     added.bind(":tp", *tripProductId);

@@ -304,7 +304,7 @@ std::int64_t insertInvoice(soci::session& sql, const InvoiceDraft& body,
         .bind(":ra", body.recipientAddress)
         .bind(":no", body.notes)
         .bind(":tot", totalOf(body).kobo())
-        .bind(":b", recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
+        .bind(":b", recorded.by)
         .bind(":c", recorded.at)
         .bind(":u", recorded.at);
     const std::int64_t id = insert.scalar(sql);

@@ -415,7 +415,7 @@ std::int64_t insertPayslip(soci::session& sql, PayslipClass payslipClass, const 
         .bind(body.year)
         .bind(body.month)
         .bind(body.notes)
-        .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
+        .bind(recorded.by)
         .bind(recorded.at)
         .bind(recorded.at);
     bindAmounts(insert, payslipClass, body, tripageAuto);

@@ -218,17 +218,20 @@ void recordStatus(soci::session& sql, std::int64_t staffId,
     insert.run(sql);
 }
 
+// Binds the values as :v0, :v1 … in the order of columnList().
 void bindValues(SqlQuery& query, const StaffValues& values) {
-    query.bind(values.name)
-        .bind(values.phone)
-        .bind(values.status)
-        .bind(values.employmentDate)
-        .bind(values.salaryKobo)
-        .bind(values.role)
-        .bind(values.departmentId);
+    query.bind(":v0", values.name)
+        .bind(":v1", values.phone)
+        .bind(":v2", values.status)
+        .bind(":v3", values.employmentDate)
+        .bind(":v4", values.salaryKobo)
+        .bind(":v5", values.role)
+        .bind(":v6", values.departmentId);
+    std::size_t at = 7;
     for (const auto& field : StaffRecords::textFields()) {
         auto it = values.texts.find(field);
-        query.bind(it == values.texts.end() ? std::nullopt : it->second);
+        query.bind(":v" + std::to_string(at++),
+                   it == values.texts.end() ? std::nullopt : it->second);
     }
 }
 
@@ -262,7 +265,7 @@ http::Reply createStaff(http::RequestContext& ctx) {
                             ", created_at, updated_at) VALUES (" + placeholders +
                             ", :c, :u) RETURNING id");
             bindValues(insert, values);
-            insert.bind(ctx.nowText()).bind(ctx.nowText());
+            insert.bind(":c", ctx.nowText()).bind(":u", ctx.nowText());
             id = insert.scalar(sql);
             recordStatus(sql, id, std::nullopt, values.status, change, ctx.user().id,
                          ctx.nowText());
@@ -302,7 +305,7 @@ http::Reply updateStaff(http::RequestContext& ctx) {
             const StatusChange change = readStaff(sql, body, values, false, id, ctx.today());
             SqlQuery update("UPDATE staff SET " + assignments + ", updated_at = :u WHERE id = :id");
             bindValues(update, values);
-            update.bind(ctx.nowText()).bind(id);
+            update.bind(":u", ctx.nowText()).bind(":id", id);
             update.run(sql);
             if (values.status != oldStatus) {
                 recordStatus(sql, id, oldStatus, values.status, change, ctx.user().id,
