@@ -82,6 +82,8 @@ void bindAmounts(SqlQuery& query, PayslipClass payslipClass, const PayslipDraft&
     const auto o = rules::totalsOf(body.other);
     const Money totalDeductions =
         payslipClass == PayslipClass::Driver ? d.totalDeductions : o.totalDeductions;
+    // :a1 … :a21, in the order of kAmountColumns.
+    int at = 0;
     for (const Money m : {body.driver.basicSalary,
                           body.driver.tripage,
                           tripageAuto,
@@ -103,7 +105,7 @@ void bindAmounts(SqlQuery& query, PayslipClass payslipClass, const PayslipDraft&
                           o.totalEarnings,
                           o.netPay,
                           totalDeductions}) {
-        query.bind(m.kobo());
+        query.bind(":a" + std::to_string(++at), m.kobo());
     }
 }
 
@@ -208,7 +210,7 @@ void updatePayslip(http::RequestContext& ctx, PayslipClass payslipClass, std::in
             " total_earnings = :a19, net_pay = :a20, total_deductions = :a21, notes = :t,"
             " updated_at = :u WHERE id = :id");
         bindAmounts(update, payslipClass, body, tripageAuto);
-        update.bind(body.notes).bind(ctx.nowText()).bind(id).run(sql);
+        update.bind(":t", body.notes).bind(":u", ctx.nowText()).bind(":id", id).run(sql);
     });
 }
 
@@ -409,15 +411,15 @@ std::int64_t insertPayslip(soci::session& sql, PayslipClass payslipClass, const 
         ") VALUES (:c, :n, :s, :y, :m, 'draft', :t, :b, :ca, :ua, :a1, :a2, :a3, :a4,"
         " :a5, :a6, :a7, :a8, :a9, :a10, :a11, :a12, :a13, :a14, :a15, :a16, :a17,"
         " :a18, :a19, :a20, :a21) RETURNING id");
-    insert.bind(std::string(info.key))
-        .bind(number)
-        .bind(person.id)
-        .bind(body.year)
-        .bind(body.month)
-        .bind(body.notes)
-        .bind(recorded.by)
-        .bind(recorded.at)
-        .bind(recorded.at);
+    insert.bind(":c", std::string(info.key))
+        .bind(":n", number)
+        .bind(":s", person.id)
+        .bind(":y", body.year)
+        .bind(":m", body.month)
+        .bind(":t", body.notes)
+        .bind(":b", recorded.by)
+        .bind(":ca", recorded.at)
+        .bind(":ua", recorded.at);
     bindAmounts(insert, payslipClass, body, tripageAuto);
     return insert.scalar(sql);
 }
