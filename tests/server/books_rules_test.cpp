@@ -280,9 +280,11 @@ const LedgerFacts kBank{std::string("1101"), "Bank", true, false, 0, "Dr", "asse
 const LedgerFacts kPetty{std::nullopt, "Petty cash", true, false, 0, "Dr", "asset"};
 const LedgerFacts kSeeded{std::string("1001"), "Cash", true, true, 0, "Dr", "asset"};
 
-std::function<void()> placed(std::optional<std::string> asked, std::optional<GroupFacts> parent,
-                             std::vector<std::int64_t> above, std::optional<std::int64_t> self,
-                             std::string nature = "asset") {
+std::function<void()> placed(const std::optional<std::string>& asked,
+                             const std::optional<GroupFacts>& parent,
+                             const std::vector<std::int64_t>& above,
+                             std::optional<std::int64_t> self,
+                             const std::string& nature = "asset") {
     return [=] { EXPECT_EQ(placedNature(asked, parent, above, self), nature); };
 }
 

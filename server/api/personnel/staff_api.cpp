@@ -22,7 +22,6 @@ namespace fleet::api {
 namespace {
 
 using brenmoor::common::Date;
-using brenmoor::common::Money;
 
 // The stored values a save works on.
 struct StaffValues {
