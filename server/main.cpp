@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/api/auth/auth_api.h"
+#include "server/api/auth/auth_service.h"
 #include "server/api/books/books_routes.h"
 #include "server/api/breakages/breakage_routes.h"
 #include "server/api/fleet/fleet_routes.h"
@@ -22,7 +23,6 @@
 #include "server/app/config.h"
 #include "server/app/first_run.h"
 #include "server/db/database.h"
-#include "server/domain/auth_service.h"
 #include "server/domain/fleet/office_calendar.h"
 #include "server/domain/login_throttle.h"
 #include "server/domain/passwords.h"
@@ -62,7 +62,7 @@ int run(const app::Config& config) {
     http::WorkerPool pool(database, config.workers, config.queryTimeout);
     http::WorkerPool publicPool(database, config.publicWorkers, config.queryTimeout);
     domain::LoginThrottle throttle({}, clock);
-    domain::AuthService auth(config.tokenLifetime, throttle, clock);
+    api::AuthService auth(config.tokenLifetime, throttle, clock);
 
     http::ApiRouter router(
         pool,

@@ -6,13 +6,13 @@
 #include <iostream>
 #include <string>
 
+#include "server/api/auth/auth_service.h"
 #include "server/app/demo_breakages.h"
 #include "server/app/demo_income.h"
 #include "server/app/demo_maintenance.h"
 #include "server/app/demo_payroll.h"
 #include "server/app/demo_trips.h"
 #include "server/db/database.h"
-#include "server/domain/auth_service.h"
 #include "server/domain/clock.h"
 #include "server/domain/fleet/office_calendar.h"
 #include "server/domain/passwords.h"

@@ -2,10 +2,10 @@
 
 #include <iostream>
 
+#include "server/api/auth/auth_service.h"
 #include "server/app/demo_data.h"
 #include "server/db/database.h"
 #include "server/db/migrations.h"
-#include "server/domain/auth_service.h"
 
 namespace fleet::app {
 
@@ -16,7 +16,7 @@ void prepareDatabase(soci::session& sql, const Config& config, const domain::Clo
         // The check and the insert share one write transaction: on SQLite a twin waits at its
         // BEGIN and then finds the superadmin there.
         db::Transaction tx(sql);
-        const bool created = domain::AuthService::ensureFirstSuperadmin(
+        const bool created = api::AuthService::ensureFirstSuperadmin(
             sql, config.adminEmail, config.adminPassword, config.adminName);
         tx.commit();
         if (created) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 
+#include "server/domain/books/chart_rules.h"
 #include "server/domain/books/mapping_keys.h"
 #include "server/domain/books/posting_plan.h"
 #include "server/domain/books/standard_chart.h"
@@ -238,6 +240,171 @@ TEST(PostingPlanTest, ReversalNetsTheOriginalToNothing) {
     }
     EXPECT_EQ(reversal[2].narration, "Brake overhaul");
     EXPECT_EQ(reversalNarration("JV-0012", "re-finalized"), "Reversal of JV-0012 (re-finalized)");
+}
+
+// One refusal of the chart of accounts, or none: what the rule threw, as the service answers it.
+struct Refusal {
+    std::string kind;  // "", "422 <field>" or "409"
+    std::string message;
+};
+
+Refusal refusalOf(const std::function<void()>& rule) {
+    try {
+        rule();
+    } catch (const InvalidInput& e) {
+        return {"422 " + e.errors().front().first, e.what()};
+    } catch (const ConflictingState& e) {
+        return {"409", e.what()};
+    }
+    return {};
+}
+
+struct ChartCase {
+    const char* name;
+    std::function<void()> rule;
+    Refusal expected;
+};
+
+class ChartRulesTest : public ::testing::TestWithParam<ChartCase> {};
+
+TEST_P(ChartRulesTest, RefusesOnlyWhatTheStoredFactsForbid) {
+    const Refusal got = refusalOf(GetParam().rule);
+    EXPECT_EQ(got.kind, GetParam().expected.kind);
+    EXPECT_EQ(got.message, GetParam().expected.message);
+}
+
+const GroupFacts kAssets{10, "asset", std::nullopt, false};
+const GroupFacts kCash{11, "asset", 10, false};
+const GroupFacts kStandard{1, "asset", std::nullopt, true};
+const LedgerFacts kBank{std::string("1101"), "Bank", true, false, 0, "Dr", "asset"};
+const LedgerFacts kPetty{std::nullopt, "Petty cash", true, false, 0, "Dr", "asset"};
+const LedgerFacts kSeeded{std::string("1001"), "Cash", true, true, 0, "Dr", "asset"};
+
+std::function<void()> placed(const std::optional<std::string>& asked,
+                             const std::optional<GroupFacts>& parent,
+                             const std::vector<std::int64_t>& above,
+                             std::optional<std::int64_t> self,
+                             const std::string& nature = "asset") {
+    return [=] { EXPECT_EQ(placedNature(asked, parent, above, self), nature); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chart, ChartRulesTest,
+    ::testing::Values(
+        ChartCase{"TopGroupNamesItsNature",
+                  placed("income", std::nullopt, {}, std::nullopt, "income"),
+                  {}},
+        ChartCase{"TopGroupWithoutNature",
+                  placed(std::nullopt, std::nullopt, {}, std::nullopt),
+                  {"422 nature", "The nature is required"}},
+        ChartCase{
+            "SubGroupTakesParentsNature", placed(std::nullopt, kAssets, {10}, std::nullopt), {}},
+        ChartCase{"SubGroupOfAnotherNature",
+                  placed("expense", kAssets, {10}, std::nullopt),
+                  {"422 nature", "A sub-group takes its parent's nature (Asset)"}},
+        ChartCase{"GroupUnderItsOwnChild",
+                  placed(std::nullopt, kCash, {11, 10}, 10),
+                  {"422 parent_id", "A group cannot sit under itself"}},
+        ChartCase{"GroupMovedBesideItself", placed(std::nullopt, kAssets, {10}, 12), {}},
+        ChartCase{"StandardGroupEdited",
+                  [] { checkGroupChange(kStandard, std::nullopt); },
+                  {"409", "Standard groups cannot be changed"}},
+        ChartCase{"GroupNatureChanged",
+                  [] { checkGroupChange(kCash, std::string("liability")); },
+                  {"422 nature", "A group keeps the nature it was created with"}},
+        ChartCase{"GroupMovedUnderOtherNature",
+                  [] { checkGroupMove(kCash, "expense"); },
+                  {"422 parent_id", "A sub-group takes its parent's nature (Expense)"}},
+        ChartCase{"EmptyGroupDeleted", [] { checkGroupDelete(kCash, {}); }, {}},
+        ChartCase{"StandardGroupDeleted",
+                  [] { checkGroupDelete(kStandard, {}); },
+                  {"409", "Standard groups cannot be changed"}},
+        ChartCase{"GroupWithALedgerDeleted",
+                  [] {
+                      checkGroupDelete(kCash, {1, 2, 1});
+                  },
+                  {"409", "Move or delete its 1 ledger first"}},
+        ChartCase{"GroupWithSubGroupsDeleted",
+                  [] {
+                      checkGroupDelete(kCash, {0, 2, 0});
+                  },
+                  {"409", "Move or delete its 2 sub-groups first"}},
+        ChartCase{
+            "GroupOfDeletedLedgersDeleted",
+            [] {
+                checkGroupDelete(kCash, {0, 0, 3});
+            },
+            {"409", "This group held ledgers that are kept for the record; it cannot be deleted"}},
+        ChartCase{"NewInactiveLedgerWithOpening",
+                  [] { checkNewLedger(false, 500); },
+                  {"422 is_active", "A ledger with an opening balance cannot be inactive"}},
+        ChartCase{"NewInactiveLedgerAtZero", [] { checkNewLedger(false, 0); }, {}},
+        ChartCase{"LedgerWithBalanceMadeInactive",
+                  [] {
+                      checkLedgerChange(kBank, "asset", false, {0, 0, -1});
+                  },
+                  {"409", "Ledger 1101 has a balance and cannot be made inactive until it is 0"}},
+        ChartCase{"LedgerAtZeroMadeInactive",
+                  [] {
+                      checkLedgerChange(kBank, "asset", false, {4, 0, 0});
+                  },
+                  {}},
+        ChartCase{"MappedLedgerMadeInactive",
+                  [] {
+                      checkLedgerChange(kPetty, "asset", false, {0, 1, 0});
+                  },
+                  {"409",
+                   "Ledger Petty cash is used by a ledger mapping and cannot be made inactive;"
+                   " assign the mapping elsewhere first"}},
+        ChartCase{"InactiveLedgerWithBalanceEdited",
+                  [] {
+                      LedgerFacts inactive = kBank;
+                      inactive.active = false;
+                      checkLedgerChange(inactive, "asset", false, {0, 0, 900});
+                  },
+                  {}},
+        ChartCase{
+            "LedgerWithTransactionsChangesNature",
+            [] {
+                checkLedgerChange(kBank, "expense", true, {1, 0, 0});
+            },
+            {"409", "Ledger 1101 has transactions and cannot move to a group of another nature"}},
+        ChartCase{
+            "UnusedLedgerChangesNature", [] { checkLedgerChange(kBank, "expense", true, {}); }, {}},
+        ChartCase{"UnusedLedgerDeleted", [] { checkLedgerDelete(kBank, {}); }, {}},
+        ChartCase{"StandardLedgerDeleted",
+                  [] { checkLedgerDelete(kSeeded, {}); },
+                  {"409",
+                   "Ledger 1001 is a standard ledger and cannot be deleted; make it inactive"
+                   " instead"}},
+        ChartCase{"LedgerWithOpeningDeleted",
+                  [] {
+                      LedgerFacts opened = kBank;
+                      opened.opening = 100;
+                      checkLedgerDelete(opened, {});
+                  },
+                  {"409",
+                   "Ledger 1101 has transactions and cannot be deleted; make it inactive instead"}},
+        ChartCase{"PostedLedgerDeleted",
+                  [] {
+                      checkLedgerDelete(kBank, {2, 0, 0});
+                  },
+                  {"409",
+                   "Ledger 1101 has transactions and cannot be deleted; make it inactive instead"}},
+        ChartCase{"MappedLedgerDeleted",
+                  [] {
+                      checkLedgerDelete(kBank, {0, 1, 0});
+                  },
+                  {"409",
+                   "Ledger 1101 is used by a ledger mapping and cannot be deleted; assign the"
+                   " mapping elsewhere first"}}),
+    [](const ::testing::TestParamInfo<ChartCase>& info) { return std::string(info.param.name); });
+
+TEST(ChartNamesTest, OnlyTheStandardDifferenceLedgerIsComputed) {
+    EXPECT_TRUE(isOpeningDifference(std::string(kOpeningDifferenceCode), true));
+    EXPECT_FALSE(isOpeningDifference(std::string(kOpeningDifferenceCode), false));
+    EXPECT_FALSE(isOpeningDifference(std::nullopt, true));
+    EXPECT_EQ(ledgerHandle(std::nullopt, "Petty cash"), "Ledger Petty cash");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "server/api/breakages/driver_breakage_account.h"
 #include "server/api/shared/row_reader.h"
 #include "tests/server/support/service_fixture.h"
+#include "tests/server/support/trip_body.h"
 
 namespace fleet::test::breakages_api {
 namespace {
@@ -100,18 +101,7 @@ protected:
     }
     static json trip(const std::string& date, const std::string& shipment, long long truckId,
                      long long driverId, const std::vector<long long>& products) {
-        json lines = json::array();
-        for (long long id : products) {
-            lines.push_back({{"product_id", id}, {"quantity", 300}});
-        }
-        return {{"date", date},         {"waybill_number", shipment},
-                {"truck_id", truckId},  {"driver_id", driverId},
-                {"products", lines},    {"kilometer", 100},
-                {"diesel", 120.5},      {"customer", "Shoprite Lekki"},
-                {"location", "Lekki"},  {"loading_location", ""},
-                {"capacity", nullptr},  {"cod_status", "pending"},
-                {"loaded_at", nullptr}, {"notes", ""},
-                {"trip_leg", 2},        {"no_of_trip", 1}};
+        return tripBody(date, shipment, truckId, driverId, products);
     }
     static json counts(long long product, double reject, double fullReturn, double allowance,
                        double crates, double empties, double debt) {

@@ -1,11 +1,14 @@
 // Rules of the service core that need no running service.
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "server/api/shared/sql_query.h"
 #include "server/app/config.h"
 #include "server/db/database.h"
 #include "server/db/migrations.h"
@@ -463,6 +466,74 @@ TEST(QueryDeadline, StopsPostgresqlStatementsPastTheLimit) {
     *sql << "SELECT 1", soci::into(one);
     EXPECT_EQ(one, 1);
 }
+
+// Values bound by name land at their placeholders on both engines, whatever the order of the
+// calls, beside values still bound by position.
+class NamedBinding : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        std::string url = "sqlite::memory:";
+        if (GetParam() == "postgresql") {
+            const char* pg = std::getenv("FLEET_TEST_PG_URL");
+            if (pg == nullptr) {
+                GTEST_SKIP() << "FLEET_TEST_PG_URL is not set (no PostgreSQL test cluster)";
+            }
+            url = pg;
+        }
+        database_ = std::make_unique<db::Database>(db::DatabaseUrl::parse(url));
+        sql_ = database_->open();
+    }
+    // The row a SELECT of three values answers, as text.
+    std::string row(const api::SqlQuery& query) {
+        std::string answer;
+        query.each(*sql_, [&](const soci::row& r) {
+            for (std::size_t i = 0; i < r.size(); ++i) {
+                answer +=
+                    (i ? "|" : "") + (r.get_indicator(i) == soci::i_null ? std::string("null")
+                                                                         : r.get<std::string>(i));
+            }
+        });
+        return answer;
+    }
+    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<soci::session> sql_;
+};
+
+TEST_P(NamedBinding, PutsEachValueAtItsPlaceholders) {
+    const std::int64_t big = 9007199254740993;  // past a double's exact range
+    // Out of call order, one name twice, a colon inside quoted text.
+    api::SqlQuery swapped("SELECT CAST(:b AS TEXT), CAST(:a AS TEXT), ':a', CAST(:b AS TEXT)");
+    swapped.bind(":a", "first").bind(":b", "second");
+    EXPECT_EQ(row(swapped), "second|first|:a|second");
+
+    api::SqlQuery numbers("SELECT CAST(:n AS TEXT), CAST(:none AS TEXT)");
+    numbers.bind(":none", std::optional<std::int64_t>()).bind(":n", big);
+    EXPECT_EQ(row(numbers), "9007199254740993|null");
+
+    // Positional values fill the placeholders no name claims, in text order.
+    api::SqlQuery mixed("SELECT CAST(:x AS TEXT), CAST(:named AS TEXT), CAST(:y AS TEXT)");
+    mixed.bind(":named", 7).bind("x").bind(std::int64_t{8});
+    EXPECT_EQ(row(mixed), "x|7|8");
+}
+
+TEST_P(NamedBinding, RefusesNamesTheTextLacksAndPlaceholdersLeftOpen) {
+    api::SqlQuery typo("SELECT CAST(:day AS TEXT)");
+    typo.bind(":dya", "2026-01-05");
+    EXPECT_THROW(row(typo), std::logic_error);
+
+    api::SqlQuery open("SELECT CAST(:a AS TEXT), CAST(:b AS TEXT)");
+    open.bind(":a", "1");
+    EXPECT_THROW(row(open), std::logic_error);
+
+    api::SqlQuery twice("SELECT CAST(:a AS TEXT)");
+    twice.bind(":a", "1").bind(":a", "2");
+    EXPECT_THROW(row(twice), std::logic_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, NamedBinding, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 }  // namespace
 }  // namespace fleet

@@ -13,6 +13,7 @@
 #include "server/api/fleet/odometer.h"
 #include "server/api/shared/row_reader.h"
 #include "tests/server/support/service_fixture.h"
+#include "tests/server/support/trip_body.h"
 
 namespace fleet::test::maintenance_api {
 namespace {
@@ -428,25 +429,8 @@ TEST_P(MaintenanceApiTest, KeptComplianceFiguresEqualAFreshComputationAfterEvery
                                                  {"product_price", 9600},
                                                  {"crate_price", 1500},
                                                  {"bottle_price", 60}})["id"];
-    const auto tripBody = [&](const std::string& date, const std::string& shipment,
-                              long long truckId, int km) {
-        return json{{"date", date},
-                    {"waybill_number", shipment},
-                    {"truck_id", truckId},
-                    {"driver_id", musa},
-                    {"products", {{{"product_id", star}, {"quantity", 300}}}},
-                    {"kilometer", km},
-                    {"diesel", 120.5},
-                    {"customer", "Shoprite Lekki"},
-                    {"location", "Lekki"},
-                    {"loading_location", ""},
-                    {"capacity", nullptr},
-                    {"cod_status", "pending"},
-                    {"loaded_at", nullptr},
-                    {"notes", ""},
-                    {"trip_leg", 2},
-                    {"no_of_trip", 1}};
-    };
+    const auto tripOf = [&](const std::string& date, const std::string& shipment, long long truckId,
+                            int km) { return tripBody(date, shipment, truckId, musa, {star}, km); };
     std::map<std::string, long long> ids;
     const auto ok = [&](const std::string& method, const std::string& path, const json& body) {
         auto response = send(method, path, body);
@@ -462,17 +446,17 @@ TEST_P(MaintenanceApiTest, KeptComplianceFiguresEqualAFreshComputationAfterEvery
     };
     const std::vector<Step> steps = {
         {"trip created",
-         [&] { ids["a"] = ok("POST", "/trips", tripBody("2026-03-10", "W-1", abc, 100))["id"]; }},
+         [&] { ids["a"] = ok("POST", "/trips", tripOf("2026-03-10", "W-1", abc, 100))["id"]; }},
         {"trip of last year",
-         [&] { ids["b"] = ok("POST", "/trips", tripBody("2025-12-30", "W-2", abc, 80))["id"]; }},
+         [&] { ids["b"] = ok("POST", "/trips", tripOf("2025-12-30", "W-2", abc, 80))["id"]; }},
         {"trip dated ahead",
-         [&] { ids["c"] = ok("POST", "/trips", tripBody("2026-03-18", "W-3", abc, 60))["id"]; }},
+         [&] { ids["c"] = ok("POST", "/trips", tripOf("2026-03-18", "W-3", abc, 60))["id"]; }},
         {"trip moved to another truck and lengthened",
-         [&] { ok("PUT", tripPath("a"), tripBody("2026-03-10", "W-1", xyz, 250)); }},
+         [&] { ok("PUT", tripPath("a"), tripOf("2026-03-10", "W-1", xyz, 250)); }},
         {"trip moved into this year",
-         [&] { ok("PUT", tripPath("b"), tripBody("2026-01-05", "W-2", abc, 80)); }},
+         [&] { ok("PUT", tripPath("b"), tripOf("2026-01-05", "W-2", abc, 80)); }},
         {"trip dated ahead brought to today",
-         [&] { ok("PUT", tripPath("c"), tripBody("2026-03-14", "W-3", abc, 60)); }},
+         [&] { ok("PUT", tripPath("c"), tripOf("2026-03-14", "W-3", abc, 60)); }},
         {"trip deleted", [&] { ok("DELETE", tripPath("b"), nullptr); }},
         {"freight repriced outside the forms",
          [&] { sql() << "UPDATE trips SET computed_freight = computed_freight + 12345"; }},
@@ -498,7 +482,7 @@ TEST_P(MaintenanceApiTest, KeptComplianceFiguresEqualAFreshComputationAfterEvery
                 {{"last_service_odometer", 41000}, {"last_service_date", "2026-03-12"}});
          }},
         {"trip after the service",
-         [&] { ok("POST", "/trips", tripBody("2026-03-13", "W-4", xyz, 120)); }},
+         [&] { ok("POST", "/trips", tripOf("2026-03-13", "W-4", xyz, 120)); }},
         {"record deleted",
          [&] { ok("DELETE", "/truck-maintenance/" + std::to_string(ids.at("r")), nullptr); }},
         {"trip row removed outright",

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/server/support/service_fixture.h"
+#include "tests/server/support/trip_body.h"
 
 namespace fleet::test::payroll_api {
 namespace {
@@ -90,25 +91,7 @@ protected:
     }
     long long trip(const Fleet& f, long long driver, const std::string& date,
                    const std::string& waybill) {
-        json lines = {{{"product_id", f.star}, {"quantity", 300}},
-                      {{"product_id", f.malta}, {"quantity", 300}}};
-        return created("/trips",
-                       {{"date", date},
-                        {"waybill_number", waybill},
-                        {"truck_id", f.truck},
-                        {"driver_id", driver},
-                        {"products", lines},
-                        {"kilometer", 100},
-                        {"diesel", 120.5},
-                        {"customer", "Shoprite Lekki"},
-                        {"location", "Lekki"},
-                        {"loading_location", ""},
-                        {"capacity", nullptr},
-                        {"cod_status", "pending"},
-                        {"loaded_at", nullptr},
-                        {"notes", ""},
-                        {"trip_leg", 2},
-                        {"no_of_trip", 1}},
+        return created("/trips", tripBody(date, waybill, f.truck, driver, {f.star, f.malta}),
                        owner());
     }
     // Breakages worth 15,100.00 on the trip: 7,300.00 (bottles) and 7,800.00 (cans).

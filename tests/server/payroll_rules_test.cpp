@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "server/domain/errors.h"
+#include "server/domain/payroll/draft_rules.h"
 #include "server/domain/payroll/payslip_class.h"
 #include "server/domain/payroll/payslip_figures.h"
 #include "tests/server/support/literals.h"
@@ -112,6 +116,60 @@ TEST(PayslipClassTest, EachStaffTypeBelongsToItsClasses) {
               "Amina Yusuf already has PS-STAFF-2026-014 for March 2026 on Staff Payslips");
     EXPECT_EQ(payslipNarration("PS-DRV-2026-014", "Musa Bello", 2026, 3),
               "Auto: payslip PS-DRV-2026-014 \u2014 Musa Bello, March 2026");
+}
+
+struct DraftCase {
+    const char* name;
+    const char* status;
+    DraftAction action;
+    std::optional<std::string> refusal;  // the 409's message; none when allowed
+};
+
+class DraftActionTest : public ::testing::TestWithParam<DraftCase> {};
+
+TEST_P(DraftActionTest, AFinalizedDocumentIsKeptAsItIs) {
+    const DraftCase& c = GetParam();
+    for (const char* kind : {"payslip", "invoice"}) {
+        try {
+            checkDraftAction(kind, "INV-2026-0004", c.status, c.action);
+            EXPECT_FALSE(c.refusal) << kind;
+        } catch (const ConflictingState& e) {
+            ASSERT_TRUE(c.refusal) << kind;
+            std::string expected = *c.refusal;
+            if (const auto at = expected.find("{kind}"); at != std::string::npos) {
+                expected.replace(at, 6, kind);
+            }
+            EXPECT_EQ(e.what(), expected);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, DraftActionTest,
+    ::testing::Values(
+        DraftCase{"DraftEdited", "draft", DraftAction::Edit, std::nullopt},
+        DraftCase{"DraftFinalized", "draft", DraftAction::Finalize, std::nullopt},
+        DraftCase{"DraftDeleted", "draft", DraftAction::Delete, std::nullopt},
+        DraftCase{"FinalizedEdited", "finalized", DraftAction::Edit,
+                  std::string("INV-2026-0004 is finalized")},
+        DraftCase{"FinalizedAgain", "finalized", DraftAction::Finalize,
+                  std::string("Already finalized")},
+        DraftCase{"FinalizedDeleted", "finalized", DraftAction::Delete,
+                  std::string("INV-2026-0004 is finalized; a finalized {kind} cannot be deleted")}),
+    [](const ::testing::TestParamInfo<DraftCase>& info) { return std::string(info.param.name); });
+
+TEST(PayslipPeriodTest, APayslipKeepsItsPersonAndMonth) {
+    const PayslipPeriod stored{7, 2026, 3};
+    EXPECT_NO_THROW(checkPeriodKept(stored, {7, 2026, 3}, "driver_id"));
+    for (const PayslipPeriod& sent :
+         {PayslipPeriod{8, 2026, 3}, PayslipPeriod{7, 2025, 3}, PayslipPeriod{7, 2026, 4}}) {
+        try {
+            checkPeriodKept(stored, sent, "driver_id");
+            ADD_FAILURE() << sent.personId << " " << sent.year << "-" << sent.month;
+        } catch (const InvalidInput& e) {
+            EXPECT_EQ(e.errors().front().first, "driver_id");
+        }
+    }
 }
 
 }  // namespace

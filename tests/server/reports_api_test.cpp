@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/server/support/service_fixture.h"
+#include "tests/server/support/trip_body.h"
 
 namespace fleet::test::reports_api {
 namespace {
@@ -80,22 +81,12 @@ protected:
 
     json trip(const char* date, const char* shipment, long long truckId, const char* km,
               const char* diesel, int capacity) const {
-        return {{"date", date},
-                {"waybill_number", shipment},
-                {"truck_id", truckId},
-                {"driver_id", driver},
-                {"products", json::array({{{"product_id", star}, {"quantity", 600}}})},
-                {"kilometer", km},
-                {"diesel", diesel},
-                {"customer", "Shoprite Lekki"},
-                {"location", "Lekki"},
-                {"loading_location", "Ikeja Brewery"},
-                {"capacity", capacity},
-                {"cod_status", "pending"},
-                {"loaded_at", nullptr},
-                {"notes", ""},
-                {"trip_leg", 2},
-                {"no_of_trip", 1}};
+        json body = tripBody(date, shipment, truckId, driver, {star}, km);
+        body["products"][0]["quantity"] = 600;
+        body["diesel"] = diesel;
+        body["loading_location"] = "Ikeja Brewery";
+        body["capacity"] = capacity;
+        return body;
     }
 
     json preview() { return data("/reports/income/preview?week=11&year=2026", owner); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/server/support/service_fixture.h"
+#include "tests/server/support/trip_body.h"
 
 namespace fleet::test::trips_api {
 namespace {
@@ -100,25 +101,12 @@ protected:
         o.malt = product("Maltina 33cl", token);
         return o;
     }
+    // As the program sends it: the shipment also under its former name.
     static json trip(const std::string& date, const std::string& shipment, long long truckId,
                      long long driverId, long long productId, const json& kilometer) {
-        return {{"date", date},
-                {"waybill_number", shipment},
-                {"shipment_number", shipment},
-                {"truck_id", truckId},
-                {"driver_id", driverId},
-                {"products", json::array({{{"product_id", productId}, {"quantity", 300}}})},
-                {"kilometer", kilometer},
-                {"diesel", 120.5},
-                {"customer", "Shoprite Lekki"},
-                {"location", "Lekki"},
-                {"loading_location", ""},
-                {"capacity", nullptr},
-                {"cod_status", "pending"},
-                {"loaded_at", nullptr},
-                {"notes", ""},
-                {"trip_leg", 2},
-                {"no_of_trip", 1}};
+        json body = tripBody(date, shipment, truckId, driverId, {productId}, kilometer);
+        body["shipment_number"] = shipment;
+        return body;
     }
     long long odometer(long long truckId, const std::string& token) {
         return data("/trucks/" + std::to_string(truckId), token)["current_odometer"];

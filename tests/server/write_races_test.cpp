@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/server/support/service_fixture.h"
+#include "tests/server/support/trip_body.h"
 
 namespace fleet::test::write_races {
 namespace {
@@ -106,16 +107,7 @@ protected:
     }
     static json trip(const Office& o, const std::string& date, const std::string& shipment,
                      const std::vector<long long>& products, int kilometer = 100) {
-        json lines = json::array();
-        for (const long long product : products) {
-            lines.push_back({{"product_id", product}, {"quantity", 300}});
-        }
-        return {{"date", date},        {"waybill_number", shipment},
-                {"truck_id", o.truck}, {"driver_id", o.driver},
-                {"products", lines},   {"kilometer", kilometer},
-                {"diesel", 120.5},     {"customer", "Shoprite Lekki"},
-                {"location", "Lekki"}, {"cod_status", "pending"},
-                {"trip_leg", 2},       {"no_of_trip", 1}};
+        return tripBody(date, shipment, o.truck, o.driver, products, kilometer);
     }
 
     std::string token_;

@@ -18,7 +18,7 @@ Json userJson(const domain::User& user) {
 }
 }  // namespace
 
-void registerAuthRoutes(http::ApiRouter& router, domain::AuthService& auth) {
+void registerAuthRoutes(http::ApiRouter& router, AuthService& auth) {
     router.publicPost("/auth/login", [&auth](http::RequestContext& ctx) {
         http::BodyReader body(ctx.body());
         const std::string email = body.requiredText("email", "email");

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "server/domain/auth_service.h"
+#include "server/api/auth/auth_service.h"
 #include "server/http/api_router.h"
 
 namespace fleet::api {
 
 // POST /auth/login, POST /auth/logout, GET /auth/profile.
-void registerAuthRoutes(http::ApiRouter& router, domain::AuthService& auth);
+void registerAuthRoutes(http::ApiRouter& router, AuthService& auth);
 
 }  // namespace fleet::api

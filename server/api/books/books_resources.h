@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <soci/soci.h>
 
 #include "common/date.h"
+#include "server/api/shared/resource.h"
 #include "server/http/api_router.h"
 #include "server/http/json.h"
 
@@ -13,9 +15,17 @@
 namespace fleet::api::books {
 
 void registerChartRoutes(http::ApiRouter& router);
+void registerGroupRoutes(http::ApiRouter& router);
+void registerLedgerRoutes(http::ApiRouter& router);
 void registerVoucherRoutes(http::ApiRouter& router);
 void registerMappingRoutes(http::ApiRouter& router);
 void registerReportRoutes(http::ApiRouter& router);
+
+// The chart of accounts: groups (answered as a tree) and their ledgers.
+std::shared_ptr<const Resource> accountGroups();
+std::shared_ptr<const Resource> ledgers();
+// A ledger row of `ledgers()->select` as answered; with its group's name and nature when asked.
+Json ledgerJson(const soci::row& row, bool withGroup);
 
 // A ledger's opening balance signed (Dr +, Cr −), with the opening-balance-difference ledger's
 // computed from every other ledger's.

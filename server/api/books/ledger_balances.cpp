@@ -89,11 +89,7 @@ void upsert(soci::session& sql, const Changes& changes, const std::string& table
         }
         values += ")";
         query.append(values);
-        query.bind(static_cast<long long>(key.first))
-            .bind(key.second)
-            .bind(static_cast<long long>(sums.debit))
-            .bind(static_cast<long long>(sums.credit))
-            .bind(static_cast<long long>(sums.lines));
+        query.bind(key.first).bind(key.second).bind(sums.debit).bind(sums.credit).bind(sums.lines);
         ++index;
         emptied = emptied || sums.lines < 0;
     }
@@ -119,7 +115,7 @@ void upsert(soci::session& sql, const Changes& changes, const std::string& table
             text += keyColumn;
             text += " = :d AND line_count = 0";
             auto drop = SqlQuery::kept(text);
-            drop.bind(static_cast<long long>(key.first)).bind(key.second).run(sql);
+            drop.bind(key.first).bind(key.second).run(sql);
         }
     }
 }
@@ -152,7 +148,7 @@ std::map<std::int64_t, PostedSums> daySums(soci::session& sql, const std::option
         " CAST(SUM(credit_amount) AS BIGINT) AS cr, CAST(SUM(line_count) AS BIGINT) AS n FROM"
         " ledger_day_balances WHERE 1 = 1");
     if (ledgerId) {
-        query.append(" AND ledger_account_id = :l").bind(static_cast<long long>(*ledgerId));
+        query.append(" AND ledger_account_id = :l").bind(*ledgerId);
     }
     if (from) {
         query.append(" AND balance_date >= :f").bind(from->to_string());
@@ -200,7 +196,7 @@ std::map<std::int64_t, PostedSums> keptSums(soci::session& sql, const std::optio
         " CAST(SUM(credit_amount) AS BIGINT) AS cr, CAST(SUM(line_count) AS BIGINT) AS n FROM"
         " ledger_month_balances WHERE 1 = 1");
     if (ledgerId) {
-        query.append(" AND ledger_account_id = :l").bind(static_cast<long long>(*ledgerId));
+        query.append(" AND ledger_account_id = :l").bind(*ledgerId);
     }
     if (firstMonth) {
         query.append(" AND balance_month >= :f").bind(firstMonth->to_string());
@@ -229,7 +225,7 @@ std::vector<DaySums> keptDays(soci::session& sql, std::int64_t ledgerId, Date fr
         "SELECT balance_date, debit_amount, credit_amount, line_count FROM ledger_day_balances"
         " WHERE ledger_account_id = :l AND balance_date >= :f AND balance_date <= :t ORDER BY"
         " balance_date");
-    query.bind(static_cast<long long>(ledgerId)).bind(from.to_string()).bind(to.to_string());
+    query.bind(":l", ledgerId).bind(":f", from.to_string()).bind(":t", to.to_string());
     std::vector<DaySums> days;
     query.each(sql, [&](const soci::row& row) {
         days.push_back({rows::text(row, "balance_date"),
@@ -250,9 +246,9 @@ std::vector<DaySums> keptMonths(soci::session& sql, std::int64_t ledgerId, Date 
         "SELECT balance_month, debit_amount, credit_amount, line_count FROM"
         " ledger_month_balances WHERE ledger_account_id = :l AND balance_month >= :f AND"
         " balance_month <= :t ORDER BY balance_month");
-    query.bind(static_cast<long long>(ledgerId))
-        .bind(firstOfMonth(from).to_string())
-        .bind(to.to_string());
+    query.bind(":l", ledgerId)
+        .bind(":f", firstOfMonth(from).to_string())
+        .bind(":t", to.to_string());
     std::vector<DaySums> months;
     query.each(sql, [&](const soci::row& row) {
         months.push_back({rows::text(row, "balance_month"),

@@ -95,7 +95,7 @@ void saveAssignments(soci::session& sql, const std::vector<Assignment>& assignme
         SqlQuery ledger(
             "SELECT a.code, a.name, a.is_active, a.deleted_at, g.nature FROM ledger_accounts a"
             " JOIN account_groups g ON g.id = a.account_group_id WHERE a.id = :id");
-        ledger.bind(static_cast<long long>(a.ledgerId));
+        ledger.bind(":id", a.ledgerId);
         std::optional<Json> found;
         ledger.each(sql, [&](const soci::row& row) {
             found =
@@ -130,10 +130,10 @@ void saveAssignments(soci::session& sql, const std::vector<Assignment>& assignme
         SqlQuery update(
             "UPDATE ledger_mappings SET ledger_account_id = :l, updated_by = :b, updated_at = :u"
             " WHERE mapping_key = :k");
-        update.bind(static_cast<long long>(a.ledgerId))
-            .bind(static_cast<long long>(ctx.user().id))
-            .bind(ctx.nowText())
-            .bind(a.key)
+        update.bind(":l", a.ledgerId)
+            .bind(":b", ctx.user().id)
+            .bind(":u", ctx.nowText())
+            .bind(":k", a.key)
             .run(sql);
     }
     if (!problems.empty()) {

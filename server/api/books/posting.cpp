@@ -40,7 +40,7 @@ StoredVoucher lockVoucher(soci::session& sql, std::int64_t id) {
         "SELECT id, voucher_number, voucher_type, voucher_date, status, deleted_at, reverses_id,"
         " reversed_by_id, source_kind, source_id, source_label FROM vouchers WHERE id = :id" +
         lockForUpdate(sql));
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     std::optional<StoredVoucher> found;
     query.each(sql, [&](const soci::row& row) {
         StoredVoucher v;
@@ -68,7 +68,7 @@ rules::MappedLedger mappedLedger(soci::session& sql, const std::string& key) {
     SqlQuery query(
         "SELECT m.ledger_account_id, a.code, a.is_active, a.deleted_at FROM ledger_mappings m"
         " LEFT JOIN ledger_accounts a ON a.id = m.ledger_account_id WHERE m.mapping_key = :k");
-    query.bind(key);
+    query.bind(":k", key);
     query.each(sql, [&](const soci::row& row) {
         mapped.ledgerId = rows::optInt(row, "ledger_account_id");
         mapped.code = rows::optText(row, "code").value_or("");
@@ -87,7 +87,7 @@ std::string takeVoucherNumber(soci::session& sql, rules::VoucherType type) {
     auto bump = SqlQuery::kept(
         "UPDATE number_sequences SET last_value = last_value + 1 WHERE name = :n RETURNING"
         " last_value");
-    bump.bind(name);
+    bump.bind(":n", name);
     const long long value = bump.scalar(sql);
     if (value <= 0) {
         throw std::logic_error("voucher counter " + name + " is missing");
@@ -106,7 +106,7 @@ std::string provisionalNumber() {
 std::string numberVoucher(soci::session& sql, std::int64_t voucherId, rules::VoucherType type) {
     const std::string number = takeVoucherNumber(sql, type);
     auto update = SqlQuery::kept("UPDATE vouchers SET voucher_number = :n WHERE id = :id");
-    update.bind(number).bind(static_cast<long long>(voucherId)).run(sql);
+    update.bind(":n", number).bind(":id", voucherId).run(sql);
     return number;
 }
 
@@ -127,11 +127,11 @@ std::vector<std::int64_t> writeLines(soci::session& sql, std::int64_t voucherId,
         }
         values += ")";
         insert.append(values);
-        insert.bind(static_cast<long long>(voucherId))
-            .bind(static_cast<long long>(lineNo))
-            .bind(static_cast<long long>(line.ledgerId))
-            .bind(static_cast<long long>(line.debit.kobo()))
-            .bind(static_cast<long long>(line.credit.kobo()))
+        insert.bind(voucherId)
+            .bind(lineNo)
+            .bind(line.ledgerId)
+            .bind(line.debit.kobo())
+            .bind(line.credit.kobo())
             .bind(line.narration.empty() ? std::optional<std::string>()
                                          : std::optional<std::string>(line.narration))
             .bind(date);
@@ -160,7 +160,7 @@ std::map<std::int64_t, LedgerName> checkLedgersUsable(
             const std::string n = std::to_string(index);
             std::string placeholder = index++ == 0 ? ":id" : ", :id";
             placeholder += n;
-            query.append(placeholder).bind(static_cast<long long>(line.ledgerId));
+            query.append(placeholder).bind(line.ledgerId);
         }
     }
     query.append(")" + lockForShare(sql));
@@ -198,18 +198,20 @@ WrittenVoucher writeVoucher(soci::session& sql, const NewVoucher& voucher,
         "INSERT INTO vouchers (voucher_type, voucher_number, voucher_date, narration, status,"
         " is_auto_posted, source_kind, source_id, source_label, created_by, created_at,"
         " updated_at) VALUES (:t, :n, :d, :r, :s, :a, :sk, :si, :sl, :b, :c, :u) RETURNING id");
-    insert.bind(std::string(rules::typeName(voucher.type)))
-        .bind(provisionalNumber())
-        .bind(voucher.date.to_string())
-        .bind(voucher.narration)
-        .bind(std::string(voucher.posted ? "posted" : "draft"))
-        .bind(static_cast<long long>(voucher.autoPosted ? 1 : 0))
-        .bind(voucher.source ? std::optional<std::string>(voucher.source->kind) : std::nullopt)
-        .bind(voucher.source ? std::optional<long long>(voucher.source->id) : std::nullopt)
-        .bind(voucher.source ? std::optional<std::string>(voucher.source->label) : std::nullopt)
-        .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-        .bind(recorded.at)
-        .bind(recorded.at);
+    insert.bind(":t", std::string(rules::typeName(voucher.type)))
+        .bind(":n", provisionalNumber())
+        .bind(":d", voucher.date.to_string())
+        .bind(":r", voucher.narration)
+        .bind(":s", std::string(voucher.posted ? "posted" : "draft"))
+        .bind(":a", voucher.autoPosted ? 1 : 0)
+        .bind(":sk",
+              voucher.source ? std::optional<std::string>(voucher.source->kind) : std::nullopt)
+        .bind(":si", voucher.source ? std::optional<long long>(voucher.source->id) : std::nullopt)
+        .bind(":sl",
+              voucher.source ? std::optional<std::string>(voucher.source->label) : std::nullopt)
+        .bind(":b", recorded.by)
+        .bind(":c", recorded.at)
+        .bind(":u", recorded.at);
     written.id = insert.scalar(sql);
     written.lineIds = writeLines(sql, written.id, voucher.date.to_string(), voucher.lines);
     // What every post shares (the type's counter, the busiest ledgers' day and month rows) is
@@ -254,7 +256,7 @@ std::vector<rules::VoucherLine> voucherLines(soci::session& sql, std::int64_t vo
     SqlQuery query(
         "SELECT ledger_account_id, debit_amount, credit_amount, line_narration FROM voucher_lines"
         " WHERE voucher_id = :v ORDER BY line_no");
-    query.bind(static_cast<long long>(voucherId));
+    query.bind(":v", voucherId);
     query.each(sql, [&](const soci::row& row) {
         lines.push_back({rows::toInt(row, "ledger_account_id"),
                          Money::from_kobo(rows::toInt(row, "debit_amount")),
@@ -290,29 +292,29 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
         " is_auto_posted, source_kind, source_id, source_label, reverses_id, created_by,"
         " created_at, updated_at) VALUES (:t, :n, :d, :r, 'posted', 1, :sk, :si, :sl, :rv, :b,"
         " :c, :u) RETURNING id");
-    insert.bind(std::string(rules::typeName(original.type)))
-        .bind(provisionalNumber())
-        .bind(original.date)
-        .bind(rules::reversalNarration(original.number, why))
-        .bind(original.sourceKind)
-        .bind(original.sourceId ? std::optional<long long>(*original.sourceId) : std::nullopt)
-        .bind(original.sourceLabel)
-        .bind(static_cast<long long>(voucherId))
-        .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-        .bind(recorded.at)
-        .bind(recorded.at);
+    insert.bind(":t", std::string(rules::typeName(original.type)))
+        .bind(":n", provisionalNumber())
+        .bind(":d", original.date)
+        .bind(":r", rules::reversalNarration(original.number, why))
+        .bind(":sk", original.sourceKind)
+        .bind(":si",
+              original.sourceId ? std::optional<long long>(*original.sourceId) : std::nullopt)
+        .bind(":sl", original.sourceLabel)
+        .bind(":rv", voucherId)
+        .bind(":b", recorded.by)
+        .bind(":c", recorded.at)
+        .bind(":u", recorded.at);
     const std::int64_t reversalId = insert.scalar(sql);
     writeLines(sql, reversalId, original.date, lines);
     SqlQuery link(markDeleted
                       ? "UPDATE vouchers SET reversed_by_id = :r, updated_at = :u, deleted_at = :d,"
                         " deleted_by = :b WHERE id = :id"
                       : "UPDATE vouchers SET reversed_by_id = :r, updated_at = :u WHERE id = :id");
-    link.bind(static_cast<long long>(reversalId)).bind(recorded.at);
+    link.bind(reversalId).bind(recorded.at);
     if (markDeleted) {
-        link.bind(recorded.at)
-            .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt);
+        link.bind(recorded.at).bind(recorded.by);
     }
-    link.bind(static_cast<long long>(voucherId)).run(sql);
+    link.bind(voucherId).run(sql);
     // The shared rows last, as for any post.
     numberVoucher(sql, reversalId, original.type);
     BalanceChange kept;
@@ -327,7 +329,7 @@ std::optional<std::int64_t> reverseLiveVoucher(soci::session& sql, const std::st
     SqlQuery query(
         "SELECT id FROM vouchers WHERE source_kind = :k AND source_id = :i AND status = 'posted'"
         " AND deleted_at IS NULL AND reverses_id IS NULL AND reversed_by_id IS NULL ORDER BY id");
-    query.bind(sourceKind).bind(static_cast<long long>(sourceId));
+    query.bind(":k", sourceKind).bind(":i", sourceId);
     std::vector<std::int64_t> live;
     query.each(sql, [&](const soci::row& row) { live.push_back(rows::toInt(row, "id")); });
     std::optional<std::int64_t> last;

@@ -172,7 +172,7 @@ Json statement(soci::session& sql, std::int64_t ledgerId, Date from, Date to,
         "SELECT a.id, a.code, a.name, g.id AS group_id, g.name AS group_name, g.nature FROM"
         " ledger_accounts a JOIN account_groups g ON g.id = a.account_group_id WHERE a.id = :id"
         " AND a.deleted_at IS NULL");
-    ledger.bind(static_cast<long long>(ledgerId));
+    ledger.bind(":id", ledgerId);
     Json head;
     ledger.each(sql, [&](const soci::row& row) {
         head = {{"id", rows::toInt(row, "id")},
@@ -204,9 +204,9 @@ Json statement(soci::session& sql, std::int64_t ledgerId, Date from, Date to,
             " JOIN vouchers v ON v.id = l.voucher_id WHERE l.ledger_account_id = :id AND"
             " l.voucher_date >= :f AND l.voucher_date <= :t AND v.status = 'posted'"
             " ORDER BY l.voucher_date, v.created_at, v.id, l.line_no");
-        lines.bind(static_cast<long long>(ledgerId)).bind(window->first).bind(window->last);
+        lines.bind(":id", ledgerId).bind(":f", window->first).bind(":t", window->last);
         if (page) {
-            lines.append(" LIMIT :limit").bind(static_cast<long long>(window->skip + window->take));
+            lines.append(" LIMIT :limit").bind(window->skip + window->take);
         }
         // On a page, the lines of its first day that belong to the page before still move the
         // balance it starts from.

@@ -78,7 +78,7 @@ void attachLines(soci::session& sql, Json& vouchers) {
     for (std::size_t i = 0; i < vouchers.size(); ++i) {
         const auto id = vouchers[i]["id"].get<std::int64_t>();
         at[id] = i;
-        query.bind(static_cast<long long>(id));
+        query.bind(id);
     }
     std::vector<std::pair<std::int64_t, std::int64_t>> totals(vouchers.size());
     query.each(sql, [&](const soci::row& row) {
@@ -150,7 +150,7 @@ Json writtenJson(const NewVoucher& voucher, const WrittenVoucher& written,
 
 Json loadVoucher(soci::session& sql, std::int64_t id) {
     SqlQuery query(voucherSelect() + " AND v.id = :id");
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     Json found = Json::array();
     query.each(sql, [&](const soci::row& row) { found.push_back(voucherJson(row)); });
     if (found.empty()) {
@@ -246,7 +246,7 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
         "SELECT voucher_number, voucher_type, voucher_date, status, deleted_at, reverses_id,"
         " reversed_by_id FROM vouchers WHERE id = :id" +
         lockForUpdate(sql));
-    lock.bind(static_cast<long long>(id));
+    lock.bind(id);
     std::optional<Json> stored;
     lock.each(sql, [&](const soci::row& row) {
         stored = Json{{"number", rows::text(row, "voucher_number")},
@@ -288,10 +288,10 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
         SqlQuery history(
             "INSERT INTO voucher_line_history (voucher_id, lines_json, replaced_by, replaced_at)"
             " VALUES (:v, :j, :b, :a)");
-        history.bind(static_cast<long long>(id))
-            .bind(previous.dump())
-            .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-            .bind(recorded.at)
+        history.bind(":v", id)
+            .bind(":j", previous.dump())
+            .bind(":b", recorded.by)
+            .bind(":a", recorded.at)
             .run(sql);
     }
     // A draft that changes type takes a number of its new type (last, like any new number);
@@ -300,16 +300,16 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
     SqlQuery update(
         "UPDATE vouchers SET voucher_type = :t, voucher_number = :n, voucher_date = :d,"
         " narration = :r, status = :s, updated_at = :u WHERE id = :id");
-    update.bind(std::string(rules::typeName(changed.type)))
-        .bind(newNumber)
-        .bind(changed.date.to_string())
-        .bind(changed.narration)
-        .bind(std::string(changed.posted ? "posted" : "draft"))
-        .bind(recorded.at)
-        .bind(static_cast<long long>(id))
+    update.bind(":t", std::string(rules::typeName(changed.type)))
+        .bind(":n", newNumber)
+        .bind(":d", changed.date.to_string())
+        .bind(":r", changed.narration)
+        .bind(":s", std::string(changed.posted ? "posted" : "draft"))
+        .bind(":u", recorded.at)
+        .bind(":id", id)
         .run(sql);
     SqlQuery drop("DELETE FROM voucher_lines WHERE voucher_id = :id");
-    drop.bind(static_cast<long long>(id)).run(sql);
+    drop.bind(":id", id).run(sql);
     writeLines(sql, id, changed.date.to_string(), changed.lines);
     if (typeChanged) {
         numberVoucher(sql, id, changed.type);
@@ -327,7 +327,7 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
 // Deletes a draft outright, or reverses a posted voucher and takes it out of the list.
 bool deleteVoucher(soci::session& sql, std::int64_t id, const Recorded& recorded) {
     SqlQuery lock("SELECT status, deleted_at FROM vouchers WHERE id = :id" + lockForUpdate(sql));
-    lock.bind(static_cast<long long>(id));
+    lock.bind(id);
     std::optional<std::string> status;
     bool deleted = false;
     lock.each(sql, [&](const soci::row& row) {
@@ -340,10 +340,10 @@ bool deleteVoucher(soci::session& sql, std::int64_t id, const Recorded& recorded
     if (*status == "draft") {
         SqlQuery mark(
             "UPDATE vouchers SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
-        mark.bind(recorded.at)
-            .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-            .bind(recorded.at)
-            .bind(static_cast<long long>(id))
+        mark.bind(":d", recorded.at)
+            .bind(":b", recorded.by)
+            .bind(":u", recorded.at)
+            .bind(":id", id)
             .run(sql);
         return false;
     }

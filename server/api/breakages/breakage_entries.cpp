@@ -106,7 +106,7 @@ SaveForm readSave(const Json& body) {
 Json storedEntry(soci::session& sql, std::int64_t entryId) {
     SqlQuery query(std::string("SELECT ") + kEntryColumns +
                    " FROM breakage_entries e WHERE e.id = :id");
-    query.bind(static_cast<long long>(entryId));
+    query.bind(entryId);
     Json entry;
     query.each(sql, [&](const soci::row& row) { entry = entryJson(row); });
     return entry;
@@ -164,7 +164,7 @@ Json BreakageEntries::save(http::RequestContext& ctx, std::int64_t tripId) {
         "SELECT tp.id, p.quantity_per_crate, p.product_price, p.crate_price, p.bottle_price"
         " FROM trip_products tp JOIN products p ON p.id = tp.product_id"
         " WHERE tp.trip_id = :trip AND tp.product_id = :product");
-    line.bind(static_cast<long long>(tripId)).bind(static_cast<long long>(form.productId));
+    line.bind(":trip", tripId).bind(":product", form.productId);
     std::optional<std::int64_t> tripProductId;
     breakages::ProductPrices prices;
     line.each(sql, [&](const soci::row& row) {
@@ -187,12 +187,12 @@ Json BreakageEntries::save(http::RequestContext& ctx, std::int64_t tripId) {
     const long long hasData = counts.isEmpty() ? 0 : 1;
 
     SqlQuery existing("SELECT id FROM breakage_entries WHERE trip_product_id = :tp");
-    existing.bind(static_cast<long long>(*tripProductId));
+    existing.bind(":tp", *tripProductId);
     std::optional<std::int64_t> entryId;
     existing.each(sql, [&](const soci::row& row) { entryId = rows::toInt(row, "id"); });
 
     const std::string now = ctx.nowText();
-    const auto user = static_cast<long long>(ctx.user().id);
+    const std::int64_t user = ctx.user().id;
     SqlQuery write(
         entryId ? "UPDATE breakage_entries SET customer_reject_milli = :cr,"
                   " full_bottle_return_milli = :fb, allowance_milli = :al,"
@@ -209,40 +209,37 @@ Json BreakageEntries::save(http::RequestContext& ctx, std::int64_t tripId) {
                   " driver_debt_value, total_value, units_milli, has_data, updated_by,"
                   " updated_at, trip_product_id, trip_id, product_id, created_by, created_at)"
                   " VALUES (:cr, :fb, :al, :cs, :es, :dd, :q, :pp, :cp, :bp, :can, :rv, :cv,"
-                  " :ev, :dv, :tv, :u, :hd, :by, :at, :tp, :trip, :product, :cby, :cat)");
-    write.bind(counts.customerReject.thousandths())
-        .bind(counts.fullBottleReturn.thousandths())
-        .bind(counts.allowance.thousandths())
-        .bind(counts.cratesShortage.thousandths())
-        .bind(counts.emptiesBottleShortage.thousandths())
-        .bind(counts.driverDebtPayment.kobo())
-        .bind(prices.quantityPerCrate.thousandths())
-        .bind(prices.productPrice.kobo())
-        .bind(prices.cratePrice.kobo())
-        .bind(prices.bottlePrice->kobo())
-        .bind(static_cast<long long>(prices.isCan() ? 1 : 0))
-        .bind(value.returnValue.kobo())
-        .bind(value.cratesValue.kobo())
-        .bind(value.emptiesValue.kobo())
-        .bind(value.driverDebtValue.kobo())
-        .bind(value.total.kobo())
-        .bind(value.units.thousandths())
-        .bind(hasData)
-        .bind(user)
-        .bind(now);
+                  " :ev, :dv, :tv, :u, :hd, :by, :at, :tp, :trip, :product, :by, :at)");
+    write.bind(":cr", counts.customerReject.thousandths())
+        .bind(":fb", counts.fullBottleReturn.thousandths())
+        .bind(":al", counts.allowance.thousandths())
+        .bind(":cs", counts.cratesShortage.thousandths())
+        .bind(":es", counts.emptiesBottleShortage.thousandths())
+        .bind(":dd", counts.driverDebtPayment.kobo())
+        .bind(":q", prices.quantityPerCrate.thousandths())
+        .bind(":pp", prices.productPrice.kobo())
+        .bind(":cp", prices.cratePrice.kobo())
+        .bind(":bp", prices.bottlePrice->kobo())
+        .bind(":can", prices.isCan() ? 1 : 0)
+        .bind(":rv", value.returnValue.kobo())
+        .bind(":cv", value.cratesValue.kobo())
+        .bind(":ev", value.emptiesValue.kobo())
+        .bind(":dv", value.driverDebtValue.kobo())
+        .bind(":tv", value.total.kobo())
+        .bind(":u", value.units.thousandths())
+        .bind(":hd", hasData)
+        .bind(":by", user)
+        .bind(":at", now);
     if (entryId) {
-        write.bind(static_cast<long long>(*entryId));
+        write.bind(":id", *entryId);
         write.run(sql);
         return storedEntry(sql, *entryId);
     }
-    write.bind(static_cast<long long>(*tripProductId))
-        .bind(static_cast<long long>(tripId))
-        .bind(static_cast<long long>(form.productId))
-        .bind(user)
-        .bind(now);
+    write.bind(":tp", *tripProductId).bind(":trip", tripId).bind(":product", form.productId);
+
     write.run(sql);
     SqlQuery added("SELECT id FROM breakage_entries WHERE trip_product_id = :tp");
-    added.bind(static_cast<long long>(*tripProductId));
+    added.bind(":tp", *tripProductId);
     return storedEntry(sql, added.scalar(sql));
 }
 
@@ -250,7 +247,7 @@ void BreakageEntries::releaseTripProduct(soci::session& sql, std::int64_t tripPr
     SqlQuery entry(
         "SELECT e.id, e.has_data, p.name FROM breakage_entries e"
         " JOIN products p ON p.id = e.product_id WHERE e.trip_product_id = :tp");
-    entry.bind(static_cast<long long>(tripProductId));
+    entry.bind(":tp", tripProductId);
     std::optional<std::int64_t> emptyEntry;
     entry.each(sql, [&](const soci::row& row) {
         if (rows::toInt(row, "has_data") != 0) {
@@ -262,7 +259,7 @@ void BreakageEntries::releaseTripProduct(soci::session& sql, std::int64_t tripPr
     });
     if (emptyEntry) {
         SqlQuery drop("DELETE FROM breakage_entries WHERE id = :id");
-        drop.bind(static_cast<long long>(*emptyEntry));
+        drop.bind(":id", *emptyEntry);
         drop.run(sql);
     }
 }

@@ -93,7 +93,7 @@ std::vector<Entry> entries(http::RequestContext& ctx, const Filters& filters,
         query.append(" AND t.trip_date >= :from").bind(filters.start->to_string());
     }
     if (auto product = ctx.queryId("product_id")) {
-        query.append(" AND e.product_id = :product").bind(static_cast<long long>(*product));
+        query.append(" AND e.product_id = :product").bind(*product);
     }
     query.append(" ORDER BY t.trip_date DESC, t.id DESC, e.id DESC");
     std::vector<Entry> found;

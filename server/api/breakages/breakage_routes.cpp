@@ -6,6 +6,7 @@
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/kept_read.h"
 #include "server/api/shared/transaction.h"
+#include "server/api/trips/trip_guards.h"
 #include "server/domain/errors.h"
 
 namespace fleet::api {
@@ -55,6 +56,7 @@ http::Reply groupReport(http::RequestContext& ctx, breakages::BreakageGroup grou
 }  // namespace
 
 void registerBreakageRoutes(http::ApiRouter& router) {
+    installTripProductRelease(BreakageEntries::releaseTripProduct);
     using domain::Right;
 
     router.get("/breakages/weekly", Right::Read, [](http::RequestContext& ctx) {

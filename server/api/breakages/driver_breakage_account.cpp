@@ -43,7 +43,7 @@ std::vector<breakages::Charge> DriverBreakageAccount::charges(soci::session& sql
     SqlQuery query(
         "SELECT period, charged FROM driver_breakage_months"
         " WHERE driver_id = :driver AND period < :next AND charged <> 0 ORDER BY period");
-    query.bind(static_cast<long long>(driverId)).bind(next.to_string().substr(0, 7));
+    query.bind(":driver", driverId).bind(":next", next.to_string().substr(0, 7));
     std::vector<breakages::Charge> found;
     query.each(sql, [&](const soci::row& row) {
         const auto day = Date::parse(rows::text(row, "period") + "-01");

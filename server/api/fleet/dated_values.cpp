@@ -17,14 +17,14 @@ void audit(soci::session& sql, const DatedTable& where, std::optional<long long>
         "INSERT INTO dated_value_audit (subject, subject_key, entry_id, action, "
         "before_text, after_text, changed_by, recorded_at) VALUES "
         "(:s, :k, :e, :a, :b, :f, :u, :r)");
-    insert.bind(where.subject)
-        .bind(where.ownerText)
-        .bind(entryId)
-        .bind(action)
-        .bind(before)
-        .bind(after)
-        .bind(static_cast<long long>(userId))
-        .bind(where.recordedAt);
+    insert.bind(":s", where.subject)
+        .bind(":k", where.ownerText)
+        .bind(":e", entryId)
+        .bind(":a", action)
+        .bind(":b", before)
+        .bind(":f", after)
+        .bind(":u", userId)
+        .bind(":r", where.recordedAt);
     insert.run(sql);
 }
 
@@ -32,7 +32,7 @@ namespace {
 std::string entryText(soci::session& sql, const DatedTable& where, std::int64_t entryId) {
     SqlQuery query("SELECT value, effective_from, effective_until FROM " + where.table +
                    " WHERE id = :id");
-    query.bind(static_cast<long long>(entryId));
+    query.bind(entryId);
     Json before;
     query.each(sql, [&](const soci::row& row) {
         before = {{"value", rows::text(row, "value")},
@@ -55,16 +55,13 @@ void applyDatedChange(soci::session& sql, const DatedTable& where,
         SqlQuery update("UPDATE " + where.table +
                         " SET value = :v, changed_by = :u, recorded_at = :r WHERE id = :id");
         bindValue(update);
-        update.bind(static_cast<long long>(userId))
-            .bind(now)
-            .bind(static_cast<long long>(change.entryId));
+        update.bind(userId).bind(now).bind(change.entryId);
         update.run(sql);
         return;
     }
     if (change.entryId != 0) {
         SqlQuery close("UPDATE " + where.table + " SET effective_until = :u WHERE id = :id");
-        close.bind(change.newFrom.add_days(-1).to_string())
-            .bind(static_cast<long long>(change.entryId));
+        close.bind(change.newFrom.add_days(-1).to_string()).bind(change.entryId);
         close.run(sql);
     }
     SqlQuery insert("INSERT INTO " + where.table + " (" + where.ownerColumn +
@@ -75,7 +72,7 @@ void applyDatedChange(soci::session& sql, const DatedTable& where,
     insert.bind(change.newFrom.to_string())
         .bind(change.newUntil ? std::optional<std::string>(change.newUntil->to_string())
                               : std::nullopt)
-        .bind(static_cast<long long>(userId))
+        .bind(userId)
         .bind(now);
     insert.run(sql);
 }
@@ -141,7 +138,7 @@ void correctEntry(
     bindValue(update);
     update.bind(from->to_string())
         .bind(until ? std::optional<std::string>(until->to_string()) : std::nullopt)
-        .bind(static_cast<long long>(entryId));
+        .bind(entryId);
     update.run(sql);
     audit(sql, where, entryId, "correct", before, entryText(sql, where, entryId), userId);
 }

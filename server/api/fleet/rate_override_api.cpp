@@ -16,12 +16,9 @@ namespace {
 using brenmoor::common::Decimal;
 
 DatedTable overrideTable(std::int64_t id, const std::string& recordedAt) {
-    return DatedTable{"rate_override_history",
-                      "override_id",
-                      [id](SqlQuery& query) { query.bind(static_cast<long long>(id)); },
-                      "rate_override",
-                      std::to_string(id),
-                      recordedAt};
+    return DatedTable{
+        "rate_override_history", "override_id",      [id](SqlQuery& query) { query.bind(id); },
+        "rate_override",         std::to_string(id), recordedAt};
 }
 
 // The value now in force; when the override is not in force today, its latest entry's value.
@@ -34,7 +31,7 @@ Json overrideJson(soci::session& sql, const Json& stored, brenmoor::common::Date
     SqlQuery query(
         "SELECT id, name FROM truck_brands WHERE rate_override_id = :o AND "
         "deleted_at IS NULL ORDER BY LOWER(name), id");
-    query.bind(static_cast<long long>(id));
+    query.bind(":o", id);
     query.each(sql, [&](const soci::row& brand) {
         brands.push_back({{"id", rows::toInt(brand, "id")}, {"name", rows::text(brand, "name")}});
     });
@@ -52,7 +49,7 @@ Json loadOverride(soci::session& sql, std::int64_t id, brenmoor::common::Date to
     SqlQuery query(
         "SELECT id, name, description, created_at, updated_at FROM rate_overrides "
         "WHERE id = :id");
-    query.bind(static_cast<long long>(id));
+    query.bind(":id", id);
     Json stored;
     query.each(sql, [&](const soci::row& row) {
         stored = {{"id", rows::toInt(row, "id")},
@@ -161,13 +158,12 @@ void recordOverrideValue(soci::session& sql, std::int64_t id, const domain::Date
                          const Decimal& value, std::int64_t userId, const std::string& recordedAt) {
     applyDatedChange(
         sql, overrideTable(id, recordedAt), change,
-        [&value](SqlQuery& query) { query.bind(static_cast<long long>(value.thousandths())); },
-        userId);
+        [&value](SqlQuery& query) { query.bind(value.thousandths()); }, userId);
 }
 // Changes of one override queue behind each other (its row is locked on PostgreSQL).
 void lockOverride(soci::session& sql, std::int64_t id) {
     SqlQuery lock("SELECT id FROM rate_overrides WHERE id = :id" + lockForUpdate(sql));
-    lock.bind(static_cast<long long>(id));
+    lock.bind(id);
     lock.each(sql, [](const soci::row&) {});
 }
 }  // namespace
@@ -197,7 +193,10 @@ void registerRateOverrideRoutes(http::ApiRouter& router) {
             SqlQuery insert(
                 "INSERT INTO rate_overrides (name, description, created_at, updated_at) "
                 "VALUES (:n, :d, :c, :u) RETURNING id");
-            insert.bind(values.name).bind(values.description).bind(now).bind(now);
+            insert.bind(":n", values.name)
+                .bind(":d", values.description)
+                .bind(":c", now)
+                .bind(":u", now);
             id = insert.scalar(sql);
             domain::DatedChange change;
             change.kind = domain::DatedChange::Kind::CloseAndAdd;
@@ -220,10 +219,10 @@ void registerRateOverrideRoutes(http::ApiRouter& router) {
             SqlQuery update(
                 "UPDATE rate_overrides SET name = :n, description = :d, updated_at = :u "
                 "WHERE id = :id");
-            update.bind(values.name)
-                .bind(values.description)
-                .bind(ctx.nowText())
-                .bind(static_cast<long long>(id));
+            update.bind(":n", values.name)
+                .bind(":d", values.description)
+                .bind(":u", ctx.nowText())
+                .bind(":id", id);
             update.run(sql);
             // Compared with the value the screen shows, so renaming an ended override does not
             // quietly start it again.
@@ -267,9 +266,7 @@ void registerRateOverrideRoutes(http::ApiRouter& router) {
                 const auto history = loadOverrideHistory(sql, id);
                 correctDatedEntry<Decimal>(
                     sql, overrideTable(id, ctx.nowText()), history, entryId, body, rateProblem,
-                    [&value](SqlQuery& query) {
-                        query.bind(static_cast<long long>(value ? value->thousandths() : 0));
-                    },
+                    [&value](SqlQuery& query) { query.bind(value ? value->thousandths() : 0); },
                     ctx.user().id);
             });
             return http::Reply::message("History entry updated");

@@ -259,16 +259,19 @@ TruckForm readTruck(soci::session& sql, const Json& body, std::int64_t selfId, D
     return values;
 }
 
+// Binds the values as :v0 … :v10 in the order of kColumns.
 void bindTruck(SqlQuery& query, const TruckForm& values) {
-    query.bind(values.plate)
-        .bind(values.brandId)
-        .bind(values.year)
-        .bind(values.status)
-        .bind(values.fuelSource);
+    query.bind(":v0", values.plate)
+        .bind(":v1", values.brandId)
+        .bind(":v2", values.year)
+        .bind(":v3", values.status)
+        .bind(":v4", values.fuelSource);
+    std::size_t at = 5;
     for (const auto& field : kTextFields) {
-        query.bind(values.texts.at(field));
+        query.bind(":v" + std::to_string(at++), values.texts.at(field));
     }
-    query.bind(values.nextDue).bind(values.lastServiceDate);
+    query.bind(":v" + std::to_string(at), values.nextDue)
+        .bind(":v" + std::to_string(at + 1), values.lastServiceDate);
 }
 
 const char* kColumns =
@@ -332,7 +335,7 @@ void registerTruckRoutes(http::ApiRouter& router) {
                                 ", created_at, updated_at) VALUES (:v0, :v1, :v2, :v3, :v4, :v5,"
                                 " :v6, :v7, :v8, :v9, :v10, :c, :u) RETURNING id");
                 bindTruck(insert, values);
-                insert.bind(ctx.nowText()).bind(ctx.nowText());
+                insert.bind(":c", ctx.nowText()).bind(":u", ctx.nowText());
                 id = insert.scalar(sql);
                 // The initial reading, entered once; later the service keeps the odometer.
                 Odometer(sql).record(id, values.odometerKm * 1000, ctx.today(), "create",
@@ -359,7 +362,7 @@ void registerTruckRoutes(http::ApiRouter& router) {
                     " next_due_at_km = :v9, initial_last_service_date = :v10, updated_at = :u"
                     " WHERE id = :id");
                 bindTruck(update, values);
-                update.bind(ctx.nowText()).bind(static_cast<long long>(id));
+                update.bind(":u", ctx.nowText()).bind(":id", id);
                 update.run(sql);
                 // The form sends the odometer back on every save: only a changed figure is a
                 // correction by the user, recorded as a reading dated today.

@@ -61,70 +61,51 @@ std::optional<std::int64_t> storedCategoryOf(const Json& item) {
     return item["category_id"].get<std::int64_t>();
 }
 
-void registerCreate(http::ApiRouter& router) {
-    router.post("/inventory/items", domain::Right::Everyday, [](http::RequestContext& ctx) {
-        const auto resource = items();
-        const Json& body = formBody(ctx);
-        FormReader form(body);
-        FormValues values = readFields(form, resource->form);
-        std::optional<Decimal> opening;
-        if (form.filled("quantity")) {
-            opening = form.decimal("quantity", "");
-            if (opening && *opening < Decimal{}) {
-                form.add("quantity", "Quantity may not be negative");
-            }
-        }
-        form.throwIfInvalid();
-        if (!values.number("unit_cost")) {
-            values.set("unit_cost", {false, std::nullopt, 0});
-        }
-        auto& sql = ctx.db();
-        std::int64_t id = 0;
-        inTransaction(
-            sql,
-            [&] {
-                FormReader checks(body);
-                checkCategoryOpen(sql, checks, values, std::nullopt);
-                resource->checkStored(sql, checks, values, 0);
-                id = resource->insert(ctx, values);
-                if (opening && *opening > Decimal{}) {
-                    recordOpeningStock(sql, id, *opening, {ctx.user().id, ctx.nowText()});
-                }
-            },
-            resource->uniqueRules());
-        return http::Reply::created(resource->load(sql, id), resource->messages.created);
-    });
+// The stock a new item starts with; a later `quantity` is not read, as the stock on hand
+// changes only by movements.
+std::optional<Decimal> openingStock(FormReader& form) {
+    if (!form.filled("quantity")) {
+        return std::nullopt;
+    }
+    return form.decimal("quantity", "");
 }
 
-void registerUpdate(http::ApiRouter& router) {
-    // The stock on hand changes only by movements: a `quantity` sent here is not read.
-    router.put("/inventory/items/:id", domain::Right::Everyday, [](http::RequestContext& ctx) {
-        const auto resource = items();
-        auto& sql = ctx.db();
-        const std::int64_t id = ctx.idParam();
-        resource->load(sql, id);
-        const Json& body = formBody(ctx);
-        FormReader form(body);
-        FormValues values = resource->read(form);
-        inTransaction(
-            sql,
-            [&] {
-                const Json stored = resource->load(sql, id, true);
-                FormValues changes = values;
-                if (!changes.number("unit_cost")) {
-                    // Left out, the running average stays as the movements made it.
-                    changes.set("unit_cost",
-                                {false, std::nullopt,
-                                 Money::parse(exactNumberText(stored["unit_cost"]))->kobo()});
-                }
-                FormReader checks(body);
-                checkCategoryOpen(sql, checks, changes, storedCategoryOf(stored));
-                resource->checkStored(sql, checks, changes, id);
-                resource->update(ctx, id, changes);
-            },
-            resource->uniqueRules());
-        return http::Reply::ok(resource->load(sql, id), resource->messages.updated);
-    });
+void checkItem(FormReader& form, FormValues& values, bool creating) {
+    if (!creating) {
+        return;
+    }
+    if (const auto opening = openingStock(form); opening && *opening < Decimal{}) {
+        form.add("quantity", "Quantity may not be negative");
+    }
+    if (!values.number("unit_cost")) {
+        values.set("unit_cost", {false, std::nullopt, 0});
+    }
+}
+
+void checkStoredItem(Resource::Write& write) {
+    auto& sql = write.ctx.db();
+    if (write.creating()) {
+        checkCategoryOpen(sql, write.form, write.values, std::nullopt);
+        return;
+    }
+    const Json& stored = *write.stored;
+    if (!write.values.number("unit_cost")) {
+        // Left out, the running average stays as the movements made it.
+        write.values.set("unit_cost", {false, std::nullopt,
+                                       Money::parse(exactNumberText(stored["unit_cost"]))->kobo()});
+    }
+    checkCategoryOpen(sql, write.form, write.values, storedCategoryOf(stored));
+}
+
+void fileOpeningStock(Resource::Write& write) {
+    if (!write.creating()) {
+        return;
+    }
+    FormReader form(write.body);
+    if (const auto opening = openingStock(form); opening && *opening > Decimal{}) {
+        recordOpeningStock(write.ctx.db(), write.id, *opening,
+                           {write.ctx.user().id, write.ctx.nowText()});
+    }
 }
 
 }  // namespace
@@ -158,10 +139,12 @@ std::shared_ptr<const Resource> items() {
         r->activeColumn = "is_active";
         r->filters = [](const http::RequestContext& ctx, SqlQuery& query) {
             if (const auto category = ctx.queryId("category_id")) {
-                query.append(" AND i.category_id = :category")
-                    .bind(static_cast<long long>(*category));
+                query.append(" AND i.category_id = :category").bind(*category);
             }
         };
+        r->check = checkItem;
+        r->checkWrite = checkStoredItem;
+        r->afterWrite = fileOpeningStock;
         r->order = "LOWER(i.name), i.id";
         r->perPage = 15;
         // The stock value card counts every item the filters keep, not the page on screen;
@@ -189,8 +172,6 @@ std::shared_ptr<const Resource> items() {
         };
         // Listed through keptRead below.
         r->calls.list = false;
-        r->calls.create = false;
-        r->calls.update = false;
         r->calls.toggle = true;
         r->messages = {"Item created successfully", "Item updated successfully",
                        "Item status updated", "Item deleted successfully"};
@@ -206,8 +187,6 @@ void registerItemRoutes(http::ApiRouter& router) {
         return keptRead(ctx, keptAnswers(), "inventory", "items",
                         [&] { return items()->list(ctx).body.at("data"); });
     });
-    registerCreate(router);
-    registerUpdate(router);
     registerResource(router, items());
 }
 

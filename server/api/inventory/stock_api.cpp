@@ -132,12 +132,12 @@ void registerMovementCalls(http::ApiRouter& router) {
             items()->load(sql, item);
             const auto page = readPage(ctx, kMovementsPerPage);
             SqlQuery count("SELECT COUNT(*) FROM stock_movements WHERE item_id = :id");
-            count.bind(static_cast<long long>(item));
+            count.bind(":id", item);
             SqlQuery query(movementSelect() +
                            " AND m.item_id = :id"
                            " ORDER BY m.created_at DESC, m.id DESC LIMIT :limit"
                            " OFFSET :offset");
-            query.bind(static_cast<long long>(item)).bind(page.perPage).bind(page.offset());
+            query.bind(item).bind(page.perPage).bind(page.offset());
             Json rows = Json::array();
             query.each(sql, [&](const soci::row& row) { rows.push_back(movementJson(row)); });
             return http::Reply::ok(http::pageObject(std::move(rows), count.scalar(sql), page));

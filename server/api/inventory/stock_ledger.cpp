@@ -179,7 +179,7 @@ public:
         s.issuedTo.set(p.issuedTo);
         s.reference.set(p.reference);
         s.notes.set(p.notes);
-        s.by.set(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt);
+        s.by.set(recorded.by);
         written_.id = s.insertMovement();
         written_.type = type;
         written_.quantity = quantity;

@@ -148,7 +148,7 @@ std::vector<ComplianceReport::Row> ComplianceReport::rows(std::optional<std::int
         .bind(today_.add_days(1).to_string())
         .bind(nextYear);
     if (truckId) {
-        query.append(" AND t.id = :truck").bind(static_cast<long long>(*truckId));
+        query.append(" AND t.id = :truck").bind(*truckId);
     }
     std::vector<Row> result;
     query.each(sql_, [&](const soci::row& r) {

@@ -65,7 +65,7 @@ std::vector<Spell> spells(http::RequestContext& ctx, DefaultPeriod period) {
         query.append(" AND r.log_date < :end").bind(end->add_days(1).to_string());
     }
     if (auto truck = ctx.queryId("truck_id")) {
-        query.append(" AND r.truck_id = :truck").bind(static_cast<long long>(*truck));
+        query.append(" AND r.truck_id = :truck").bind(*truck);
     }
     query.append(" ORDER BY r.log_date DESC, r.id DESC");
     const auto now = std::chrono::floor<std::chrono::seconds>(ctx.now());

@@ -153,17 +153,18 @@ void settleTruckStatus(http::RequestContext& ctx, long long truckId, bool record
     }
 }
 
+// The form's columns, by the names the insert and the update both use.
 void bindRecord(SqlQuery& query, const RecordForm& v) {
-    query.bind(v.truckId)
-        .bind(v.reasonId)
-        .bind(v.logDate)
-        .bind(v.backToService)
-        .bind(v.location)
-        .bind(v.complaint)
-        .bind(v.repairStatus)
-        .bind(v.artisan)
-        .bind(v.remark)
-        .bind(v.cost);
+    query.bind(":t", v.truckId)
+        .bind(":o", v.reasonId)
+        .bind(":l", v.logDate)
+        .bind(":b", v.backToService)
+        .bind(":loc", v.location)
+        .bind(":c", v.complaint)
+        .bind(":s", v.repairStatus)
+        .bind(":a", v.artisan)
+        .bind(":r", v.remark)
+        .bind(":cost", v.cost);
 }
 
 struct Stored {
@@ -276,10 +277,10 @@ void registerMaintenanceRecordRoutes(http::ApiRouter& router) {
                 " updated_at) VALUES (:t, :o, :l, :b, :loc, :c, :s, :a, :r, :cost, :m, :by, :ca,"
                 " :ua) RETURNING id");
             bindRecord(insert, values);
-            insert.bind(metres)
-                .bind(static_cast<long long>(ctx.user().id))
-                .bind(ctx.nowText())
-                .bind(ctx.nowText());
+            insert.bind(":m", metres)
+                .bind(":by", ctx.user().id)
+                .bind(":ca", ctx.nowText())
+                .bind(":ua", ctx.nowText());
             id = insert.scalar(sql);
             settleTruckStatus(ctx, values.truckId, values.open());
         });
@@ -301,7 +302,7 @@ void registerMaintenanceRecordRoutes(http::ApiRouter& router) {
                 " complaint = :c, repair_status = :s, artisan_name = :a, remark = :r,"
                 " cost = :cost, updated_at = :u WHERE id = :id");
             bindRecord(update, values);
-            update.bind(ctx.nowText()).bind(static_cast<long long>(id));
+            update.bind(":u", ctx.nowText()).bind(":id", id);
             update.run(sql);
             // A record moved to another truck leaves the first one's status to settle too.
             if (stored.truckId != values.truckId) {
@@ -320,9 +321,7 @@ void registerMaintenanceRecordRoutes(http::ApiRouter& router) {
             const Stored stored = loadStored(sql, id);
             SqlQuery mark(
                 "UPDATE truck_maintenance SET deleted_at = :at, deleted_by = :by WHERE id = :id");
-            mark.bind(ctx.nowText())
-                .bind(static_cast<long long>(ctx.user().id))
-                .bind(static_cast<long long>(id));
+            mark.bind(":at", ctx.nowText()).bind(":by", ctx.user().id).bind(":id", id);
             mark.run(sql);
             settleTruckStatus(ctx, stored.truckId, false);
         });

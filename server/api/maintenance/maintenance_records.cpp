@@ -30,7 +30,7 @@ const std::string& MaintenanceRecords::selectSql() {
 
 void MaintenanceRecords::applyFilters(const http::RequestContext& ctx, SqlQuery& query) {
     if (auto truck = ctx.queryId("truck_id")) {
-        query.append(" AND r.truck_id = :truck").bind(static_cast<long long>(*truck));
+        query.append(" AND r.truck_id = :truck").bind(*truck);
     }
     // Log dates are office-local texts: a day's records lie between its date and the next's.
     if (auto start = queryDate(ctx, "start_date")) {
@@ -99,7 +99,7 @@ Json MaintenanceRecords::json(const soci::row& row) const {
 
 Json MaintenanceRecords::load(std::int64_t id) {
     SqlQuery query(selectSql() + " AND r.id = :id");
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     Json found;
     query.each(sql_, [&](const soci::row& row) { found = json(row); });
     if (found.is_null()) {

@@ -14,6 +14,7 @@
 #include "server/api/shared/transaction.h"
 #include "server/domain/books/posting_plan.h"
 #include "server/domain/errors.h"
+#include "server/domain/payroll/draft_rules.h"
 #include "server/domain/payroll/payslip_class.h"
 #include "server/domain/payroll/payslip_figures.h"
 #include "server/http/page.h"
@@ -77,7 +78,7 @@ void attachLines(soci::session& sql, Json& invoices) {
     for (std::size_t i = 0; i < invoices.size(); ++i) {
         const auto id = invoices[i]["id"].get<std::int64_t>();
         at[id] = i;
-        query.bind(static_cast<long long>(id));
+        query.bind(id);
     }
     query.each(sql, [&](const soci::row& row) {
         invoices[at.at(rows::toInt(row, "invoice_id"))]["lines"].push_back(
@@ -91,7 +92,7 @@ void attachLines(soci::session& sql, Json& invoices) {
 
 Json loadInvoice(soci::session& sql, std::int64_t id) {
     SqlQuery query(invoiceSelect() + " AND i.id = :id");
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     Json found = Json::array();
     query.each(sql, [&](const soci::row& row) { found.push_back(invoiceJson(row)); });
     if (found.empty()) {
@@ -168,18 +169,18 @@ Money totalOf(const InvoiceDraft& body) {
 
 void writeLines(soci::session& sql, std::int64_t id, const InvoiceDraft& body) {
     SqlQuery drop("DELETE FROM invoice_lines WHERE invoice_id = :id");
-    drop.bind(static_cast<long long>(id)).run(sql);
+    drop.bind(":id", id).run(sql);
     long long lineNo = 0;
     for (const InvoiceDraftLine& line : body.lines) {
         SqlQuery insert(
             "INSERT INTO invoice_lines (invoice_id, line_no, quantity_milli, description,"
             " unit_price, amount) VALUES (:i, :n, :q, :d, :p, :a)");
-        insert.bind(static_cast<long long>(id))
-            .bind(++lineNo)
-            .bind(static_cast<long long>(line.quantity.thousandths()))
-            .bind(line.description)
-            .bind(static_cast<long long>(line.unitPrice.kobo()))
-            .bind(static_cast<long long>(rules::lineAmount(line.quantity, line.unitPrice).kobo()))
+        insert.bind(":i", id)
+            .bind(":n", ++lineNo)
+            .bind(":q", line.quantity.thousandths())
+            .bind(":d", line.description)
+            .bind(":p", line.unitPrice.kobo())
+            .bind(":a", rules::lineAmount(line.quantity, line.unitPrice).kobo())
             .run(sql);
     }
 }
@@ -204,7 +205,7 @@ InvoiceHead lockInvoice(soci::session& sql, std::int64_t id) {
         "SELECT invoice_number, status, invoice_date, title, total_amount FROM invoices"
         " WHERE id = :id AND deleted_at IS NULL" +
         lockForUpdate(sql));
-    lock.bind(static_cast<long long>(id));
+    lock.bind(id);
     std::optional<InvoiceHead> head;
     lock.each(sql, [&](const soci::row& row) {
         head = InvoiceHead{rows::text(row, "invoice_number"), rows::text(row, "status"),
@@ -221,22 +222,20 @@ void updateInvoice(http::RequestContext& ctx, std::int64_t id, const InvoiceDraf
     auto& sql = ctx.db();
     inTransaction(sql, [&] {
         const InvoiceHead head = lockInvoice(sql, id);
-        if (head.status == "finalized") {
-            throw domain::ConflictingState(head.number + " is finalized");
-        }
+        rules::checkDraftAction("invoice", head.number, head.status, rules::DraftAction::Edit);
         // The number stays that of the year it was created in, whatever the date becomes.
         SqlQuery update(
             "UPDATE invoices SET invoice_date = :d, title = :t, recipient_name = :rn,"
             " recipient_address = :ra, notes = :no, total_amount = :tot, updated_at = :u"
             " WHERE id = :id");
-        update.bind(body.date.to_string())
-            .bind(body.title)
-            .bind(body.recipientName)
-            .bind(body.recipientAddress)
-            .bind(body.notes)
-            .bind(static_cast<long long>(totalOf(body).kobo()))
-            .bind(ctx.nowText())
-            .bind(static_cast<long long>(id))
+        update.bind(":d", body.date.to_string())
+            .bind(":t", body.title)
+            .bind(":rn", body.recipientName)
+            .bind(":ra", body.recipientAddress)
+            .bind(":no", body.notes)
+            .bind(":tot", totalOf(body).kobo())
+            .bind(":u", ctx.nowText())
+            .bind(":id", id)
             .run(sql);
         writeLines(sql, id, body);
     });
@@ -251,16 +250,13 @@ void deleteInvoice(http::RequestContext& ctx, std::int64_t id) {
     auto& sql = ctx.db();
     inTransaction(sql, [&] {
         const InvoiceHead head = lockInvoice(sql, id);
-        if (head.status == "finalized") {
-            throw domain::ConflictingState(head.number +
-                                           " is finalized; a finalized invoice cannot be deleted");
-        }
+        rules::checkDraftAction("invoice", head.number, head.status, rules::DraftAction::Delete);
         SqlQuery mark(
             "UPDATE invoices SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
-        mark.bind(ctx.nowText())
-            .bind(static_cast<long long>(ctx.user().id))
-            .bind(ctx.nowText())
-            .bind(static_cast<long long>(id))
+        mark.bind(":d", ctx.nowText())
+            .bind(":b", ctx.user().id)
+            .bind(":u", ctx.nowText())
+            .bind(":id", id)
             .run(sql);
     });
 }
@@ -301,16 +297,16 @@ std::int64_t insertInvoice(soci::session& sql, const InvoiceDraft& body,
         "INSERT INTO invoices (invoice_number, invoice_date, title, recipient_name,"
         " recipient_address, notes, status, total_amount, created_by, created_at, updated_at)"
         " VALUES (:n, :d, :t, :rn, :ra, :no, 'draft', :tot, :b, :c, :u) RETURNING id");
-    insert.bind(number)
-        .bind(body.date.to_string())
-        .bind(body.title)
-        .bind(body.recipientName)
-        .bind(body.recipientAddress)
-        .bind(body.notes)
-        .bind(static_cast<long long>(totalOf(body).kobo()))
-        .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-        .bind(recorded.at)
-        .bind(recorded.at);
+    insert.bind(":n", number)
+        .bind(":d", body.date.to_string())
+        .bind(":t", body.title)
+        .bind(":rn", body.recipientName)
+        .bind(":ra", body.recipientAddress)
+        .bind(":no", body.notes)
+        .bind(":tot", totalOf(body).kobo())
+        .bind(":b", recorded.by)
+        .bind(":c", recorded.at)
+        .bind(":u", recorded.at);
     const std::int64_t id = insert.scalar(sql);
     writeLines(sql, id, body);
     return id;
@@ -319,14 +315,12 @@ std::int64_t insertInvoice(soci::session& sql, const InvoiceDraft& body,
 void finalizeStoredInvoice(soci::session& sql, std::int64_t id,
                            const fleet::api::books::Recorded& recorded) {
     const InvoiceHead head = lockInvoice(sql, id);
-    if (head.status == "finalized") {
-        throw domain::ConflictingState("Already finalized");
-    }
+    rules::checkDraftAction("invoice", head.number, head.status, rules::DraftAction::Finalize);
     std::vector<books::InvoiceLineAmount> lines;
     SqlQuery query(
         "SELECT description, amount FROM invoice_lines WHERE invoice_id = :id"
         " ORDER BY line_no");
-    query.bind(static_cast<long long>(id));
+    query.bind(":id", id);
     query.each(sql, [&](const soci::row& row) {
         lines.push_back(
             {rows::text(row, "description"), Money::from_kobo(rows::toInt(row, "amount"))});
@@ -339,14 +333,7 @@ void finalizeStoredInvoice(soci::session& sql, std::int64_t id,
     fleet::api::books::postPlan(
         sql, books::invoicePlan(lines, rules::invoiceNarration(head.number, head.title)), *date,
         {"invoice", id, head.number}, "this invoice", recorded);
-    SqlQuery lock(
-        "UPDATE invoices SET status = 'finalized', finalized_by = :b, finalized_at = :a,"
-        " updated_at = :u WHERE id = :id");
-    lock.bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-        .bind(recorded.at)
-        .bind(recorded.at)
-        .bind(static_cast<long long>(id))
-        .run(sql);
+    markFinalized(sql, "invoices", id, recorded);
 }
 
 void registerInvoiceRoutes(http::ApiRouter& router) {

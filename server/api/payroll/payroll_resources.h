@@ -71,6 +71,11 @@ std::vector<domain::breakages::Deduction> finalizedDeductions(soci::session& sql
 // locked until the caller's transaction ends, so a rolled-back save gives its number back.
 std::int64_t takeNextNumber(soci::session& sql, const std::string& sequence);
 
+// Marks a payslip or an invoice (`table`, the caller's fixed text) finalized by `recorded`, once
+// its voucher is posted in the same transaction.
+void markFinalized(soci::session& sql, const std::string& table, std::int64_t id,
+                   const books::Recorded& recorded);
+
 // A money member of a form: a JSON number or numeric text up to the largest typed amount, rounded
 // to the kobo; absent or null is 0. Adds the field's message to `form` for anything else.
 brenmoor::common::Money moneyMember(FormReader& form, const std::string& field);

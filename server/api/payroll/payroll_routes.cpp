@@ -14,7 +14,7 @@ std::vector<domain::breakages::Deduction> finalizedDeductions(soci::session& sql
     SqlQuery query(
         "SELECT year, month, breakages_deducted FROM payslips WHERE staff_id = :s"
         " AND payslip_class = 'driver' AND status = 'finalized' AND deleted_at IS NULL");
-    query.bind(static_cast<long long>(driverId));
+    query.bind(":s", driverId);
     std::vector<domain::breakages::Deduction> found;
     query.each(sql, [&](const soci::row& row) {
         found.push_back(
@@ -29,13 +29,21 @@ std::int64_t takeNextNumber(soci::session& sql, const std::string& sequence) {
     SqlQuery create(
         "INSERT INTO number_sequences (name, last_value) VALUES (:n, 0)"
         " ON CONFLICT (name) DO NOTHING");
-    create.bind(sequence).run(sql);
+    create.bind(":n", sequence).run(sql);
     // The update takes the row's lock: a competing creator waits here for this transaction.
     SqlQuery bump("UPDATE number_sequences SET last_value = last_value + 1 WHERE name = :n");
-    bump.bind(sequence).run(sql);
+    bump.bind(":n", sequence).run(sql);
     SqlQuery read("SELECT last_value FROM number_sequences WHERE name = :n");
-    read.bind(sequence);
+    read.bind(":n", sequence);
     return read.scalar(sql);
+}
+
+void markFinalized(soci::session& sql, const std::string& table, std::int64_t id,
+                   const fleet::api::books::Recorded& recorded) {
+    SqlQuery mark("UPDATE " + table +
+                  " SET status = 'finalized', finalized_by = :by, finalized_at = :at,"
+                  " updated_at = :at WHERE id = :id");
+    mark.bind(":by", recorded.by).bind(":at", recorded.at).bind(":id", id).run(sql);
 }
 
 brenmoor::common::Money moneyMember(FormReader& form, const std::string& field) {

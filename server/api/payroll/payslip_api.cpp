@@ -6,6 +6,7 @@
 #include "server/api/books/posting.h"
 #include "server/api/payroll/payroll_resources.h"
 #include "server/api/payroll/payslip_figures_reader.h"
+#include "server/api/payroll/payslip_records.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/paging.h"
 #include "server/api/shared/resource.h"
@@ -14,6 +15,7 @@
 #include "server/api/shared/transaction.h"
 #include "server/domain/books/posting_plan.h"
 #include "server/domain/errors.h"
+#include "server/domain/payroll/draft_rules.h"
 #include "server/http/page.h"
 
 namespace fleet::api::payroll {
@@ -25,95 +27,9 @@ using rules::PayslipClass;
 
 namespace {
 
-constexpr std::int64_t kPayslipsPerPage = 50;
 // The message a lost race on the one-payslip-per-month index carries until it is replaced by
 // the one naming the payslip that won.
 constexpr const char* kRaceLost = "payslip for this person and month exists";
-
-// Every member of a payslip, in the order both engines read them; the classes share one table.
-const std::string& payslipSelect() {
-    static const std::string select =
-        "SELECT p.id, p.payslip_class, p.payslip_number, p.staff_id, p.year, p.month, p.status,"
-        " p.basic_salary, p.tripage, p.tripage_auto, p.tax, p.salary_advance, p.breakages_bf,"
-        " p.current_breakages, p.breakages_deducted, p.other_deductions, p.gross_pay,"
-        " p.total_breakages, p.salary_payable, p.basic, p.kpi_incentive, p.others_earning,"
-        " p.paye, p.advance, p.loan, p.total_earnings, p.net_pay, p.total_deductions, p.notes,"
-        " p.created_at, p.updated_at, p.finalized_at, s.name AS person_name,"
-        " s.role AS person_role, f.name AS finalized_by_name,"
-        " (SELECT MAX(v.voucher_number) FROM vouchers v WHERE v.source_kind ="
-        "  p.payslip_class || '_payslip' AND v.source_id = p.id AND v.reverses_id IS NULL"
-        "  AND v.deleted_at IS NULL) AS voucher_number"
-        " FROM payslips p JOIN staff s ON s.id = p.staff_id"
-        " LEFT JOIN users f ON f.id = p.finalized_by"
-        " WHERE p.deleted_at IS NULL AND p.payslip_class = :class";
-    return select;
-}
-
-Json money(const soci::row& row, const std::string& column) {
-    return moneyJson(rows::toInt(row, column));
-}
-
-Json payslipJson(const soci::row& row) {
-    const auto payslipClass =
-        rules::classFromKey(rows::text(row, "payslip_class")).value_or(PayslipClass::Staff);
-    const bool driver = payslipClass == PayslipClass::Driver;
-    const std::int64_t personId = rows::toInt(row, "staff_id");
-    Json out = {{"id", rows::toInt(row, "id")},
-                {"payslip_number", rows::text(row, "payslip_number")},
-                {"payslip_class", rows::text(row, "payslip_class")}};
-    if (driver) {
-        out["driver_id"] = personId;
-        out["driver"] = {{"id", personId}, {"name", rows::text(row, "person_name")}};
-    } else {
-        out["staff_id"] = personId;
-        out["staff"] = {{"id", personId},
-                        {"name", rows::text(row, "person_name")},
-                        {"role", rows::textOrNull(row, "person_role")}};
-    }
-    out["year"] = rows::toInt(row, "year");
-    out["month"] = rows::toInt(row, "month");
-    out["status"] = rows::text(row, "status");
-    const char* const driverMembers[] = {
-        "basic_salary",     "tripage",      "tripage_auto",      "tax",
-        "salary_advance",   "breakages_bf", "current_breakages", "breakages_deducted",
-        "other_deductions", "gross_pay",    "total_breakages",   "total_deductions",
-        "salary_payable"};
-    const char* const otherMembers[] = {"basic",          "kpi_incentive",    "others_earning",
-                                        "paye",           "advance",          "loan",
-                                        "total_earnings", "total_deductions", "net_pay"};
-    if (driver) {
-        for (const char* member : driverMembers) {
-            out[member] = money(row, member);
-        }
-    } else {
-        for (const char* member : otherMembers) {
-            out[member] = money(row, member);
-        }
-    }
-    out["notes"] = rows::textOrNull(row, "notes");
-    out["voucher_number"] = rows::textOrNull(row, "voucher_number");
-    out["finalized_at"] = rows::textOrNull(row, "finalized_at");
-    out["finalized_by"] = rows::textOrNull(row, "finalized_by_name");
-    out["created_at"] = rows::text(row, "created_at");
-    out["updated_at"] = rows::text(row, "updated_at");
-    return out;
-}
-
-std::optional<Json> findPayslip(soci::session& sql, PayslipClass payslipClass, std::int64_t id) {
-    SqlQuery query(payslipSelect() + " AND p.id = :id");
-    query.bind(std::string(rules::classInfo(payslipClass).key)).bind(static_cast<long long>(id));
-    std::optional<Json> found;
-    query.each(sql, [&](const soci::row& row) { found = payslipJson(row); });
-    return found;
-}
-
-Json loadPayslip(soci::session& sql, PayslipClass payslipClass, std::int64_t id) {
-    auto found = findPayslip(sql, payslipClass, id);
-    if (!found) {
-        throw domain::RecordNotFound("Payslip not found.");
-    }
-    return *found;
-}
 
 PayslipDraft readBody(http::RequestContext& ctx, PayslipClass payslipClass) {
     const Json& body = formBody(ctx);
@@ -166,6 +82,8 @@ void bindAmounts(SqlQuery& query, PayslipClass payslipClass, const PayslipDraft&
     const auto o = rules::totalsOf(body.other);
     const Money totalDeductions =
         payslipClass == PayslipClass::Driver ? d.totalDeductions : o.totalDeductions;
+    // :a1 … :a21, in the order of kAmountColumns.
+    int at = 0;
     for (const Money m : {body.driver.basicSalary,
                           body.driver.tripage,
                           tripageAuto,
@@ -187,7 +105,7 @@ void bindAmounts(SqlQuery& query, PayslipClass payslipClass, const PayslipDraft&
                           o.totalEarnings,
                           o.netPay,
                           totalDeductions}) {
-        query.bind(static_cast<long long>(m.kobo()));
+        query.bind(":a" + std::to_string(++at), m.kobo());
     }
 }
 
@@ -259,7 +177,7 @@ StoredHead lockHead(soci::session& sql, PayslipClass payslipClass, std::int64_t 
         "SELECT staff_id, year, month, payslip_number, status FROM payslips WHERE id = :id"
         " AND payslip_class = :c AND deleted_at IS NULL" +
         lockForUpdate(sql));
-    lock.bind(static_cast<long long>(id)).bind(std::string(rules::classInfo(payslipClass).key));
+    lock.bind(id).bind(std::string(rules::classInfo(payslipClass).key));
     std::optional<StoredHead> head;
     lock.each(sql, [&](const soci::row& row) {
         head = StoredHead{rows::toInt(row, "staff_id"), static_cast<int>(rows::toInt(row, "year")),
@@ -277,15 +195,10 @@ void updatePayslip(http::RequestContext& ctx, PayslipClass payslipClass, std::in
     auto& sql = ctx.db();
     inTransaction(sql, [&] {
         const StoredHead head = lockHead(sql, payslipClass, id);
-        if (head.status == "finalized") {
-            throw domain::ConflictingState(head.number + " is finalized");
-        }
-        if (head.personId != body.personId || head.year != body.year || head.month != body.month) {
-            throw domain::InvalidInput(
-                std::string(rules::classInfo(payslipClass).personField),
-                "The person and period of a payslip cannot change. Delete the draft and create a"
-                " new one");
-        }
+        rules::checkDraftAction("payslip", head.number, head.status, rules::DraftAction::Edit);
+        rules::checkPeriodKept({head.personId, head.year, head.month},
+                               {body.personId, body.year, body.month},
+                               std::string(rules::classInfo(payslipClass).personField));
         const Money tripageAuto =
             tripageAutoFor(sql, payslipClass, head.personId, head.year, head.month);
         SqlQuery update(
@@ -297,7 +210,7 @@ void updatePayslip(http::RequestContext& ctx, PayslipClass payslipClass, std::in
             " total_earnings = :a19, net_pay = :a20, total_deductions = :a21, notes = :t,"
             " updated_at = :u WHERE id = :id");
         bindAmounts(update, payslipClass, body, tripageAuto);
-        update.bind(body.notes).bind(ctx.nowText()).bind(static_cast<long long>(id)).run(sql);
+        update.bind(":t", body.notes).bind(":u", ctx.nowText()).bind(":id", id).run(sql);
     });
 }
 
@@ -307,7 +220,7 @@ books::PostingPlan planOf(soci::session& sql, PayslipClass payslipClass, std::in
         "SELECT s.name, p.gross_pay, p.tax, p.salary_advance, p.breakages_deducted,"
         " p.other_deductions, p.salary_payable, p.total_earnings, p.paye, p.advance, p.loan,"
         " p.net_pay FROM payslips p JOIN staff s ON s.id = p.staff_id WHERE p.id = :id");
-    query.bind(static_cast<long long>(id));
+    query.bind(":id", id);
     std::optional<books::PostingPlan> plan;
     query.each(sql, [&](const soci::row& row) {
         auto m = [&](const char* column) { return Money::from_kobo(rows::toInt(row, column)); };
@@ -342,17 +255,14 @@ void deletePayslip(http::RequestContext& ctx, PayslipClass payslipClass, std::in
     auto& sql = ctx.db();
     inTransaction(sql, [&] {
         const StoredHead head = lockHead(sql, payslipClass, id);
-        if (head.status == "finalized") {
-            throw domain::ConflictingState(head.number +
-                                           " is finalized; a finalized payslip cannot be deleted");
-        }
+        rules::checkDraftAction("payslip", head.number, head.status, rules::DraftAction::Delete);
         // Kept, marked deleted, so its number is never given again.
         SqlQuery mark(
             "UPDATE payslips SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
-        mark.bind(ctx.nowText())
-            .bind(static_cast<long long>(ctx.user().id))
-            .bind(ctx.nowText())
-            .bind(static_cast<long long>(id))
+        mark.bind(":d", ctx.nowText())
+            .bind(":b", ctx.user().id)
+            .bind(":u", ctx.nowText())
+            .bind(":id", id)
             .run(sql);
     });
 }
@@ -387,7 +297,7 @@ Json previewOf(http::RequestContext& ctx, PayslipClass payslipClass) {
             if (existing->payslipClass != payslipClass) {
                 refuseDuplicate(person, *existing, y, m, payslipClass);
             }
-            out = {{"existing", loadPayslip(sql, payslipClass, existing->id)}};
+            out = {{"existing", PayslipRecords::load(sql, payslipClass, existing->id)}};
             return;
         }
         const int days = eligibleDays(sql, person, payslipClass, y, m);
@@ -439,68 +349,23 @@ Json previewOf(http::RequestContext& ctx, PayslipClass payslipClass) {
     return out;
 }
 
-http::Reply listOf(http::RequestContext& ctx, PayslipClass payslipClass) {
-    auto& sql = ctx.db();
-    const auto page = readPage(ctx, kPayslipsPerPage);
-    std::string where;
-    std::vector<long long> numbers;
-    std::optional<std::string> status = ctx.query("status");
-    if (const auto year = ctx.queryInt("year")) {
-        where += " AND p.year = :y";
-        numbers.push_back(*year);
-    }
-    if (const auto month = ctx.queryInt("month")) {
-        if (*month < 1 || *month > 12) {
-            throw domain::InvalidInput("month", "The month must be between 1 and 12");
-        }
-        where += " AND p.month = :m";
-        numbers.push_back(*month);
-    }
-    if (status) {
-        if (*status != "draft" && *status != "finalized") {
-            throw domain::InvalidInput("status", "The status must be draft or finalized");
-        }
-        where += " AND p.status = :st";
-    }
-    const std::string classKey(rules::classInfo(payslipClass).key);
-    SqlQuery count(
-        "SELECT COUNT(*) FROM payslips p WHERE p.deleted_at IS NULL"
-        " AND p.payslip_class = :class" +
-        where);
-    SqlQuery query(payslipSelect() + where +
-                   " ORDER BY p.year DESC, p.month DESC, p.payslip_number, p.id"
-                   " LIMIT :limit OFFSET :offset");
-    for (SqlQuery* q : {&count, &query}) {
-        q->bind(classKey);
-        for (const long long n : numbers) {
-            q->bind(n);
-        }
-        if (status) {
-            q->bind(*status);
-        }
-    }
-    query.bind(page.perPage).bind(page.offset());
-    Json payslips = Json::array();
-    query.each(sql, [&](const soci::row& row) { payslips.push_back(payslipJson(row)); });
-    return http::Reply::ok(http::pageObject(std::move(payslips), count.scalar(sql), page));
-}
-
 void registerClass(http::ApiRouter& router, PayslipClass payslipClass) {
     const std::string path =
         "/payroll/" + std::string(rules::classInfo(payslipClass).key) + "-payslips";
     const bool driver = payslipClass == PayslipClass::Driver;
-    router.get(path, domain::Right::Read,
-               [payslipClass](http::RequestContext& ctx) { return listOf(ctx, payslipClass); });
+    router.get(path, domain::Right::Read, [payslipClass](http::RequestContext& ctx) {
+        return PayslipRecords::list(ctx, payslipClass);
+    });
     router.get(path + "/preview", domain::Right::Read, [payslipClass](http::RequestContext& ctx) {
         return http::Reply::ok(previewOf(ctx, payslipClass));
     });
     router.get(path + "/:id", domain::Right::Read, [payslipClass](http::RequestContext& ctx) {
-        return http::Reply::ok(loadPayslip(ctx.db(), payslipClass, ctx.idParam()));
+        return http::Reply::ok(PayslipRecords::load(ctx.db(), payslipClass, ctx.idParam()));
     });
     router.post(path, domain::Right::Everyday, [payslipClass, driver](http::RequestContext& ctx) {
         const PayslipDraft body = readBody(ctx, payslipClass);
         const std::int64_t id = createPayslip(ctx, payslipClass, body);
-        return http::Reply::created(loadPayslip(ctx.db(), payslipClass, id),
+        return http::Reply::created(PayslipRecords::load(ctx.db(), payslipClass, id),
                                     driver ? "Driver payslip saved" : "Payslip saved successfully");
     });
     router.put(
@@ -508,15 +373,16 @@ void registerClass(http::ApiRouter& router, PayslipClass payslipClass) {
             const std::int64_t id = ctx.idParam();
             const PayslipDraft body = readBody(ctx, payslipClass);
             updatePayslip(ctx, payslipClass, id, body);
-            return http::Reply::ok(loadPayslip(ctx.db(), payslipClass, id),
+            return http::Reply::ok(PayslipRecords::load(ctx.db(), payslipClass, id),
                                    driver ? "Driver payslip saved" : "Payslip saved successfully");
         });
-    router.post(
-        path + "/:id/finalize", domain::Right::Everyday, [payslipClass](http::RequestContext& ctx) {
-            const std::int64_t id = ctx.idParam();
-            finalizePayslip(ctx, payslipClass, id);
-            return http::Reply::ok(loadPayslip(ctx.db(), payslipClass, id), "Payslip finalized");
-        });
+    router.post(path + "/:id/finalize", domain::Right::Everyday,
+                [payslipClass](http::RequestContext& ctx) {
+                    const std::int64_t id = ctx.idParam();
+                    finalizePayslip(ctx, payslipClass, id);
+                    return http::Reply::ok(PayslipRecords::load(ctx.db(), payslipClass, id),
+                                           "Payslip finalized");
+                });
     router.del(path + "/:id", domain::Right::Delete, [payslipClass](http::RequestContext& ctx) {
         deletePayslip(ctx, payslipClass, ctx.idParam());
         return http::Reply::message("Payslip deleted");
@@ -545,15 +411,15 @@ std::int64_t insertPayslip(soci::session& sql, PayslipClass payslipClass, const 
         ") VALUES (:c, :n, :s, :y, :m, 'draft', :t, :b, :ca, :ua, :a1, :a2, :a3, :a4,"
         " :a5, :a6, :a7, :a8, :a9, :a10, :a11, :a12, :a13, :a14, :a15, :a16, :a17,"
         " :a18, :a19, :a20, :a21) RETURNING id");
-    insert.bind(std::string(info.key))
-        .bind(number)
-        .bind(static_cast<long long>(person.id))
-        .bind(static_cast<long long>(body.year))
-        .bind(static_cast<long long>(body.month))
-        .bind(body.notes)
-        .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-        .bind(recorded.at)
-        .bind(recorded.at);
+    insert.bind(":c", std::string(info.key))
+        .bind(":n", number)
+        .bind(":s", person.id)
+        .bind(":y", body.year)
+        .bind(":m", body.month)
+        .bind(":t", body.notes)
+        .bind(":b", recorded.by)
+        .bind(":ca", recorded.at)
+        .bind(":ua", recorded.at);
     bindAmounts(insert, payslipClass, body, tripageAuto);
     return insert.scalar(sql);
 }
@@ -561,23 +427,14 @@ std::int64_t insertPayslip(soci::session& sql, PayslipClass payslipClass, const 
 void finalizeStoredPayslip(soci::session& sql, PayslipClass payslipClass, std::int64_t id,
                            const fleet::api::books::Recorded& recorded) {
     const StoredHead head = lockHead(sql, payslipClass, id);
-    if (head.status == "finalized") {
-        throw domain::ConflictingState("Already finalized");
-    }
+    rules::checkDraftAction("payslip", head.number, head.status, rules::DraftAction::Finalize);
     const books::PostingPlan plan = planOf(sql, payslipClass, id, head);
     // A refused posting throws before anything is written: the payslip stays a draft.
     fleet::api::books::postPlan(
         sql, plan, lastDayOf(head.year, head.month),
         {std::string(rules::classInfo(payslipClass).sourceKind), id, head.number}, "this payslip",
         recorded);
-    SqlQuery lock(
-        "UPDATE payslips SET status = 'finalized', finalized_by = :b, finalized_at = :a,"
-        " updated_at = :u WHERE id = :id");
-    lock.bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
-        .bind(recorded.at)
-        .bind(recorded.at)
-        .bind(static_cast<long long>(id))
-        .run(sql);
+    markFinalized(sql, "payslips", id, recorded);
 }
 
 void registerPayslipRoutes(http::ApiRouter& router) {

@@ -54,7 +54,7 @@ Person loadPerson(soci::session& sql, std::int64_t id, rules::PayslipClass paysl
         "SELECT id, name, role, status, base_salary, employment_date FROM staff"
         " WHERE id = :id AND deleted_at IS NULL" +
         lockForShare(sql));
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     std::optional<Person> found;
     query.each(sql, [&](const soci::row& row) {
         Person p;
@@ -90,7 +90,7 @@ int eligibleDays(soci::session& sql, const Person& person, rules::PayslipClass p
     SqlQuery query(
         "SELECT changed_at, new_status FROM staff_status_history WHERE staff_id = :s"
         " ORDER BY changed_at, id");
-    query.bind(static_cast<long long>(person.id));
+    query.bind(":s", person.id);
     query.each(sql, [&](const soci::row& row) {
         if (const auto day = Date::parse(rows::text(row, "changed_at").substr(0, 10))) {
             history.push_back({*day, rows::text(row, "new_status")});
@@ -128,9 +128,7 @@ std::optional<ExistingPayslip> existingPayslip(soci::session& sql, std::int64_t 
         "SELECT id, payslip_number, payslip_class FROM payslips WHERE staff_id = :s AND year = :y"
         " AND month = :m AND deleted_at IS NULL" +
         lockForShare(sql));
-    query.bind(static_cast<long long>(personId))
-        .bind(static_cast<long long>(year))
-        .bind(static_cast<long long>(month));
+    query.bind(personId).bind(year).bind(month);
     std::optional<ExistingPayslip> found;
     query.each(sql, [&](const soci::row& row) {
         ExistingPayslip p;
@@ -149,7 +147,7 @@ TripAllowance driverTripAllowance(soci::session& sql, std::int64_t driverId, int
     SqlQuery query(
         "SELECT trip_date, single_leg_centi FROM trips WHERE driver_id = :d"
         " AND deleted_at IS NULL AND trip_date >= :f AND trip_date < :n");
-    query.bind(static_cast<long long>(driverId)).bind(first.to_string()).bind(next.to_string());
+    query.bind(":d", driverId).bind(":f", first.to_string()).bind(":n", next.to_string());
     std::vector<rules::AllowanceTrip> trips;
     query.each(sql, [&](const soci::row& row) {
         if (const auto day = Date::parse(rows::text(row, "trip_date").substr(0, 10))) {

@@ -32,7 +32,7 @@ Json summaryOf(soci::session& sql, int year) {
         " CAST(SUM(CASE WHEN payslip_class = 'driver' THEN salary_payable ELSE net_pay END)"
         " AS BIGINT) AS amount FROM payslips WHERE deleted_at IS NULL AND year = :y"
         " GROUP BY month, payslip_class, status");
-    payslips.bind(static_cast<long long>(year));
+    payslips.bind(":y", year);
     payslips.each(sql, [&](const soci::row& row) {
         const auto month = rows::toInt(row, "month");
         if (month < 1 || month > 12) {
@@ -52,7 +52,8 @@ Json summaryOf(soci::session& sql, int year) {
         " CAST(SUM(total_amount) AS BIGINT) AS amount FROM invoices WHERE deleted_at IS NULL"
         " AND invoice_date >= :from AND invoice_date < :to"
         " GROUP BY CAST(SUBSTR(invoice_date, 6, 2) AS INTEGER), status");
-    invoices.bind(std::to_string(year) + "-01-01").bind(std::to_string(year + 1) + "-01-01");
+    invoices.bind(":from", std::to_string(year) + "-01-01")
+        .bind(":to", std::to_string(year + 1) + "-01-01");
     invoices.each(sql, [&](const soci::row& row) {
         const auto month = rows::toInt(row, "month");
         if (month < 1 || month > 12) {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "common/csv_writer.h"
-#include "common/labels.h"
 #include "server/api/fleet/truck_assignments.h"
+#include "server/api/personnel/staff_exports.h"
+#include "server/api/personnel/staff_records.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/paging.h"
 #include "server/api/shared/register_version.h"
@@ -22,164 +22,6 @@ namespace fleet::api {
 namespace {
 
 using brenmoor::common::Date;
-using brenmoor::common::Money;
-
-// Texts kept as given (blank = null), in the record's order.
-const std::vector<std::string> kTextFields = {"address",
-                                              "staff_code",
-                                              "gender",
-                                              "date_of_birth",
-                                              "marital_status",
-                                              "email",
-                                              "state_of_origin",
-                                              "lga",
-                                              "religion",
-                                              "next_of_kin_name",
-                                              "next_of_kin_relationship",
-                                              "next_of_kin_phone",
-                                              "bank_name",
-                                              "account_number",
-                                              "nin",
-                                              "license_number",
-                                              "license_expiry"};
-
-const char* kSelect =
-    "SELECT s.id, s.name, s.phone_number, s.address, s.status, s.employment_date, s.base_salary,"
-    " s.role, s.department_id, d.name AS department_name, d.description AS department_description,"
-    " s.staff_code, s.gender, s.date_of_birth, s.marital_status, s.email, s.state_of_origin,"
-    " s.lga, s.religion, s.next_of_kin_name, s.next_of_kin_relationship, s.next_of_kin_phone,"
-    " s.bank_name, s.account_number, s.nin, s.license_number, s.license_expiry,"
-    " s.created_at, s.updated_at,"
-    " h.id AS h_id, h.changed_at AS h_changed_at, h.old_status AS h_old_status,"
-    " h.new_status AS h_new_status, h.notes AS h_notes,"
-    " t.id AS truck_id, t.plate_number AS truck_plate"
-    " FROM staff s"
-    " LEFT JOIN departments d ON d.id = s.department_id"
-    " LEFT JOIN staff_status_history h ON h.id ="
-    "  (SELECT MAX(h2.id) FROM staff_status_history h2 WHERE h2.staff_id = s.id)"
-    " LEFT JOIN truck_assignments ta ON ta.driver_id = s.id AND ta.unassigned_at IS NULL"
-    " LEFT JOIN trucks t ON t.id = ta.truck_id"
-    " WHERE s.deleted_at IS NULL";
-
-Json staffJson(const soci::row& row) {
-    Json staff = Json::object();
-    staff["id"] = rows::toInt(row, "id");
-    staff["name"] = rows::text(row, "name");
-    staff["phone_number"] = rows::text(row, "phone_number");
-    staff["address"] = rows::textOrNull(row, "address");
-    staff["status"] = rows::text(row, "status");
-    staff["employment_date"] = rows::text(row, "employment_date");
-    staff["base_salary"] = moneyJson(rows::toInt(row, "base_salary"));
-    staff["role"] = rows::textOrNull(row, "role");
-    staff["department_id"] = rows::intOrNull(row, "department_id");
-    if (auto id = rows::optInt(row, "department_id")) {
-        staff["department"] = {{"id", *id},
-                               {"name", rows::text(row, "department_name")},
-                               {"description", rows::textOrNull(row, "department_description")}};
-    } else {
-        staff["department"] = nullptr;
-    }
-    if (auto id = rows::optInt(row, "h_id")) {
-        staff["latest_status_history"] = {{"id", *id},
-                                          {"changed_at", rows::text(row, "h_changed_at")},
-                                          {"old_status", rows::textOrNull(row, "h_old_status")},
-                                          {"new_status", rows::text(row, "h_new_status")},
-                                          {"notes", rows::textOrNull(row, "h_notes")}};
-    } else {
-        staff["latest_status_history"] = nullptr;
-    }
-    for (const auto& field : kTextFields) {
-        if (field != "address") {
-            staff[field] = rows::textOrNull(row, field);
-        }
-    }
-    if (auto truck = rows::optInt(row, "truck_id")) {
-        staff["current_truck"] = {{"id", *truck}, {"plate_number", rows::text(row, "truck_plate")}};
-    } else {
-        staff["current_truck"] = nullptr;
-    }
-    staff["created_at"] = rows::text(row, "created_at");
-    staff["updated_at"] = rows::text(row, "updated_at");
-    return staff;
-}
-
-// The list filters of the staff screens, shared by the list, its counts and the exports.
-struct StaffFilters {
-    std::optional<std::string> search;
-    std::optional<std::string> status;
-    std::optional<std::string> role;
-    std::optional<bool> assigned;
-
-    static StaffFilters from(const http::RequestContext& ctx) {
-        StaffFilters filters;
-        http::Validator errors;
-        filters.search = ctx.query("search");
-        filters.status = ctx.query("status");
-        if (filters.status && !domain::isEmploymentStatus(*filters.status)) {
-            errors.add("status", "The selected status is invalid.");
-        }
-        filters.role = ctx.query("role");
-        if (filters.role && !domain::isStaffType(*filters.role)) {
-            errors.add("role", "The selected role is invalid.");
-        }
-        filters.assigned = ctx.queryFlag("assigned");
-        errors.throwIfAny();
-        return filters;
-    }
-
-    void apply(SqlQuery& query) const {
-        if (search) {
-            const std::string pattern = containsPattern(*search);
-            query.append(
-                " AND (LOWER(s.name) LIKE :q1 ESCAPE '!'"
-                " OR LOWER(s.phone_number) LIKE :q2 ESCAPE '!'"
-                " OR LOWER(COALESCE(s.staff_code, '')) LIKE :q3 ESCAPE '!'"
-                " OR LOWER(COALESCE(s.email, '')) LIKE :q4 ESCAPE '!')");
-            for (int i = 0; i < 4; ++i) {
-                query.bind(pattern);
-            }
-        }
-        if (status) {
-            query.append(" AND s.status = :status").bind(*status);
-        }
-        if (role) {
-            query.append(" AND s.role = :role").bind(*role);
-        }
-        if (assigned) {
-            query.append(*assigned ? " AND EXISTS" : " AND NOT EXISTS");
-            query.append(
-                " (SELECT 1 FROM truck_assignments a WHERE a.driver_id = s.id"
-                " AND a.unassigned_at IS NULL)");
-        }
-    }
-};
-
-std::vector<Json> findStaffPage(soci::session& sql, const StaffFilters& filters,
-                                const http::PageRequest& page) {
-    // The page's ids are picked on the staff table alone (by the name index), so the joins run
-    // for one page of rows instead of the whole register.
-    SqlQuery query(kSelect);
-    query.append(" AND s.id IN (SELECT s.id FROM staff s WHERE s.deleted_at IS NULL");
-    filters.apply(query);
-    query.append(" ORDER BY LOWER(s.name), s.id LIMIT :limit OFFSET :offset)")
-        .bind(page.perPage)
-        .bind(page.offset());
-    query.append(" ORDER BY LOWER(s.name), s.id");
-    std::vector<Json> result;
-    query.each(sql, [&](const soci::row& row) { result.push_back(staffJson(row)); });
-    return result;
-}
-
-Json loadStaff(soci::session& sql, std::int64_t id) {
-    SqlQuery query(kSelect);
-    query.append(" AND s.id = :id").bind(static_cast<long long>(id));
-    Json found;
-    query.each(sql, [&](const soci::row& row) { found = staffJson(row); });
-    if (found.is_null()) {
-        throw http::NotFound("Staff member not found.");
-    }
-    return found;
-}
 
 // The stored values a save works on.
 struct StaffValues {
@@ -199,7 +41,7 @@ StaffValues storedValues(soci::session& sql, std::int64_t id, bool lock = false)
     StaffValues values;
     SqlQuery query("SELECT * FROM staff WHERE deleted_at IS NULL AND id = :id" +
                    (lock ? lockForUpdate(sql) : std::string()));
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     bool found = false;
     query.each(sql, [&](const soci::row& row) {
         found = true;
@@ -212,7 +54,7 @@ StaffValues storedValues(soci::session& sql, std::int64_t id, bool lock = false)
         if (auto dep = rows::optInt(row, "department_id")) {
             values.departmentId = *dep;
         }
-        for (const auto& field : kTextFields) {
+        for (const auto& field : StaffRecords::textFields()) {
             values.texts[field] = rows::optText(row, field);
         }
     });
@@ -312,7 +154,7 @@ StatusChange readStaff(soci::session& sql, const Json& body, StaffValues& values
         }
         values.departmentId = department ? std::optional<long long>(*department) : std::nullopt;
     }
-    for (const auto& field : kTextFields) {
+    for (const auto& field : StaffRecords::textFields()) {
         if (field == "address" || !sent(field)) {
             continue;
         }
@@ -365,34 +207,37 @@ void recordStatus(soci::session& sql, std::int64_t staffId,
     SqlQuery insert(
         "INSERT INTO staff_status_history (staff_id, changed_at, old_status, "
         "new_status, notes, changed_by, recorded_at) VALUES (:s, :c, :o, :n, :t, :u, :r)");
-    insert.bind(static_cast<long long>(staffId))
-        .bind(change.effective.to_string())
-        .bind(oldStatus)
-        .bind(newStatus)
-        .bind(change.notes)
-        .bind(static_cast<long long>(userId))
-        .bind(recordedAt);
+    insert.bind(":s", staffId)
+        .bind(":c", change.effective.to_string())
+        .bind(":o", oldStatus)
+        .bind(":n", newStatus)
+        .bind(":t", change.notes)
+        .bind(":u", userId)
+        .bind(":r", recordedAt);
     insert.run(sql);
 }
 
+// Binds the values as :v0, :v1 … in the order of columnList().
 void bindValues(SqlQuery& query, const StaffValues& values) {
-    query.bind(values.name)
-        .bind(values.phone)
-        .bind(values.status)
-        .bind(values.employmentDate)
-        .bind(static_cast<long long>(values.salaryKobo))
-        .bind(values.role)
-        .bind(values.departmentId);
-    for (const auto& field : kTextFields) {
+    query.bind(":v0", values.name)
+        .bind(":v1", values.phone)
+        .bind(":v2", values.status)
+        .bind(":v3", values.employmentDate)
+        .bind(":v4", values.salaryKobo)
+        .bind(":v5", values.role)
+        .bind(":v6", values.departmentId);
+    std::size_t at = 7;
+    for (const auto& field : StaffRecords::textFields()) {
         auto it = values.texts.find(field);
-        query.bind(it == values.texts.end() ? std::nullopt : it->second);
+        query.bind(":v" + std::to_string(at++),
+                   it == values.texts.end() ? std::nullopt : it->second);
     }
 }
 
 std::string columnList() {
     std::string columns =
         "name, phone_number, status, employment_date, base_salary, role, department_id";
-    for (const auto& field : kTextFields) {
+    for (const auto& field : StaffRecords::textFields()) {
         columns += ", " + field;
     }
     return columns;
@@ -405,7 +250,7 @@ http::Reply createStaff(http::RequestContext& ctx) {
     auto& sql = ctx.db();
     const Json& body = formBody(ctx);
     std::string placeholders;
-    for (std::size_t i = 0; i < 7 + kTextFields.size(); ++i) {
+    for (std::size_t i = 0; i < 7 + StaffRecords::textFields().size(); ++i) {
         placeholders += (i ? ", :v" : ":v") + std::to_string(i);
     }
     std::int64_t id = 0;
@@ -419,13 +264,13 @@ http::Reply createStaff(http::RequestContext& ctx) {
                             ", created_at, updated_at) VALUES (" + placeholders +
                             ", :c, :u) RETURNING id");
             bindValues(insert, values);
-            insert.bind(ctx.nowText()).bind(ctx.nowText());
+            insert.bind(":c", ctx.nowText()).bind(":u", ctx.nowText());
             id = insert.scalar(sql);
             recordStatus(sql, id, std::nullopt, values.status, change, ctx.user().id,
                          ctx.nowText());
         },
         kStaffUnique);
-    return http::Reply::created(loadStaff(sql, id), "Staff created successfully");
+    return http::Reply::created(StaffRecords::load(sql, id), "Staff created successfully");
 }
 
 http::Reply updateStaff(http::RequestContext& ctx) {
@@ -459,7 +304,7 @@ http::Reply updateStaff(http::RequestContext& ctx) {
             const StatusChange change = readStaff(sql, body, values, false, id, ctx.today());
             SqlQuery update("UPDATE staff SET " + assignments + ", updated_at = :u WHERE id = :id");
             bindValues(update, values);
-            update.bind(ctx.nowText()).bind(static_cast<long long>(id));
+            update.bind(":u", ctx.nowText()).bind(":id", id);
             update.run(sql);
             if (values.status != oldStatus) {
                 recordStatus(sql, id, oldStatus, values.status, change, ctx.user().id,
@@ -473,7 +318,7 @@ http::Reply updateStaff(http::RequestContext& ctx) {
             }
         },
         kStaffUnique);
-    return http::Reply::ok(loadStaff(sql, id), "Staff updated successfully");
+    return http::Reply::ok(StaffRecords::load(sql, id), "Staff updated successfully");
 }
 
 http::Reply deleteStaff(http::RequestContext& ctx) {
@@ -499,7 +344,7 @@ http::Reply statusHistory(http::RequestContext& ctx) {
         "SELECT h.id, h.changed_at, h.old_status, h.new_status, h.notes, h.changed_by,"
         " u.name AS user_name FROM staff_status_history h LEFT JOIN users u ON u.id = h.changed_by"
         " WHERE h.staff_id = :id ORDER BY h.changed_at DESC, h.id DESC");
-    query.bind(static_cast<long long>(id));
+    query.bind(":id", id);
     Json entries = Json::array();
     query.each(sql, [&](const soci::row& row) {
         Json entry = {{"id", rows::toInt(row, "id")},
@@ -528,7 +373,7 @@ http::Reply truckHistory(http::RequestContext& ctx) {
         " LEFT JOIN truck_brands b ON b.id = t.brand_id"
         " LEFT JOIN truck_models m ON m.id = b.model_id"
         " WHERE a.driver_id = :id ORDER BY a.assigned_at DESC, a.id DESC");
-    query.bind(static_cast<long long>(id));
+    query.bind(":id", id);
     Json entries = Json::array();
     query.each(sql, [&](const soci::row& row) {
         const bool current = !rows::optText(row, "unassigned_at").has_value();
@@ -545,84 +390,6 @@ http::Reply truckHistory(http::RequestContext& ctx) {
     return http::Reply::ok(std::move(entries));
 }
 
-// The exports write each row straight from the result: a whole register goes through here, and
-// building JSON objects first would cost more than the query itself.
-void eachStaffRow(soci::session& sql, const StaffFilters& filters,
-                  const std::function<void(const soci::row&)>& onRow) {
-    SqlQuery query(kSelect);
-    filters.apply(query);
-    query.append(" ORDER BY LOWER(s.name), s.id");
-    query.each(sql, onRow);
-}
-
-std::string exportName(const StaffFilters& filters, const std::string& suffix) {
-    return (filters.role ? *filters.role : std::string("staff")) + suffix;
-}
-
-http::Reply exportStaff(http::RequestContext& ctx) {
-    const StaffFilters filters = StaffFilters::from(ctx);
-    brenmoor::common::CsvWriter csv;
-    csv.add_row({"Staff Code", "Name", "Type", "Department", "Status", "Status Since", "Phone",
-                 "Email", "Employment Date", "Base Salary", "Current Truck", "Licence No",
-                 "Licence Expiry"});
-    eachStaffRow(ctx.db(), filters, [&](const soci::row& row) {
-        const std::string since = rows::optText(row, "h_changed_at").value_or("");
-        csv.add_row(std::vector<std::string>{
-            rows::optText(row, "staff_code").value_or(""), rows::text(row, "name"),
-            brenmoor::common::enum_label(rows::optText(row, "role").value_or("")),
-            rows::optText(row, "department_name").value_or(""),
-            brenmoor::common::enum_label(rows::text(row, "status")), since.substr(0, 10),
-            rows::text(row, "phone_number"), rows::optText(row, "email").value_or(""),
-            rows::text(row, "employment_date"),
-            Money::from_kobo(rows::toInt(row, "base_salary")).to_string(),
-            rows::optText(row, "truck_plate").value_or(""),
-            rows::optText(row, "license_number").value_or(""),
-            rows::optText(row, "license_expiry").value_or("")});
-    });
-    return http::Reply::csv(exportName(filters, "_export.csv"), csv.bytes());
-}
-
-http::Reply exportBiodata(http::RequestContext& ctx) {
-    const StaffFilters filters = StaffFilters::from(ctx);
-    brenmoor::common::CsvWriter csv;
-    csv.add_row({"S/N",           "Staff Code",
-                 "Name",          "Gender",
-                 "Date of Birth", "Marital Status",
-                 "Phone",         "Email",
-                 "Home Address",  "State of Origin",
-                 "LGA",           "Religion",
-                 "Department",    "Date Employed",
-                 "Next of Kin",   "Relationship",
-                 "NOK Phone",     "Bank",
-                 "Account No.",   "NIN"});
-    int number = 0;
-    eachStaffRow(ctx.db(), filters, [&](const soci::row& row) {
-        auto text = [&](const char* column) { return rows::optText(row, column).value_or(""); };
-        csv.add_row(
-            std::vector<std::string>{std::to_string(++number),
-                                     text("staff_code"),
-                                     text("name"),
-                                     brenmoor::common::capitalize_first(text("gender")),
-                                     text("date_of_birth"),
-                                     brenmoor::common::capitalize_first(text("marital_status")),
-                                     text("phone_number"),
-                                     text("email"),
-                                     text("address"),
-                                     text("state_of_origin"),
-                                     text("lga"),
-                                     text("religion"),
-                                     text("department_name"),
-                                     text("employment_date"),
-                                     text("next_of_kin_name"),
-                                     text("next_of_kin_relationship"),
-                                     text("next_of_kin_phone"),
-                                     text("bank_name"),
-                                     text("account_number"),
-                                     text("nin")});
-    });
-    return http::Reply::csv(exportName(filters, "_biodata_export.csv"), csv.bytes());
-}
-
 // Pages of the staff lists, by filters and page, for as long as nothing they show changes.
 // The register scan behind status_counts and the substring search costs far more than a
 // look-up of the version row.
@@ -632,7 +399,7 @@ http::ResultCache& staffPages() {
 }
 
 http::Reply listStaff(http::RequestContext& ctx) {
-    const StaffFilters filters = StaffFilters::from(ctx);
+    const auto filters = StaffRecords::Filters::from(ctx);
     const auto page = readPage(ctx, 20);
     auto& sql = ctx.db();
 
@@ -674,7 +441,7 @@ http::Reply listStaff(http::RequestContext& ctx) {
     });
 
     Json data = Json::array();
-    for (auto& staff : findStaffPage(sql, filters, page)) {
+    for (auto& staff : StaffRecords::page(sql, filters, page)) {
         data.push_back(std::move(staff));
     }
     Json pageJson = http::pageObject(std::move(data), total, page);
@@ -693,12 +460,12 @@ http::Reply listStaff(http::RequestContext& ctx) {
 void registerStaffRoutes(http::ApiRouter& router) {
     using domain::Right;
     // The export paths come before /staff/:id so that they are not read as ids.
-    router.get("/staff/export", Right::Read, exportStaff);
-    router.get("/staff/biodata/export", Right::Read, exportBiodata);
+    router.get("/staff/export", Right::Read, StaffExports::staff);
+    router.get("/staff/biodata/export", Right::Read, StaffExports::biodata);
     router.get("/staff", Right::Read, listStaff);
     router.post("/staff", Right::Everyday, createStaff);
     router.get("/staff/:id", Right::Read, [](http::RequestContext& ctx) {
-        return http::Reply::ok(loadStaff(ctx.db(), ctx.idParam()));
+        return http::Reply::ok(StaffRecords::load(ctx.db(), ctx.idParam()));
     });
     router.put("/staff/:id", Right::Everyday, updateStaff);
     router.del("/staff/:id", Right::Delete, deleteStaff);

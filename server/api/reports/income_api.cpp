@@ -85,13 +85,13 @@ bool applyEdit(soci::session& sql, const IncomeLine& line, const LineEdit& edit,
             .bind(computed ? std::optional<long long>()
                            : std::optional<long long>(edit.freight->kobo()))
             .bind(now)
-            .bind(static_cast<long long>(line.tripId))
+            .bind(line.tripId)
             .run(sql);
         freightChanged = true;
     }
     if (edit.tmateName && line.tmateName != *edit.tmateName) {
         SqlQuery tmate("UPDATE trips SET tmate_name = :n, updated_at = :u WHERE id = :id");
-        tmate.bind(*edit.tmateName).bind(now).bind(static_cast<long long>(line.tripId)).run(sql);
+        tmate.bind(*edit.tmateName).bind(now).bind(line.tripId).run(sql);
     }
     return freightChanged;
 }
@@ -103,11 +103,7 @@ void clearAdjustment(soci::session& sql, IsoWeek week, const std::string& key,
         "UPDATE income_sections SET adjusted_income = NULL, adjusted_by = NULL,"
         " adjusted_at = NULL, updated_at = :u"
         " WHERE year = :y AND week = :w AND section_key = :k AND adjusted_income IS NOT NULL");
-    clear.bind(now)
-        .bind(static_cast<long long>(week.year))
-        .bind(static_cast<long long>(week.week))
-        .bind(key)
-        .run(sql);
+    clear.bind(now).bind(week.year).bind(week.week).bind(key).run(sql);
 }
 
 const IncomeSection& sectionOf(const IncomeWeek& week, const std::string& key,
@@ -363,11 +359,11 @@ void registerIncomeRoutes(http::ApiRouter& router) {
                 SqlQuery adjust(
                     "UPDATE income_sections SET adjusted_income = :a, adjusted_by = :b,"
                     " adjusted_at = :t, updated_at = :u WHERE id = :id");
-                adjust.bind(static_cast<long long>(amount.kobo()))
-                    .bind(static_cast<long long>(ctx.user().id))
+                adjust.bind(amount.kobo())
+                    .bind(ctx.user().id)
                     .bind(now)
                     .bind(now)
-                    .bind(static_cast<long long>(row))
+                    .bind(row)
                     .run(sql);
             });
             return http::Reply::message("Loading income updated");

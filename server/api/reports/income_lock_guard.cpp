@@ -58,9 +58,7 @@ private:
             " JOIN income_sections s ON s.id = m.section_id"
             " WHERE m.trip_id = :t AND s.status = 'finalized'" +
             lockForUpdate(sql_));
-        query.bind(static_cast<long long>(tripId)).each(sql_, [&](const soci::row& row) {
-            found = read(row);
-        });
+        query.bind(tripId).each(sql_, [&](const soci::row& row) { found = read(row); });
         return found;
     }
 
@@ -73,13 +71,14 @@ private:
             " FROM trucks k JOIN truck_brands b ON b.id = k.brand_id"
             " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
             " WHERE k.id = :id");
-        truck.bind(static_cast<long long>(trip.truckId)).each(sql_, [&](const soci::row& row) {
+        truck.bind(trip.truckId).each(sql_, [&](const soci::row& row) {
             const auto rate = loadRateBook(sql_).rateFor(rows::toInt(row, "brand_id"), trip.date);
             std::string overrideName;
             if (rate.overrideId) {
                 SqlQuery name("SELECT name FROM rate_overrides WHERE id = :id");
-                name.bind(static_cast<long long>(*rate.overrideId))
-                    .each(sql_, [&](const soci::row& r) { overrideName = rows::text(r, "name"); });
+                name.bind(*rate.overrideId).each(sql_, [&](const soci::row& r) {
+                    overrideName = rows::text(r, "name");
+                });
             }
             section = classify(loadSettingsBook(sql_), trip.date, rows::optText(row, "model_slug"),
                                rows::optText(row, "model_name").value_or(""),
@@ -95,8 +94,8 @@ private:
             "SELECT id, year, week, section_key, label FROM income_sections"
             " WHERE year = :y AND week = :w AND section_key = :k AND status = 'finalized'" +
             lockForUpdate(sql_));
-        query.bind(static_cast<long long>(week.year))
-            .bind(static_cast<long long>(week.week))
+        query.bind(week.year)
+            .bind(week.week)
             .bind(section->key)
             .each(sql_, [&](const soci::row& row) { found = read(row); });
         return found;

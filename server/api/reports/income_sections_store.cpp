@@ -31,21 +31,12 @@ std::int64_t lockSectionRow(soci::session& sql, IsoWeek week, const std::string&
         "INSERT INTO income_sections (year, week, section_key, label, status, created_at,"
         " updated_at) VALUES (:y, :w, :k, :l, 'open', :c, :u)"
         " ON CONFLICT (year, week, section_key) DO NOTHING");
-    make.bind(static_cast<long long>(week.year))
-        .bind(static_cast<long long>(week.week))
-        .bind(key)
-        .bind(label)
-        .bind(now)
-        .bind(now)
-        .run(sql);
+    make.bind(week.year).bind(week.week).bind(key).bind(label).bind(now).bind(now).run(sql);
     SqlQuery row(
         "SELECT id FROM income_sections WHERE year = :y AND week = :w AND"
         " section_key = :k" +
         lockForUpdate(sql));
-    return row.bind(static_cast<long long>(week.year))
-        .bind(static_cast<long long>(week.week))
-        .bind(key)
-        .scalar(sql);
+    return row.bind(week.year).bind(week.week).bind(key).scalar(sql);
 }
 
 void finalizeSection(soci::session& sql, IsoWeek week, std::int64_t rowId,
@@ -58,10 +49,10 @@ void finalizeSection(soci::session& sql, IsoWeek week, std::int64_t rowId,
         .bind(recorded.by ? std::optional<long long>(*recorded.by) : std::nullopt)
         .bind(recorded.at)
         .bind(recorded.at)
-        .bind(static_cast<long long>(rowId))
+        .bind(rowId)
         .run(sql);
     SqlQuery forget("DELETE FROM income_section_trips WHERE section_id = :id");
-    forget.bind(static_cast<long long>(rowId)).run(sql);
+    forget.bind(rowId).run(sql);
     // Many rows a statement: a section of thousands of trips costs a few round trips, not one a
     // trip.
     constexpr std::size_t kRowsPerInsert = 250;
@@ -71,8 +62,7 @@ void finalizeSection(soci::session& sql, IsoWeek week, std::int64_t rowId,
         for (std::size_t i = from; i < to; ++i) {
             const std::string n = std::to_string(i - from);
             members.append((i == from ? "(:s" : ", (:s") + n + ", :t" + n + ")");
-            members.bind(static_cast<long long>(rowId))
-                .bind(static_cast<long long>(section.lines[i].tripId));
+            members.bind(rowId).bind(section.lines[i].tripId);
         }
         members.run(sql);
     }
@@ -95,9 +85,9 @@ void reopenSection(soci::session& sql, std::int64_t rowId, const std::string& wh
     SqlQuery open(
         "UPDATE income_sections SET status = 'open', snapshot = NULL, finalized_by = NULL,"
         " finalized_at = NULL, updated_at = :u WHERE id = :id");
-    open.bind(recorded.at).bind(static_cast<long long>(rowId)).run(sql);
+    open.bind(recorded.at).bind(rowId).run(sql);
     SqlQuery forget("DELETE FROM income_section_trips WHERE section_id = :id");
-    forget.bind(static_cast<long long>(rowId)).run(sql);
+    forget.bind(rowId).run(sql);
 }
 
 }  // namespace fleet::api::reports

@@ -195,27 +195,24 @@ IncomeWeek IncomeWeek::load(soci::session& sql, IsoWeek week) {
         "SELECT s.id, s.section_key, s.status, s.adjusted_income, s.snapshot, s.finalized_at,"
         " u.name AS finalized_by_name FROM income_sections s"
         " LEFT JOIN users u ON u.id = s.finalized_by WHERE s.year = :y AND s.week = :w");
-    stored.bind(static_cast<long long>(week.year))
-        .bind(static_cast<long long>(week.week))
-        .each(sql, [&](const soci::row& row) {
-            const std::int64_t id = rows::toInt(row, "id");
-            const auto adjusted = rows::optInt(row, "adjusted_income");
-            if (rows::text(row, "status") != "finalized") {
-                openRows[rows::text(row, "section_key")] = {
-                    id,
-                    adjusted ? std::optional<Money>(Money::from_kobo(*adjusted)) : std::nullopt};
-                return;
-            }
-            IncomeSection section = fromSnapshot(Json::parse(rows::text(row, "snapshot")));
-            section.storedId = id;
-            section.finalized = true;
-            section.finalizedBy = rows::optText(row, "finalized_by_name");
-            section.finalizedAt = rows::optText(row, "finalized_at");
-            for (const auto& line : section.lines) {
-                frozenTrips.insert(line.tripId);
-            }
-            out.sections_.push_back(std::move(section));
-        });
+    stored.bind(week.year).bind(week.week).each(sql, [&](const soci::row& row) {
+        const std::int64_t id = rows::toInt(row, "id");
+        const auto adjusted = rows::optInt(row, "adjusted_income");
+        if (rows::text(row, "status") != "finalized") {
+            openRows[rows::text(row, "section_key")] = {
+                id, adjusted ? std::optional<Money>(Money::from_kobo(*adjusted)) : std::nullopt};
+            return;
+        }
+        IncomeSection section = fromSnapshot(Json::parse(rows::text(row, "snapshot")));
+        section.storedId = id;
+        section.finalized = true;
+        section.finalizedBy = rows::optText(row, "finalized_by_name");
+        section.finalizedAt = rows::optText(row, "finalized_at");
+        for (const auto& line : section.lines) {
+            frozenTrips.insert(line.tripId);
+        }
+        out.sections_.push_back(std::move(section));
+    });
 
     const std::string from = monday.to_string();
     const std::string to = sunday.to_string();

@@ -48,6 +48,12 @@ Field Field::decimal(std::string name) {
 Field Field::integer(std::string name) {
     return ofKind(std::move(name), Kind::Integer);
 }
+Field Field::id(std::string name, std::string invalidMessage) {
+    Field field = ofKind(std::move(name), Kind::Integer);
+    field.isId = true;
+    field.referenceMessage = std::move(invalidMessage);
+    return field;
+}
 Field Field::date(std::string name) {
     return ofKind(std::move(name), Kind::Date);
 }
@@ -89,6 +95,10 @@ void FormValues::set(const std::string& name, FieldValue value) {
         }
     }
     values_.emplace_back(name, std::move(value));
+}
+
+void FormValues::erase(const std::string& name) {
+    std::erase_if(values_, [&](const auto& entry) { return entry.first == name; });
 }
 
 const FieldValue* FormValues::find(const std::string& name) const {
@@ -214,7 +224,7 @@ FormValues readFields(FormReader& form, const std::vector<Field>& fields) {
             case Kind::Integer: {
                 // A reference is a record's id; other whole numbers fit a 32-bit column.
                 auto number =
-                    field.references.empty()
+                    field.references.empty() && !field.isId
                         ? form.integer(field.name, field.requiredMessage)
                         : form.id(field.name, field.requiredMessage, field.referenceMessage);
                 std::optional<long long> whole;
@@ -263,6 +273,14 @@ void bindValue(SqlQuery& query, const FieldValue& value) {
         query.bind(value.text);
     } else {
         query.bind(value.number);
+    }
+}
+
+void bindValue(SqlQuery& query, std::string_view name, const FieldValue& value) {
+    if (value.isText) {
+        query.bind(name, value.text);
+    } else {
+        query.bind(name, value.number);
     }
 }
 

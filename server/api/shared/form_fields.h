@@ -32,6 +32,7 @@ struct Field {
     bool fallback = true;          // a boolean left out
     std::string references;        // a table whose live row the value must name
     std::string referenceMessage;  // also for an id that is no positive whole number
+    bool isId = false;             // read as a record's id, also without `references`
 
     static Field text(std::string name, std::size_t maxLength,
                       TextShape shape = TextShape::SingleLine);
@@ -42,6 +43,8 @@ struct Field {
     static Field money(std::string name);
     static Field decimal(std::string name);
     static Field integer(std::string name);
+    // A record's id (a whole number from 1) whose record the declaration checks itself.
+    static Field id(std::string name, std::string invalidMessage);
     static Field boolean(std::string name, bool fallback);
     static Field date(std::string name);
 
@@ -64,6 +67,8 @@ class FormValues {
 public:
     void set(const std::string& name, FieldValue value);
     const FieldValue* find(const std::string& name) const;
+    // Leaves the field out of the write.
+    void erase(const std::string& name);
     const std::vector<std::pair<std::string, FieldValue>>& all() const { return values_; }
     std::optional<std::string> text(const std::string& name) const;
     std::optional<long long> number(const std::string& name) const;
@@ -81,5 +86,6 @@ void checkReferences(soci::session& sql, FormReader& form, const std::vector<Fie
                      const FormValues& values);
 
 void bindValue(SqlQuery& query, const FieldValue& value);
+void bindValue(SqlQuery& query, std::string_view name, const FieldValue& value);
 
 }  // namespace fleet::api

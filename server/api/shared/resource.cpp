@@ -16,7 +16,7 @@ void lockRow(soci::session& sql, const std::string& table, std::int64_t id) {
         return;
     }
     SqlQuery lock("SELECT id FROM " + table + " WHERE id = :id FOR UPDATE");
-    lock.bind(static_cast<long long>(id));
+    lock.bind(":id", id);
     lock.each(sql, [](const soci::row&) {});
 }
 
@@ -24,6 +24,10 @@ std::optional<bool> activeFilter(const http::RequestContext& ctx) {
     return ctx.queryFlag("is_active");
 }
 }  // namespace
+
+std::string Resource::orderOf(const http::RequestContext& ctx) const {
+    return orderFor ? orderFor(ctx) : order;
+}
 
 const Json& formBody(http::RequestContext& ctx) {
     if (ctx.request()->body().empty()) {
@@ -37,7 +41,7 @@ Json Resource::load(soci::session& sql, std::int64_t id, bool lock) const {
         lockRow(sql, table, id);
     }
     SqlQuery query(select + " AND " + alias + ".id = :id");
-    query.bind(static_cast<long long>(id));
+    query.bind(":id", id);
     Json found;
     query.each(sql, [&](const soci::row& row) { found = json(row); });
     if (found.is_null()) {
@@ -51,16 +55,15 @@ void Resource::applyFilters(const http::RequestContext& ctx, SqlQuery& query) co
         const std::string pattern = containsPattern(*search);
         query.append(" AND (");
         for (std::size_t i = 0; i < searchColumns.size(); ++i) {
-            query.append((i ? " OR " : "") + searchColumns[i] + " LIKE :q" + std::to_string(i) +
-                         " ESCAPE '!'");
-            query.bind(pattern);
+            query.append((i ? " OR " : "") + searchColumns[i] + " LIKE :search ESCAPE '!'");
         }
+        query.bind(":search", pattern);
         query.append(")");
     }
     if (!activeColumn.empty()) {
         if (auto active = activeFilter(ctx)) {
             query.append(" AND " + alias + "." + activeColumn + " = :active")
-                .bind(static_cast<long long>(*active));
+                .bind(":active", *active);
         }
     }
     if (filters) {
@@ -78,7 +81,7 @@ http::Reply Resource::list(http::RequestContext& ctx) const {
     auto& sql = ctx.db();
     if (!perPage) {
         SqlQuery query = listQuery(ctx);
-        query.append(" ORDER BY " + order);
+        query.append(" ORDER BY " + orderOf(ctx));
         Json rows = Json::array();
         query.each(sql, [&](const soci::row& row) { rows.push_back(json(row)); });
         return http::Reply::ok(std::move(rows));
@@ -90,9 +93,9 @@ http::Reply Resource::list(http::RequestContext& ctx) const {
                                       : countFrom));
     applyFilters(ctx, count);
     SqlQuery query = listQuery(ctx);
-    query.append(" ORDER BY " + order + " LIMIT :limit OFFSET :offset")
-        .bind(page.perPage)
-        .bind(page.offset());
+    query.append(" ORDER BY " + orderOf(ctx) + " LIMIT :limit OFFSET :offset")
+        .bind(":limit", page.perPage)
+        .bind(":offset", page.offset());
     Json rows = Json::array();
     query.each(sql, [&](const soci::row& row) { rows.push_back(json(row)); });
     Json pageJson = http::pageObject(std::move(rows), count.scalar(sql), page);
@@ -102,10 +105,10 @@ http::Reply Resource::list(http::RequestContext& ctx) const {
     return http::Reply::ok(std::move(pageJson));
 }
 
-FormValues Resource::read(FormReader& form) const {
+FormValues Resource::read(FormReader& form, bool creating) const {
     FormValues values = readFields(form, this->form);
     if (check) {
-        check(form, values);
+        check(form, values, creating);
     }
     form.throwIfInvalid();
     return values;
@@ -113,6 +116,12 @@ FormValues Resource::read(FormReader& form) const {
 
 void Resource::checkStored(soci::session& sql, FormReader& form, const FormValues& values,
                            std::int64_t selfId) const {
+    collectStored(sql, form, values, selfId);
+    form.throwIfInvalid();
+}
+
+void Resource::collectStored(soci::session& sql, FormReader& form, const FormValues& values,
+                             std::int64_t selfId) const {
     checkReferences(sql, form, this->form, values);
     for (const auto& rule : unique) {
         const auto value = values.text(rule.field);
@@ -123,12 +132,36 @@ void Resource::checkStored(soci::session& sql, FormReader& form, const FormValue
                        (rule.caseInsensitive ? "LOWER(" + rule.field + ") = LOWER(:v)"
                                              : rule.field + " = :v") +
                        " AND id <> :self" + (softDelete ? " AND deleted_at IS NULL" : ""));
-        taken.bind(*value).bind(static_cast<long long>(selfId));
+        taken.bind(":v", *value).bind(":self", selfId);
         if (taken.scalar(sql) > 0) {
-            form.add(rule.field, rule.message);
+            form.add(rule.field, rule.messageOf ? rule.messageOf(*value) : rule.message);
         }
     }
+}
+
+std::int64_t Resource::write(http::RequestContext& ctx, const Json& body, FormValues values,
+                             std::optional<std::int64_t> id) const {
+    auto& sql = ctx.db();
+    std::optional<Json> stored;
+    if (id) {
+        stored = load(sql, *id, true);
+    }
+    FormReader form(body);
+    Write change{ctx, body, form, values, stored ? &*stored : nullptr, id.value_or(0)};
+    collectStored(sql, form, values, change.id);
+    if (checkWrite) {
+        checkWrite(change);
+    }
     form.throwIfInvalid();
+    if (id) {
+        update(ctx, *id, values);
+    } else {
+        change.id = insert(ctx, values);
+    }
+    if (afterWrite) {
+        afterWrite(change);
+    }
+    return change.id;
 }
 
 std::int64_t Resource::insert(http::RequestContext& ctx, const FormValues& values) const {
@@ -139,6 +172,7 @@ std::int64_t Resource::insert(http::RequestContext& ctx, const FormValues& value
         columns += name + ", ";
         placeholders += ":v" + std::to_string(i++) + ", ";
     }
+    i = 0;
     for (const auto& [name, literal] : insertDefaults) {
         columns += name + ", ";
         placeholders += literal + ", ";
@@ -146,9 +180,9 @@ std::int64_t Resource::insert(http::RequestContext& ctx, const FormValues& value
     SqlQuery insert("INSERT INTO " + table + " (" + columns + "created_at, updated_at) VALUES (" +
                     placeholders + ":created, :updated) RETURNING id");
     for (const auto& [name, value] : values.all()) {
-        bindValue(insert, value);
+        bindValue(insert, ":v" + std::to_string(i++), value);
     }
-    insert.bind(ctx.nowText()).bind(ctx.nowText());
+    insert.bind(":created", ctx.nowText()).bind(":updated", ctx.nowText());
     return insert.scalar(ctx.db());
 }
 
@@ -158,39 +192,46 @@ void Resource::update(http::RequestContext& ctx, std::int64_t id, const FormValu
     for (const auto& [name, value] : values.all()) {
         assignments += name + " = :v" + std::to_string(i++) + ", ";
     }
+    i = 0;
     SqlQuery update("UPDATE " + table + " SET " + assignments +
                     "updated_at = :updated WHERE id = :id");
     for (const auto& [name, value] : values.all()) {
-        bindValue(update, value);
+        bindValue(update, ":v" + std::to_string(i++), value);
     }
-    update.bind(ctx.nowText()).bind(static_cast<long long>(id));
+    update.bind(":updated", ctx.nowText()).bind(":id", id);
     update.run(ctx.db());
 }
 
 void Resource::remove(http::RequestContext& ctx, std::int64_t id) const {
     auto& sql = ctx.db();
     const Json record = load(sql, id, true);
+    if (checkDelete) {
+        checkDelete(ctx, record, id);
+    }
     for (const auto& guard : deleteGuards) {
         SqlQuery count(guard.countSql);
-        count.bind(static_cast<long long>(id));
+        count.bind(":id", id);
         if (const auto dependants = count.scalar(sql); dependants > 0) {
             throw domain::ConflictingState(guard.message(record, dependants));
         }
     }
     for (const auto& statement : onDelete) {
         SqlQuery extra(statement);
-        extra.bind(static_cast<long long>(id));
+        extra.bind(":id", id);
         extra.run(sql);
     }
     if (softDelete) {
-        SqlQuery mark("UPDATE " + table + " SET deleted_at = :at, deleted_by = :by WHERE id = :id");
-        mark.bind(ctx.nowText())
-            .bind(static_cast<long long>(ctx.user().id))
-            .bind(static_cast<long long>(id));
+        SqlQuery mark("UPDATE " + table + " SET deleted_at = :at" +
+                      (deletedByColumn.empty() ? "" : ", " + deletedByColumn + " = :by") +
+                      (deleteTouchesUpdatedAt ? ", updated_at = :at" : "") + " WHERE id = :id");
+        mark.bind(":at", ctx.nowText()).bind(":id", id);
+        if (!deletedByColumn.empty()) {
+            mark.bind(":by", ctx.user().id);
+        }
         mark.run(sql);
     } else {
         SqlQuery erase("DELETE FROM " + table + " WHERE id = :id");
-        erase.bind(static_cast<long long>(id));
+        erase.bind(":id", id);
         erase.run(sql);
     }
     if (afterDelete) {
@@ -222,16 +263,11 @@ void registerResource(http::ApiRouter& router, std::shared_ptr<const Resource> r
         router.post(r.path, r.rights.write, [resource](http::RequestContext& ctx) {
             const Json& body = formBody(ctx);
             FormReader form(body);
-            const FormValues values = resource->read(form);
+            FormValues values = resource->read(form, true);
             auto& sql = ctx.db();
             std::int64_t id = 0;
             inTransaction(
-                sql,
-                [&] {
-                    FormReader checks(body);
-                    resource->checkStored(sql, checks, values, 0);
-                    id = resource->insert(ctx, values);
-                },
+                sql, [&] { id = resource->write(ctx, body, std::move(values), std::nullopt); },
                 resource->uniqueRules());
             return http::Reply::created(resource->load(sql, id), resource->messages.created);
         });
@@ -243,15 +279,9 @@ void registerResource(http::ApiRouter& router, std::shared_ptr<const Resource> r
             resource->load(sql, id);
             const Json& body = formBody(ctx);
             FormReader form(body);
-            const FormValues values = resource->read(form);
+            FormValues values = resource->read(form, false);
             inTransaction(
-                sql,
-                [&] {
-                    resource->load(sql, id, true);
-                    FormReader checks(body);
-                    resource->checkStored(sql, checks, values, id);
-                    resource->update(ctx, id, values);
-                },
+                sql, [&] { resource->write(ctx, body, std::move(values), id); },
                 resource->uniqueRules());
             return http::Reply::ok(resource->load(sql, id), resource->messages.updated);
         });
@@ -265,7 +295,7 @@ void registerResource(http::ApiRouter& router, std::shared_ptr<const Resource> r
                 const std::string& column = resource->activeColumn;
                 SqlQuery flip("UPDATE " + resource->table + " SET " + column + " = 1 - " + column +
                               ", updated_at = :updated WHERE id = :id");
-                flip.bind(ctx.nowText()).bind(static_cast<long long>(id));
+                flip.bind(":updated", ctx.nowText()).bind(":id", id);
                 flip.run(sql);
             });
             return http::Reply::ok(resource->load(sql, id), resource->messages.toggled);

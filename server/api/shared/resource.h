@@ -33,6 +33,16 @@ struct Resource {
         std::string countSql;  // one :id placeholder (the record's id); answers a count
         std::function<std::string(const Json& record, std::int64_t count)> message;
     };
+    // A create or an update on its way to the table, as the hooks below see it.
+    struct Write {
+        http::RequestContext& ctx;
+        const Json& body;
+        FormReader& form;    // a message here fails the write with one 422
+        FormValues& values;  // the columns to write; a hook may set them
+        const Json* stored;  // the record before an update, locked; null on a create
+        std::int64_t id;     // the record's id: 0 while a create has not inserted
+        bool creating() const { return stored == nullptr; }
+    };
     struct Calls {
         bool list = true, get = true, create = true, update = true, toggle = false, remove = true;
     };
@@ -50,6 +60,8 @@ struct Resource {
         std::string index;
         std::string message;
         bool caseInsensitive = true;
+        // The message when it names the value taken (replaces `message` in the check).
+        std::function<std::string(const std::string& value)> messageOf;
     };
 
     std::string path;   // "/truck-models"
@@ -62,11 +74,19 @@ struct Resource {
     std::function<Json(const soci::row&)> json;
     std::string notFound;  // "Truck model not found."
     bool softDelete = true;
+    std::string deletedByColumn = "deleted_by";  // empty: a soft delete records no user
+    bool deleteTouchesUpdatedAt = false;
 
     std::vector<Field> form;
     std::vector<Unique> unique;
-    // Rules over the read values that need more than one field (optional).
-    std::function<void(FormReader&, const FormValues&)> check;
+    // Rules over the read values that need more than one field (optional); before the
+    // transaction, so they judge the request alone.
+    std::function<void(FormReader&, FormValues&, bool creating)> check;
+    // Rules over the stored state, in the write's transaction after the record is locked and
+    // its references and unique columns are checked (messages of those are in `form` already).
+    std::function<void(Write&)> checkWrite;
+    // Work in the write's transaction after the insert or update (e.g. an opening movement).
+    std::function<void(Write&)> afterWrite;
     // Fixed columns the insert adds, e.g. {"is_active", "1"}.
     std::vector<std::pair<std::string, std::string>> insertDefaults;
 
@@ -74,10 +94,14 @@ struct Resource {
     std::string activeColumn;                // "m.is_active": the is_active filter and toggle
     std::function<void(const http::RequestContext&, SqlQuery&)> filters;  // extra list filters
     std::string order;                                                    // "LOWER(m.name), m.id"
+    // The order when it depends on the request (it replaces `order`).
+    std::function<std::string(const http::RequestContext&)> orderFor;
     std::optional<std::int64_t> perPage;  // paged list with this default page size
     // Adds members to a list page (e.g. counts over the whole filtered register).
     std::function<void(http::RequestContext&, Json& page)> pageExtras;
 
+    // Rules over the stored record a delete judges, in its transaction before the guards.
+    std::function<void(http::RequestContext&, const Json& record, std::int64_t id)> checkDelete;
     std::vector<DeleteGuard> deleteGuards;
     // Statements the delete runs in its transaction after marking the record, each with :id.
     std::vector<std::string> onDelete;
@@ -97,14 +121,24 @@ struct Resource {
     // The list answer: a page object when paged, else an array.
     http::Reply list(http::RequestContext& ctx) const;
     // Reads the form; throws a 422 with every message of the body's shape.
-    FormValues read(FormReader& form) const;
+    FormValues read(FormReader& form, bool creating) const;
     // In the transaction: references and uniqueness, then throws a 422 when anything failed.
     void checkStored(soci::session& sql, FormReader& form, const FormValues& values,
                      std::int64_t selfId) const;
+    // The whole create or update in the caller's transaction: lock, checks, write, hooks.
+    // Answers the record's id.
+    std::int64_t write(http::RequestContext& ctx, const Json& body, FormValues values,
+                       std::optional<std::int64_t> id) const;
     std::int64_t insert(http::RequestContext& ctx, const FormValues& values) const;
     void update(http::RequestContext& ctx, std::int64_t id, const FormValues& values) const;
     void remove(http::RequestContext& ctx, std::int64_t id) const;
     std::vector<UniqueRule> uniqueRules() const;
+    std::string orderOf(const http::RequestContext& ctx) const;
+
+private:
+    // References and uniqueness as messages in `form`, thrown by the caller.
+    void collectStored(soci::session& sql, FormReader& form, const FormValues& values,
+                       std::int64_t selfId) const;
 };
 
 // The form body of a create or an update: an empty body is malformed (400), as any body that

@@ -1,6 +1,10 @@
 #include "server/api/shared/sql_query.h"
 
+#include <cctype>
+#include <map>
 #include <memory>
+#include <set>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "server/api/shared/row_reader.h"
@@ -77,6 +81,90 @@ void runPrepared(Prepared& prepared, const std::function<void(const soci::row&)>
     }
 }
 
+// A statement ready to bind: its text and one value per placeholder, in text order.
+struct Resolved {
+    std::string text;
+    std::deque<Value> values;
+};
+
+bool namePart(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// Puts the values bound by name in the places of their placeholders, and the others, in call
+// order, in the places left. Each placeholder is renamed by its position (":p1", ":p2" ...), so
+// a name used twice is two parameters on either engine (SQLite would join repeats into one).
+// The scan skips quoted text and PostgreSQL's "::" casts, as the drivers do.
+Resolved resolve(const std::string& text, const std::deque<Value>& values) {
+    std::map<std::string, const Value*, std::less<>> named;
+    std::deque<const Value*> positional;
+    for (const Value& value : values) {
+        if (value.name.empty()) {
+            positional.push_back(&value);
+        } else if (!named.emplace(value.name, &value).second) {
+            throw std::logic_error("SQL placeholder " + value.name + " is bound twice");
+        }
+    }
+    Resolved resolved;
+    std::set<std::string, std::less<>> used;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = text[i];
+        if (c == '\'') {
+            const std::size_t close = text.find('\'', i + 1);
+            const std::size_t end = close == std::string::npos ? size : close + 1;
+            resolved.text.append(text, i, end - i);
+            i = end - 1;
+            continue;
+        }
+        if (c != ':' || i + 1 >= size || !namePart(text[i + 1])) {
+            if (c == ':' && i + 1 < size && text[i + 1] == ':') {
+                resolved.text += "::";
+                ++i;
+                continue;
+            }
+            resolved.text += c;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < size && namePart(text[end])) {
+            ++end;
+        }
+        const std::string name = text.substr(i, end - i);
+        const Value* value = nullptr;
+        if (const auto found = named.find(name); found != named.end()) {
+            value = found->second;
+            used.insert(name);
+        } else if (!positional.empty()) {
+            value = positional.front();
+            positional.pop_front();
+        } else {
+            throw std::logic_error("SQL placeholder " + name + " has no value");
+        }
+        resolved.values.push_back(*value);
+        resolved.text += ":p" + std::to_string(resolved.values.size());
+        i = end - 1;
+    }
+    if (!positional.empty()) {
+        throw std::logic_error("More SQL values than placeholders");
+    }
+    for (const auto& [name, value] : named) {
+        if (!used.count(name)) {
+            throw std::logic_error("SQL placeholder " + name + " is not in the statement");
+        }
+    }
+    return resolved;
+}
+
+bool anyNamed(const std::deque<Value>& values) {
+    for (const Value& value : values) {
+        if (!value.name.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 SqlQuery SqlQuery::kept(std::string text) {
@@ -90,52 +178,68 @@ SqlQuery& SqlQuery::append(const std::string& fixedText) {
     return *this;
 }
 
-SqlQuery& SqlQuery::bind(std::string value) {
-    values_.push_back(Value{true, std::move(value), 0});
+SqlQuery::Value SqlQuery::number(std::optional<long long> value) {
+    return Value{false, {}, value.value_or(0), value ? soci::i_ok : soci::i_null, {}};
+}
+
+SqlQuery& SqlQuery::add(std::string_view name, Value value) {
+    value.name = std::string(name);
+    values_.push_back(std::move(value));
     return *this;
 }
 
-SqlQuery& SqlQuery::bind(long long value) {
-    values_.push_back(Value{false, {}, value});
-    return *this;
+SqlQuery& SqlQuery::bind(std::string value) {
+    return add({}, Value{true, std::move(value), 0, soci::i_ok, {}});
 }
 
 SqlQuery& SqlQuery::bind(const std::optional<std::string>& value) {
-    values_.push_back(Value{true, value.value_or(""), 0, value ? soci::i_ok : soci::i_null});
-    return *this;
+    return add({}, Value{true, value.value_or(""), 0, value ? soci::i_ok : soci::i_null, {}});
 }
 
-SqlQuery& SqlQuery::bind(const std::optional<long long>& value) {
-    values_.push_back(Value{false, {}, value.value_or(0), value ? soci::i_ok : soci::i_null});
-    return *this;
+SqlQuery& SqlQuery::bind(std::string_view name, std::string value) {
+    return add(name, Value{true, std::move(value), 0, soci::i_ok, {}});
+}
+
+SqlQuery& SqlQuery::bind(std::string_view name, const std::optional<std::string>& value) {
+    return add(name, Value{true, value.value_or(""), 0, value ? soci::i_ok : soci::i_null, {}});
 }
 
 void SqlQuery::execute(soci::session& sql,
                        const std::function<void(const soci::row&)>* onRow) const {
+    if (anyNamed(values_)) {
+        const Resolved resolved = resolve(text_, values_);
+        runWith(sql, resolved.text, resolved.values, onRow);
+    } else {
+        runWith(sql, text_, values_, onRow);
+    }
+}
+
+void SqlQuery::runWith(soci::session& sql, const std::string& text, const std::deque<Value>& values,
+                       const std::function<void(const soci::row&)>* onRow) const {
     auto* worker = keptPrepared_ ? db::PreparedStatements::of(sql) : nullptr;
     if (worker == nullptr) {
-        runPrepared(*prepare(sql, text_, values_, onRow != nullptr), onRow);
+        runPrepared(*prepare(sql, text, values, onRow != nullptr), onRow);
         return;
     }
     // The same text may be bound with values of other kinds (a null text is still text), and a
     // statement that answers rows is bound to a row: both belong to the key.
     std::string key = onRow != nullptr ? "R" : "N";
-    for (const Value& value : values_) {
+    for (const Value& value : values) {
         key += value.isText ? 'T' : 'I';
     }
     key += '|';
-    key += text_;
+    key += text;
     auto& kept = worker->get<PreparedByText>();
     Prepared* prepared = kept.find(key);
     if (prepared == nullptr) {
         if (kept.full()) {
-            runPrepared(*prepare(sql, text_, values_, onRow != nullptr), onRow);
+            runPrepared(*prepare(sql, text, values, onRow != nullptr), onRow);
             return;
         }
-        prepared = kept.add(key, prepare(sql, text_, values_, onRow != nullptr));
+        prepared = kept.add(key, prepare(sql, text, values, onRow != nullptr));
     } else {
         auto to = prepared->values.begin();
-        for (const Value& value : values_) {
+        for (const Value& value : values) {
             to->text = value.text;
             to->number = value.number;
             to->indicator = value.indicator;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <concepts>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <soci/soci.h>
 
@@ -22,12 +24,37 @@ public:
 
     // Fixed SQL text only, never a value from a request.
     SqlQuery& append(const std::string& fixedText);
-    // Binds the next placeholder in text order.
+
+    // Binds the placeholder `name` (":day", with its colon) wherever the text uses it. Values
+    // bound by name go to their placeholders whatever the order of the calls; a name the text
+    // lacks is a programming error, found on the first run.
+    SqlQuery& bind(std::string_view name, std::string value);
+    SqlQuery& bind(std::string_view name, const char* value) {
+        return bind(name, std::string(value));
+    }
+    SqlQuery& bind(std::string_view name, const std::optional<std::string>& value);
+    template <std::integral Number>
+    SqlQuery& bind(std::string_view name, Number value) {
+        return add(name, number(static_cast<long long>(value)));
+    }
+    template <std::integral Number>
+    SqlQuery& bind(std::string_view name, const std::optional<Number>& value) {
+        return add(name, number(value ? std::optional<long long>(*value) : std::nullopt));
+    }
+
+    // Binds the next placeholder in text order that no value is bound to by name.
     SqlQuery& bind(std::string value);
-    SqlQuery& bind(long long value);
+    SqlQuery& bind(const char* value) { return bind(std::string(value)); }
     // Null when empty.
     SqlQuery& bind(const std::optional<std::string>& value);
-    SqlQuery& bind(const std::optional<long long>& value);
+    template <std::integral Number>
+    SqlQuery& bind(Number value) {
+        return add({}, number(static_cast<long long>(value)));
+    }
+    template <std::integral Number>
+    SqlQuery& bind(const std::optional<Number>& value) {
+        return add({}, number(value ? std::optional<long long>(*value) : std::nullopt));
+    }
 
     const std::string& text() const { return text_; }
 
@@ -43,10 +70,15 @@ public:
         std::string text;
         long long number = 0;
         soci::indicator indicator = soci::i_ok;
+        std::string name;  // empty when bound by position
     };
 
 private:
+    static Value number(std::optional<long long> value);
+    SqlQuery& add(std::string_view name, Value value);
     void execute(soci::session& sql, const std::function<void(const soci::row&)>* onRow) const;
+    void runWith(soci::session& sql, const std::string& text, const std::deque<Value>& values,
+                 const std::function<void(const soci::row&)>* onRow) const;
     std::string text_;
     std::deque<Value> values_;
     bool keptPrepared_ = false;

@@ -13,6 +13,7 @@
 #include "server/api/shared/transaction.h"
 #include "server/api/trips/trip_form.h"
 #include "server/api/trips/trip_guards.h"
+#include "server/api/trips/trip_rate_recalculation.h"
 #include "server/api/trips/trip_records.h"
 #include "server/api/trips/trip_report.h"
 #include "server/api/trips/trip_routes.h"
@@ -103,16 +104,7 @@ http::Reply listTrips(http::RequestContext& ctx) {
     if (auto kept = tripPages().find(key, version)) {
         return http::Reply::fromWritten(std::move(kept));
     }
-    SqlQuery count("SELECT COUNT(*) " + trips->countFrom);
-    trips->applyFilters(ctx, count);
-    SqlQuery query = trips->listQuery(ctx);
-    query.append(" ORDER BY " + TripRecords::orderFor(ctx) + " LIMIT :limit OFFSET :offset")
-        .bind(page.perPage)
-        .bind(page.offset());
-    Json rows = Json::array();
-    query.each(sql, [&](const soci::row& row) { rows.push_back(trips->json(row)); });
-    TripRecords::embedProducts(sql, rows);
-    auto reply = http::Reply::ok(http::pageObject(std::move(rows), count.scalar(sql), page));
+    auto reply = trips->list(ctx);
     reply.withMeta(rateMeta(ctx));
     if (version == 0) {
         return reply;
@@ -136,7 +128,7 @@ http::Reply exportTrips(http::RequestContext& ctx) {
     const auto trips = TripRecords::resource();
     auto& sql = ctx.db();
     SqlQuery query = trips->listQuery(ctx);
-    query.append(" ORDER BY " + TripRecords::orderFor(ctx));
+    query.append(" ORDER BY " + trips->orderOf(ctx));
     Json rows = Json::array();
     query.each(sql, [&](const soci::row& row) { rows.push_back(trips->json(row)); });
     // Products in pages, as the list embeds them, so a long range never builds one huge IN.
@@ -234,11 +226,11 @@ void registerTripRoutes(http::ApiRouter& router) {
             form.add("end_date", "The end date must be on or after the start date");
         }
         form.throwIfInvalid();
-        TripWriter::Recalculation result;
+        TripRateRecalculation::Result result;
         auto& sql = ctx.db();
         inTransaction(sql, [&] {
             auto guard = tripChangeGuard(sql);
-            result = TripWriter(ctx, *guard).recalculate(*from, *until);
+            result = TripRateRecalculation(ctx, *guard).run(*from, *until);
         });
         const auto n = result.updated;
         return http::Reply::ok(

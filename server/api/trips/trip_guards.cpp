@@ -1,6 +1,7 @@
 #include "server/api/trips/trip_guards.h"
 
 #include <mutex>
+#include <vector>
 
 namespace fleet::api {
 
@@ -15,7 +16,27 @@ TripGuardFactory& installed() {
     };
     return factory;
 }
+std::vector<TripProductRelease>& releases() {
+    static std::vector<TripProductRelease> installed;
+    return installed;
+}
 }  // namespace
+
+void installTripProductRelease(TripProductRelease release) {
+    const std::lock_guard lock(factoryMutex());
+    releases().push_back(std::move(release));
+}
+
+void releaseTripProduct(soci::session& sql, std::int64_t tripProductId) {
+    std::vector<TripProductRelease> asked;
+    {
+        const std::lock_guard lock(factoryMutex());
+        asked = releases();
+    }
+    for (const auto& release : asked) {
+        release(sql, tripProductId);
+    }
+}
 
 void installTripChangeGuard(TripGuardFactory factory) {
     const std::lock_guard lock(factoryMutex());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -17,5 +18,12 @@ using TripGuardFactory =
 
 void installTripChangeGuard(TripGuardFactory factory);
 std::unique_ptr<domain::trips::TripChangeGuard> tripChangeGuard(soci::session& sql);
+
+// Asked before a product leaves a trip, in the writer's transaction. The areas that keep
+// records per trip product (breakages) install theirs with their routes, since they sit above
+// trips; each may refuse (ConflictingState) or clear what goes with the product.
+using TripProductRelease = std::function<void(soci::session&, std::int64_t tripProductId)>;
+void installTripProductRelease(TripProductRelease release);
+void releaseTripProduct(soci::session& sql, std::int64_t tripProductId);
 
 }  // namespace fleet::api

@@ -87,10 +87,10 @@ void tripFilters(const http::RequestContext& ctx, SqlQuery& query) {
         }
     }
     if (auto truck = ctx.queryId("truck_id")) {
-        query.append(" AND t.truck_id = :truck").bind(static_cast<long long>(*truck));
+        query.append(" AND t.truck_id = :truck").bind(*truck);
     }
     if (auto driver = ctx.queryId("driver_id")) {
-        query.append(" AND t.driver_id = :driver").bind(static_cast<long long>(*driver));
+        query.append(" AND t.driver_id = :driver").bind(*driver);
     }
 }
 
@@ -185,8 +185,11 @@ std::shared_ptr<const Resource> TripRecords::resource() {
                             "LOWER(t.location)",       "LOWER(COALESCE(t.loading_location, ''))",
                             "LOWER(s.name)",           "LOWER(k.plate_number)"};
         r->filters = tripFilters;
-        r->order = "t.trip_date DESC, t.created_at DESC, t.id DESC";
+        r->orderFor = orderFor;
         r->perPage = 25;
+        r->pageExtras = [](http::RequestContext& ctx, Json& page) {
+            embedProducts(ctx.db(), page["data"]);
+        };
         return r;
     }();
     return kTrips;
@@ -215,7 +218,7 @@ void TripRecords::embedProducts(soci::session& sql, Json& trips) {
         " WHERE tp.trip_id IN (" +
         placeholders + ") ORDER BY tp.trip_id, tp.id");
     for (const auto& trip : trips) {
-        query.bind(static_cast<long long>(trip["id"].get<std::int64_t>()));
+        query.bind(trip["id"].get<std::int64_t>());
     }
     query.each(sql, [&](const soci::row& row) {
         Json& trip = trips[position.at(rows::toInt(row, "trip_id"))];
@@ -244,7 +247,7 @@ TripRecords::Stored TripRecords::stored(soci::session& sql, std::int64_t id) {
         " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
         " WHERE t.id = :id AND t.deleted_at IS NULL" +
         std::string(db::dialectOf(sql) == db::Dialect::Postgresql ? " FOR UPDATE OF t" : ""));
-    query.bind(static_cast<long long>(id));
+    query.bind(id);
     std::optional<Stored> found;
     query.each(sql, [&](const soci::row& row) {
         Stored s;

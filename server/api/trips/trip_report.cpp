@@ -181,7 +181,7 @@ Json byTruck(http::RequestContext& ctx, const std::vector<Cell>& cells,
         spent.append(" AND tm.log_date < :until").bind(until->add_days(1).to_string());
     }
     if (auto truck = ctx.queryId("truck_id")) {
-        spent.append(" AND tm.truck_id = :truck").bind(static_cast<long long>(*truck));
+        spent.append(" AND tm.truck_id = :truck").bind(*truck);
     }
     spent.append(" GROUP BY tm.truck_id, k.plate_number, b.name, m.name");
     spent.each(ctx.db(), [&](const soci::row& row) {

@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "common/date_format.h"
-#include "server/api/breakages/breakage_entries.h"
 #include "server/api/fleet/odometer.h"
 #include "server/api/fleet/rate_store.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
+#include "server/api/trips/trip_guards.h"
 #include "server/api/trips/trip_records.h"
 #include "server/db/database.h"
 #include "server/domain/errors.h"
@@ -23,10 +23,6 @@ namespace {
 using brenmoor::common::Date;
 using brenmoor::common::Decimal;
 namespace trips = domain::trips;
-
-std::optional<long long> opt(const std::optional<std::int64_t>& value) {
-    return value ? std::optional<long long>(*value) : std::nullopt;
-}
 
 std::optional<long long> milli(const std::optional<Decimal>& value) {
     return value ? std::optional<long long>(value->thousandths()) : std::nullopt;
@@ -54,6 +50,29 @@ Priced priceAt(const trips::TripFacts& facts, std::optional<std::int64_t> rateMi
             trips::computedFreight(facts.singleLegKm, Decimal::from_thousandths(*rateMilli)).kobo();
     }
     return priced;
+}
+
+// The columns a create and an update both write from the form and its pricing, by name.
+void bindForm(SqlQuery& query, const TripForm& trip, const trips::TripFacts& after,
+              const Priced& priced) {
+    query.bind(":d", trip.date.to_string())
+        .bind(":w", trip.waybillNumber)
+        .bind(":k", trip.truckId)
+        .bind(":dr", trip.driverId)
+        .bind(":km", milli(trip.kilometer))
+        .bind(":sl", after.singleLegKm.thousandths() / 10)
+        .bind(":di", trip.diesel.thousandths())
+        .bind(":ca", trip.capacityMilli)
+        .bind(":cu", trip.customer)
+        .bind(":lo", trip.location)
+        .bind(":ll", trip.loadingLocation)
+        .bind(":no", trip.notes)
+        .bind(":cod", trip.codStatus)
+        .bind(":leg", trip.tripLeg)
+        .bind(":r", priced.rateMilli)
+        .bind(":o", priced.overrideId)
+        .bind(":cf", priced.computedFreight)
+        .bind(":la", trip.loadedAt);
 }
 
 }  // namespace
@@ -102,7 +121,7 @@ TripWriter::Truck TripWriter::checkedTruck(FormReader& form, std::int64_t truckI
         // The writer has locked the truck already (Odometer::lockTrucks): a competing truck
         // delete waits for this trip, then counts it.
         " WHERE k.id = :id AND k.deleted_at IS NULL");
-    query.bind(static_cast<long long>(truckId));
+    query.bind(truckId);
     std::optional<Truck> truck;
     query.each(sql, [&](const soci::row& row) {
         truck = Truck{rows::text(row, "plate_number"), rows::text(row, "status"),
@@ -123,7 +142,7 @@ void TripWriter::checkDriver(FormReader& form, std::int64_t driverId, bool uncha
     // be a live driver.
     SqlQuery query(std::string("SELECT role FROM staff WHERE id = :id") +
                    (unchanged ? "" : " AND deleted_at IS NULL") + lockForShare(ctx_.db()));
-    query.bind(static_cast<long long>(driverId));
+    query.bind(driverId);
     bool found = false;
     std::optional<std::string> role;
     query.each(ctx_.db(), [&](const soci::row& row) {
@@ -142,7 +161,7 @@ void TripWriter::checkProducts(FormReader& form, const TripForm& trip, std::int6
     std::set<std::int64_t> already;
     if (tripId != 0) {
         SqlQuery onTrip("SELECT product_id FROM trip_products WHERE trip_id = :t");
-        onTrip.bind(static_cast<long long>(tripId));
+        onTrip.bind(":t", tripId);
         onTrip.each(sql,
                     [&](const soci::row& row) { already.insert(rows::toInt(row, "product_id")); });
     }
@@ -153,7 +172,7 @@ void TripWriter::checkProducts(FormReader& form, const TripForm& trip, std::int6
             std::string("SELECT COUNT(*) FROM (SELECT id FROM products WHERE id = :id") +
             (already.count(productId) ? "" : " AND deleted_at IS NULL") + lockForShare(sql) +
             ") found");
-        exists.bind(static_cast<long long>(productId));
+        exists.bind(productId);
         if (exists.scalar(sql) == 0) {
             form.add("products." + std::to_string(i) + ".product_id",
                      "The selected product does not exist.");
@@ -166,7 +185,7 @@ void TripWriter::checkShipment(FormReader& form, const std::string& number, std:
         "SELECT t.trip_date, k.plate_number FROM trips t JOIN trucks k ON k.id = t.truck_id"
         " WHERE LOWER(t.waybill_number) = LOWER(:w) AND t.deleted_at IS NULL AND t.id <> :self"
         " ORDER BY t.id LIMIT 1");
-    taken.bind(number).bind(static_cast<long long>(tripId));
+    taken.bind(":w", number).bind(":self", tripId);
     taken.each(ctx_.db(), [&](const soci::row& row) {
         const auto day = Date::parse(rows::text(row, "trip_date")).value_or(Date());
         form.add("waybill_number", "Shipment " + number + " is already recorded (trip of " +
@@ -199,7 +218,7 @@ void TripWriter::writeProducts(std::int64_t tripId, const TripForm& trip) {
     auto& sql = ctx_.db();
     std::map<std::int64_t, std::int64_t> kept;  // product → trip-product id
     SqlQuery existing("SELECT id, product_id FROM trip_products WHERE trip_id = :t");
-    existing.bind(static_cast<long long>(tripId));
+    existing.bind(":t", tripId);
     existing.each(sql, [&](const soci::row& row) {
         kept[rows::toInt(row, "product_id")] = rows::toInt(row, "id");
     });
@@ -212,25 +231,25 @@ void TripWriter::writeProducts(std::int64_t tripId, const TripForm& trip) {
         if (!sent.count(productId)) {
             // A product whose breakages are recorded stays on the trip (409), so no debt loses
             // its trip; an empty entry goes with the product.
-            BreakageEntries::releaseTripProduct(sql, rowId);
+            releaseTripProduct(sql, rowId);
             SqlQuery drop("DELETE FROM trip_products WHERE id = :id");
-            drop.bind(static_cast<long long>(rowId));
+            drop.bind(":id", rowId);
             drop.run(sql);
         }
     }
     for (const auto& line : trip.products) {
         if (auto found = kept.find(line.productId); found != kept.end()) {
             SqlQuery change("UPDATE trip_products SET quantity_milli = :q WHERE id = :id");
-            change.bind(opt(line.quantityMilli)).bind(static_cast<long long>(found->second));
+            change.bind(":q", line.quantityMilli).bind(":id", found->second);
             change.run(sql);
         } else {
             SqlQuery add(
                 "INSERT INTO trip_products (trip_id, product_id, quantity_milli, created_at)"
                 " VALUES (:t, :p, :q, :c)");
-            add.bind(static_cast<long long>(tripId))
-                .bind(static_cast<long long>(line.productId))
-                .bind(opt(line.quantityMilli))
-                .bind(ctx_.nowText());
+            add.bind(":t", tripId)
+                .bind(":p", line.productId)
+                .bind(":q", line.quantityMilli)
+                .bind(":c", ctx_.nowText());
             add.run(sql);
         }
     }
@@ -265,27 +284,8 @@ std::int64_t TripWriter::create(const TripForm& trip) {
         " computed_freight, manual_freight, loaded_at, created_by, created_at, updated_at)"
         " VALUES (:d, :w, :k, :dr, :km, :sl, :di, :ca, :cu, :lo, :ll, :no, :cod, 'pending', :leg,"
         " 1, :r, :o, :cf, NULL, :la, :by, :c, :u) RETURNING id");
-    insert.bind(trip.date.to_string())
-        .bind(trip.waybillNumber)
-        .bind(static_cast<long long>(trip.truckId))
-        .bind(static_cast<long long>(trip.driverId))
-        .bind(milli(trip.kilometer))
-        .bind(static_cast<long long>(after.singleLegKm.thousandths() / 10))
-        .bind(static_cast<long long>(trip.diesel.thousandths()))
-        .bind(opt(trip.capacityMilli))
-        .bind(trip.customer)
-        .bind(trip.location)
-        .bind(trip.loadingLocation)
-        .bind(trip.notes)
-        .bind(trip.codStatus)
-        .bind(static_cast<long long>(trip.tripLeg))
-        .bind(opt(priced.rateMilli))
-        .bind(opt(priced.overrideId))
-        .bind(opt(priced.computedFreight))
-        .bind(trip.loadedAt)
-        .bind(static_cast<long long>(ctx_.user().id))
-        .bind(ctx_.nowText())
-        .bind(ctx_.nowText());
+    bindForm(insert, trip, after, priced);
+    insert.bind(":by", ctx_.user().id).bind(":c", ctx_.nowText()).bind(":u", ctx_.nowText());
     const std::int64_t id = insert.scalar(sql);
     writeProducts(id, trip);
     Odometer(sql).refresh(trip.truckId);
@@ -334,27 +334,8 @@ void TripWriter::update(std::int64_t id, const TripForm& trip) {
         " notes = :no, cod_status = :cod, trip_leg = :leg, rate_milli = :r,"
         " rate_override_id = :o, computed_freight = :cf, manual_freight = :mf, loaded_at = :la,"
         " updated_at = :u WHERE id = :id");
-    change.bind(trip.date.to_string())
-        .bind(trip.waybillNumber)
-        .bind(static_cast<long long>(trip.truckId))
-        .bind(static_cast<long long>(trip.driverId))
-        .bind(milli(trip.kilometer))
-        .bind(static_cast<long long>(after.singleLegKm.thousandths() / 10))
-        .bind(static_cast<long long>(trip.diesel.thousandths()))
-        .bind(opt(trip.capacityMilli))
-        .bind(trip.customer)
-        .bind(trip.location)
-        .bind(trip.loadingLocation)
-        .bind(trip.notes)
-        .bind(trip.codStatus)
-        .bind(static_cast<long long>(trip.tripLeg))
-        .bind(opt(priced.rateMilli))
-        .bind(opt(priced.overrideId))
-        .bind(opt(priced.computedFreight))
-        .bind(opt(manual))
-        .bind(trip.loadedAt)
-        .bind(ctx_.nowText())
-        .bind(static_cast<long long>(id));
+    bindForm(change, trip, after, priced);
+    change.bind(":mf", manual).bind(":u", ctx_.nowText()).bind(":id", id);
     change.run(sql);
     writeProducts(id, trip);
     Odometer odometer(sql);
@@ -370,9 +351,7 @@ void TripWriter::remove(std::int64_t id) {
     Odometer(sql).lockTrucks({stored.facts.truckId});
     askGuard(trips::TripAction::Delete, stored.facts, std::nullopt);
     SqlQuery mark("UPDATE trips SET deleted_at = :at, deleted_by = :by WHERE id = :id");
-    mark.bind(ctx_.nowText())
-        .bind(static_cast<long long>(ctx_.user().id))
-        .bind(static_cast<long long>(id));
+    mark.bind(":at", ctx_.nowText()).bind(":by", ctx_.user().id).bind(":id", id);
     mark.run(sql);
     Odometer(sql).refresh(stored.facts.truckId);
 }
@@ -381,7 +360,7 @@ void TripWriter::setCodStatus(std::int64_t id, const std::string& value) {
     const TripRecords::Stored stored = TripRecords::stored(ctx_.db(), id);
     askGuard(trips::TripAction::CodStatus, stored.facts, stored.facts);
     SqlQuery change("UPDATE trips SET cod_status = :v, updated_at = :u WHERE id = :id");
-    change.bind(value).bind(ctx_.nowText()).bind(static_cast<long long>(id));
+    change.bind(":v", value).bind(":u", ctx_.nowText()).bind(":id", id);
     change.run(ctx_.db());
 }
 
@@ -389,7 +368,7 @@ void TripWriter::setDeliveryStatus(std::int64_t id, const std::string& value) {
     const TripRecords::Stored stored = TripRecords::stored(ctx_.db(), id);
     askGuard(trips::TripAction::DeliveryStatus, stored.facts, stored.facts);
     SqlQuery change("UPDATE trips SET status = :v, updated_at = :u WHERE id = :id");
-    change.bind(value).bind(ctx_.nowText()).bind(static_cast<long long>(id));
+    change.bind(":v", value).bind(":u", ctx_.nowText()).bind(":id", id);
     change.run(ctx_.db());
 }
 
@@ -436,87 +415,15 @@ void TripWriter::track(std::int64_t id, const Tracking& tracking) {
             manual = stored.manualFreight;
         }
         change.bind(milli(after.kilometer))
-            .bind(static_cast<long long>(after.singleLegKm.thousandths() / 10))
-            .bind(opt(priced.computedFreight))
-            .bind(opt(manual));
+            .bind(after.singleLegKm.thousandths() / 10)
+            .bind(priced.computedFreight)
+            .bind(manual);
     }
-    change.bind(ctx_.nowText()).bind(static_cast<long long>(id));
+    change.bind(ctx_.nowText()).bind(id);
     change.run(sql);
     if (distance) {
         Odometer(sql).refresh(stored.facts.truckId);
     }
-}
-
-TripWriter::Recalculation TripWriter::recalculate(Date from, Date until) {
-    auto& sql = ctx_.db();
-    SqlQuery select(
-        "SELECT t.id, t.trip_date, t.truck_id, t.kilometer_milli, t.trip_leg, t.diesel_milli,"
-        " t.single_leg_centi, t.rate_milli, t.rate_override_id, k.brand_id, m.slug"
-        " FROM trips t JOIN trucks k ON k.id = t.truck_id"
-        " JOIN truck_brands b ON b.id = k.brand_id"
-        " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
-        " WHERE t.deleted_at IS NULL AND t.trip_date >= :a AND t.trip_date <= :b ORDER BY t.id" +
-        // In id order, so two recalculations of overlapping ranges queue instead of each
-        // holding trips the other waits for.
-        std::string(db::dialectOf(sql) == db::Dialect::Postgresql ? " FOR UPDATE OF t" : ""));
-    select.bind(from.to_string()).bind(until.to_string());
-    const auto settings = loadSettingsBook(sql);
-    std::vector<trips::PricedTrip> priced;
-    select.each(sql, [&](const soci::row& row) {
-        trips::TripFacts facts;
-        facts.id = rows::toInt(row, "id");
-        facts.date = Date::parse(rows::text(row, "trip_date")).value_or(Date());
-        facts.truckId = rows::toInt(row, "truck_id");
-        if (auto km = rows::optInt(row, "kilometer_milli")) {
-            facts.kilometer = Decimal::from_thousandths(*km);
-        }
-        facts.tripLeg = static_cast<int>(rows::toInt(row, "trip_leg"));
-        facts.diesel = Decimal::from_thousandths(rows::toInt(row, "diesel_milli"));
-        facts.singleLegKm = Decimal::from_thousandths(rows::toInt(row, "single_leg_centi") * 10);
-        trips::PricedTrip trip;
-        trip.id = facts.id;
-        trip.date = facts.date;
-        trip.brandId = rows::toInt(row, "brand_id");
-        if (auto rate = rows::optInt(row, "rate_milli")) {
-            trip.ratePerKm = Decimal::from_thousandths(*rate);
-        }
-        trip.overrideId = rows::optInt(row, "rate_override_id");
-        trip.singleLegKm = facts.singleLegKm;
-        if (auto slug = rows::optText(row, "slug")) {
-            std::stringstream slugs(
-                settings.valueOn("manual_freight_fleets", facts.date).value_or("kt"));
-            std::string listed;
-            while (std::getline(slugs, listed, ',')) {
-                trip.manualFreightFleet = trip.manualFreightFleet || listed == *slug;
-            }
-        }
-        trip.locked = guard_.locksMoney(facts);
-        priced.push_back(trip);
-    });
-    const auto plan = trips::planRecalculation(priced, loadRateBook(sql));
-    // One prepared statement for the whole range: a week of thousands of trips in one pass.
-    long long rate = 0;
-    long long overrideId = 0;
-    soci::indicator overrideInd = soci::i_null;
-    long long freight = 0;
-    soci::indicator freightInd = soci::i_null;
-    long long tripId = 0;
-    const std::string now = ctx_.nowText();
-    soci::statement apply =
-        (sql.prepare << "UPDATE trips SET rate_milli = :r, rate_override_id = :o,"
-                        " computed_freight = :f, updated_at = :u WHERE id = :id",
-         soci::use(rate), soci::use(overrideId, overrideInd), soci::use(freight, freightInd),
-         soci::use(now), soci::use(tripId));
-    for (const auto& change : plan.changes) {
-        rate = change.ratePerKm.thousandths();
-        overrideId = change.overrideId.value_or(0);
-        overrideInd = change.overrideId ? soci::i_ok : soci::i_null;
-        freight = change.computedFreight ? change.computedFreight->kobo() : 0;
-        freightInd = change.computedFreight ? soci::i_ok : soci::i_null;
-        tripId = change.tripId;
-        apply.execute(true);
-    }
-    return {static_cast<std::int64_t>(plan.changes.size()), plan.skippedLocked};
 }
 
 }  // namespace fleet::api

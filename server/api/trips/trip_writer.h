@@ -17,6 +17,7 @@ namespace fleet::api {
 // Every change of a trip, each meant to run inside the caller's one transaction: the checks
 // that need stored rows (truck, driver, products, shipment number), the rate and freight, the
 // guard's consent, the write, and the odometer of every truck whose distance sum it moves.
+// Pricing a whole range again is TripRateRecalculation's.
 class TripWriter {
 public:
     // The members a tracking save sent: an absent member stays, a null one clears.
@@ -26,10 +27,6 @@ public:
         std::optional<brenmoor::common::Decimal> kmCovered;
 
         static Tracking read(const Json& body);  // throws InvalidInput
-    };
-    struct Recalculation {
-        std::int64_t updated = 0;
-        std::int64_t skippedFinalized = 0;
     };
 
     TripWriter(http::RequestContext& ctx, domain::trips::TripChangeGuard& guard)
@@ -41,7 +38,6 @@ public:
     void setCodStatus(std::int64_t id, const std::string& value);
     void setDeliveryStatus(std::int64_t id, const std::string& value);
     void track(std::int64_t id, const Tracking& tracking);
-    Recalculation recalculate(brenmoor::common::Date from, brenmoor::common::Date until);
 
 private:
     struct Truck {

@@ -10,36 +10,38 @@
 #include "server/domain/login_throttle.h"
 #include "server/domain/user.h"
 
-namespace fleet::domain {
+namespace fleet::api {
 
 struct SignIn {
     std::string token;
-    User user;
+    domain::User user;
 };
 
-// Sign-in, sign-out and token resolution. Tokens are stored only as digests, so a copy of the
-// database cannot be used to act as a user.
+// Sign-in, sign-out and token resolution: an application service over the users' table (the
+// rules it applies are the domain's: passwords, throttle, rights). Tokens are stored only as
+// digests, so a copy of the database cannot be used to act as a user.
 class AuthService {
 public:
-    AuthService(std::chrono::seconds tokenLifetime, LoginThrottle& throttle, Clock clock);
+    AuthService(std::chrono::seconds tokenLifetime, domain::LoginThrottle& throttle,
+                domain::Clock clock);
 
     // Throws a 422 for wrong credentials or an inactive account, a 429 when throttled.
     SignIn login(soci::session& sql, const std::string& email, const std::string& password,
                  const std::string& address);
     void logout(soci::session& sql, const std::string& token);
     // The active user a live token belongs to; throws Unauthorized otherwise.
-    User authenticate(soci::session& sql, const std::string& token);
+    domain::User authenticate(soci::session& sql, const std::string& token);
 
     // Creates the first superadmin when none exists. Returns true when one was created.
     static bool ensureFirstSuperadmin(soci::session& sql, const std::string& email,
                                       const std::string& password, const std::string& name);
-    static std::optional<User> findUser(soci::session& sql, std::int64_t id);
+    static std::optional<domain::User> findUser(soci::session& sql, std::int64_t id);
     static std::string normalizeEmail(const std::string& email);
 
 private:
     std::chrono::seconds tokenLifetime_;
-    LoginThrottle& throttle_;
-    Clock clock_;
+    domain::LoginThrottle& throttle_;
+    domain::Clock clock_;
 };
 
-}  // namespace fleet::domain
+}  // namespace fleet::api

@@ -1,4 +1,4 @@
-#include "server/domain/auth_service.h"
+#include "server/api/auth/auth_service.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,17 @@
 #include "server/domain/passwords.h"
 #include "server/http/api_error.h"
 
-namespace fleet::domain {
+namespace fleet::api {
+
+using domain::Clock;
+using domain::hashPassword;
+using domain::instantText;
+using domain::LoginThrottle;
+using domain::newToken;
+using domain::randomPassword;
+using domain::tokenDigest;
+using domain::User;
+using domain::verifyPassword;
 
 namespace {
 const char* kBadCredentials = "Invalid email or password.";
@@ -192,4 +202,4 @@ bool AuthService::ensureFirstSuperadmin(soci::session& sql, const std::string& e
     return true;
 }
 
-}  // namespace fleet::domain
+}  // namespace fleet::api
