@@ -29,3 +29,27 @@ errors = re.search(r"Non-2xx or 3xx responses: (\d+)", text)
 print(f"{rps:10.0f} req/s  p99 {p99:8.2f} ms  non-2xx {int(errors.group(1)) if errors else 0}")
 PY
 }
+
+# start_office DATABASE PASSWORD: the generated office of a load benchmark, served. Generates it
+# first (BENCH_TRIPS, BENCH_DAYS, BENCH_TRUCKS) unless BENCH_GENERATE=0, folds SQLite's log into
+# the file as a running office's would be, starts the service on BENCH_PORT or a free port with the
+# bench superadmin, and signs in. Sets port, api, token and service_pid.
+start_office() {
+  local database="$1" password="$2" start
+  if [ "${BENCH_GENERATE:-1}" = 1 ]; then
+    start=$(date +%s)
+    "$build/bench/fleet-bench-data" --database "$database" --users 1 \
+      --trips "${BENCH_TRIPS:-1000000}" --days "${BENCH_DAYS:-1825}" --trucks "${BENCH_TRUCKS:-300}"
+    echo "generated in $(( $(date +%s) - start )) s"
+  fi
+  case "$database" in
+    sqlite:*) python3 -c 'import sqlite3,sys; sqlite3.connect(sys.argv[1]).execute("PRAGMA wal_checkpoint(TRUNCATE)")' "${database#sqlite:}" ;;
+  esac
+  port="${BENCH_PORT:-$(free_port)}"
+  FLEET_ADMIN_EMAIL=bench@brenmoor.bench FLEET_ADMIN_PASSWORD="$password" \
+    "$build/server/fleet-service" --listen "127.0.0.1:$port" --database "$database" \
+    ${BENCH_WORKERS:+--workers "$BENCH_WORKERS"} 2>"$work/service.log" &
+  service_pid=$!
+  api="http://127.0.0.1:$port/api/v1"
+  token="$(sign_in "$port" "$password")"
+}

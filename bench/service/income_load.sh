@@ -20,22 +20,7 @@ database="${BENCH_DATABASE:-sqlite:$work/fleet.db}"
 password="${BENCH_PASSWORD:-$(head -c 12 /dev/urandom | base64 | tr -d '/+=')}"
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
-if [ "${BENCH_GENERATE:-1}" = 1 ]; then
-  start=$(date +%s)
-  "$build/bench/fleet-bench-data" --database "$database" --users 1 \
-    --trips "${BENCH_TRIPS:-1000000}" --days "${BENCH_DAYS:-1825}" --trucks "${BENCH_TRUCKS:-300}"
-  echo "generated in $(( $(date +%s) - start )) s"
-fi
-case "$database" in
-  sqlite:*) python3 -c 'import sqlite3,sys; sqlite3.connect(sys.argv[1]).execute("PRAGMA wal_checkpoint(TRUNCATE)")' "${database#sqlite:}" ;;
-esac
-port="${BENCH_PORT:-$(free_port)}"
-FLEET_ADMIN_EMAIL=bench@brenmoor.bench FLEET_ADMIN_PASSWORD="$password" \
-  "$build/server/fleet-service" --listen "127.0.0.1:$port" --database "$database" \
-  ${BENCH_WORKERS:+--workers "$BENCH_WORKERS"} 2>"$work/service.log" &
-service_pid=$!
-api="http://127.0.0.1:$port/api/v1"
-token="$(sign_in "$port" "$password")"
+start_office "$database" "$password"
 echo "load average before: $(load)"
 
 read -r week year < <(python3 -c '
