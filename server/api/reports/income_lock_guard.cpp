@@ -114,7 +114,7 @@ private:
 
 }  // namespace
 
-void installIncomeLock(domain::Clock clock) {
+void installIncomeLock(const domain::Clock& clock) {
     installTripChangeGuard(
         [clock](soci::session& sql) { return std::make_unique<IncomeLockGuard>(sql, clock); });
 }

@@ -61,7 +61,12 @@ void finalizeSection(soci::session& sql, IsoWeek week, std::int64_t rowId,
         SqlQuery members("INSERT INTO income_section_trips (section_id, trip_id) VALUES ");
         for (std::size_t i = from; i < to; ++i) {
             const std::string n = std::to_string(i - from);
-            members.append((i == from ? "(:s" : ", (:s") + n + ", :t" + n + ")");
+            std::string row = i == from ? "(:s" : ", (:s";
+            row += n;
+            row += ", :t";
+            row += n;
+            row += ")";
+            members.append(row);
             members.bind(rowId).bind(section.lines[i].tripId);
         }
         members.run(sql);
