@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs clang-tidy on the given files (default: C++ files changed against main; --all: every file). clang-tidy cannot
-# read GCC's precompiled headers and needs a command per file rather than per folder, so it uses a
-# compile database of its own, configured without precompiled headers and unity batches
-# (configuring is enough: nothing is built).
+# Runs clang-tidy on the given files (default: C++ files changed against main; --all: every file).
+# clang-tidy cannot read GCC's precompiled headers and needs a command per file rather than per
+# folder, so it uses a compile database of its own, configured without precompiled headers and
+# unity batches (configuring is enough: nothing is built).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
