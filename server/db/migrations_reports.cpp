@@ -74,7 +74,60 @@ std::vector<Migration> reportMigrations() {
                  "ALTER TABLE trips ADD COLUMN tmate_name TEXT",
              },
              incomeRegisterTriggers(false),
-             incomeRegisterTriggers(true)}};
+             incomeRegisterTriggers(true)},
+            // The saved weekly documents (P&L per fleet, budget, retirement): one row per week
+            // (and fleet) with its figures and stored totals, its lines beside it. Saving
+            // replaces the figures and every line at once; who saved and who finalized stay
+            // with the row. Repair categories name the ledger a P&L repair line posts to.
+            {91,
+             "reports: saved weekly documents, their lines and the repair categories",
+             {
+                 "CREATE TABLE weekly_documents ("
+                 " id {id},"
+                 " kind TEXT NOT NULL,"
+                 " year INTEGER NOT NULL,"
+                 " week INTEGER NOT NULL,"
+                 " section TEXT NOT NULL DEFAULT '',"
+                 " status TEXT NOT NULL DEFAULT 'draft',"
+                 " figures TEXT NOT NULL DEFAULT '{}',"
+                 " saved_by BIGINT REFERENCES users (id),"
+                 " saved_at TEXT,"
+                 " finalized_by BIGINT REFERENCES users (id),"
+                 " finalized_at TEXT,"
+                 " created_at TEXT NOT NULL,"
+                 " updated_at TEXT NOT NULL)",
+                 "CREATE UNIQUE INDEX weekly_documents_week"
+                 " ON weekly_documents (kind, year, week, section)",
+                 "CREATE TABLE weekly_document_lines ("
+                 " id {id},"
+                 " document_id BIGINT NOT NULL REFERENCES weekly_documents (id),"
+                 " line_kind TEXT NOT NULL,"
+                 " category TEXT NOT NULL DEFAULT '',"
+                 " name TEXT NOT NULL DEFAULT '',"
+                 " amount BIGINT NOT NULL DEFAULT 0,"
+                 " kt_amount BIGINT NOT NULL DEFAULT 0,"
+                 " fnv_amount BIGINT NOT NULL DEFAULT 0,"
+                 " expected BIGINT NOT NULL DEFAULT 0,"
+                 " actual BIGINT NOT NULL DEFAULT 0,"
+                 " is_auto INTEGER NOT NULL DEFAULT 0,"
+                 " ref_id BIGINT,"
+                 " sort_order INTEGER NOT NULL DEFAULT 0)",
+                 "CREATE INDEX weekly_document_lines_document"
+                 " ON weekly_document_lines (document_id, sort_order)",
+                 "CREATE INDEX weekly_document_lines_kind_name"
+                 " ON weekly_document_lines (line_kind, name)",
+                 "CREATE TABLE repair_categories ("
+                 " id {id},"
+                 " name TEXT NOT NULL,"
+                 " mapping_key TEXT NOT NULL DEFAULT 'maintenance.repairs')",
+                 "CREATE UNIQUE INDEX repair_categories_name ON repair_categories (LOWER(name))",
+                 "INSERT INTO repair_categories (name, mapping_key) VALUES"
+                 " ('Engine', 'maintenance.repairs'), ('Gearbox & Clutch', 'maintenance.repairs'),"
+                 " ('Brakes', 'maintenance.repairs'), ('Suspension', 'maintenance.repairs'),"
+                 " ('Electrical', 'maintenance.repairs'), ('Body & Cabin', 'maintenance.repairs'),"
+                 " ('Welding', 'maintenance.repairs'), ('Other', 'maintenance.repairs'),"
+                 " ('Tyres', 'maintenance.tyres'), ('Servicing', 'maintenance.servicing')",
+             }}};
     // NOLINTEND(bugprone-suspicious-missing-comma)
 }
 

@@ -35,6 +35,14 @@ IsoWeek pathWeek(http::RequestContext& ctx) {
     return readWeek(week, year);
 }
 
+std::string querySection(http::RequestContext& ctx) {
+    const auto section = ctx.query("section");
+    if (!section || (*section != "fnv" && *section != "kt")) {
+        throw domain::InvalidInput("section", "Choose the section: fnv or kt");
+    }
+    return *section;
+}
+
 void registerWeeklyReport(http::ApiRouter& router, std::shared_ptr<const WeeklyReport> report) {
     router.get(report->path, domain::Right::Read, [report](http::RequestContext& ctx) {
         return http::Reply::ok(report->weeks(ctx.db(), ctx.today()));
@@ -47,7 +55,11 @@ void registerWeeklyReport(http::ApiRouter& router, std::shared_ptr<const WeeklyR
             const auto build = [&] {
                 Json answer;
                 // One transaction, so the preview reads one state of the week.
-                inTransaction(sql, [&] { answer = report->preview(sql, week); });
+                inTransaction(sql, [&] {
+                    answer = report->sectionPreview
+                                 ? report->sectionPreview(sql, week, querySection(ctx))
+                                 : report->preview(sql, week);
+                });
                 return answer;
             };
             if (report->keptRegister.empty()) {
@@ -65,6 +77,10 @@ void registerWeeklyReport(http::ApiRouter& router, std::shared_ptr<const WeeklyR
                 });
     router.get(report->path + "/:week/export", domain::Right::Read,
                [report](http::RequestContext& ctx) {
+                   if (report->sectionExport) {
+                       const IsoWeek week = pathWeek(ctx);
+                       return report->sectionExport(ctx.db(), week, querySection(ctx));
+                   }
                    return report->exportFile(ctx.db(), pathWeek(ctx));
                });
 }
