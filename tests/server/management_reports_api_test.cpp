@@ -3,7 +3,11 @@
 // JV-0012 and its correction (JV-0017/JV-0018), the monthly Thursday rule; the retirement with
 // JV-0011, its balance brought forward across a gap and its refusals; the budget, which never
 // posts; and the books after a retirement and a P&L of one week.
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <random>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -487,6 +491,132 @@ TEST_P(ManagementReportsTest, RetirementAndPnlOfOneWeekReachTheLedgers) {
     // The fuel the retirement paid for is not the P&L's to post again.
     EXPECT_EQ(statement("5201").size(), 2U);
     EXPECT_TRUE(balanced());
+}
+
+// Whatever order income, retirement and P&L finalizes, re-finalizes and voucher deletions come
+// in, the books balance, every finalized document has exactly one live voucher of its figures
+// (none once a user deleted it, until it is finalized again), and no amount is in two
+// documents' vouchers: the P&L never touches the cash or the fund's expense ledgers, the
+// retirement never the P&L's.
+TEST_P(ManagementReportsTest, AnySequenceKeepsOneLiveVoucherPerFinalizedDocument) {
+    std::mt19937 random(20260315);
+    struct Expected {
+        bool deleted = false;
+        long long kobo = 0;
+    };
+    std::map<std::string, Expected> finalized;  // "pnl_report/3"
+    const std::set<std::string> pnlLedgers = {"5202", "1201", "5401", "5403", "5404", "2101",
+                                              "5601", "2401", "5801", "5802", "2501"};
+    for (int step = 0; step < 30; ++step) {
+        const int week = 10 + int(random() % 2);
+        const int amount = 1000 * int(1 + random() % 90);
+        switch (random() % 6) {
+            case 0: {  // a retirement saved (refused once finalized)
+                json body = retirement(week);
+                body["minor_costs"][0]["fnv_amount"] = amount;
+                const auto saved = send("POST", "/reports/retirement", body, admin);
+                ASSERT_TRUE(saved.status == 200 || saved.status == 409) << saved.body;
+                break;
+            }
+            case 1: {  // the retirement finalized, or finalized again
+                const auto done = send("POST", "/reports/retirement/finalize",
+                                       {{"week", week}, {"year", 2026}}, owner);
+                ASSERT_TRUE(done.status == 200 || done.status == 422) << done.body;
+                if (done.status == 200) {
+                    const json report = data(
+                        "/reports/retirement/preview?week=" + std::to_string(week) + "&year=2026",
+                        owner)["existing_report"];
+                    finalized["retirement_report/" + report["id"].dump()] = {
+                        false, std::llround(report["totals"]["grand_total"].get<double>() * 100)};
+                }
+                break;
+            }
+            case 2:
+            case 3: {  // a P&L of either fleet finalized, or corrected
+                json body = pnl(week, amount);
+                body["section"] = random() % 2 ? "fnv" : "kt";
+                ASSERT_EQ(send("POST", "/reports/pnl/finalize", body, owner).status, 200);
+                const json report =
+                    data("/reports/pnl/" + std::to_string(week) +
+                             "?year=2026&section=" + body["section"].get<std::string>(),
+                         owner);
+                // Brewery fuel, the repair, breakages, MD/ED and the lease.
+                finalized["pnl_report/" + report["id"].dump()] = {
+                    false, (100000LL + 30000 + 10000 + 25000 + amount) * 100};
+                break;
+            }
+            case 4: {  // an income section finalized with every line priced
+                const json previewed = data(
+                    "/reports/income/preview?week=" + std::to_string(week) + "&year=2026", owner);
+                if (!previewed["sections"].contains("fnv")) {
+                    break;
+                }
+                json items = json::array();
+                for (const auto& l : previewed["sections"]["fnv"]["lines"]) {
+                    items.push_back({{"trip_id", l["trip_id"]}, {"freight", amount}});
+                }
+                const auto done = send(
+                    "POST", "/reports/income/finalize",
+                    {{"week", week}, {"year", 2026}, {"section", "fnv"}, {"line_items", items}},
+                    owner);
+                ASSERT_EQ(done.status, 200) << done.body;
+                break;
+            }
+            default: {  // a user deletes a live automatic voucher
+                const json all = data("/accounting/vouchers?per_page=100", owner);
+                for (const auto& v : all["data"]) {
+                    if (v["source"].is_object() && v["reverses"].is_null() &&
+                        v["reversed_by"].is_null()) {
+                        ASSERT_EQ(
+                            send("DELETE", "/accounting/vouchers/" + v["id"].dump(), nullptr, owner)
+                                .status,
+                            200);
+                        const std::string key =
+                            v["source"]["kind"].get<std::string>() + "/" + v["source"]["id"].dump();
+                        if (finalized.count(key) != 0) {
+                            finalized[key].deleted = true;
+                        }
+                        break;
+                    }
+                }
+            }
+        }
+
+        SCOPED_TRACE("step " + std::to_string(step));
+        ASSERT_TRUE(balanced());
+        std::map<std::string, std::vector<long long>> live;
+        const json all = data("/accounting/vouchers?per_page=100", owner);
+        for (const auto& v : all["data"]) {
+            if (!v["source"].is_object() || !v["reverses"].is_null() ||
+                !v["reversed_by"].is_null()) {
+                continue;
+            }
+            const std::string kind = v["source"]["kind"].get<std::string>();
+            live[kind + "/" + v["source"]["id"].dump()].push_back(
+                std::llround(v["total_debit"].get<double>() * 100));
+            if (kind == "income_section") {
+                continue;
+            }
+            for (const auto& l : v["lines"]) {
+                const std::string code = l["ledger_account"]["code"].get<std::string>();
+                EXPECT_EQ(pnlLedgers.count(code) != 0, kind == "pnl_report")
+                    << kind << " posts to " << code;
+            }
+        }
+        for (const auto& [key, vouchers] : live) {
+            EXPECT_EQ(vouchers.size(), 1U) << key;
+        }
+        for (const auto& [key, expected] : finalized) {
+            const auto it = live.find(key);
+            if (expected.deleted) {
+                EXPECT_EQ(it, live.end()) << key;
+            } else {
+                ASSERT_NE(it, live.end()) << key;
+                EXPECT_EQ(it->second.front(), expected.kobo) << key;
+            }
+        }
+    }
+    EXPECT_GE(finalized.size(), 3U);  // the sequence reached documents of both kinds
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ManagementReportsTest, ::testing::ValuesIn(engines()),
