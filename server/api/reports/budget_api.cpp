@@ -1,6 +1,7 @@
 #include "common/csv_writer.h"
 #include "server/api/reports/fleet_week.h"
 #include "server/api/reports/income_week.h"
+#include "server/api/reports/management_reports.h"
 #include "server/api/reports/report_routes.h"
 #include "server/api/reports/weekly_document.h"
 #include "server/api/reports/weekly_report.h"
@@ -132,16 +133,16 @@ BudgetBody readBody(http::RequestContext& ctx) {
     return body;
 }
 
-Json storedFigures(const BudgetBody& body) {
+Json storedFigures(const rules::BudgetFigures& budget, BudgetTrucks trucks) {
     Json figures = Json::object();
     const auto& fields = rules::budgetFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        figures[std::string(fields[i].key) + "_expected"] = body.figures.pairs[i].expected.kobo();
-        figures[std::string(fields[i].key) + "_actual"] = body.figures.pairs[i].actual.kobo();
+        figures[std::string(fields[i].key) + "_expected"] = budget.pairs[i].expected.kobo();
+        figures[std::string(fields[i].key) + "_actual"] = budget.pairs[i].actual.kobo();
     }
-    figures["repair_fnv_trucks"] = body.fnvTrucks;
-    figures["repair_kt_trucks"] = body.ktTrucks;
-    const rules::BudgetTotals t = rules::budgetTotals(body.figures);
+    figures["repair_fnv_trucks"] = trucks.fnv;
+    figures["repair_kt_trucks"] = trucks.kt;
+    const rules::BudgetTotals t = rules::budgetTotals(budget);
     figures["grand_total_expected"] = t.grandTotal.expected.kobo();
     figures["grand_total_actual"] = t.grandTotal.actual.kobo();
     figures["variance"] = t.variance.kobo();
@@ -149,15 +150,7 @@ Json storedFigures(const BudgetBody& body) {
 }
 
 std::string finalizeBudget(http::RequestContext& ctx, IsoWeek week) {
-    auto& sql = ctx.db();
-    const auto doc = findDocument(sql, {kKind, week, ""}, true);
-    if (!doc) {
-        throw domain::InvalidInput("week", "Save the budget before finalizing it");
-    }
-    if (doc->finalized()) {
-        throw domain::ConflictingState("Already finalized");
-    }
-    markFinalized(sql, doc->id, {ctx.user().id, ctx.nowText()});
+    finalizeBudgetWeek(ctx.db(), week, {ctx.user().id, ctx.nowText()});
     return "Budget report finalized successfully";
 }
 
@@ -205,6 +198,38 @@ http::Reply budgetExport(soci::session& sql, IsoWeek week) {
 }  // namespace
 }  // namespace budget
 
+void storeBudget(soci::session& sql, IsoWeek week, const rules::BudgetFigures& figures,
+                 BudgetTrucks trucks, const books::Recorded& recorded) {
+    using namespace budget;  // NOLINT(google-build-using-namespace)
+    const StoredDocument doc = lockDocument(sql, {kKind, week, ""}, recorded.at);
+    if (doc.finalized()) {
+        throw domain::ConflictingState(weekTitle(week) + " budget is finalized");
+    }
+    std::vector<DocumentLine> lines;
+    for (std::size_t i = 0; i < figures.extraItems.size(); ++i) {
+        DocumentLine line;
+        line.lineKind = "extra";
+        line.name = figures.extraItems[i].name;
+        line.expected = figures.extraItems[i].amounts.expected.kobo();
+        line.actual = figures.extraItems[i].amounts.actual.kobo();
+        line.sortOrder = int(i) + 1;
+        lines.push_back(std::move(line));
+    }
+    storeDocument(sql, doc.id, storedFigures(figures, trucks), lines, recorded);
+}
+
+void finalizeBudgetWeek(soci::session& sql, IsoWeek week, const books::Recorded& recorded) {
+    using namespace budget;  // NOLINT(google-build-using-namespace)
+    const auto doc = findDocument(sql, {kKind, week, ""}, true);
+    if (!doc) {
+        throw domain::InvalidInput("week", "Save the budget before finalizing it");
+    }
+    if (doc->finalized()) {
+        throw domain::ConflictingState("Already finalized");
+    }
+    markFinalized(sql, doc->id, recorded);
+}
+
 void registerBudgetRoutes(http::ApiRouter& router) {
     using namespace budget;  // NOLINT(google-build-using-namespace)
     auto report = std::make_shared<WeeklyReport>();
@@ -225,23 +250,9 @@ void registerBudgetRoutes(http::ApiRouter& router) {
     router.post("/reports/budget", domain::Right::Everyday, [](http::RequestContext& ctx) {
         const BudgetBody body = readBody(ctx);
         auto& sql = ctx.db();
-        const books::Recorded recorded{ctx.user().id, ctx.nowText()};
         inTransaction(sql, [&] {
-            const StoredDocument doc = lockDocument(sql, {kKind, body.week, ""}, recorded.at);
-            if (doc.finalized()) {
-                throw domain::ConflictingState(weekTitle(body.week) + " budget is finalized");
-            }
-            std::vector<DocumentLine> lines;
-            for (std::size_t i = 0; i < body.figures.extraItems.size(); ++i) {
-                DocumentLine line;
-                line.lineKind = "extra";
-                line.name = body.figures.extraItems[i].name;
-                line.expected = body.figures.extraItems[i].amounts.expected.kobo();
-                line.actual = body.figures.extraItems[i].amounts.actual.kobo();
-                line.sortOrder = int(i) + 1;
-                lines.push_back(std::move(line));
-            }
-            storeDocument(sql, doc.id, storedFigures(body), lines, recorded);
+            storeBudget(sql, body.week, body.figures, {body.fnvTrucks, body.ktTrucks},
+                        {ctx.user().id, ctx.nowText()});
         });
         return http::Reply::message("Budget report saved successfully");
     });

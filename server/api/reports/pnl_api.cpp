@@ -4,6 +4,7 @@
 #include "server/api/books/posting.h"
 #include "server/api/reports/fleet_week.h"
 #include "server/api/reports/income_week.h"
+#include "server/api/reports/management_reports.h"
 #include "server/api/reports/report_routes.h"
 #include "server/api/reports/weekly_document.h"
 #include "server/api/reports/weekly_report.h"
@@ -91,46 +92,24 @@ std::vector<rules::PnlLine> retiredLines(soci::session& sql, IsoWeek week,
 }
 
 Json pnlPreview(soci::session& sql, IsoWeek week, const std::string& section) {
-    const rules::PnlSection fleet = *rules::pnlSectionNamed(section);
-    const IncomeWeek income = IncomeWeek::load(sql, week);
-    const std::set<std::int64_t> sino = sinoTrips(sql, week);
-    Money loadingIncome;
-    std::vector<rules::SectionDiesel> diesel;
-    for (const IncomeSection& s : income.sections()) {
-        if (fleetOfSection(s) != fleet) {
-            continue;
-        }
-        loadingIncome += s.summary.loadingIncome;
-        rules::SectionDiesel share{s.summary.dieselValue, {}, s.fuelPrice, s.section.fuelSource};
-        for (const IncomeLine& line : s.lines) {
-            if (sino.count(line.tripId) != 0) {
-                share.sinoLitres += line.fuelLiters;
-            }
-        }
-        diesel.push_back(share);
-    }
-    const rules::PnlDiesel split = rules::splitDiesel(diesel);
-    const Money tripage = fleetTripage(income, fleet);
-    const Money breakages = fleetBreakages(sql, week, fleet);
+    const rules::PnlFigures f = proposedPnl(sql, week, *rules::pnlSectionNamed(section));
     Json lines = Json::array();
-    lines.push_back(lineJson("diesel", "Diesel",
-                             split.breweryFuel + split.yardDiesel + split.newSinoFuel, true, 1));
-    lines.push_back(lineJson("tripage", "Tripage", tripage, true, 2));
-    int sort = 3;
-    for (const rules::PnlLine& line : retiredLines(sql, week, fleet)) {
-        lines.push_back(lineJson(line.category, line.label, line.amount, true, sort++));
+    int sort = 0;
+    for (const rules::PnlLine& line : f.lines) {
+        ++sort;
+        const int order = line.category == "breakages" ? 100 : sort;
+        lines.push_back(lineJson(line.category, line.label, line.amount, true, order));
     }
-    lines.push_back(lineJson("breakages", "Breakages", breakages, true, 100));
     return {{"week", week.week},
             {"year", week.year},
             {"section", section},
             {"period", periodJson(week)},
-            {"loading_income", moneyJson(loadingIncome.kobo())},
-            {"brewery_fuel", moneyJson(split.breweryFuel.kobo())},
-            {"yard_diesel", moneyJson(split.yardDiesel.kobo())},
-            {"new_sino_fuel", moneyJson(split.newSinoFuel.kobo())},
-            {"tripage", moneyJson(tripage.kobo())},
-            {"breakages", moneyJson(breakages.kobo())},
+            {"loading_income", moneyJson(f.loadingIncome.kobo())},
+            {"brewery_fuel", moneyJson(f.breweryFuel.kobo())},
+            {"yard_diesel", moneyJson(f.yardDiesel.kobo())},
+            {"new_sino_fuel", moneyJson(f.newSinoFuel.kobo())},
+            {"tripage", moneyJson(f.tripage.kobo())},
+            {"breakages", moneyJson(f.breakages.kobo())},
             {"md_ed_salary", moneyJson(0)},
             {"lease_rental", moneyJson(0)},
             {"lines", lines},
@@ -142,9 +121,7 @@ struct PnlBody {
     IsoWeek week;
     std::string section;
     rules::PnlFigures figures;
-    std::vector<int> lineOrder;  // sort_order of each of figures.lines
-    std::vector<bool> lineAuto;
-    std::vector<std::optional<std::int64_t>> repairIds;  // of each of figures.repairs
+    PnlLayout layout;
 };
 
 PnlBody readBody(http::RequestContext& ctx) {
@@ -181,8 +158,8 @@ PnlBody readBody(http::RequestContext& ctx) {
                                    ? line.integer("sort_order", "", 0, 99)
                                    : std::nullopt;
         f.lines.push_back({category, label, amount});
-        body.lineOrder.push_back(int(sortOrder.value_or(std::int64_t(i) + 3)));
-        body.lineAuto.push_back(line.boolean("is_auto", false));
+        body.layout.lineOrder.push_back(int(sortOrder.value_or(std::int64_t(i) + 3)));
+        body.layout.lineAuto.push_back(line.boolean("is_auto", false));
     }
     const Json& repairs = listOf(form, "repair_lines");
     for (std::size_t i = 0; i < repairs.size(); ++i) {
@@ -199,7 +176,7 @@ PnlBody readBody(http::RequestContext& ctx) {
             id = repair.id("repair_category_name_id", "", "Choose a repair category");
         }
         f.repairs.push_back({label, amount, "maintenance.repairs"});
-        body.repairIds.push_back(id);
+        body.layout.repairIds.push_back(id);
     }
     form.throwIfInvalid();
     return body;
@@ -208,10 +185,10 @@ PnlBody readBody(http::RequestContext& ctx) {
 // Gives every repair line its category: the one chosen, else the one of the same name (any
 // case), else a new one posting to the general repairs ledger, so the suggestions grow as the
 // office types.
-void resolveRepairCategories(soci::session& sql, PnlBody& body) {
-    for (std::size_t i = 0; i < body.figures.repairs.size(); ++i) {
-        rules::PnlRepair& repair = body.figures.repairs[i];
-        std::optional<std::int64_t>& id = body.repairIds[i];
+void resolveRepairCategories(soci::session& sql, rules::PnlFigures& figures, PnlLayout& layout) {
+    for (std::size_t i = 0; i < figures.repairs.size(); ++i) {
+        rules::PnlRepair& repair = figures.repairs[i];
+        std::optional<std::int64_t>& id = layout.repairIds[i];
         const auto read = [&](SqlQuery& query) {
             std::optional<std::int64_t> found;
             query.each(sql, [&](const soci::row& row) {
@@ -262,8 +239,7 @@ Json storedFigures(const rules::PnlFigures& f) {
     return figures;
 }
 
-std::vector<DocumentLine> storedLines(const PnlBody& body) {
-    const rules::PnlFigures& f = body.figures;
+std::vector<DocumentLine> storedLines(const rules::PnlFigures& f, const PnlLayout& layout) {
     const rules::PnlTotals t = rules::pnlTotals(f);
     std::vector<DocumentLine> lines;
     const auto line = [&](const std::string& category, const std::string& label, Money amount,
@@ -280,8 +256,8 @@ std::vector<DocumentLine> storedLines(const PnlBody& body) {
     line("diesel", "Diesel", t.totalDiesel, true, 1);
     line("tripage", "Tripage", f.tripage, true, 2);
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
-        line(f.lines[i].category, f.lines[i].label, f.lines[i].amount, body.lineAuto[i],
-             body.lineOrder[i]);
+        line(f.lines[i].category, f.lines[i].label, f.lines[i].amount, layout.lineAuto[i],
+             layout.lineOrder[i]);
     }
     line("breakages", "Breakages", f.breakages, true, 100);
     for (std::size_t i = 0; i < f.repairs.size(); ++i) {
@@ -289,7 +265,7 @@ std::vector<DocumentLine> storedLines(const PnlBody& body) {
         l.lineKind = "repair";
         l.name = f.repairs[i].label;
         l.amount = f.repairs[i].amount.kobo();
-        l.refId = body.repairIds[i];
+        l.refId = layout.repairIds[i];
         l.sortOrder = int(i) + 1;
         lines.push_back(std::move(l));
     }
@@ -357,18 +333,8 @@ void postPnl(soci::session& sql, const StoredDocument& doc, const rules::PnlFigu
 
 std::string finalizePnl(http::RequestContext& ctx, IsoWeek) {
     PnlBody body = readBody(ctx);
-    auto& sql = ctx.db();
-    const books::Recorded recorded{ctx.user().id, ctx.nowText()};
-    const StoredDocument doc = lockDocument(sql, {kKind, body.week, body.section}, recorded.at);
-    if (doc.finalized()) {
-        // Finalizing again is the correction: the voucher posted before is reversed and the
-        // body's figures are posted afresh.
-        books::reverseLiveVoucher(sql, "pnl_report", doc.id, "re-finalized", recorded);
-    }
-    resolveRepairCategories(sql, body);
-    storeDocument(sql, doc.id, storedFigures(body.figures), storedLines(body), recorded);
-    markFinalized(sql, doc.id, recorded);
-    postPnl(sql, doc, body.figures, recorded);
+    storePnl(ctx.db(), body.week, *rules::pnlSectionNamed(body.section), std::move(body.figures),
+             std::move(body.layout), true, {ctx.user().id, ctx.nowText()});
     return "P&L report finalized successfully";
 }
 
@@ -472,6 +438,79 @@ http::Reply pnlExport(soci::session& sql, IsoWeek week, const std::string& secti
 }  // namespace
 }  // namespace pnl
 
+rules::PnlFigures proposedPnl(soci::session& sql, IsoWeek week, rules::PnlSection fleet) {
+    using namespace pnl;  // NOLINT(google-build-using-namespace)
+    const IncomeWeek income = IncomeWeek::load(sql, week);
+    const std::set<std::int64_t> sino = sinoTrips(sql, week);
+    rules::PnlFigures f;
+    std::vector<rules::SectionDiesel> diesel;
+    for (const IncomeSection& s : income.sections()) {
+        if (fleetOfSection(s) != fleet) {
+            continue;
+        }
+        f.loadingIncome += s.summary.loadingIncome;
+        rules::SectionDiesel share{s.summary.dieselValue, {}, s.fuelPrice, s.section.fuelSource};
+        for (const IncomeLine& line : s.lines) {
+            if (sino.count(line.tripId) != 0) {
+                share.sinoLitres += line.fuelLiters;
+            }
+        }
+        diesel.push_back(share);
+    }
+    const rules::PnlDiesel split = rules::splitDiesel(diesel);
+    f.breweryFuel = split.breweryFuel;
+    f.yardDiesel = split.yardDiesel;
+    f.newSinoFuel = split.newSinoFuel;
+    f.tripage = fleetTripage(income, fleet);
+    f.breakages = fleetBreakages(sql, week, fleet);
+    f.lines.push_back({"diesel", "Diesel", f.breweryFuel + f.yardDiesel + f.newSinoFuel});
+    f.lines.push_back({"tripage", "Tripage", f.tripage});
+    for (rules::PnlLine& line : retiredLines(sql, week, fleet)) {
+        f.lines.push_back(std::move(line));
+    }
+    f.lines.push_back({"breakages", "Breakages", f.breakages});
+    return f;
+}
+
+PnlLayout defaultLayout(const rules::PnlFigures& figures) {
+    PnlLayout layout;
+    for (std::size_t i = 0; i < figures.lines.size(); ++i) {
+        layout.lineOrder.push_back(int(i) + 1);
+        layout.lineAuto.push_back(true);
+    }
+    layout.repairIds.resize(figures.repairs.size());
+    return layout;
+}
+
+void storePnl(soci::session& sql, IsoWeek week, rules::PnlSection fleet, rules::PnlFigures figures,
+              PnlLayout layout, bool finalize, const books::Recorded& recorded) {
+    using namespace pnl;  // NOLINT(google-build-using-namespace)
+    const std::string section = rules::pnlSectionKey(fleet);
+    // The fixed lines are rebuilt from the figures, which are authoritative.
+    for (std::size_t i = figures.lines.size(); i-- > 0;) {
+        if (rules::isFixedPnlLine(figures.lines[i].category)) {
+            figures.lines.erase(figures.lines.begin() + std::ptrdiff_t(i));
+            layout.lineOrder.erase(layout.lineOrder.begin() + std::ptrdiff_t(i));
+            layout.lineAuto.erase(layout.lineAuto.begin() + std::ptrdiff_t(i));
+        }
+    }
+    const StoredDocument doc = lockDocument(sql, {kKind, week, section}, recorded.at);
+    if (doc.finalized()) {
+        if (!finalize) {
+            throw domain::ConflictingState(finalizedMessage(week, section));
+        }
+        // Finalizing again is the correction: the voucher posted before is reversed and the
+        // new figures are posted afresh.
+        books::reverseLiveVoucher(sql, "pnl_report", doc.id, "re-finalized", recorded);
+    }
+    resolveRepairCategories(sql, figures, layout);
+    storeDocument(sql, doc.id, storedFigures(figures), storedLines(figures, layout), recorded);
+    if (finalize) {
+        markFinalized(sql, doc.id, recorded);
+        postPnl(sql, doc, figures, recorded);
+    }
+}
+
 void registerPnlRoutes(http::ApiRouter& router) {
     using namespace pnl;  // NOLINT(google-build-using-namespace)
     auto report = std::make_shared<WeeklyReport>();
@@ -501,15 +540,9 @@ void registerPnlRoutes(http::ApiRouter& router) {
     router.post("/reports/pnl", domain::Right::Everyday, [](http::RequestContext& ctx) {
         PnlBody body = readBody(ctx);
         auto& sql = ctx.db();
-        const books::Recorded recorded{ctx.user().id, ctx.nowText()};
         inTransaction(sql, [&] {
-            const StoredDocument doc =
-                lockDocument(sql, {kKind, body.week, body.section}, recorded.at);
-            if (doc.finalized()) {
-                throw domain::ConflictingState(finalizedMessage(body.week, body.section));
-            }
-            resolveRepairCategories(sql, body);
-            storeDocument(sql, doc.id, storedFigures(body.figures), storedLines(body), recorded);
+            storePnl(sql, body.week, *rules::pnlSectionNamed(body.section), std::move(body.figures),
+                     std::move(body.layout), false, {ctx.user().id, ctx.nowText()});
         });
         return http::Reply::message("P&L report saved successfully");
     });

@@ -1,6 +1,7 @@
 #include "common/csv_writer.h"
 #include "server/api/books/posting.h"
 #include "server/api/reports/fleet_week.h"
+#include "server/api/reports/management_reports.h"
 #include "server/api/reports/report_routes.h"
 #include "server/api/reports/weekly_document.h"
 #include "server/api/reports/weekly_report.h"
@@ -230,22 +231,7 @@ domain::books::PostingPlan planOf(IsoWeek week, const rules::RetirementFigures& 
 }
 
 std::string finalizeRetirement(http::RequestContext& ctx, IsoWeek week) {
-    auto& sql = ctx.db();
-    const books::Recorded recorded{ctx.user().id, ctx.nowText()};
-    const auto doc = findDocument(sql, {kKind, week, ""}, true);
-    if (!doc) {
-        throw domain::InvalidInput("week", "Save the retirement before finalizing it");
-    }
-    if (doc->finalized()) {
-        // Finalizing again re-posts the stored figures (after a mapping correction, say).
-        books::reverseLiveVoucher(sql, "retirement_report", doc->id, "re-finalized", recorded);
-    }
-    const rules::RetirementFigures figures = figuresOf(*doc, documentLines(sql, doc->id));
-    markFinalized(sql, doc->id, recorded);
-    books::postPlan(sql, planOf(week, figures), brenmoor::common::iso_week_sunday(week),
-                    {"retirement_report", doc->id,
-                     "Retirement Wk" + std::to_string(week.week) + " " + std::to_string(week.year)},
-                    "this retirement", recorded);
+    finalizeRetirementWeek(ctx.db(), week, {ctx.user().id, ctx.nowText()});
     return "Retirement report finalized successfully";
 }
 
@@ -291,6 +277,34 @@ http::Reply retirementExport(soci::session& sql, IsoWeek week) {
 }  // namespace
 }  // namespace retirement
 
+void storeRetirement(soci::session& sql, IsoWeek week, const rules::RetirementFigures& figures,
+                     const books::Recorded& recorded) {
+    using namespace retirement;  // NOLINT(google-build-using-namespace)
+    const StoredDocument doc = lockDocument(sql, {kKind, week, ""}, recorded.at);
+    if (doc.finalized()) {
+        throw domain::ConflictingState(weekTitle(week) + " retirement is finalized");
+    }
+    storeDocument(sql, doc.id, storedFigures(figures), storedLines(figures), recorded);
+}
+
+void finalizeRetirementWeek(soci::session& sql, IsoWeek week, const books::Recorded& recorded) {
+    using namespace retirement;  // NOLINT(google-build-using-namespace)
+    const auto doc = findDocument(sql, {kKind, week, ""}, true);
+    if (!doc) {
+        throw domain::InvalidInput("week", "Save the retirement before finalizing it");
+    }
+    if (doc->finalized()) {
+        // Finalizing again re-posts the stored figures (after a mapping correction, say).
+        books::reverseLiveVoucher(sql, "retirement_report", doc->id, "re-finalized", recorded);
+    }
+    const rules::RetirementFigures figures = figuresOf(*doc, documentLines(sql, doc->id));
+    markFinalized(sql, doc->id, recorded);
+    books::postPlan(sql, planOf(week, figures), brenmoor::common::iso_week_sunday(week),
+                    {"retirement_report", doc->id,
+                     "Retirement Wk" + std::to_string(week.week) + " " + std::to_string(week.year)},
+                    "this retirement", recorded);
+}
+
 void registerRetirementRoutes(http::ApiRouter& router) {
     using namespace retirement;  // NOLINT(google-build-using-namespace)
     auto report = std::make_shared<WeeklyReport>();
@@ -315,14 +329,8 @@ void registerRetirementRoutes(http::ApiRouter& router) {
     router.post("/reports/retirement", domain::Right::Everyday, [](http::RequestContext& ctx) {
         const RetirementBody body = readBody(ctx);
         auto& sql = ctx.db();
-        const books::Recorded recorded{ctx.user().id, ctx.nowText()};
         inTransaction(sql, [&] {
-            const StoredDocument doc = lockDocument(sql, {kKind, body.week, ""}, recorded.at);
-            if (doc.finalized()) {
-                throw domain::ConflictingState(weekTitle(body.week) + " retirement is finalized");
-            }
-            storeDocument(sql, doc.id, storedFigures(body.figures), storedLines(body.figures),
-                          recorded);
+            storeRetirement(sql, body.week, body.figures, {ctx.user().id, ctx.nowText()});
         });
         return http::Reply::message("Retirement report saved successfully");
     });
