@@ -3,19 +3,17 @@
 namespace fleet::db {
 
 namespace {
-// The income preview is kept under the trips register, which watches every table it reads but
-// these: its sections, their trips and the names of who finalized them.
-std::vector<std::string> incomeRegisterTriggers(bool postgresql) {
-    struct Watched {
-        const char* table;
-        const char* events;
-    };
-    static const Watched kWatched[] = {{"income_sections", "INSERT OR UPDATE OR DELETE"},
-                                       {"income_section_trips", "INSERT OR UPDATE OR DELETE"},
-                                       {"users", "UPDATE OF name"}};
+struct WatchedTable {
+    const char* table;
+    const char* events;
+};
+
+// Triggers that bump the trips register on every change of the watched tables.
+std::vector<std::string> tripsRegisterTriggers(const std::vector<WatchedTable>& tables,
+                                               const std::string& suffix, bool postgresql) {
     std::vector<std::string> statements;
-    for (const auto& watched : kWatched) {
-        const std::string name = std::string(watched.table) + "_income_trips_version";
+    for (const auto& watched : tables) {
+        const std::string name = std::string(watched.table) + suffix;
         if (postgresql) {
             // Bumped at commit, as every register is (see migrations_registers.cpp).
             statements.push_back("CREATE CONSTRAINT TRIGGER " + name + " AFTER " + watched.events +
@@ -37,6 +35,23 @@ std::vector<std::string> incomeRegisterTriggers(bool postgresql) {
         }
     }
     return statements;
+}
+
+// The income preview is kept under the trips register, which watches every table it reads but
+// these: its sections, their trips and the names of who finalized them.
+std::vector<std::string> incomeRegisterTriggers(bool postgresql) {
+    return tripsRegisterTriggers({{"income_sections", "INSERT OR UPDATE OR DELETE"},
+                                  {"income_section_trips", "INSERT OR UPDATE OR DELETE"},
+                                  {"users", "UPDATE OF name"}},
+                                 "_income_trips_version", postgresql);
+}
+
+// The P&L, retirement and budget previews and the monthly P&L are kept under the trips register
+// too: besides what the income preview reads they read the saved documents and their lines.
+std::vector<std::string> documentRegisterTriggers(bool postgresql) {
+    return tripsRegisterTriggers({{"weekly_documents", "INSERT OR UPDATE OR DELETE"},
+                                  {"weekly_document_lines", "INSERT OR UPDATE OR DELETE"}},
+                                 "_trips_version", postgresql);
 }
 }  // namespace
 
@@ -127,7 +142,12 @@ std::vector<Migration> reportMigrations() {
                  " ('Electrical', 'maintenance.repairs'), ('Body & Cabin', 'maintenance.repairs'),"
                  " ('Welding', 'maintenance.repairs'), ('Other', 'maintenance.repairs'),"
                  " ('Tyres', 'maintenance.tyres'), ('Servicing', 'maintenance.servicing')",
-             }}};
+             }},
+            {92,
+             "reports: saved weekly documents bump the trips register",
+             {},
+             documentRegisterTriggers(false),
+             documentRegisterTriggers(true)}};
     // NOLINTEND(bugprone-suspicious-missing-comma)
 }
 

@@ -245,6 +245,7 @@ void registerBudgetRoutes(http::ApiRouter& router) {
     report->preview = budgetPreview;
     report->finalize = finalizeBudget;
     report->exportFile = budgetExport;
+    report->keptRegister = "trips";
     registerWeeklyReport(router, report);
 
     router.post("/reports/budget", domain::Right::Everyday, [](http::RequestContext& ctx) {

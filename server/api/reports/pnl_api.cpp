@@ -9,6 +9,7 @@
 #include "server/api/reports/weekly_document.h"
 #include "server/api/reports/weekly_report.h"
 #include "server/api/shared/form_reader.h"
+#include "server/api/shared/kept_read.h"
 #include "server/api/shared/resource.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
@@ -17,6 +18,7 @@
 #include "server/domain/errors.h"
 #include "server/domain/reports/pnl_rules.h"
 #include "server/domain/reports/retirement_rules.h"
+#include "server/http/result_cache.h"
 
 // The weekly profit and loss of a reporting fleet: proposed from the week's income sections,
 // breakages and saved retirement, saved as drafts by everyone, finalized by a superadmin with
@@ -519,6 +521,7 @@ void registerPnlRoutes(http::ApiRouter& router) {
     report->sectionPreview = pnlPreview;
     report->finalize = finalizePnl;
     report->sectionExport = pnlExport;
+    report->keptRegister = "trips";
     registerWeeklyReport(router, report);
 
     router.get("/reports/pnl/:week", domain::Right::Read, [](http::RequestContext& ctx) {
@@ -547,7 +550,8 @@ void registerPnlRoutes(http::ApiRouter& router) {
         return http::Reply::message("P&L report saved successfully");
     });
 
-    router.get("/reports/pnl/monthly", domain::Right::Read, [](http::RequestContext& ctx) {
+    auto kept = std::make_shared<http::ResultCache>(64, std::size_t{16} * 1024 * 1024);
+    router.get("/reports/pnl/monthly", domain::Right::Read, [kept](http::RequestContext& ctx) {
         const auto month = ctx.queryInt("month");
         const auto year = ctx.queryInt("year");
         if (!month || *month < 1 || *month > 12) {
@@ -558,9 +562,11 @@ void registerPnlRoutes(http::ApiRouter& router) {
         }
         const std::string section = querySection(ctx);
         auto& sql = ctx.db();
-        Json answer;
-        inTransaction(sql, [&] { answer = pnlMonthly(sql, int(*year), int(*month), section); });
-        return http::Reply::ok(answer);
+        return keptRead(ctx, *kept, "trips", "/reports/pnl/monthly", [&] {
+            Json answer;
+            inTransaction(sql, [&] { answer = pnlMonthly(sql, int(*year), int(*month), section); });
+            return answer;
+        });
     });
 
     router.get(

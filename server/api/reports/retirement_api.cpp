@@ -324,6 +324,7 @@ void registerRetirementRoutes(http::ApiRouter& router) {
     report->preview = retirementPreview;
     report->finalize = finalizeRetirement;
     report->exportFile = retirementExport;
+    report->keptRegister = "trips";
     registerWeeklyReport(router, report);
 
     router.post("/reports/retirement", domain::Right::Everyday, [](http::RequestContext& ctx) {
