@@ -75,9 +75,13 @@ for target in "reports/pnl/preview?week=$week&year=$year&section=fnv" \
               "reports/retirement/preview?week=$week&year=$year" \
               "reports/budget/preview?week=$week&year=$year" \
               "reports/pnl/monthly?month=$month&year=$year&section=fnv"; do
+  # The first answer after a change is built afresh (a draft saved bumps the register).
+  curl -sf -o /dev/null -X POST "$api/reports/budget" -H "Authorization: Bearer $token" \
+    -H 'Content-Type: application/json' -d "{\"week\":$week,\"year\":$year}"
+  first="$(curl -sf -o /dev/null -w '%{time_total}' -H 'Accept-Encoding: gzip' "$api/$target" -H "Authorization: Bearer $token")"
   wrk -t2 -c"$connections" -d"$duration" --latency -H "Authorization: Bearer $token" \
     -H "Accept-Encoding: gzip" "$api/$target" > "$work/wrk.txt"
-  echo "GET /$target, $connections connections: $(p99 "$work/wrk.txt")  load $(load)"
+  echo "GET /$target, built $(python3 -c "print(f'{float(\"$first\")*1000:.0f} ms')"), then $connections connections: $(p99 "$work/wrk.txt")  load $(load)"
 done
 
 timed() {  # timed NAME PATH BODY

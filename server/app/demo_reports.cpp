@@ -79,9 +79,9 @@ void loadDemoReports(soci::session& sql, const domain::Clock& clock) {
             pnl.mdEdSalary = Money::from_naira(25000);
             pnl.leaseRental = Money::from_naira(15000);
             const api::reports::PnlLayout layout = api::reports::defaultLayout(pnl);
-            api::reports::storePnl(sql, *week, fleet, pnl, layout, finalize, recorded);
+            api::reports::storePnl(sql, *week, fleet, pnl, layout, finalize, true, recorded);
         }
-        api::reports::storeBudget(sql, *week, budgetOf(n), {3, 2}, recorded);
+        api::reports::storeBudget(sql, *week, budgetOf(n), {3, 2}, true, recorded);
         if (finalize) {
             api::reports::finalizeBudgetWeek(sql, *week, recorded);
         }

@@ -278,6 +278,12 @@ TEST_P(ManagementReportsTest, PnlSaveFinalizeAndCorrection) {
     ASSERT_FALSE(suggestions.empty());
     EXPECT_EQ(suggestions[0]["name"], "Brake overhaul");
     EXPECT_EQ(saved["repair_lines"][0]["repair_category_name_id"], suggestions[0]["id"]);
+    // Removing a saved line is the superadmin's; adding one is everyone's.
+    json fewer = pnl();
+    fewer["repair_lines"] = json::array();
+    EXPECT_EQ(send("POST", "/reports/pnl", fewer, admin).status, 403);
+    fewer["lines"].push_back({{"category", "rescue"}, {"label", "Rescue"}, {"amount", 0}});
+    EXPECT_EQ(send("POST", "/reports/pnl", fewer, admin).status, 403);
 
     // Finalize: the superadmin's; a missing mapping refuses and changes nothing.
     EXPECT_EQ(send("POST", "/reports/pnl/finalize", pnl(), admin).status, 403);
@@ -447,6 +453,9 @@ TEST_P(ManagementReportsTest, BudgetIsAPlanThatNeverPosts) {
     EXPECT_EQ(report["repair_kt_trucks"], 2);
     EXPECT_EQ(report["period_start"], "2026-03-09");
     EXPECT_EQ(data("/reports/budget/extra-item-names?q=gen", owner)[0]["name"], "Generator");
+    json without = body;
+    without["extra_items"] = json::array();
+    EXPECT_EQ(send("POST", "/reports/budget", without, admin).status, 403);
 
     const json week = {{"week", 11}, {"year", 2026}};
     EXPECT_EQ(send("POST", "/reports/budget/finalize", week, admin).status, 403);

@@ -199,7 +199,7 @@ http::Reply budgetExport(soci::session& sql, IsoWeek week) {
 }  // namespace budget
 
 void storeBudget(soci::session& sql, IsoWeek week, const rules::BudgetFigures& figures,
-                 BudgetTrucks trucks, const books::Recorded& recorded) {
+                 BudgetTrucks trucks, bool mayRemoveLines, const books::Recorded& recorded) {
     using namespace budget;  // NOLINT(google-build-using-namespace)
     const StoredDocument doc = lockDocument(sql, {kKind, week, ""}, recorded.at);
     if (doc.finalized()) {
@@ -214,6 +214,9 @@ void storeBudget(soci::session& sql, IsoWeek week, const rules::BudgetFigures& f
         line.actual = figures.extraItems[i].amounts.actual.kobo();
         line.sortOrder = int(i) + 1;
         lines.push_back(std::move(line));
+    }
+    if (!mayRemoveLines) {
+        refuseRemovedLines(documentLines(sql, doc.id), lines, {"extra"});
     }
     storeDocument(sql, doc.id, storedFigures(figures, trucks), lines, recorded);
 }
@@ -253,7 +256,7 @@ void registerBudgetRoutes(http::ApiRouter& router) {
         auto& sql = ctx.db();
         inTransaction(sql, [&] {
             storeBudget(sql, body.week, body.figures, {body.fnvTrucks, body.ktTrucks},
-                        {ctx.user().id, ctx.nowText()});
+                        ctx.user().isSuperadmin(), {ctx.user().id, ctx.nowText()});
         });
         return http::Reply::message("Budget report saved successfully");
     });

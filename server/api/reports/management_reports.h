@@ -30,10 +30,11 @@ struct PnlLayout {
 PnlLayout defaultLayout(const domain::reports::PnlFigures& figures);
 
 // Saves the draft (409 once finalized), or with `finalize` stores it as the final report, locks
-// it and posts its journal, reversing the one a correction replaces.
+// it and posts its journal, reversing the one a correction replaces. Without `mayRemoveLines`
+// a save that leaves out a stored expense or repair line is refused (403).
 void storePnl(soci::session& sql, brenmoor::common::IsoWeek week, domain::reports::PnlSection fleet,
               domain::reports::PnlFigures figures, PnlLayout layout, bool finalize,
-              const books::Recorded& recorded);
+              bool mayRemoveLines, const books::Recorded& recorded);
 
 void storeRetirement(soci::session& sql, brenmoor::common::IsoWeek week,
                      const domain::reports::RetirementFigures& figures,
@@ -47,9 +48,10 @@ struct BudgetTrucks {
     std::int64_t fnv = 0;
     std::int64_t kt = 0;
 };
+// Without `mayRemoveLines` a save that leaves out a stored extra item is refused (403).
 void storeBudget(soci::session& sql, brenmoor::common::IsoWeek week,
                  const domain::reports::BudgetFigures& figures, BudgetTrucks trucks,
-                 const books::Recorded& recorded);
+                 bool mayRemoveLines, const books::Recorded& recorded);
 // Locks the saved budget; 422 when nothing is saved, 409 when finalized already.
 void finalizeBudgetWeek(soci::session& sql, brenmoor::common::IsoWeek week,
                         const books::Recorded& recorded);

@@ -336,7 +336,7 @@ void postPnl(soci::session& sql, const StoredDocument& doc, const rules::PnlFigu
 std::string finalizePnl(http::RequestContext& ctx, IsoWeek) {
     PnlBody body = readBody(ctx);
     storePnl(ctx.db(), body.week, *rules::pnlSectionNamed(body.section), std::move(body.figures),
-             std::move(body.layout), true, {ctx.user().id, ctx.nowText()});
+             std::move(body.layout), true, true, {ctx.user().id, ctx.nowText()});
     return "P&L report finalized successfully";
 }
 
@@ -485,7 +485,8 @@ PnlLayout defaultLayout(const rules::PnlFigures& figures) {
 }
 
 void storePnl(soci::session& sql, IsoWeek week, rules::PnlSection fleet, rules::PnlFigures figures,
-              PnlLayout layout, bool finalize, const books::Recorded& recorded) {
+              PnlLayout layout, bool finalize, bool mayRemoveLines,
+              const books::Recorded& recorded) {
     using namespace pnl;  // NOLINT(google-build-using-namespace)
     const std::string section = rules::pnlSectionKey(fleet);
     // The fixed lines are rebuilt from the figures, which are authoritative.
@@ -506,7 +507,11 @@ void storePnl(soci::session& sql, IsoWeek week, rules::PnlSection fleet, rules::
         books::reverseLiveVoucher(sql, "pnl_report", doc.id, "re-finalized", recorded);
     }
     resolveRepairCategories(sql, figures, layout);
-    storeDocument(sql, doc.id, storedFigures(figures), storedLines(figures, layout), recorded);
+    const std::vector<DocumentLine> lines = storedLines(figures, layout);
+    if (!mayRemoveLines) {
+        refuseRemovedLines(documentLines(sql, doc.id), lines, {"line", "repair"});
+    }
+    storeDocument(sql, doc.id, storedFigures(figures), lines, recorded);
     if (finalize) {
         markFinalized(sql, doc.id, recorded);
         postPnl(sql, doc, figures, recorded);
@@ -545,7 +550,8 @@ void registerPnlRoutes(http::ApiRouter& router) {
         auto& sql = ctx.db();
         inTransaction(sql, [&] {
             storePnl(sql, body.week, *rules::pnlSectionNamed(body.section), std::move(body.figures),
-                     std::move(body.layout), false, {ctx.user().id, ctx.nowText()});
+                     std::move(body.layout), false, ctx.user().isSuperadmin(),
+                     {ctx.user().id, ctx.nowText()});
         });
         return http::Reply::message("P&L report saved successfully");
     });

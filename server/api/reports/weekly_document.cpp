@@ -1,8 +1,11 @@
 #include "server/api/reports/weekly_document.h"
 
+#include <algorithm>
+
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
+#include "server/domain/errors.h"
 
 namespace fleet::api::reports {
 
@@ -125,6 +128,28 @@ void storeDocument(soci::session& sql, std::int64_t id, const Json& figures,
             .bind(static_cast<long long>(l.sortOrder));
     }
     insert.run(sql);
+}
+
+void refuseRemovedLines(const std::vector<DocumentLine>& stored,
+                        const std::vector<DocumentLine>& next,
+                        const std::vector<std::string>& lineKinds) {
+    std::vector<bool> used(next.size(), false);
+    for (const DocumentLine& line : stored) {
+        if (std::find(lineKinds.begin(), lineKinds.end(), line.lineKind) == lineKinds.end()) {
+            continue;
+        }
+        bool kept = false;
+        for (std::size_t i = 0; i < next.size() && !kept; ++i) {
+            if (!used[i] && next[i].lineKind == line.lineKind &&
+                next[i].category == line.category && next[i].name == line.name) {
+                used[i] = kept = true;
+            }
+        }
+        if (!kept) {
+            throw domain::NotAllowed("Only a superadmin can remove a line of a saved report (" +
+                                     line.name + ")");
+        }
+    }
 }
 
 void markFinalized(soci::session& sql, std::int64_t id, const books::Recorded& recorded) {

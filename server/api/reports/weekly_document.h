@@ -61,6 +61,11 @@ StoredDocument lockDocument(soci::session& sql, const DocumentKey& key, const st
 // Replaces the figures and every line, and records who saved.
 void storeDocument(soci::session& sql, std::int64_t id, const Json& figures,
                    const std::vector<DocumentLine>& lines, const books::Recorded& recorded);
+// Refuses (403) a save that leaves out a stored line of these kinds: removing the lines of a
+// saved P&L or budget is the superadmin's.
+void refuseRemovedLines(const std::vector<DocumentLine>& stored,
+                        const std::vector<DocumentLine>& next,
+                        const std::vector<std::string>& lineKinds);
 void markFinalized(soci::session& sql, std::int64_t id, const books::Recorded& recorded);
 
 std::vector<DocumentLine> documentLines(soci::session& sql, std::int64_t id);
