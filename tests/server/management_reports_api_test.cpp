@@ -502,13 +502,13 @@ TEST_P(ManagementReportsTest, RetirementAndPnlOfOneWeekReachTheLedgers) {
     EXPECT_TRUE(balanced());
 }
 
-// Whatever order income, retirement and P&L finalizes, re-finalizes and voucher deletions come
-// in, the books balance, every finalized document has exactly one live voucher of its figures
-// (none once a user deleted it, until it is finalized again), and no amount is in two
+// Whatever order income, retirement, P&L, payslip and invoice finalizes, re-finalizes and voucher
+// deletions come in, the books balance, every finalized document has exactly one live voucher of
+// its figures (none once a user deleted it, until it is finalized again), and no amount is in two
 // documents' vouchers: the P&L never touches the cash or the fund's expense ledgers, the
 // retirement never the P&L's.
 TEST_P(ManagementReportsTest, AnySequenceKeepsOneLiveVoucherPerFinalizedDocument) {
-    std::mt19937 random(20260315);
+    std::mt19937 random(20260322);
     struct Expected {
         bool deleted = false;
         long long kobo = 0;
@@ -516,10 +516,10 @@ TEST_P(ManagementReportsTest, AnySequenceKeepsOneLiveVoucherPerFinalizedDocument
     std::map<std::string, Expected> finalized;  // "pnl_report/3"
     const std::set<std::string> pnlLedgers = {"5202", "1201", "5401", "5403", "5404", "2101",
                                               "5601", "2401", "5801", "5802", "2501"};
-    for (int step = 0; step < 30; ++step) {
+    for (int step = 0; step < 40; ++step) {
         const int week = 10 + int(random() % 2);
         const int amount = 1000 * int(1 + random() % 90);
-        switch (random() % 6) {
+        switch (random() % 8) {
             case 0: {  // a retirement saved (refused once finalized)
                 json body = retirement(week);
                 body["minor_costs"][0]["fnv_amount"] = amount;
@@ -571,6 +571,42 @@ TEST_P(ManagementReportsTest, AnySequenceKeepsOneLiveVoucherPerFinalizedDocument
                 ASSERT_EQ(done.status, 200) << done.body;
                 break;
             }
+            case 6: {  // an invoice, finalized at once
+                const auto made =
+                    send("POST", "/payroll/invoices",
+                         {{"date", "2026-03-12"},
+                          {"title", "Tyres"},
+                          {"line_items",
+                           {{{"quantity", 1}, {"description", "Tyre"}, {"unit_price", amount}}}}},
+                         owner);
+                ASSERT_EQ(made.status, 201) << made.body;
+                const std::string id = made.json()["data"]["id"].dump();
+                ASSERT_EQ(
+                    send("POST", "/payroll/invoices/" + id + "/finalize", nullptr, owner).status,
+                    200);
+                finalized["invoice/" + id] = {false, amount * 100LL};
+                break;
+            }
+            case 7: {  // a driver's payslip of a month, finalized at once
+                const auto made = send("POST", "/payroll/driver-payslips",
+                                       {{"driver_id", driver},
+                                        {"year", 2026},
+                                        {"month", 1 + int(random() % 12)},
+                                        {"basic_salary", amount},
+                                        {"tax", 100}},
+                                       owner);
+                if (made.status != 201) {
+                    ASSERT_TRUE(made.status == 409 || made.status == 422) << made.body;
+                    break;  // that month has its payslip already
+                }
+                const std::string id = made.json()["data"]["id"].dump();
+                ASSERT_EQ(
+                    send("POST", "/payroll/driver-payslips/" + id + "/finalize", nullptr, owner)
+                        .status,
+                    200);
+                finalized["driver_payslip/" + id] = {false, -1};  // its gross, whatever it is
+                break;
+            }
             default: {  // a user deletes a live automatic voucher
                 const json all = data("/accounting/vouchers?per_page=100", owner);
                 for (const auto& v : all["data"]) {
@@ -603,7 +639,7 @@ TEST_P(ManagementReportsTest, AnySequenceKeepsOneLiveVoucherPerFinalizedDocument
             const std::string kind = v["source"]["kind"].get<std::string>();
             live[kind + "/" + v["source"]["id"].dump()].push_back(
                 std::llround(v["total_debit"].get<double>() * 100));
-            if (kind == "income_section") {
+            if (kind != "pnl_report" && kind != "retirement_report") {
                 continue;
             }
             for (const auto& l : v["lines"]) {
@@ -621,11 +657,18 @@ TEST_P(ManagementReportsTest, AnySequenceKeepsOneLiveVoucherPerFinalizedDocument
                 EXPECT_EQ(it, live.end()) << key;
             } else {
                 ASSERT_NE(it, live.end()) << key;
-                EXPECT_EQ(it->second.front(), expected.kobo) << key;
+                if (expected.kobo >= 0) {
+                    EXPECT_EQ(it->second.front(), expected.kobo) << key;
+                }
             }
         }
     }
-    EXPECT_GE(finalized.size(), 3U);  // the sequence reached documents of both kinds
+    // The sequence reached documents of every kind.
+    std::set<std::string> kinds;
+    for (const auto& [key, expected] : finalized) {
+        kinds.insert(key.substr(0, key.find('/')));
+    }
+    EXPECT_EQ(kinds.size(), 4U) << ::testing::PrintToString(kinds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ManagementReportsTest, ::testing::ValuesIn(engines()),

@@ -30,7 +30,8 @@ IsoWeek pathWeek(http::RequestContext& ctx) {
     // A path names a week as plainly as it names a record: "+12", "012" or " 12" is no week's
     // path at all (404), where a plain number out of range is a week refused (422).
     const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
-    const bool numberLike = !text.empty() && text.find_first_of("0123456789") != std::string::npos &&
+    const bool numberLike = !text.empty() &&
+                            text.find_first_of("0123456789") != std::string::npos &&
                             text.find_first_not_of("0123456789+- ") == std::string::npos;
     if (numberLike && (!digits || (text.size() > 1 && text.front() == '0'))) {
         throw domain::RecordNotFound("No such week: " + text);
