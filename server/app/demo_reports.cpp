@@ -41,7 +41,8 @@ rules::BudgetFigures budgetOf(int n) {
     const std::int64_t expected[] = {200000, 150000, 50000, 30000, 20000,
                                      10000,  40000,  35000, 5000};
     for (const std::int64_t amount : expected) {
-        f.pairs.push_back({Money::from_naira(amount), Money::from_naira(amount - 1000 * n)});
+        f.pairs.push_back(
+            {Money::from_naira(amount), Money::from_naira(amount - std::int64_t{1000} * n)});
     }
     f.extraItems = {{"Generator servicing", {Money::from_naira(15000), Money::from_naira(18000)}}};
     return f;

@@ -111,9 +111,12 @@ void storeDocument(soci::session& sql, std::int64_t id, const Json& figures,
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const DocumentLine& l = lines[i];
         const std::string n = std::to_string(i);
-        insert.append(std::string(i == 0 ? "" : ", ") + "(:d" + n + ", :lk" + n + ", :c" + n +
-                      ", :n" + n + ", :a" + n + ", :kt" + n + ", :fv" + n + ", :e" + n + ", :ac" +
-                      n + ", :au" + n + ", :r" + n + ", :so" + n + ")");
+        std::string row = i == 0 ? "(" : ", (";
+        for (const char* name :
+             {"d", "lk", "c", "n", "a", "kt", "fv", "e", "ac", "au", "r", "so"}) {
+            row.append(row.back() == '(' ? ":" : ", :").append(name).append(n);
+        }
+        insert.append(row + ")");
         insert.bind(static_cast<long long>(id))
             .bind(l.lineKind)
             .bind(l.category)

@@ -2,8 +2,6 @@
 
 namespace fleet::domain::reports {
 
-using brenmoor::common::Money;
-
 const std::vector<RetirementCategory>& retirementCategories() {
     static const std::vector<RetirementCategory> kCategories = {
         {"minor_repair", "Minor Repair", "retirement.minor_repair"},
