@@ -157,7 +157,7 @@ PnlBody readBody(http::RequestContext& ctx) {
         const std::string label = line.requiredText("label", "Enter the line's label", 255);
         const Money amount = amountOf(line, "amount");
         const auto sortOrder = line.has("sort_order") && !line.body()["sort_order"].is_null()
-                                   ? line.integer("sort_order", "", 0, 99)
+                                   ? line.integer("sort_order", "", 0, 1000000)
                                    : std::nullopt;
         f.lines.push_back({category, label, amount});
         body.layout.lineOrder.push_back(int(sortOrder.value_or(std::int64_t(i) + 3)));
