@@ -11,6 +11,7 @@
 #include "server/app/demo_income.h"
 #include "server/app/demo_maintenance.h"
 #include "server/app/demo_payroll.h"
+#include "server/app/demo_reports.h"
 #include "server/app/demo_trips.h"
 #include "server/db/database.h"
 #include "server/domain/clock.h"
@@ -256,6 +257,7 @@ void loadDemoData(soci::session& sql, const domain::Clock& clock) {
     loadDemoBooks(sql, clock);
     loadDemoPayroll(sql, clock);
     loadDemoIncome(sql, clock);
+    loadDemoReports(sql, clock);
     sql << "INSERT INTO service_meta (meta_key, meta_value) VALUES (:k, :v)", soci::use(marker),
         soci::use(now);
     tx.commit();

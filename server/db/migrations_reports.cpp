@@ -3,19 +3,17 @@
 namespace fleet::db {
 
 namespace {
-// The income preview is kept under the trips register, which watches every table it reads but
-// these: its sections, their trips and the names of who finalized them.
-std::vector<std::string> incomeRegisterTriggers(bool postgresql) {
-    struct Watched {
-        const char* table;
-        const char* events;
-    };
-    static const Watched kWatched[] = {{"income_sections", "INSERT OR UPDATE OR DELETE"},
-                                       {"income_section_trips", "INSERT OR UPDATE OR DELETE"},
-                                       {"users", "UPDATE OF name"}};
+struct WatchedTable {
+    const char* table;
+    const char* events;
+};
+
+// Triggers that bump the trips register on every change of the watched tables.
+std::vector<std::string> tripsRegisterTriggers(const std::vector<WatchedTable>& tables,
+                                               const std::string& suffix, bool postgresql) {
     std::vector<std::string> statements;
-    for (const auto& watched : kWatched) {
-        const std::string name = std::string(watched.table) + "_income_trips_version";
+    for (const auto& watched : tables) {
+        const std::string name = std::string(watched.table) + suffix;
         if (postgresql) {
             // Bumped at commit, as every register is (see migrations_registers.cpp).
             statements.push_back("CREATE CONSTRAINT TRIGGER " + name + " AFTER " + watched.events +
@@ -37,6 +35,23 @@ std::vector<std::string> incomeRegisterTriggers(bool postgresql) {
         }
     }
     return statements;
+}
+
+// The income preview is kept under the trips register, which watches every table it reads but
+// these: its sections, their trips and the names of who finalized them.
+std::vector<std::string> incomeRegisterTriggers(bool postgresql) {
+    return tripsRegisterTriggers({{"income_sections", "INSERT OR UPDATE OR DELETE"},
+                                  {"income_section_trips", "INSERT OR UPDATE OR DELETE"},
+                                  {"users", "UPDATE OF name"}},
+                                 "_income_trips_version", postgresql);
+}
+
+// The P&L, retirement and budget previews and the monthly P&L are kept under the trips register
+// too: besides what the income preview reads they read the saved documents and their lines.
+std::vector<std::string> documentRegisterTriggers(bool postgresql) {
+    return tripsRegisterTriggers({{"weekly_documents", "INSERT OR UPDATE OR DELETE"},
+                                  {"weekly_document_lines", "INSERT OR UPDATE OR DELETE"}},
+                                 "_trips_version", postgresql);
 }
 }  // namespace
 
@@ -74,7 +89,65 @@ std::vector<Migration> reportMigrations() {
                  "ALTER TABLE trips ADD COLUMN tmate_name TEXT",
              },
              incomeRegisterTriggers(false),
-             incomeRegisterTriggers(true)}};
+             incomeRegisterTriggers(true)},
+            // The saved weekly documents (P&L per fleet, budget, retirement): one row per week
+            // (and fleet) with its figures and stored totals, its lines beside it. Saving
+            // replaces the figures and every line at once; who saved and who finalized stay
+            // with the row. Repair categories name the ledger a P&L repair line posts to.
+            {91,
+             "reports: saved weekly documents, their lines and the repair categories",
+             {
+                 "CREATE TABLE weekly_documents ("
+                 " id {id},"
+                 " kind TEXT NOT NULL,"
+                 " year INTEGER NOT NULL,"
+                 " week INTEGER NOT NULL,"
+                 " section TEXT NOT NULL DEFAULT '',"
+                 " status TEXT NOT NULL DEFAULT 'draft',"
+                 " figures TEXT NOT NULL DEFAULT '{}',"
+                 " saved_by BIGINT REFERENCES users (id),"
+                 " saved_at TEXT,"
+                 " finalized_by BIGINT REFERENCES users (id),"
+                 " finalized_at TEXT,"
+                 " created_at TEXT NOT NULL,"
+                 " updated_at TEXT NOT NULL)",
+                 "CREATE UNIQUE INDEX weekly_documents_week"
+                 " ON weekly_documents (kind, year, week, section)",
+                 "CREATE TABLE weekly_document_lines ("
+                 " id {id},"
+                 " document_id BIGINT NOT NULL REFERENCES weekly_documents (id),"
+                 " line_kind TEXT NOT NULL,"
+                 " category TEXT NOT NULL DEFAULT '',"
+                 " name TEXT NOT NULL DEFAULT '',"
+                 " amount BIGINT NOT NULL DEFAULT 0,"
+                 " kt_amount BIGINT NOT NULL DEFAULT 0,"
+                 " fnv_amount BIGINT NOT NULL DEFAULT 0,"
+                 " expected BIGINT NOT NULL DEFAULT 0,"
+                 " actual BIGINT NOT NULL DEFAULT 0,"
+                 " is_auto INTEGER NOT NULL DEFAULT 0,"
+                 " ref_id BIGINT,"
+                 " sort_order INTEGER NOT NULL DEFAULT 0)",
+                 "CREATE INDEX weekly_document_lines_document"
+                 " ON weekly_document_lines (document_id, sort_order)",
+                 "CREATE INDEX weekly_document_lines_kind_name"
+                 " ON weekly_document_lines (line_kind, name)",
+                 "CREATE TABLE repair_categories ("
+                 " id {id},"
+                 " name TEXT NOT NULL,"
+                 " mapping_key TEXT NOT NULL DEFAULT 'maintenance.repairs')",
+                 "CREATE UNIQUE INDEX repair_categories_name ON repair_categories (LOWER(name))",
+                 "INSERT INTO repair_categories (name, mapping_key) VALUES"
+                 " ('Engine', 'maintenance.repairs'), ('Gearbox & Clutch', 'maintenance.repairs'),"
+                 " ('Brakes', 'maintenance.repairs'), ('Suspension', 'maintenance.repairs'),"
+                 " ('Electrical', 'maintenance.repairs'), ('Body & Cabin', 'maintenance.repairs'),"
+                 " ('Welding', 'maintenance.repairs'), ('Other', 'maintenance.repairs'),"
+                 " ('Tyres', 'maintenance.tyres'), ('Servicing', 'maintenance.servicing')",
+             }},
+            {92,
+             "reports: saved weekly documents bump the trips register",
+             {},
+             documentRegisterTriggers(false),
+             documentRegisterTriggers(true)}};
     // NOLINTEND(bugprone-suspicious-missing-comma)
 }
 

@@ -8,6 +8,9 @@ void registerReportRoutes(http::ApiRouter& router, const domain::Clock& clock) {
     installIncomeLock(clock);
     registerIncomeRoutes(router);
     registerTrackingRoutes(router);
+    registerPnlRoutes(router);
+    registerRetirementRoutes(router);
+    registerBudgetRoutes(router);
 }
 
 }  // namespace fleet::api::reports

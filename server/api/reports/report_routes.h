@@ -10,5 +10,8 @@ void registerReportRoutes(http::ApiRouter& router, const domain::Clock& clock);
 
 void registerIncomeRoutes(http::ApiRouter& router);
 void registerTrackingRoutes(http::ApiRouter& router);
+void registerPnlRoutes(http::ApiRouter& router);
+void registerBudgetRoutes(http::ApiRouter& router);
+void registerRetirementRoutes(http::ApiRouter& router);
 
 }  // namespace fleet::api::reports

@@ -27,12 +27,29 @@ IsoWeek pathWeek(http::RequestContext& ctx) {
         text.find_first_not_of("0123456789") == std::string::npos) {
         week = std::stoll(text);
     }
+    // A path names a week as plainly as it names a record: "+12", "012" or " 12" is no week's
+    // path at all (404), where a plain number out of range is a week refused (422).
+    const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
+    const bool numberLike = !text.empty() &&
+                            text.find_first_of("0123456789") != std::string::npos &&
+                            text.find_first_not_of("0123456789+- ") == std::string::npos;
+    if (numberLike && (!digits || (text.size() > 1 && text.front() == '0'))) {
+        throw domain::RecordNotFound("No such week: " + text);
+    }
     std::optional<std::int64_t> year = ctx.queryInt("year");
     if (!ctx.query("year")) {
         const IsoWeek current = brenmoor::common::iso_week_of(ctx.today());
         year = week && *week > current.week ? current.year - 1 : current.year;
     }
     return readWeek(week, year);
+}
+
+std::string querySection(http::RequestContext& ctx) {
+    const auto section = ctx.query("section");
+    if (!section || (*section != "fnv" && *section != "kt")) {
+        throw domain::InvalidInput("section", "Choose the section: fnv or kt");
+    }
+    return *section;
 }
 
 void registerWeeklyReport(http::ApiRouter& router, std::shared_ptr<const WeeklyReport> report) {
@@ -47,7 +64,11 @@ void registerWeeklyReport(http::ApiRouter& router, std::shared_ptr<const WeeklyR
             const auto build = [&] {
                 Json answer;
                 // One transaction, so the preview reads one state of the week.
-                inTransaction(sql, [&] { answer = report->preview(sql, week); });
+                inTransaction(sql, [&] {
+                    answer = report->sectionPreview
+                                 ? report->sectionPreview(sql, week, querySection(ctx))
+                                 : report->preview(sql, week);
+                });
                 return answer;
             };
             if (report->keptRegister.empty()) {
@@ -65,6 +86,10 @@ void registerWeeklyReport(http::ApiRouter& router, std::shared_ptr<const WeeklyR
                 });
     router.get(report->path + "/:week/export", domain::Right::Read,
                [report](http::RequestContext& ctx) {
+                   if (report->sectionExport) {
+                       const IsoWeek week = pathWeek(ctx);
+                       return report->sectionExport(ctx.db(), week, querySection(ctx));
+                   }
                    return report->exportFile(ctx.db(), pathWeek(ctx));
                });
 }

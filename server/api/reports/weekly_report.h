@@ -32,6 +32,13 @@ struct WeeklyReport {
     domain::Right finalizeRight = domain::Right::FinalizeReports;
     // GET path/{week}/export?year: the file.
     std::function<http::Reply(soci::session&, brenmoor::common::IsoWeek)> exportFile;
+    // A report kept per reporting fleet (the P&L) reads `section` (fnv | kt) from the query of
+    // its preview and export, and sets these instead of `preview` and `exportFile`.
+    std::function<Json(soci::session&, brenmoor::common::IsoWeek, const std::string& section)>
+        sectionPreview;
+    std::function<http::Reply(soci::session&, brenmoor::common::IsoWeek,
+                              const std::string& section)>
+        sectionExport;
 };
 
 void registerWeeklyReport(http::ApiRouter& router, std::shared_ptr<const WeeklyReport> report);
@@ -41,5 +48,7 @@ brenmoor::common::IsoWeek bodyWeek(http::RequestContext& ctx);
 // The week of a path and its `year` query; without a year, the current ISO year when the week
 // is not after the current week, else the previous year.
 brenmoor::common::IsoWeek pathWeek(http::RequestContext& ctx);
+// The reporting fleet a query names: "fnv" or "kt", else a field message (422).
+std::string querySection(http::RequestContext& ctx);
 
 }  // namespace fleet::api::reports

@@ -125,4 +125,33 @@ PostingPlan incomeSectionPlan(IncomeFleet fleet, Money loadingIncome, std::strin
     return plan;
 }
 
+PostingPlan pnlPlan(const PnlAmounts& a, std::string narration) {
+    PostingPlan plan(VoucherType::Journal, std::move(narration));
+    plan.debit("pnl.brewery_fuel", a.breweryFuel);
+    plan.credit("system.accounts_receivable", a.breweryFuel);
+    Money repairs;
+    for (const PnlRepairAmount& repair : a.repairs) {
+        plan.debit(repair.mappingKey, repair.amount, repair.label);
+        repairs += repair.amount;
+    }
+    plan.credit("system.accounts_payable", repairs);
+    plan.debit("breakage.charges", a.breakages);
+    plan.credit("system.breakage_payable", a.breakages);
+    plan.debit("pnl.md_ed_salary", a.mdEdSalary);
+    plan.debit("pnl.lease_rental", a.leaseRental);
+    plan.credit("system.accrued_expenses", a.mdEdSalary + a.leaseRental);
+    return plan;
+}
+
+PostingPlan retirementPlan(const std::vector<RetirementPostingLine>& lines, std::string narration) {
+    PostingPlan plan(VoucherType::Journal, std::move(narration));
+    Money total;
+    for (const RetirementPostingLine& line : lines) {
+        plan.debit(line.key, line.amount, line.narration);
+        total += line.amount;
+    }
+    plan.credit("system.cash", total);
+    return plan;
+}
+
 }  // namespace fleet::domain::books

@@ -99,4 +99,29 @@ enum class IncomeFleet { Fnv, Kt };
 PostingPlan incomeSectionPlan(IncomeFleet fleet, brenmoor::common::Money loadingIncome,
                               std::string narration);
 
+// The P&L posts only the amounts it owns: brewery fuel set off against freight, workshop repairs,
+// the week's breakage charges and the two accrued charges. Its income, tripage and retired
+// lines are posted by the income report and the retirement.
+struct PnlRepairAmount {
+    std::string label;
+    std::string mappingKey;  // maintenance.*
+    brenmoor::common::Money amount;
+};
+struct PnlAmounts {
+    brenmoor::common::Money breweryFuel;
+    std::vector<PnlRepairAmount> repairs;
+    brenmoor::common::Money breakages;
+    brenmoor::common::Money mdEdSalary;
+    brenmoor::common::Money leaseRental;
+};
+PostingPlan pnlPlan(const PnlAmounts& amounts, std::string narration);
+
+// The retirement posts the fund's spending against the cash it came from.
+struct RetirementPostingLine {
+    std::string key;        // retirement.*
+    std::string narration;  // "Fuel — KT", "Gearbox repair — KT"
+    brenmoor::common::Money amount;
+};
+PostingPlan retirementPlan(const std::vector<RetirementPostingLine>& lines, std::string narration);
+
 }  // namespace fleet::domain::books
