@@ -67,7 +67,7 @@ std::string notInSection(std::int64_t tripId, const std::string& label, IsoWeek 
            std::to_string(week.week);
 }
 
-std::string finalizedMessage(IsoWeek week, const std::string& label) {
+std::string incomeFinalizedMessage(IsoWeek week, const std::string& label) {
     return "Week " + std::to_string(week.week) + ", " + std::to_string(week.year) + " income (" +
            label + ") is finalized";
 }
@@ -321,7 +321,7 @@ void registerIncomeRoutes(http::ApiRouter& router) {
                                            notInSection(edit.tripId, section.section.label, week));
             }
             if (section.finalized) {
-                throw domain::ConflictingState(finalizedMessage(week, section.section.label));
+                throw domain::ConflictingState(incomeFinalizedMessage(week, section.section.label));
             }
             if (applyEdit(sql, *line, edit, ctx.nowText())) {
                 clearAdjustment(sql, week, section.section.key, ctx.nowText());
@@ -351,7 +351,8 @@ void registerIncomeRoutes(http::ApiRouter& router) {
                 const IncomeWeek current = IncomeWeek::load(sql, week);
                 const IncomeSection& section = sectionOf(current, *key);
                 if (section.finalized) {
-                    throw domain::ConflictingState(finalizedMessage(week, section.section.label));
+                    throw domain::ConflictingState(
+                        incomeFinalizedMessage(week, section.section.label));
                 }
                 const std::string now = ctx.nowText();
                 const std::int64_t row =
