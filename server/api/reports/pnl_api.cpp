@@ -201,7 +201,7 @@ void resolveRepairCategories(soci::session& sql, rules::PnlFigures& figures, Pnl
         };
         if (id) {
             SqlQuery byId("SELECT id, mapping_key FROM repair_categories WHERE id = :id");
-            byId.bind(static_cast<long long>(*id));
+            byId.bind(*id);
             if (!read(byId)) {
                 throw domain::InvalidInput(
                     "repair_lines." + std::to_string(i) + ".repair_category_name_id",

@@ -55,17 +55,14 @@ std::optional<StoredDocument> findDocument(soci::session& sql, const DocumentKey
             " week = :w AND section = :s" +
             lockForUpdate(sql));
         locked.bind(key.kind)
-            .bind(static_cast<long long>(key.week.year))
-            .bind(static_cast<long long>(key.week.week))
+            .bind(key.week.year)
+            .bind(key.week.week)
             .bind(key.section)
             .each(sql, [](const soci::row&) {});
     }
     SqlQuery query(std::string(kDocumentColumns) +
                    " WHERE d.kind = :k AND d.year = :y AND d.week = :w AND d.section = :s");
-    query.bind(key.kind)
-        .bind(static_cast<long long>(key.week.year))
-        .bind(static_cast<long long>(key.week.week))
-        .bind(key.section);
+    query.bind(key.kind).bind(key.week.year).bind(key.week.week).bind(key.section);
     auto docs = readAll(sql, query);
     if (docs.empty()) {
         return std::nullopt;
@@ -80,8 +77,8 @@ StoredDocument lockDocument(soci::session& sql, const DocumentKey& key, const st
         " updated_at) VALUES (:k, :y, :w, :s, 'draft', '{}', :c, :u)"
         " ON CONFLICT (kind, year, week, section) DO NOTHING");
     make.bind(key.kind)
-        .bind(static_cast<long long>(key.week.year))
-        .bind(static_cast<long long>(key.week.week))
+        .bind(key.week.year)
+        .bind(key.week.week)
         .bind(key.section)
         .bind(now)
         .bind(now)
@@ -98,10 +95,10 @@ void storeDocument(soci::session& sql, std::int64_t id, const Json& figures,
         .bind(optId(recorded.by))
         .bind(recorded.at)
         .bind(recorded.at)
-        .bind(static_cast<long long>(id))
+        .bind(id)
         .run(sql);
     SqlQuery forget("DELETE FROM weekly_document_lines WHERE document_id = :id");
-    forget.bind(static_cast<long long>(id)).run(sql);
+    forget.bind(id).run(sql);
     if (lines.empty()) {
         return;
     }
@@ -117,18 +114,18 @@ void storeDocument(soci::session& sql, std::int64_t id, const Json& figures,
             row.append(row.back() == '(' ? ":" : ", :").append(name).append(n);
         }
         insert.append(row + ")");
-        insert.bind(static_cast<long long>(id))
+        insert.bind(id)
             .bind(l.lineKind)
             .bind(l.category)
             .bind(l.name)
-            .bind(static_cast<long long>(l.amount))
-            .bind(static_cast<long long>(l.ktAmount))
-            .bind(static_cast<long long>(l.fnvAmount))
-            .bind(static_cast<long long>(l.expected))
-            .bind(static_cast<long long>(l.actual))
-            .bind(static_cast<long long>(l.isAuto ? 1 : 0))
+            .bind(l.amount)
+            .bind(l.ktAmount)
+            .bind(l.fnvAmount)
+            .bind(l.expected)
+            .bind(l.actual)
+            .bind(l.isAuto ? 1 : 0)
             .bind(optId(l.refId))
-            .bind(static_cast<long long>(l.sortOrder));
+            .bind(l.sortOrder);
     }
     insert.run(sql);
 }
@@ -159,11 +156,7 @@ void markFinalized(soci::session& sql, std::int64_t id, const books::Recorded& r
     SqlQuery mark(
         "UPDATE weekly_documents SET status = 'finalized', finalized_by = :b, finalized_at = :a,"
         " updated_at = :u WHERE id = :id");
-    mark.bind(optId(recorded.by))
-        .bind(recorded.at)
-        .bind(recorded.at)
-        .bind(static_cast<long long>(id))
-        .run(sql);
+    mark.bind(optId(recorded.by)).bind(recorded.at).bind(recorded.at).bind(id).run(sql);
 }
 
 std::vector<DocumentLine> documentLines(soci::session& sql, std::int64_t id) {
@@ -172,7 +165,7 @@ std::vector<DocumentLine> documentLines(soci::session& sql, std::int64_t id) {
         "SELECT id, line_kind, category, name, amount, kt_amount, fnv_amount, expected, actual,"
         " is_auto, ref_id, sort_order FROM weekly_document_lines WHERE document_id = :id"
         " ORDER BY sort_order, id");
-    query.bind(static_cast<long long>(id)).each(sql, [&](const soci::row& row) {
+    query.bind(id).each(sql, [&](const soci::row& row) {
         DocumentLine l;
         l.id = rows::toInt(row, "id");
         l.lineKind = rows::text(row, "line_kind");
@@ -204,11 +197,7 @@ std::vector<StoredDocument> documentsBetween(soci::session& sql, const std::stri
     SqlQuery query(std::string(kDocumentColumns) +
                    " WHERE d.kind = :k AND d.section = :s AND d.year = :y AND d.week BETWEEN :f"
                    " AND :t ORDER BY d.week");
-    query.bind(kind)
-        .bind(section)
-        .bind(static_cast<long long>(year))
-        .bind(static_cast<long long>(from))
-        .bind(static_cast<long long>(to));
+    query.bind(kind).bind(section).bind(year).bind(from).bind(to);
     return readAll(sql, query);
 }
 
@@ -217,10 +206,7 @@ std::optional<StoredDocument> latestBefore(soci::session& sql, const std::string
     SqlQuery query(std::string(kDocumentColumns) +
                    " WHERE d.kind = :k AND (d.year < :y OR (d.year = :y2 AND d.week < :w))"
                    " ORDER BY d.year DESC, d.week DESC LIMIT 1");
-    query.bind(kind)
-        .bind(static_cast<long long>(week.year))
-        .bind(static_cast<long long>(week.year))
-        .bind(static_cast<long long>(week.week));
+    query.bind(kind).bind(week.year).bind(week.year).bind(week.week);
     auto docs = readAll(sql, query);
     if (docs.empty()) {
         return std::nullopt;
@@ -240,7 +226,7 @@ std::vector<NameUse> lineNames(soci::session& sql, const std::vector<std::string
     query.append(
         ") AND name <> '' AND LOWER(name) LIKE :q ESCAPE '!'"
         " GROUP BY name ORDER BY uses DESC, name LIMIT :l");
-    query.bind(containsPattern(q)).bind(static_cast<long long>(limit));
+    query.bind(containsPattern(q)).bind(limit);
     std::vector<NameUse> names;
     query.each(sql, [&](const soci::row& row) {
         names.push_back(
