@@ -25,6 +25,7 @@
 #include "screens/personnel/staff_screen.h"
 #include "screens/personnel/staff_service.h"
 #include "screens/reports/income_screen.h"
+#include "screens/reports/pnl_screen.h"
 #include "screens/reports/tracking_report_screen.h"
 #include "screens/trips/tracking_screen.h"
 #include "screens/trips/trip_reports_screen.h"
@@ -142,6 +143,9 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registry.add(QStringLiteral("/dashboard/reports/income"), [](const ScreenContext& c) {
         return new screens::IncomeScreen(c, screens::ReportsService(c.app.client),
                                          FleetService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/accounting/pnl"), [](const ScreenContext& c) {
+        return new screens::PnlScreen(c, screens::ReportsService(c.app.client));
     });
     registry.add(QStringLiteral("/dashboard/reports/tracking"), [](const ScreenContext& c) {
         return new screens::TrackingReportScreen(c, screens::ReportsService(c.app.client));

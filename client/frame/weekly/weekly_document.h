@@ -35,6 +35,9 @@ struct WeeklyDocument {
     // Cache head and fetch of one week's document.
     QString documentResource;
     std::function<FetchFn(int week, int year)> fetchDocument;
+    // More of the document's cache key than its week (a section the screen switches between).
+    // Optional; after it changes the screen chooses the week again.
+    std::function<QVariantList()> documentKeyExtra;
     // Shown in the main pane when no document is loaded.
     QString emptyText;
 

@@ -138,8 +138,10 @@ void WeeklyScreen::selectWeek(int week, int year) {
             [call = declaration_.exportCall, week, year]() { return call(week, year); });
     }
     emit weekChosen(week, year);
-    document_->setKey({declaration_.documentResource, week, year},
-                      declaration_.fetchDocument(week, year));
+    QVariantList key{declaration_.documentResource, week, year};
+    if (declaration_.documentKeyExtra)
+        key.append(declaration_.documentKeyExtra());
+    document_->setKey(key, declaration_.fetchDocument(week, year));
     showState();
 }
 

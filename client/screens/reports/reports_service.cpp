@@ -16,6 +16,16 @@ QueryParams yearOnly(int year) {
     return {{QStringLiteral("year"), year}};
 }
 
+QueryParams weekYearSection(int week, int year, const QString& section) {
+    return {{QStringLiteral("week"), week},
+            {QStringLiteral("year"), year},
+            {QStringLiteral("section"), section}};
+}
+
+QueryParams yearSection(int year, const QString& section) {
+    return {{QStringLiteral("year"), year}, {QStringLiteral("section"), section}};
+}
+
 }  // namespace
 
 const QStringList& incomeResources() {
@@ -60,6 +70,44 @@ ServiceReply* ReportsService::trackingWeekReport(int week, int year) {
 ServiceReply* ReportsService::trackingExport(int week, int year) {
     return client_.get(QStringLiteral("/reports/tracking/%1/export").arg(week), yearOnly(year),
                        AnswerType::Binary);
+}
+
+ServiceReply* ReportsService::pnlWeeks() {
+    return client_.get(QStringLiteral("/reports/pnl"));
+}
+
+ServiceReply* ReportsService::pnlPreview(int week, int year, const QString& section) {
+    return client_.get(QStringLiteral("/reports/pnl/preview"),
+                       weekYearSection(week, year, section));
+}
+
+ServiceReply* ReportsService::pnlReport(int week, int year, const QString& section) {
+    return client_.get(QStringLiteral("/reports/pnl/%1").arg(week), yearSection(year, section));
+}
+
+ServiceReply* ReportsService::pnlSave(const QJsonObject& body) {
+    return client_.post(QStringLiteral("/reports/pnl"), body);
+}
+
+ServiceReply* ReportsService::pnlFinalize(const QJsonObject& body) {
+    return client_.post(QStringLiteral("/reports/pnl/finalize"), body);
+}
+
+ServiceReply* ReportsService::pnlMonthly(int month, int year, const QString& section) {
+    return client_.get(QStringLiteral("/reports/pnl/monthly"),
+                       {{QStringLiteral("month"), month},
+                        {QStringLiteral("year"), year},
+                        {QStringLiteral("section"), section}});
+}
+
+ServiceReply* ReportsService::pnlRepairCategories(const QString& typed) {
+    return client_.get(QStringLiteral("/reports/pnl/repair-categories"),
+                       {{QStringLiteral("q"), typed}});
+}
+
+ServiceReply* ReportsService::pnlExport(int week, int year, const QString& section) {
+    return client_.get(QStringLiteral("/reports/pnl/%1/export").arg(week),
+                       yearSection(year, section), AnswerType::Binary);
 }
 
 }  // namespace brenmoor::screens

@@ -34,6 +34,15 @@ public:
     ServiceReply* trackingWeekReport(int week, int year);
     ServiceReply* trackingExport(int week, int year);
 
+    ServiceReply* pnlWeeks();
+    ServiceReply* pnlPreview(int week, int year, const QString& section);
+    ServiceReply* pnlReport(int week, int year, const QString& section);
+    ServiceReply* pnlSave(const QJsonObject& body);
+    ServiceReply* pnlFinalize(const QJsonObject& body);
+    ServiceReply* pnlMonthly(int month, int year, const QString& section);
+    ServiceReply* pnlRepairCategories(const QString& typed);
+    ServiceReply* pnlExport(int week, int year, const QString& section);
+
 private:
     ServiceClient& client_;
 };

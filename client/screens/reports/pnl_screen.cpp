@@ -1,0 +1,633 @@
+#include "screens/reports/pnl_screen.h"
+
+#include "common/iso_week.h"
+#include "frame/cache/query_cache.h"
+#include "frame/cache/service_fetch.h"
+#include "frame/controls/look.h"
+#include "frame/controls/page_header.h"
+#include "frame/format/draft_store.h"
+#include "frame/format/formatters.h"
+#include "frame/format/json_fields.h"
+#include "frame/output/export_button.h"
+#include "frame/weekly/inline_confirm.h"
+#include "frame/weekly/keyed_debounce.h"
+#include "frame/weekly/weekly_screen.h"
+#include "screens/fleet/fleet_ui.h"
+#include "screens/reports/pnl_print.h"
+#include "service/app_context.h"
+#include "service/error_message.h"
+#include "service/service_reply.h"
+#include "shell/metrics.h"
+#include "shell/notifier.h"
+#include "shell/theme.h"
+
+#include <QCompleter>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace brenmoor::screens {
+
+namespace {
+
+using common::Money;
+using F = PnlStatement;
+
+const QString kWeeks = QStringLiteral("pnl-weeks");
+const QString kWeek = QStringLiteral("pnl-week");
+
+QString sectionLabel(const QString& section) {
+    return section == QLatin1String("kt") ? QStringLiteral("KT") : QStringLiteral("F&V");
+}
+
+QString money(Money amount) {
+    return frame::nairaTwoDecimals(QString::fromStdString(amount.to_string()));
+}
+
+QString signedMoney(Money amount) {
+    return frame::nairaCurrency(QString::fromStdString(amount.to_string()));
+}
+
+// The preview and the saved report of a week and section, fetched together. Either may fail
+// or be missing; the statement is built from what arrives.
+frame::FetchFn weekFetch(ReportsService reports, int week, int year, const QString& section) {
+    return [reports, week, year, section](const std::function<void(QVariant)>& done,
+                                          const std::function<void()>&) mutable {
+        struct Pending {
+            int left = 2;
+            QJsonObject both;
+        };
+        auto pending = std::make_shared<Pending>();
+        const auto arrived = [pending, done](const QString& name, const QJsonValue& value) {
+            if (value.isObject())
+                pending->both.insert(name, value);
+            if (--pending->left == 0)
+                done(QVariant::fromValue(QJsonValue(pending->both)));
+        };
+        ServiceReply* preview = reports.pnlPreview(week, year, section);
+        preview->then(
+            preview,
+            [arrived](const QJsonValue& data) { arrived(QStringLiteral("preview"), data); },
+            [arrived](const ServiceError&) { arrived(QStringLiteral("preview"), {}); });
+        ServiceReply* report = reports.pnlReport(week, year, section);
+        report->then(
+            report,
+            [arrived](const QJsonValue& data) {
+                // A week without saved report answers without one, or with only a message.
+                const bool saved =
+                    data.isObject() && !data.toObject().contains(QLatin1String("message"));
+                arrived(QStringLiteral("report"), saved ? data : QJsonValue());
+            },
+            [arrived](const ServiceError&) { arrived(QStringLiteral("report"), {}); });
+    };
+}
+
+QList<frame::WeekEntry> weeksToDate(const QDate& today) {
+    QList<frame::WeekEntry> entries;
+    for (const common::IsoWeek& iso :
+         common::weeks_to_date(frame::commonDate(today).value_or(common::Date()))) {
+        frame::WeekEntry e;
+        e.weekNumber = iso.week;
+        e.year = iso.year;
+        e.label = QStringLiteral("Week %1, %2").arg(iso.week).arg(iso.year);
+        e.startDate = frame::qtDate(common::iso_week_monday(iso));
+        e.endDate = frame::qtDate(common::iso_week_sunday(iso));
+        entries.append(e);
+    }
+    return entries;
+}
+
+QList<frame::WeekTag> weekTags(const frame::WeekEntry& week, const QJsonValue& weeks) {
+    QList<frame::WeekTag> tags;
+    for (const auto& v : weeks.toArray()) {
+        const QJsonObject o = v.toObject();
+        if (!week.is(o.value(QLatin1String("week_number")).toInt(),
+                     o.value(QLatin1String("year")).toInt()))
+            continue;
+        for (const auto& [member, text] :
+             {std::pair{QLatin1String("fnv_status"), QStringLiteral("F&V")},
+              std::pair{QLatin1String("kt_status"), QStringLiteral("KT")}}) {
+            const QJsonValue status = o.value(member);
+            if (status.isNull() || status.isUndefined())
+                continue;
+            frame::WeekTag tag;
+            tag.text = text;
+            tag.tone = status.toString() == QLatin1String("finalized") ? QStringLiteral("green")
+                                                                       : QStringLiteral("yellow");
+            tags.append(tag);
+        }
+    }
+    return tags;
+}
+
+void setVariant(QPushButton* button, const QString& variant) {
+    button->setProperty("variant", variant);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+
+QLabel* label(const QString& text, const QString& role, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    if (!role.isEmpty())
+        l->setProperty("role", role);
+    return l;
+}
+
+void clearGrid(QGridLayout* grid) {
+    while (QLayoutItem* item = grid->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+}
+
+}  // namespace
+
+PnlScreen::PnlScreen(const frame::ScreenContext& context, ReportsService reports, QWidget* parent)
+    : QWidget(parent),
+      context_(context),
+      reports_(reports),
+      mayRemove_(context.access.allows(frame::GuardedAction::RemoveProfitLossLine)),
+      mayFinalize_(context.access.allows(frame::GuardedAction::FinalizeProfitLoss)) {
+    setObjectName(QStringLiteral("pnlScreen"));
+    drafts_ = new frame::KeyedDebounce(
+        kDraftDelayMs, [this](const QVariant& key) { writeDraft(key.toString()); }, this);
+
+    frame::WeeklyDocument declaration;
+    declaration.weeksResource = kWeeks;
+    declaration.fetchWeeks =
+        frame::serviceFetch([reports]() mutable { return reports.pnlWeeks(); });
+    declaration.weekEntries = [](const QJsonValue&, const QDate& day) { return weeksToDate(day); };
+    declaration.weekTags = [](const frame::WeekEntry& week, const QJsonValue& weeks,
+                              const QVariant&) { return weekTags(week, weeks); };
+    declaration.documentResource = kWeek;
+    declaration.documentKeyExtra = [this]() { return QVariantList{section_}; };
+    declaration.fetchDocument = [this, reports](int week, int year) {
+        return weekFetch(reports, week, year, section_);
+    };
+    declaration.emptyText = QStringLiteral("Select a week to view the P&L report.");
+    declaration.title = QStringLiteral("Profit & Loss");
+    declaration.subtitle = [this](const QVariant& document) {
+        const QJsonObject period = frame::answerJson(document)
+                                       .toObject()
+                                       .value(QLatin1String("preview"))
+                                       .toObject()
+                                       .value(QLatin1String("period"))
+                                       .toObject();
+        QString text = QStringLiteral("Week %1, %2").arg(weekly_->week()).arg(weekly_->year());
+        if (!period.isEmpty())
+            text += QStringLiteral(" \u2014 %1 to %2")
+                        .arg(frame::formatDate(period.value(QLatin1String("start")).toString()),
+                             frame::formatDate(period.value(QLatin1String("end")).toString()));
+        return text;
+    };
+    declaration.exportCall = [this, reports](int week, int year) mutable {
+        return reports.pnlExport(week, year, section_);
+    };
+    declaration.exportFileName = [this](int week, int year) {
+        return QStringLiteral("pnl-%1-week-%2-%3.csv").arg(section_).arg(week).arg(year);
+    };
+    declaration.printHtml = [this]() { return printHtml(); };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    weekly_ = new frame::WeeklyScreen(context, declaration, this);
+    connect(weekly_, &frame::WeeklyScreen::weekChosen, this, &PnlScreen::weekChosen);
+    connect(weekly_, &frame::WeeklyScreen::documentChanged, this, &PnlScreen::documentArrived);
+    for (const QString& key : {QStringLiteral("fnv"), QStringLiteral("kt")}) {
+        auto* button = new QPushButton(sectionLabel(key), weekly_->header());
+        button->setObjectName(QStringLiteral("pnlSection_") + key);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, key]() { selectSection(key); });
+        sections_.insert(key, button);
+    }
+    // The section switch goes before the export and print actions.
+    weekly_->header()->addAction(sections_.value(QStringLiteral("fnv")));
+    weekly_->header()->addAction(sections_.value(QStringLiteral("kt")));
+    weekly_->setColumnFooter(buildSummary());
+    weekly_->setContent(buildContent());
+    layout->addWidget(weekly_);
+    selectSection(section_);
+    documentArrived();
+}
+
+QWidget* PnlScreen::buildSummary() {
+    QVBoxLayout* body = nullptr;
+    auto* card = makeCard(QStringLiteral("Summary"), &body);
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, metrics::kSpaceSm);
+    summaryIncome_ = label(QString(), QString(), card);
+    summaryExpenses_ = label(QString(), QString(), card);
+    summaryNet_ = label(QString(), QStringLiteral("badge"), card);
+    summaryNet_->setObjectName(QStringLiteral("pnlSummaryNet"));
+    const QList<std::pair<QString, QLabel*>> rows{{QStringLiteral("Income"), summaryIncome_},
+                                                  {QStringLiteral("Expenses"), summaryExpenses_},
+                                                  {QStringLiteral("Net P/L"), summaryNet_}};
+    for (int i = 0; i < rows.size(); ++i) {
+        grid->addWidget(label(rows.at(i).first, QStringLiteral("muted"), card), i, 0);
+        grid->addWidget(rows.at(i).second, i, 1, Qt::AlignRight);
+    }
+    body->addLayout(grid);
+    summary_ = card;
+    summary_->hide();
+    return card;
+}
+
+QWidget* PnlScreen::buildContent() {
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(metrics::kSpaceLg);
+    QVBoxLayout* body = nullptr;
+    auto* card = makeCard(QString(), &body, content);
+    grid_ = new QGridLayout;
+    grid_->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
+    grid_->setHorizontalSpacing(metrics::kSpaceLg);
+    grid_->setColumnStretch(0, 1);
+    body->addLayout(grid_);
+
+    // The add-repair row lives across rebuilds; the grid only places it.
+    repairName_ = new QLineEdit(card);
+    repairName_->setObjectName(QStringLiteral("pnlRepairName"));
+    repairName_->setPlaceholderText(QStringLiteral("Repair category..."));
+    suggestionNames_ = new QStringListModel(this);
+    completer_ = new QCompleter(suggestionNames_, this);
+    completer_->setCaseSensitivity(Qt::CaseInsensitive);
+    completer_->setFilterMode(Qt::MatchContains);
+    repairName_->setCompleter(completer_);
+    connect(repairName_, &QLineEdit::textEdited, this, &PnlScreen::fetchSuggestions);
+    connect(completer_, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& name) {
+                if (suggestionIds_.contains(name))
+                    repairId_ = suggestionIds_.value(name);
+            });
+    repairAmount_ = new QLineEdit(card);
+    repairAmount_->setObjectName(QStringLiteral("pnlRepairAmount"));
+    repairAmount_->setPlaceholderText(QStringLiteral("0.00"));
+    repairAmount_->setMaximumWidth(160);
+    addRepair_ = new QPushButton(QStringLiteral("Add"), card);
+    addRepair_->setObjectName(QStringLiteral("pnlAddRepair"));
+    addRepair_->setProperty("variant", QStringLiteral("secondary"));
+    connect(addRepair_, &QPushButton::clicked, this, &PnlScreen::addRepairLine);
+    connect(repairAmount_, &QLineEdit::returnPressed, this, &PnlScreen::addRepairLine);
+    layout->addWidget(card);
+
+    auto* closing = new QHBoxLayout;
+    finalizedLine_ = label(QString(), QStringLiteral("muted"), content);
+    finalizedLine_->setObjectName(QStringLiteral("pnlFinalizedLine"));
+    closing->addWidget(finalizedLine_);
+    closing->addStretch(1);
+    save_ = new QPushButton(QStringLiteral("Save Draft"), content);
+    save_->setObjectName(QStringLiteral("pnlSave"));
+    save_->setProperty("variant", QStringLiteral("secondary"));
+    connect(save_, &QPushButton::clicked, this, [this]() { save(false); });
+    closing->addWidget(save_);
+    finalize_ = new QPushButton(QStringLiteral("Finalize"), content);
+    finalize_->setObjectName(QStringLiteral("pnlFinalize"));
+    closing->addWidget(finalize_);
+    layout->addLayout(closing);
+    confirm_ = new frame::InlineConfirm(
+        context_.look, QStringLiteral("Are you sure? This cannot be undone."), content);
+    confirm_->hide();
+    layout->addWidget(confirm_);
+    connect(finalize_, &QPushButton::clicked, confirm_, &QWidget::show);
+    connect(confirm_, &frame::InlineConfirm::cancelled, confirm_, &QWidget::hide);
+    connect(confirm_, &frame::InlineConfirm::confirmed, this, [this]() { save(true); });
+    layout->addStretch(1);
+    return content;
+}
+
+bool PnlScreen::isFinalized() const {
+    return report_.value(QLatin1String("status")).toString() == QLatin1String("finalized");
+}
+
+QList<QPushButton*> PnlScreen::removeButtons() const {
+    return removes_;
+}
+
+QString PnlScreen::draftKey() const {
+    return PnlStatement::draftKey(weekly_->week(), weekly_->year(), section_);
+}
+
+void PnlScreen::selectSection(const QString& section) {
+    const bool changed = section != section_;
+    section_ = section;
+    for (auto it = sections_.cbegin(); it != sections_.cend(); ++it) {
+        setVariant(it.value(),
+                   it.key() == section_ ? QStringLiteral("primary") : QStringLiteral("secondary"));
+    }
+    if (changed && weekly_->hasWeek())
+        weekly_->selectWeek(weekly_->week(), weekly_->year());
+}
+
+void PnlScreen::weekChosen() {
+    // A charge typed a moment ago belongs to the week being left; it is kept before the reset.
+    if (drafts_->pendingCount() > 0 && !loading_ && report_.isEmpty() && !preview_.isEmpty()) {
+        const QString key = QStringLiteral("pnl_draft_%1_%2_%3")
+                                .arg(preview_.value(QLatin1String("year")).toInt())
+                                .arg(preview_.value(QLatin1String("week")).toInt())
+                                .arg(preview_.value(QLatin1String("section")).toString());
+        context_.drafts.save(key, statement_.draft());
+    }
+    drafts_->cancelAll();
+    report_ = {};
+    preview_ = {};
+    statement_.reset();
+    confirm_->hide();
+    rebuildStatement();
+}
+
+void PnlScreen::documentArrived() {
+    const QJsonObject both = frame::answerJson(weekly_->document()).toObject();
+    report_ = both.value(QLatin1String("report")).toObject();
+    preview_ = both.value(QLatin1String("preview")).toObject();
+    loading_ = true;
+    drafts_->cancelAll();
+    if (!report_.isEmpty() && weekly_->hasWeek())
+        context_.drafts.clear(draftKey());
+    const std::optional<QJsonValue> draft =
+        weekly_->hasWeek() ? context_.drafts.load(draftKey()) : std::nullopt;
+    statement_.load(report_, preview_, draft);
+    repairName_->clear();
+    repairAmount_->clear();
+    repairId_.reset();
+    confirm_->hide();
+    rebuildStatement();
+    loading_ = false;
+}
+
+void PnlScreen::rebuildStatement() {
+    clearGrid(grid_);
+    fields_.clear();
+    removes_.clear();
+    const bool editable = !isFinalized();
+    const bool removable = editable && mayRemove_;
+    int row = 0;
+    const auto heading = [&](const QString& text, const QString& role) {
+        grid_->addWidget(label(text, role, nullptr), row++, 0, 1, 3);
+    };
+    const auto amountCell = [&](Money amount,
+                                const std::function<void(const QString&)>& typed) -> QWidget* {
+        if (!editable)
+            return label(money(amount), QString(), nullptr);
+        auto* field = new QLineEdit(F::fieldText(amount));
+        field->setPlaceholderText(QStringLiteral("0.00"));
+        field->setMaximumWidth(180);
+        field->setAlignment(Qt::AlignRight);
+        connect(field, &QLineEdit::textEdited, this, typed);
+        return field;
+    };
+    const auto figureRow = [&](const QString& text, F::Figure figure) {
+        grid_->addWidget(label(text, QString(), nullptr), row, 0);
+        QWidget* cell = amountCell(statement_.figure(figure),
+                                   [this, figure](const QString& t) { figureTyped(figure, t); });
+        if (auto* field = qobject_cast<QLineEdit*>(cell)) {
+            field->setObjectName(QStringLiteral("pnlFigure_") +
+                                 QLatin1String(F::figureName(figure)));
+            fields_.insert(figure, field);
+        }
+        grid_->addWidget(cell, row++, 1, Qt::AlignRight);
+    };
+    const auto computedRow = [&](const QString& text, QLabel** value) {
+        grid_->addWidget(label(text, QStringLiteral("subheading"), nullptr), row, 0);
+        *value = label(QString(), QStringLiteral("subheading"), nullptr);
+        grid_->addWidget(*value, row++, 1, Qt::AlignRight);
+    };
+    const auto removeButton = [&](const std::function<void()>& remove) {
+        if (!removable)
+            return;
+        auto* button = new QPushButton(QStringLiteral("Remove"));
+        button->setObjectName(QStringLiteral("pnlRemoveLine"));
+        button->setProperty("variant", QStringLiteral("ghost"));
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, remove);
+        removes_.append(button);
+        grid_->addWidget(button, row, 2);
+    };
+
+    heading(QStringLiteral("Income"), QStringLiteral("heading"));
+    figureRow(QStringLiteral("Loading Income"), F::LoadingIncome);
+    heading(QStringLiteral("Less: Expenses"), QStringLiteral("heading"));
+    heading(QStringLiteral("Diesel"), QStringLiteral("subheading"));
+    figureRow(QStringLiteral("Brewery Fuel"), F::BreweryFuel);
+    figureRow(QStringLiteral("Yard Diesel"), F::YardDiesel);
+    figureRow(QStringLiteral("New Sino Truck"), F::NewSinoFuel);
+    computedRow(QStringLiteral("Total Diesel"), &totalDiesel_);
+    figureRow(QStringLiteral("Tripage"), F::Tripage);
+    for (qsizetype i = 0; i < statement_.lines().size(); ++i) {
+        grid_->addWidget(label(statement_.lines().at(i).label, QString(), nullptr), row, 0);
+        grid_->addWidget(amountCell(statement_.lines().at(i).amount,
+                                    [this, i](const QString& t) {
+                                        statement_.lines()[i].amount = F::typedAmount(t);
+                                        showTotals();
+                                    }),
+                         row, 1, Qt::AlignRight);
+        removeButton([this, i]() {
+            statement_.lines().removeAt(i);
+            rebuildStatement();
+        });
+        ++row;
+    }
+    grid_->addWidget(label(QStringLiteral("Repairs"), QStringLiteral("subheading"), nullptr), row,
+                     0);
+    repairsHeadTotal_ = label(QString(), QStringLiteral("muted"), nullptr);
+    repairsHeadTotal_->setVisible(editable);
+    grid_->addWidget(repairsHeadTotal_, row++, 1, Qt::AlignRight);
+    for (qsizetype i = 0; i < statement_.repairLines().size(); ++i) {
+        grid_->addWidget(label(statement_.repairLines().at(i).label, QString(), nullptr), row, 0);
+        grid_->addWidget(amountCell(statement_.repairLines().at(i).amount,
+                                    [this, i](const QString& t) {
+                                        statement_.repairLines()[i].amount = F::typedAmount(t);
+                                        showTotals();
+                                    }),
+                         row, 1, Qt::AlignRight);
+        removeButton([this, i]() {
+            statement_.repairLines().removeAt(i);
+            rebuildStatement();
+        });
+        ++row;
+    }
+    repairName_->setVisible(editable);
+    repairAmount_->setVisible(editable);
+    addRepair_->setVisible(editable);
+    if (editable) {
+        grid_->addWidget(repairName_, row, 0);
+        grid_->addWidget(repairAmount_, row, 1, Qt::AlignRight);
+        grid_->addWidget(addRepair_, row++, 2);
+    }
+    computedRow(QStringLiteral("Total Repairs"), &totalRepairs_);
+    figureRow(QStringLiteral("Breakages"), F::Breakages);
+    computedRow(QStringLiteral("Total Expenses"), &totalExpenses_);
+    figureRow(QStringLiteral("MD/ED Salary"), F::MdEdSalary);
+    figureRow(QStringLiteral("LEASE RENTAL"), F::LeaseRental);
+    grid_->addWidget(
+        label(QStringLiteral("Net Profit / (Loss)"), QStringLiteral("heading"), nullptr), row, 0);
+    net_ = label(QString(), QStringLiteral("badge"), nullptr);
+    net_->setObjectName(QStringLiteral("pnlNet"));
+    grid_->addWidget(net_, row++, 1, Qt::AlignRight);
+
+    save_->setVisible(editable);
+    finalize_->setVisible(editable && mayFinalize_ && hasSavedReport());
+    finalizedLine_->setVisible(!editable);
+    if (!editable) {
+        QString text = QStringLiteral("This report has been finalized");
+        const QString by = report_.value(QLatin1String("finalizer"))
+                               .toObject()
+                               .value(QLatin1String("name"))
+                               .toString();
+        if (!by.isEmpty())
+            text += QStringLiteral(" by ") + by;
+        const QString at = report_.value(QLatin1String("finalized_at")).toString();
+        if (!at.isEmpty())
+            text += QStringLiteral(" on ") + frame::formatDateTime(at);
+        finalizedLine_->setText(text + QLatin1Char('.'));
+    }
+    if (frame::ExportButton* exporter = weekly_->exportButton())
+        exporter->setVisible(hasSavedReport());
+    if (QPushButton* print = weekly_->printButton())
+        print->setEnabled(hasSavedReport() || !preview_.isEmpty());
+    showTotals();
+}
+
+void PnlScreen::showTotals() {
+    const F::Totals t = statement_.totals();
+    totalDiesel_->setText(money(t.totalDiesel));
+    totalRepairs_->setText(money(t.totalRepairs));
+    repairsHeadTotal_->setText(QStringLiteral("Total: ") + money(t.totalRepairs));
+    totalExpenses_->setText(money(t.totalExpenses));
+    const QString tone =
+        t.netProfitLoss.kobo() < 0 ? QStringLiteral("red") : QStringLiteral("green");
+    for (QLabel* net : {net_, summaryNet_}) {
+        net->setText(signedMoney(t.netProfitLoss));
+        setStyleProperty(net, "tone", tone);
+    }
+    summaryIncome_->setText(money(statement_.figure(F::LoadingIncome)));
+    summaryExpenses_->setText(money(t.totalExpenses));
+    summary_->setVisible(weekly_->hasWeek() && (hasSavedReport() || !preview_.isEmpty()));
+}
+
+void PnlScreen::figureTyped(PnlStatement::Figure figure, const QString& text) {
+    statement_.setFigure(figure, F::typedAmount(text));
+    showTotals();
+    if (!loading_ && !hasSavedReport() && (figure == F::MdEdSalary || figure == F::LeaseRental))
+        drafts_->touch(draftKey());
+}
+
+void PnlScreen::writeDraft(const QString& key) {
+    if (key == draftKey() && !hasSavedReport())
+        context_.drafts.save(key, statement_.draft());
+}
+
+void PnlScreen::fetchSuggestions(const QString& typed) {
+    repairId_.reset();
+    const QString text = typed.trimmed();
+    if (text.isEmpty() || !repairName_->hasFocus())
+        return;
+    const auto show = [this](const QList<QPair<qint64, QString>>& found) {
+        QStringList names;
+        for (const auto& [id, name] : found) {
+            names.append(name);
+            suggestionIds_.insert(name, id);
+        }
+        suggestionNames_->setStringList(names);
+        if (repairName_->hasFocus())
+            completer_->complete();
+    };
+    if (suggestions_.contains(text)) {
+        show(suggestions_.value(text));
+        return;
+    }
+    suggestions_.insert(text, {});
+    reports_.pnlRepairCategories(text)->then(
+        this,
+        [this, text, show](const QJsonValue& data) {
+            QList<QPair<qint64, QString>> found;
+            for (const auto& v : data.toArray()) {
+                const QJsonObject o = v.toObject();
+                found.append({qint64(o.value(QLatin1String("id")).toDouble()),
+                              o.value(QLatin1String("name")).toString()});
+            }
+            suggestions_.insert(text, found);
+            if (repairName_->text().trimmed() == text)
+                show(found);
+        },
+        [this, text](const ServiceError&) { suggestions_.remove(text); });
+}
+
+void PnlScreen::addRepairLine() {
+    const QString name = repairName_->text().trimmed();
+    if (name.isEmpty()) {
+        context_.app.notifier.error(QStringLiteral("Enter a repair category name"));
+        return;
+    }
+    std::optional<qint64> id = repairId_;
+    if (!id && suggestionIds_.contains(name))
+        id = suggestionIds_.value(name);
+    statement_.repairLines().append({id, name, F::typedAmount(repairAmount_->text())});
+    repairName_->clear();
+    repairAmount_->clear();
+    repairId_.reset();
+    rebuildStatement();
+}
+
+void PnlScreen::save(bool finalize) {
+    if (!weekly_->hasWeek() || (finalize && !mayFinalize_))
+        return;
+    const QJsonObject body = statement_.body(weekly_->week(), weekly_->year(), section_);
+    const QString key = draftKey();
+    QPushButton* busy = finalize ? nullptr : save_;
+    if (busy != nullptr)
+        busy->setEnabled(false);
+    if (finalize)
+        confirm_->setBusy(true);
+    ServiceReply* reply = finalize ? reports_.pnlFinalize(body) : reports_.pnlSave(body);
+    reply->then(
+        this,
+        [this, finalize, key, busy](const QJsonValue&) {
+            if (busy != nullptr)
+                busy->setEnabled(true);
+            confirm_->setBusy(false);
+            if (finalize) {
+                context_.app.notifier.success(QStringLiteral("P&L report finalized successfully"));
+                confirm_->hide();
+            } else {
+                context_.app.notifier.success(QStringLiteral("P&L report saved successfully"));
+            }
+            drafts_->cancelAll();
+            context_.drafts.clear(key);
+            context_.cache.invalidateResources({kWeeks, kWeek});
+            weekly_->refreshWeeks();
+            weekly_->refreshDocument();
+        },
+        [this, finalize, busy](const ServiceError& error) {
+            if (busy != nullptr)
+                busy->setEnabled(true);
+            confirm_->setBusy(false);
+            context_.app.notifier.error(
+                errorMessage(error, finalize ? QStringLiteral("Failed to finalize report")
+                                             : QStringLiteral("Failed to save report")));
+        });
+}
+
+QString PnlScreen::printHtml() const {
+    PnlPrintHeading heading;
+    heading.sectionLabel = sectionLabel(section_);
+    heading.week = weekly_->week();
+    heading.year = weekly_->year();
+    const QJsonObject period = preview_.value(QLatin1String("period")).toObject();
+    heading.periodStart = period.value(QLatin1String("start")).toString();
+    heading.periodEnd = period.value(QLatin1String("end")).toString();
+    if (hasSavedReport())
+        heading.status = isFinalized() ? QStringLiteral("finalized") : QStringLiteral("draft");
+    return pnlPrintHtml(statement_, heading, context_.clock.now());
+}
+
+}  // namespace brenmoor::screens
