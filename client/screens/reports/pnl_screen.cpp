@@ -66,6 +66,7 @@ frame::FetchFn weekFetch(ReportsService reports, int week, int year, const QStri
             QJsonObject both;
         };
         auto pending = std::make_shared<Pending>();
+        pending->both = {{QStringLiteral("week"), week}, {QStringLiteral("year"), year}};
         const auto arrived = [pending, done](const QString& name, const QJsonValue& value) {
             if (value.isObject())
                 pending->both.insert(name, value);
@@ -141,9 +142,10 @@ QLabel* label(const QString& text, const QString& role, QWidget* parent) {
     return l;
 }
 
-void clearGrid(QGridLayout* grid) {
+// Empties the grid; the widgets in `kept` live on to be placed again.
+void clearGrid(QGridLayout* grid, const QList<QWidget*>& kept) {
     while (QLayoutItem* item = grid->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget(); w != nullptr && !kept.contains(w))
             w->deleteLater();
         delete item;
     }
@@ -175,14 +177,15 @@ PnlScreen::PnlScreen(const frame::ScreenContext& context, ReportsService reports
     };
     declaration.emptyText = QStringLiteral("Select a week to view the P&L report.");
     declaration.title = QStringLiteral("Profit & Loss");
-    declaration.subtitle = [this](const QVariant& document) {
-        const QJsonObject period = frame::answerJson(document)
-                                       .toObject()
-                                       .value(QLatin1String("preview"))
+    declaration.subtitle = [](const QVariant& document) {
+        const QJsonObject both = frame::answerJson(document).toObject();
+        const QJsonObject period = both.value(QLatin1String("preview"))
                                        .toObject()
                                        .value(QLatin1String("period"))
                                        .toObject();
-        QString text = QStringLiteral("Week %1, %2").arg(weekly_->week()).arg(weekly_->year());
+        QString text = QStringLiteral("Week %1, %2")
+                           .arg(both.value(QLatin1String("week")).toInt())
+                           .arg(both.value(QLatin1String("year")).toInt());
         if (!period.isEmpty())
             text += QStringLiteral(" \u2014 %1 to %2")
                         .arg(frame::formatDate(period.value(QLatin1String("start")).toString()),
@@ -365,7 +368,7 @@ void PnlScreen::documentArrived() {
 }
 
 void PnlScreen::rebuildStatement() {
-    clearGrid(grid_);
+    clearGrid(grid_, {repairName_, repairAmount_, addRepair_});
     fields_.clear();
     removes_.clear();
     const bool editable = !isFinalized();

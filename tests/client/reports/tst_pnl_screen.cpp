@@ -1,0 +1,246 @@
+// The Profit & Loss screen against a fake service: who may remove lines and finalize, the local
+// draft of the two charges, what a save sends and clears, the section switch, and the checks of
+// the add-repair row.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrlQuery>
+
+#include "fake_service.h"
+#include "frame/format/draft_store.h"
+#include "frame/frame_services.h"
+#include "frame/office_clock.h"
+#include "frame/weekly/inline_confirm.h"
+#include "frame/weekly/weekly_screen.h"
+#include "frame_fixture.h"
+#include "screens/reports/pnl_screen.h"
+#include "service/app_context.h"
+#include "service/service_client.h"
+#include "shell/main_window.h"
+
+using namespace brenmoor;
+using namespace brenmoor::screens;
+using brenmoor::test::FakeService;
+using brenmoor::test::FrameFixture;
+using F = PnlStatement;
+
+namespace {
+
+const QDate kToday(2026, 3, 18);  // a Wednesday of ISO week 12 of 2026
+
+QByteArray envelope(const QByteArray& data) {
+    return "{\"success\":true,\"data\":" + data + "}";
+}
+
+QByteArray preview(const QByteArray& section) {
+    const QByteArray income = section == "kt" ? "90000" : "400000";
+    return R"({"week":12,"year":2026,"section":")" + section +
+           R"(","period":{"start":"2026-03-16","end":"2026-03-22"},
+      "loading_income":)" +
+           income +
+           R"(,"brewery_fuel":100000,"yard_diesel":50000,"new_sino_fuel":0,
+      "tripage":20000,"breakages":10000,"md_ed_salary":0,"lease_rental":0,
+      "lines":[{"category":"diesel","label":"Diesel","amount":150000,"is_auto":true,"sort_order":1},
+               {"category":"ticket","label":"Ticket","amount":5000,"is_auto":true,"sort_order":2},
+               {"category":"breakages","label":"Breakages","amount":10000,"is_auto":true,"sort_order":100}],
+      "repair_lines":[]})";
+}
+
+const QByteArray kSaved = R"({"id":3,"week":12,"year":2026,"section":"fnv","status":"draft",
+  "loading_income":400000,"brewery_fuel":100000,"yard_diesel":50000,"new_sino_fuel":0,
+  "tripage":20000,"breakages":10000,"md_ed_salary":25000,"lease_rental":15000,
+  "lines":[{"category":"ticket","label":"Ticket","amount":5000,"is_auto":true,"sort_order":3}],
+  "repair_lines":[{"id":1,"repair_category_name_id":4,"label":"Engine","amount":30000,"sort_order":1}],
+  "finalizer":null,"finalized_at":null})";
+
+struct Harness {
+    explicit Harness(const QString& role) {
+        fake.setHandler([this](const FakeService::Request& r) { return answer(r); });
+        f.signIn(role);
+        f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
+        const AppContext& a = f.app();
+        app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
+                                                      *client, a.auth, a.notifier, a.resources,
+                                                      a.theme, a.icons});
+        context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
+            *app, f.services().cache(), f.services().look(), f.services().downloads(),
+            f.services().drafts(), f.services().officeClock(), frame::Access(role, {}), Route{},
+            &f.window()});
+    }
+    FakeService::Reply answer(const FakeService::Request& r) {
+        const QList<QByteArray> parts = r.target.split('?');
+        const QByteArray path = parts.first();
+        const QUrlQuery query(QString::fromUtf8(parts.value(1)));
+        const QByteArray section = query.queryItemValue("section").toUtf8();
+        if (r.method != "GET")
+            return {failWrites ? 422 : 200,
+                    failWrites ? R"({"success":false,"message":"Nope"})" : envelope("null")};
+        if (path.endsWith("/reports/pnl"))
+            return {200,
+                    envelope(R"([{"year":2026,"week_number":12,"fnv_status":)" +
+                             QByteArray(saved ? "\"draft\"" : "null") + R"(,"kt_status":null}])")};
+        if (path.endsWith("/reports/pnl/preview"))
+            return {200, envelope(preview(section))};
+        if (path.endsWith("/reports/pnl/repair-categories"))
+            return {200, envelope(R"([{"id":4,"name":"Engine"}])")};
+        if (path.contains("/reports/pnl/"))
+            return saved && section == "fnv"
+                       ? FakeService::Reply{200, envelope(kSaved)}
+                       : FakeService::Reply{200,
+                                            R"({"success":true,"data":null,"message":"none"})"};
+        return {404, "{}"};
+    }
+    QList<QJsonObject> bodiesTo(const QByteArray& path) const {
+        QList<QJsonObject> found;
+        for (const auto& r : fake.requests()) {
+            if (r.method == "POST" && r.target.split('?').first().endsWith(path))
+                found.append(QJsonDocument::fromJson(r.body).object());
+        }
+        return found;
+    }
+    std::unique_ptr<PnlScreen> screen() {
+        auto s = std::make_unique<PnlScreen>(*context, ReportsService(*client));
+        s->resize(1400, 900);
+        s->show();
+        [&]() {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s->weekly()->hasDocument() && s->figureField(F::LoadingIncome) != nullptr, 10000);
+        }();
+        return s;
+    }
+
+    FakeService fake;
+    FrameFixture f;
+    bool saved = false;
+    bool failWrites = false;
+    std::unique_ptr<ServiceClient> client;
+    std::unique_ptr<AppContext> app;
+    std::unique_ptr<frame::ScreenContext> context;
+};
+
+void typeInto(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+class TestPnlScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rights_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("superadmin");
+        QTest::newRow("superadmin") << "superadmin" << true;
+        QTest::newRow("admin") << "admin" << false;
+    }
+    void rights() {
+        QFETCH(QString, role);
+        QFETCH(bool, superadmin);
+        Harness h(role);
+        h.saved = true;
+        auto s = h.screen();
+        QTRY_VERIFY(s->hasSavedReport());
+        QCOMPARE(s->finalizeButton()->isVisible(), superadmin);
+        QCOMPARE(s->removeButtons().size(), superadmin ? 2 : 0);
+        QVERIFY(s->saveButton()->isVisible());
+        // Everyone adds repair lines.
+        s->repairName()->setText(QStringLiteral("Tyres"));
+        s->repairAmount()->setText(QStringLiteral("100"));
+        s->addRepairButton()->click();
+        QCOMPARE(s->statement().repairLines().size(), 2);
+        QCOMPARE(s->statement().totals().totalRepairs.kobo(), qint64(3010000));
+    }
+
+    void theChargesWaitInTheLocalDraft() {
+        Harness h(QStringLiteral("admin"));
+        const QString key = QStringLiteral("pnl_draft_2026_12_fnv");
+        {
+            auto s = h.screen();
+            QVERIFY(!h.f.services().drafts().load(key));
+            typeInto(s->figureField(F::MdEdSalary), QStringLiteral("25000"));
+            QCOMPARE(s->netLabel()->text(), QStringLiteral("\u20a6190,000.00"));
+            QTRY_VERIFY(h.f.services().drafts().load(key).has_value());
+            QCOMPARE(h.f.services().drafts().load(key)->toObject()["md_ed_salary"].toDouble(),
+                     25000.0);
+        }
+        auto again = h.screen();
+        QCOMPARE(again->figureField(F::MdEdSalary)->text(), QStringLiteral("25000.00"));
+        // Saving a draft sends the statement and lets the local draft go.
+        typeInto(again->figureField(F::LeaseRental), QStringLiteral("15000"));
+        again->saveButton()->click();
+        QTRY_COMPARE(h.bodiesTo("/reports/pnl").size(), 1);
+        const QJsonObject body = h.bodiesTo("/reports/pnl").first();
+        QCOMPARE(body["section"].toString(), QStringLiteral("fnv"));
+        QCOMPARE(body["md_ed_salary"].toDouble(), 25000.0);
+        QCOMPARE(body["lease_rental"].toDouble(), 15000.0);
+        QStringList order;
+        for (const auto& l : body["lines"].toArray())
+            order.append(l.toObject()["category"].toString() + QLatin1Char('/') +
+                         QString::number(l.toObject()["sort_order"].toInt()));
+        QCOMPARE(order, QStringList({"diesel/1", "tripage/2", "ticket/3", "breakages/100"}));
+        QTRY_VERIFY(!h.f.notifier.notes.isEmpty());
+        QCOMPARE(h.f.notifier.notes.last().text, QStringLiteral("P&L report saved successfully"));
+        QVERIFY(!h.f.services().drafts().load(key));
+    }
+
+    void aSavedWeekDropsItsDraftAndFinalizes() {
+        Harness h(QStringLiteral("superadmin"));
+        h.f.services().drafts().save(QStringLiteral("pnl_draft_2026_12_fnv"),
+                                     QJsonObject{{"md_ed_salary", 1}});
+        h.saved = true;
+        auto s = h.screen();
+        QTRY_VERIFY(s->hasSavedReport());
+        QVERIFY(!h.f.services().drafts().load(QStringLiteral("pnl_draft_2026_12_fnv")));
+        QCOMPARE(s->statement().figure(F::MdEdSalary).kobo(), qint64(2500000));
+        s->finalizeButton()->click();
+        QVERIFY(s->confirmation()->isVisible());
+        h.failWrites = true;
+        s->confirmation()->confirmButton()->click();
+        QTRY_COMPARE(h.bodiesTo("/reports/pnl/finalize").size(), 1);
+        QTRY_VERIFY(!h.f.notifier.notes.isEmpty());
+        QCOMPARE(h.f.notifier.notes.last().text, QStringLiteral("Nope"));
+        QVERIFY(s->confirmation()->isVisible());
+        h.failWrites = false;
+        s->confirmation()->confirmButton()->click();
+        QTRY_COMPARE(h.f.notifier.notes.last().text,
+                     QStringLiteral("P&L report finalized successfully"));
+        QVERIFY(!s->confirmation()->isVisible());
+        QCOMPARE(h.bodiesTo("/reports/pnl/finalize").last()["repair_lines"].toArray().size(), 1);
+    }
+
+    void theSectionSwitchResetsAndAsksAgain() {
+        Harness h(QStringLiteral("admin"));
+        auto s = h.screen();
+        QCOMPARE(s->statement().figure(F::LoadingIncome).kobo(), qint64(40000000));
+        s->sectionButton(QStringLiteral("kt"))->click();
+        // Nothing of F&V stays while the KT answers are on their way.
+        QCOMPARE(s->statement().figure(F::LoadingIncome).kobo(), qint64(0));
+        QTRY_COMPARE(s->statement().figure(F::LoadingIncome).kobo(), qint64(9000000));
+        bool askedKt = false;
+        for (const auto& r : h.fake.requests())
+            askedKt = askedKt || (r.target.contains("/reports/pnl/preview") &&
+                                  r.target.contains("section=kt"));
+        QVERIFY(askedKt);
+    }
+
+    void aBlankRepairNameAddsNothing() {
+        Harness h(QStringLiteral("admin"));
+        auto s = h.screen();
+        s->repairName()->setText(QStringLiteral("   "));
+        s->repairAmount()->setText(QStringLiteral("50"));
+        s->addRepairButton()->click();
+        QCOMPARE(s->statement().repairLines().size(), 0);
+        QCOMPARE(h.f.notifier.notes.last().text, QStringLiteral("Enter a repair category name"));
+    }
+};
+
+QTEST_MAIN(TestPnlScreen)
+#include "tst_pnl_screen.moc"
