@@ -3,6 +3,7 @@
 #include "common/iso_week.h"
 #include "frame/cache/query_cache.h"
 #include "frame/cache/service_fetch.h"
+#include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/format/draft_store.h"
@@ -206,7 +207,9 @@ PnlScreen::PnlScreen(const frame::ScreenContext& context, ReportsService reports
     connect(weekly_, &frame::WeeklyScreen::weekChosen, this, &PnlScreen::weekChosen);
     connect(weekly_, &frame::WeeklyScreen::documentChanged, this, &PnlScreen::documentArrived);
     for (const QString& key : {QStringLiteral("fnv"), QStringLiteral("kt")}) {
-        auto* button = new QPushButton(sectionLabel(key), weekly_->header());
+        QString text = sectionLabel(key);
+        auto* button = new QPushButton(text.replace(QLatin1Char('&'), QStringLiteral("&&")),
+                                       weekly_->header());
         button->setObjectName(QStringLiteral("pnlSection_") + key);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, key]() { selectSection(key); });
@@ -312,7 +315,7 @@ bool PnlScreen::isFinalized() const {
     return report_.value(QLatin1String("status")).toString() == QLatin1String("finalized");
 }
 
-QList<QPushButton*> PnlScreen::removeButtons() const {
+QList<QAbstractButton*> PnlScreen::removeButtons() const {
     return removes_;
 }
 
@@ -407,18 +410,17 @@ void PnlScreen::rebuildStatement() {
     const auto removeButton = [&](const std::function<void()>& remove) {
         if (!removable)
             return;
-        auto* button = new QPushButton(QStringLiteral("Remove"));
+        auto* button = new frame::IconButton(context_.look, QStringLiteral("x"),
+                                             QStringLiteral("Remove line"));
         button->setObjectName(QStringLiteral("pnlRemoveLine"));
-        button->setProperty("variant", QStringLiteral("ghost"));
-        button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, remove);
+        connect(button, &QToolButton::clicked, this, remove);
         removes_.append(button);
         grid_->addWidget(button, row, 2);
     };
 
-    heading(QStringLiteral("Income"), QStringLiteral("heading"));
+    heading(QStringLiteral("Income"), QStringLiteral("card-title"));
     figureRow(QStringLiteral("Loading Income"), F::LoadingIncome);
-    heading(QStringLiteral("Less: Expenses"), QStringLiteral("heading"));
+    heading(QStringLiteral("Less: Expenses"), QStringLiteral("card-title"));
     heading(QStringLiteral("Diesel"), QStringLiteral("subheading"));
     figureRow(QStringLiteral("Brewery Fuel"), F::BreweryFuel);
     figureRow(QStringLiteral("Yard Diesel"), F::YardDiesel);
@@ -472,7 +474,8 @@ void PnlScreen::rebuildStatement() {
     figureRow(QStringLiteral("MD/ED Salary"), F::MdEdSalary);
     figureRow(QStringLiteral("LEASE RENTAL"), F::LeaseRental);
     grid_->addWidget(
-        label(QStringLiteral("Net Profit / (Loss)"), QStringLiteral("heading"), nullptr), row, 0);
+        label(QStringLiteral("Net Profit / (Loss)"), QStringLiteral("card-title"), nullptr), row,
+        0);
     net_ = label(QString(), QStringLiteral("badge"), nullptr);
     net_->setObjectName(QStringLiteral("pnlNet"));
     grid_->addWidget(net_, row++, 1, Qt::AlignRight);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QWidget>
 
+class QAbstractButton;
 class QCompleter;
 class QGridLayout;
 class QLabel;
@@ -49,7 +50,7 @@ public:
     QPushButton* addRepairButton() const { return addRepair_; }
     // The number field of a figure (nothing once finalized).
     QLineEdit* figureField(PnlStatement::Figure figure) const { return fields_.value(figure); }
-    QList<QPushButton*> removeButtons() const;
+    QList<QAbstractButton*> removeButtons() const;
     QLabel* netLabel() const { return net_; }
 
     void selectSection(const QString& section);
@@ -83,7 +84,7 @@ private:
     QHash<QString, QPushButton*> sections_;
     QGridLayout* grid_ = nullptr;
     QHash<int, QLineEdit*> fields_;
-    QList<QPushButton*> removes_;
+    QList<QAbstractButton*> removes_;
     QLabel* totalDiesel_ = nullptr;
     QLabel* totalRepairs_ = nullptr;
     QLabel* repairsHeadTotal_ = nullptr;
