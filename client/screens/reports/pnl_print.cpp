@@ -8,13 +8,13 @@ namespace {
 
 using common::Money;
 
-QString money(Money amount) {
+QString printed(Money amount) {
     return frame::printMoney(QString::fromStdString(amount.to_string()));
 }
 
 QString row(const QString& cls, const QString& label, Money amount) {
     return QStringLiteral("<tr class=\"%1\"><td>%2</td><td class=\"r\">%3</td></tr>")
-        .arg(cls, label.toHtmlEscaped(), money(amount));
+        .arg(cls, label.toHtmlEscaped(), printed(amount));
 }
 
 QString across(const QString& cls, const QString& label, bool indented = false) {
@@ -61,7 +61,7 @@ QString pnlPrintHtml(const PnlStatement& s, const PnlPrintHeading& heading, cons
     html += row(QStringLiteral("indent"), QStringLiteral("Lease Rental"), s.figure(F::LeaseRental));
     const bool negative = t.netProfitLoss.kobo() < 0;
     const QString net =
-        negative ? QStringLiteral("(%1)").arg(money(-t.netProfitLoss)) : money(t.netProfitLoss);
+        negative ? QStringLiteral("(%1)").arg(printed(-t.netProfitLoss)) : printed(t.netProfitLoss);
     html += QStringLiteral(
                 "<tr class=\"%1\"><td><b>Net Profit / (Loss)</b></td>"
                 "<td class=\"r\"><b>%2</b></td></tr>")

@@ -6,6 +6,7 @@
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
+#include "frame/controls/week_picker.h"
 #include "frame/format/draft_store.h"
 #include "frame/format/formatters.h"
 #include "frame/format/json_fields.h"
@@ -14,6 +15,7 @@
 #include "frame/weekly/keyed_debounce.h"
 #include "frame/weekly/weekly_screen.h"
 #include "screens/fleet/fleet_ui.h"
+#include "screens/reports/pnl_monthly_view.h"
 #include "screens/reports/pnl_print.h"
 #include "service/app_context.h"
 #include "service/error_message.h"
@@ -47,14 +49,6 @@ const QString kWeek = QStringLiteral("pnl-week");
 
 QString sectionLabel(const QString& section) {
     return section == QLatin1String("kt") ? QStringLiteral("KT") : QStringLiteral("F&V");
-}
-
-QString money(Money amount) {
-    return frame::nairaTwoDecimals(QString::fromStdString(amount.to_string()));
-}
-
-QString signedMoney(Money amount) {
-    return frame::nairaCurrency(QString::fromStdString(amount.to_string()));
 }
 
 // The preview and the saved report of a week and section, fetched together. Either may fail
@@ -218,11 +212,63 @@ PnlScreen::PnlScreen(const frame::ScreenContext& context, ReportsService reports
     // The section switch goes before the export and print actions.
     weekly_->header()->addAction(sections_.value(QStringLiteral("fnv")));
     weekly_->header()->addAction(sections_.value(QStringLiteral("kt")));
+    weeklyButton_ = new QPushButton(QStringLiteral("Weekly"), weekly_->header());
+    weeklyButton_->setObjectName(QStringLiteral("pnlWeeklyView"));
+    monthlyButton_ = new QPushButton(QStringLiteral("Monthly"), weekly_->header());
+    monthlyButton_->setObjectName(QStringLiteral("pnlMonthlyView"));
+    for (QPushButton* b : {weeklyButton_, monthlyButton_}) {
+        b->setCursor(Qt::PointingHandCursor);
+        weekly_->header()->addAction(b);
+    }
+    connect(weeklyButton_, &QPushButton::clicked, this, &PnlScreen::showWeekly);
+    connect(monthlyButton_, &QPushButton::clicked, this, [this]() {
+        const QDate today = context_.clock.today();
+        showMonthly(today.month(), today.year());
+    });
+    frame::WeekPicker* picker = weekly_->weekPicker();
+    picker->setMonthAction(QStringLiteral("chart-column"), QStringLiteral("View monthly report"));
+    connect(picker, &frame::WeekPicker::monthActionTriggered, this, [this](const QString& key) {
+        // Month keys are "yyyy-mm" with the month counted from 0.
+        const QStringList parts = key.split(QLatin1Char('-'));
+        if (parts.size() == 2)
+            showMonthly(parts.at(1).toInt() + 1, parts.at(0).toInt());
+    });
     weekly_->setColumnFooter(buildSummary());
     weekly_->setContent(buildContent());
     layout->addWidget(weekly_);
     selectSection(section_);
     documentArrived();
+    showView();
+}
+
+void PnlScreen::showMonthly(int month, int year) {
+    monthlyShown_ = true;
+    monthly_->show(month, year, section_);
+    showView();
+}
+
+void PnlScreen::showWeekly() {
+    monthlyShown_ = false;
+    showView();
+}
+
+void PnlScreen::showView() {
+    statementPart_->setVisible(!monthlyShown_);
+    monthly_->setVisible(monthlyShown_);
+    setVariant(weeklyButton_,
+               monthlyShown_ ? QStringLiteral("secondary") : QStringLiteral("primary"));
+    setVariant(monthlyButton_,
+               monthlyShown_ ? QStringLiteral("primary") : QStringLiteral("secondary"));
+    if (frame::ExportButton* exporter = weekly_->exportButton())
+        exporter->setVisible(!monthlyShown_ && hasSavedReport());
+    if (QPushButton* print = weekly_->printButton())
+        print->setVisible(!monthlyShown_);
+    weekly_->weekPicker()->setHighlightedMonth(
+        monthlyShown_ ? QStringLiteral("%1-%2")
+                            .arg(monthly_->year())
+                            .arg(monthly_->month() - 1, 2, 10, QLatin1Char('0'))
+                      : QString());
+    showTotals();
 }
 
 QWidget* PnlScreen::buildSummary() {
@@ -248,7 +294,14 @@ QWidget* PnlScreen::buildSummary() {
 }
 
 QWidget* PnlScreen::buildContent() {
-    auto* content = new QWidget;
+    auto* outer = new QWidget;
+    auto* outerLayout = new QVBoxLayout(outer);
+    outerLayout->setContentsMargins(0, 0, 0, 0);
+    monthly_ = new PnlMonthlyView(context_, reports_, outer);
+    outerLayout->addWidget(monthly_);
+    auto* content = new QWidget(outer);
+    statementPart_ = content;
+    outerLayout->addWidget(content, 1);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(metrics::kSpaceLg);
@@ -308,7 +361,7 @@ QWidget* PnlScreen::buildContent() {
     connect(confirm_, &frame::InlineConfirm::cancelled, confirm_, &QWidget::hide);
     connect(confirm_, &frame::InlineConfirm::confirmed, this, [this]() { save(true); });
     layout->addStretch(1);
-    return content;
+    return outer;
 }
 
 bool PnlScreen::isFinalized() const {
@@ -330,6 +383,10 @@ void PnlScreen::selectSection(const QString& section) {
         setVariant(it.value(),
                    it.key() == section_ ? QStringLiteral("primary") : QStringLiteral("secondary"));
     }
+    if (changed && monthlyShown_) {
+        monthly_->show(monthly_->month(), monthly_->year(), section_);
+        return;
+    }
     if (changed && weekly_->hasWeek())
         weekly_->selectWeek(weekly_->week(), weekly_->year());
 }
@@ -344,6 +401,8 @@ void PnlScreen::weekChosen() {
         context_.drafts.save(key, statement_.draft());
     }
     drafts_->cancelAll();
+    if (monthlyShown_)
+        showWeekly();
     report_ = {};
     preview_ = {};
     statement_.reset();
@@ -383,7 +442,7 @@ void PnlScreen::rebuildStatement() {
     const auto amountCell = [&](Money amount,
                                 const std::function<void(const QString&)>& typed) -> QWidget* {
         if (!editable)
-            return label(money(amount), QString(), nullptr);
+            return label(PnlStatement::moneyText(amount), QString(), nullptr);
         auto* field = new QLineEdit(F::fieldText(amount));
         field->setPlaceholderText(QStringLiteral("0.00"));
         field->setMaximumWidth(180);
@@ -497,7 +556,7 @@ void PnlScreen::rebuildStatement() {
         finalizedLine_->setText(text + QLatin1Char('.'));
     }
     if (frame::ExportButton* exporter = weekly_->exportButton())
-        exporter->setVisible(hasSavedReport());
+        exporter->setVisible(!monthlyShown_ && hasSavedReport());
     if (QPushButton* print = weekly_->printButton())
         print->setEnabled(hasSavedReport() || !preview_.isEmpty());
     showTotals();
@@ -505,19 +564,20 @@ void PnlScreen::rebuildStatement() {
 
 void PnlScreen::showTotals() {
     const F::Totals t = statement_.totals();
-    totalDiesel_->setText(money(t.totalDiesel));
-    totalRepairs_->setText(money(t.totalRepairs));
-    repairsHeadTotal_->setText(QStringLiteral("Total: ") + money(t.totalRepairs));
-    totalExpenses_->setText(money(t.totalExpenses));
+    totalDiesel_->setText(PnlStatement::moneyText(t.totalDiesel));
+    totalRepairs_->setText(PnlStatement::moneyText(t.totalRepairs));
+    repairsHeadTotal_->setText(QStringLiteral("Total: ") + PnlStatement::moneyText(t.totalRepairs));
+    totalExpenses_->setText(PnlStatement::moneyText(t.totalExpenses));
     const QString tone =
         t.netProfitLoss.kobo() < 0 ? QStringLiteral("red") : QStringLiteral("green");
     for (QLabel* net : {net_, summaryNet_}) {
-        net->setText(signedMoney(t.netProfitLoss));
+        net->setText(PnlStatement::signedMoneyText(t.netProfitLoss));
         setStyleProperty(net, "tone", tone);
     }
-    summaryIncome_->setText(money(statement_.figure(F::LoadingIncome)));
-    summaryExpenses_->setText(money(t.totalExpenses));
-    summary_->setVisible(weekly_->hasWeek() && (hasSavedReport() || !preview_.isEmpty()));
+    summaryIncome_->setText(PnlStatement::moneyText(statement_.figure(F::LoadingIncome)));
+    summaryExpenses_->setText(PnlStatement::moneyText(t.totalExpenses));
+    summary_->setVisible(!monthlyShown_ && weekly_->hasWeek() &&
+                         (hasSavedReport() || !preview_.isEmpty()));
 }
 
 void PnlScreen::figureTyped(PnlStatement::Figure figure, const QString& text) {

@@ -27,6 +27,8 @@ namespace brenmoor::screens {
 // everyone corrects them, adds repair lines and saves drafts, and a superadmin finalizes the
 // saved report. The two charges the service cannot propose are kept locally until a draft is
 // saved.
+class PnlMonthlyView;
+
 class PnlScreen : public QWidget {
     Q_OBJECT
 
@@ -53,7 +55,14 @@ public:
     QList<QAbstractButton*> removeButtons() const;
     QLabel* netLabel() const { return net_; }
 
+    bool isMonthly() const { return monthlyShown_; }
+    PnlMonthlyView* monthlyView() const { return monthly_; }
+    QPushButton* viewButton(bool monthly) const { return monthly ? monthlyButton_ : weeklyButton_; }
+
     void selectSection(const QString& section);
+    // The monthly view of a month (1 to 12), or back to the week.
+    void showMonthly(int month, int year);
+    void showWeekly();
     void addRepairLine();
     QString printHtml() const;
 
@@ -103,6 +112,12 @@ private:
     QPushButton* finalize_ = nullptr;
     frame::InlineConfirm* confirm_ = nullptr;
     QWidget* summary_ = nullptr;
+    QWidget* statementPart_ = nullptr;
+    PnlMonthlyView* monthly_ = nullptr;
+    bool monthlyShown_ = false;
+    QPushButton* weeklyButton_ = nullptr;
+    QPushButton* monthlyButton_ = nullptr;
+    void showView();
     QLabel* summaryIncome_ = nullptr;
     QLabel* summaryExpenses_ = nullptr;
     QLabel* summaryNet_ = nullptr;

@@ -51,6 +51,14 @@ Money PnlStatement::typedAmount(const QString& text) {
     return Money::parse(text.trimmed().toStdString()).value_or(Money());
 }
 
+QString PnlStatement::moneyText(Money amount) {
+    return frame::nairaTwoDecimals(QString::fromStdString(amount.to_string()));
+}
+
+QString PnlStatement::signedMoneyText(Money amount) {
+    return frame::nairaCurrency(QString::fromStdString(amount.to_string()));
+}
+
 QString PnlStatement::draftKey(int week, int year, const QString& section) {
     return QStringLiteral("pnl_draft_%1_%2_%3").arg(year).arg(week).arg(section);
 }

@@ -55,6 +55,9 @@ public:
     static QString fieldText(common::Money amount);
     // What the user typed; an unreadable entry counts as 0.
     static common::Money typedAmount(const QString& text);
+    // "₦1,234.50"; a signed amount "-₦1,234.50" when negative.
+    static QString moneyText(common::Money amount);
+    static QString signedMoneyText(common::Money amount);
     // The local-draft key of a week and section.
     static QString draftKey(int week, int year, const QString& section);
 

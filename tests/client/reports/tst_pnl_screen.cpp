@@ -11,12 +11,16 @@
 #include <QUrlQuery>
 
 #include "fake_service.h"
+#include "frame/controls/record_table_model.h"
+#include "frame/controls/summary_card.h"
+#include "frame/controls/week_picker.h"
 #include "frame/format/draft_store.h"
 #include "frame/frame_services.h"
 #include "frame/office_clock.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/weekly_screen.h"
 #include "frame_fixture.h"
+#include "screens/reports/pnl_monthly_view.h"
 #include "screens/reports/pnl_screen.h"
 #include "service/app_context.h"
 #include "service/service_client.h"
@@ -88,6 +92,17 @@ struct Harness {
             return {200, envelope(preview(section))};
         if (path.endsWith("/reports/pnl/repair-categories"))
             return {200, envelope(R"([{"id":4,"name":"Engine"}])")};
+        if (path.endsWith("/reports/pnl/monthly"))
+            return {200, query.queryItemValue("month") == "2"
+                             ? envelope(R"({"weeks":[{"id":3,"week":9,"loading_income":400000,
+                                 "total_diesel":150000,"tripage":20000,"breakages":10000,
+                                 "total_expenses":215000,"md_ed_salary":25000,"lease_rental":15000,
+                                 "net_profit_loss":145000,"status":"finalized"}],
+                                 "totals":{"loading_income":400000,"total_diesel":150000,
+                                 "tripage":20000,"breakages":10000,"total_expenses":215000,
+                                 "md_ed_salary":25000,"lease_rental":15000,
+                                 "net_profit_loss":145000}})")
+                             : envelope(R"({"weeks":[],"totals":{}})")};
         if (path.contains("/reports/pnl/"))
             return saved && section == "fnv"
                        ? FakeService::Reply{200, envelope(kSaved)}
@@ -229,6 +244,28 @@ private slots:
             askedKt = askedKt || (r.target.contains("/reports/pnl/preview") &&
                                   r.target.contains("section=kt"));
         QVERIFY(askedKt);
+    }
+
+    void theMonthlyView() {
+        Harness h(QStringLiteral("admin"));
+        auto s = h.screen();
+        s->weekly()->weekPicker()->monthActionTriggered(QStringLiteral("2026-01"));
+        QVERIFY(s->isMonthly());
+        PnlMonthlyView* m = s->monthlyView();
+        QTRY_COMPARE(m->weeksLine()->text(), QStringLiteral("F&V Fleet — 1 week of data"));
+        QCOMPARE(m->heading()->text(), QStringLiteral("Monthly P&L — February 2026"));
+        QCOMPARE(m->cards().at(3)->valueText(), QStringLiteral("₦145,000.00"));
+        QCOMPARE(m->model()->rowCount(), 2);
+        QCOMPARE(m->model()->index(0, 9).data().toString(), QStringLiteral("Final"));
+        QCOMPARE(m->model()->index(1, 0).data().toString(), QStringLiteral("Total"));
+        // The current month has nothing saved yet.
+        s->viewButton(true)->click();
+        QTRY_COMPARE(m->emptyText()->text(),
+                     QStringLiteral("No P&L reports saved for March 2026. Save weekly reports "
+                                    "first."));
+        // Choosing a week goes back to it.
+        s->weekly()->selectWeek(11, 2026);
+        QVERIFY(!s->isMonthly());
     }
 
     void aBlankRepairNameAddsNothing() {

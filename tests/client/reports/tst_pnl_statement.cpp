@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include "screens/reports/pnl_monthly.h"
 #include "screens/reports/pnl_print.h"
 #include "screens/reports/pnl_statement.h"
 
@@ -164,6 +165,40 @@ private slots:
         QVERIFY(!html.contains(QStringLiteral("Total Repairs")));
         if (amount == "(")
             QVERIFY(html.contains(QStringLiteral("1,234.50)</b>")));
+    }
+
+    void monthlyAxisAndLine_data() {
+        QTest::addColumn<double>("naira");
+        QTest::addColumn<QString>("axis");
+        QTest::newRow("millions") << 1500000.0 << "1.5M";
+        QTest::newRow("exactly a million") << 1000000.0 << "1.0M";
+        QTest::newRow("thousands") << 12499.0 << "12K";
+        QTest::newRow("small") << 999.4 << "999";
+        QTest::newRow("zero") << 0.0 << "0";
+    }
+    void monthlyAxisAndLine() {
+        QFETCH(double, naira);
+        QFETCH(QString, axis);
+        QCOMPARE(PnlMonthly::axisLabel(naira), axis);
+        QCOMPARE(PnlMonthly::weeksLine(QStringLiteral("F&V"), 1),
+                 QStringLiteral("F&V Fleet — 1 week of data"));
+        QCOMPARE(PnlMonthly::weeksLine(QStringLiteral("KT"), 3),
+                 QStringLiteral("KT Fleet — 3 weeks of data"));
+    }
+
+    void monthlyReadsStringAmounts() {
+        const PnlMonthly m = PnlMonthly::fromJson(json(R"({"weeks":[
+            {"id":1,"week":9,"loading_income":"1000.50","net_profit_loss":-20,"status":"finalized"},
+            {"id":2,"week":10,"loading_income":"","status":"draft"}],
+            "totals":{"loading_income":1000.5,"net_profit_loss":"-20"}})"));
+        QCOMPARE(m.weeks.size(), 2);
+        QCOMPARE(m.weeks.at(0).loadingIncome.kobo(), qint64(100050));
+        QVERIFY(m.weeks.at(0).finalized);
+        QVERIFY(!m.weeks.at(1).finalized);
+        QCOMPARE(m.weeks.at(1).loadingIncome.kobo(), qint64(0));
+        QCOMPARE(m.totals.netProfitLoss.kobo(), qint64(-2000));
+        QCOMPARE(F::signedMoneyText(F::typedAmount(QStringLiteral("-1234.5"))),
+                 QStringLiteral("-\u20a61,234.50"));
     }
 };
 
