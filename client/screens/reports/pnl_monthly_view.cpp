@@ -95,8 +95,8 @@ PnlMonthlyView::PnlMonthlyView(const frame::ScreenContext& context, ReportsServi
     auto* cards = new QGridLayout;
     cards->setSpacing(metrics::kSpaceLg);
     const QList<std::tuple<QString, QString, QString>> cardLooks{
-        {QStringLiteral("Total Income"), QStringLiteral("trending-up"), QStringLiteral("green")},
-        {QStringLiteral("Total Expenses"), QStringLiteral("trending-down"), QStringLiteral("red")},
+        {QStringLiteral("Total Income"), QStringLiteral("banknote"), QStringLiteral("green")},
+        {QStringLiteral("Total Expenses"), QStringLiteral("receipt"), QStringLiteral("red")},
         {QStringLiteral("Total Diesel"), QStringLiteral("gauge"), QStringLiteral("orange")},
         {QStringLiteral("Net Profit / Loss"), QStringLiteral("chart-pie"), QStringLiteral("blue")}};
     for (const auto& [title, icon, tone] : cardLooks) {

@@ -172,7 +172,7 @@ PnlScreen::PnlScreen(const frame::ScreenContext& context, ReportsService reports
     };
     declaration.emptyText = QStringLiteral("Select a week to view the P&L report.");
     declaration.title = QStringLiteral("Profit & Loss");
-    declaration.subtitle = [](const QVariant& document) {
+    subtitle_ = [](const QVariant& document) {
         const QJsonObject both = frame::answerJson(document).toObject();
         const QJsonObject period = both.value(QLatin1String("preview"))
                                        .toObject()
@@ -187,6 +187,7 @@ PnlScreen::PnlScreen(const frame::ScreenContext& context, ReportsService reports
                              frame::formatDate(period.value(QLatin1String("end")).toString()));
         return text;
     };
+    declaration.subtitle = subtitle_;
     declaration.exportCall = [this, reports](int week, int year) mutable {
         return reports.pnlExport(week, year, section_);
     };
@@ -254,6 +255,8 @@ void PnlScreen::showWeekly() {
 
 void PnlScreen::showView() {
     statementPart_->setVisible(!monthlyShown_);
+    // The week's line under the heading would mislead over a month; the month has its own.
+    weekly_->header()->setSubtitle(monthlyShown_ ? QString() : subtitle_(weekly_->document()));
     monthly_->setVisible(monthlyShown_);
     setVariant(weeklyButton_,
                monthlyShown_ ? QStringLiteral("secondary") : QStringLiteral("primary"));

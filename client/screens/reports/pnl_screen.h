@@ -5,7 +5,10 @@
 #include "screens/reports/reports_service.h"
 
 #include <QHash>
+#include <QVariant>
 #include <QWidget>
+
+#include <functional>
 
 class QAbstractButton;
 class QCompleter;
@@ -115,6 +118,7 @@ private:
     QWidget* statementPart_ = nullptr;
     PnlMonthlyView* monthly_ = nullptr;
     bool monthlyShown_ = false;
+    std::function<QString(const QVariant&)> subtitle_;
     QPushButton* weeklyButton_ = nullptr;
     QPushButton* monthlyButton_ = nullptr;
     void showView();
