@@ -26,6 +26,7 @@
 #include "screens/personnel/staff_service.h"
 #include "screens/reports/income_screen.h"
 #include "screens/reports/pnl_screen.h"
+#include "screens/reports/retirement_screen.h"
 #include "screens/reports/tracking_report_screen.h"
 #include "screens/trips/tracking_screen.h"
 #include "screens/trips/trip_reports_screen.h"
@@ -146,6 +147,9 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     });
     registry.add(QStringLiteral("/dashboard/accounting/pnl"), [](const ScreenContext& c) {
         return new screens::PnlScreen(c, screens::ReportsService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/reports/retirement"), [](const ScreenContext& c) {
+        return new screens::RetirementScreen(c, screens::ReportsService(c.app.client));
     });
     registry.add(QStringLiteral("/dashboard/reports/tracking"), [](const ScreenContext& c) {
         return new screens::TrackingReportScreen(c, screens::ReportsService(c.app.client));

@@ -110,4 +110,30 @@ ServiceReply* ReportsService::pnlExport(int week, int year, const QString& secti
                        yearSection(year, section), AnswerType::Binary);
 }
 
+ServiceReply* ReportsService::retirementWeeks() {
+    return client_.get(QStringLiteral("/reports/retirement"));
+}
+
+ServiceReply* ReportsService::retirementPreview(int week, int year) {
+    return client_.get(QStringLiteral("/reports/retirement/preview"), weekYear(week, year));
+}
+
+ServiceReply* ReportsService::retirementCostNames(const QString& typed) {
+    return client_.get(QStringLiteral("/reports/retirement/cost-names"),
+                       {{QStringLiteral("q"), typed}});
+}
+
+ServiceReply* ReportsService::retirementSave(const QJsonObject& body) {
+    return client_.post(QStringLiteral("/reports/retirement"), body);
+}
+
+ServiceReply* ReportsService::retirementFinalize(const QJsonObject& body) {
+    return client_.post(QStringLiteral("/reports/retirement/finalize"), body);
+}
+
+ServiceReply* ReportsService::retirementExport(int week, int year) {
+    return client_.get(QStringLiteral("/reports/retirement/%1/export").arg(week), yearOnly(year),
+                       AnswerType::Binary);
+}
+
 }  // namespace brenmoor::screens

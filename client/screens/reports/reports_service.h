@@ -43,6 +43,13 @@ public:
     ServiceReply* pnlRepairCategories(const QString& typed);
     ServiceReply* pnlExport(int week, int year, const QString& section);
 
+    ServiceReply* retirementWeeks();
+    ServiceReply* retirementPreview(int week, int year);
+    ServiceReply* retirementCostNames(const QString& typed);
+    ServiceReply* retirementSave(const QJsonObject& body);
+    ServiceReply* retirementFinalize(const QJsonObject& body);
+    ServiceReply* retirementExport(int week, int year);
+
 private:
     ServiceClient& client_;
 };

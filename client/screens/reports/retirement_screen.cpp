@@ -1,0 +1,517 @@
+#include "screens/reports/retirement_screen.h"
+
+#include "common/iso_week.h"
+#include "frame/cache/query_cache.h"
+#include "frame/cache/service_fetch.h"
+#include "frame/controls/look.h"
+#include "frame/controls/page_header.h"
+#include "frame/controls/summary_card.h"
+#include "frame/format/draft_store.h"
+#include "frame/format/formatters.h"
+#include "frame/format/json_fields.h"
+#include "frame/output/export_button.h"
+#include "frame/output/report_html.h"
+#include "frame/weekly/inline_confirm.h"
+#include "frame/weekly/keyed_debounce.h"
+#include "frame/weekly/weekly_screen.h"
+#include "screens/fleet/fleet_ui.h"
+#include "screens/reports/pnl_statement.h"
+#include "screens/reports/retirement_cost_card.h"
+#include "service/app_context.h"
+#include "service/error_message.h"
+#include "service/service_reply.h"
+#include "shell/metrics.h"
+#include "shell/notifier.h"
+#include "shell/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brenmoor::screens {
+
+namespace {
+
+using common::Money;
+using S = RetirementSheet;
+
+const QString kRetirementWeeks = QStringLiteral("retirement-weeks");
+const QString kRetirementPreview = QStringLiteral("retirement-preview");
+
+QList<frame::WeekEntry> weeksSoFar(const QDate& today) {
+    QList<frame::WeekEntry> entries;
+    for (const common::IsoWeek& iso :
+         common::weeks_to_date(frame::commonDate(today).value_or(common::Date()))) {
+        frame::WeekEntry e;
+        e.weekNumber = iso.week;
+        e.year = iso.year;
+        e.label = QStringLiteral("Week %1, %2").arg(iso.week).arg(iso.year);
+        e.startDate = frame::qtDate(common::iso_week_monday(iso));
+        e.endDate = frame::qtDate(common::iso_week_sunday(iso));
+        entries.append(e);
+    }
+    return entries;
+}
+
+QList<frame::WeekTag> statusTags(const frame::WeekEntry& week, const QJsonValue& weeks) {
+    for (const auto& v : weeks.toArray()) {
+        const QJsonObject o = v.toObject();
+        if (!week.is(o.value(QLatin1String("week_number")).toInt(),
+                     o.value(QLatin1String("year")).toInt()))
+            continue;
+        const QJsonValue status = o.value(QLatin1String("status"));
+        if (status.isNull() || status.isUndefined())
+            return {};
+        frame::WeekTag tag;
+        const bool done = status.toString() == QLatin1String("finalized");
+        tag.text = done ? QStringLiteral("Finalized") : QStringLiteral("Draft");
+        tag.tone = done ? QStringLiteral("green") : QStringLiteral("yellow");
+        return {tag};
+    }
+    return {};
+}
+
+QLabel* textLabel(const QString& text, const QString& role = {}) {
+    auto* l = new QLabel(text);
+    if (!role.isEmpty())
+        l->setProperty("role", role);
+    return l;
+}
+
+QLineEdit* amountField(const QString& placeholder) {
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(placeholder);
+    field->setAlignment(Qt::AlignRight);
+    field->setMaximumWidth(180);
+    return field;
+}
+
+void showAmount(QLineEdit* field, Money amount) {
+    field->setText(PnlStatement::fieldText(amount));
+}
+
+}  // namespace
+
+RetirementScreen::RetirementScreen(const frame::ScreenContext& context, ReportsService reports,
+                                   QWidget* parent)
+    : QWidget(parent),
+      context_(context),
+      reports_(reports),
+      mayFinalize_(context.access.allows(frame::GuardedAction::FinalizeRetirement)) {
+    setObjectName(QStringLiteral("retirementScreen"));
+    drafts_ = new frame::KeyedDebounce(
+        kDraftDelayMs, [this](const QVariant& key) { writeDraft(key.toString()); }, this);
+
+    frame::WeeklyDocument declaration;
+    declaration.weeksResource = kRetirementWeeks;
+    declaration.fetchWeeks =
+        frame::serviceFetch([reports]() mutable { return reports.retirementWeeks(); });
+    declaration.weekEntries = [](const QJsonValue&, const QDate& day) { return weeksSoFar(day); };
+    declaration.weekTags = [](const frame::WeekEntry& week, const QJsonValue& weeks,
+                              const QVariant&) { return statusTags(week, weeks); };
+    declaration.documentResource = kRetirementPreview;
+    declaration.fetchDocument = [reports](int week, int year) {
+        return frame::serviceFetch(
+            [reports, week, year]() mutable { return reports.retirementPreview(week, year); });
+    };
+    declaration.emptyText = QStringLiteral("Select a week to view the retirement report.");
+    declaration.title = QStringLiteral("Retirement Report");
+    declaration.subtitle = [](const QVariant& document) {
+        const QJsonObject p = frame::answerJson(document).toObject();
+        const QJsonObject period = p.value(QLatin1String("period")).toObject();
+        return QStringLiteral("Week %1, %2 \u2014 %3 to %4")
+            .arg(p.value(QLatin1String("week_number")).toInt())
+            .arg(p.value(QLatin1String("year")).toInt())
+            .arg(frame::formatDate(period.value(QLatin1String("start")).toString()),
+                 frame::formatDate(period.value(QLatin1String("end")).toString()));
+    };
+    declaration.exportCall = [reports](int week, int year) mutable {
+        return reports.retirementExport(week, year);
+    };
+    declaration.exportFileName = [](int week, int year) {
+        return QStringLiteral("retirement-week-%1-%2.csv").arg(week).arg(year);
+    };
+    declaration.printHtml = [this]() { return printHtml(); };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    weekly_ = new frame::WeeklyScreen(context, declaration, this);
+    connect(weekly_, &frame::WeeklyScreen::weekChosen, this, &RetirementScreen::weekChosen);
+    connect(weekly_, &frame::WeeklyScreen::documentChanged, this,
+            &RetirementScreen::documentArrived);
+    weekly_->setColumnFooter(buildSummary());
+    weekly_->setContent(buildContent());
+    layout->addWidget(weekly_);
+    documentArrived();
+}
+
+QWidget* RetirementScreen::buildSummary() {
+    QVBoxLayout* body = nullptr;
+    auto* card = makeCard(QStringLiteral("Summary"), &body);
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, metrics::kSpaceSm);
+    const QStringList names{QStringLiteral("Total KT"), QStringLiteral("Total F&V"),
+                            QStringLiteral("Grand Total")};
+    for (int i = 0; i < names.size(); ++i) {
+        grid->addWidget(textLabel(names.at(i), QStringLiteral("muted")), i, 0);
+        summaryValues_.append(textLabel(QString()));
+        grid->addWidget(summaryValues_.last(), i, 1, Qt::AlignRight);
+    }
+    body->addLayout(grid);
+    summary_ = card;
+    summary_->hide();
+    return card;
+}
+
+QWidget* RetirementScreen::buildContent() {
+    const frame::Look& look = context_.look;
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(metrics::kSpaceLg);
+
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(metrics::kSpaceLg);
+    for (const QString& title : {QStringLiteral("KT Trips"), QStringLiteral("F&V Trips")}) {
+        trips_.append(new frame::SummaryCard(look, title, QStringLiteral("truck"),
+                                             QStringLiteral("blue"), content));
+        cards->addWidget(trips_.last(), 1);
+    }
+    layout->addLayout(cards);
+
+    QVBoxLayout* fundBody = nullptr;
+    QFrame* fundCard = makeCard(QString(), &fundBody, content);
+    auto* fundRow = new QHBoxLayout;
+    fundRow->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
+    fund_ = amountField(QStringLiteral("0.00"));
+    fund_->setObjectName(QStringLiteral("retirementFund"));
+    balance_ = amountField(QStringLiteral("0.00"));
+    balance_->setObjectName(QStringLiteral("retirementBalance"));
+    fundRow->addWidget(textLabel(QStringLiteral("Fund Release:"), QStringLiteral("field-label")));
+    fundRow->addWidget(fund_);
+    fundRow->addSpacing(metrics::kSpaceXl);
+    fundRow->addWidget(textLabel(QStringLiteral("Bal B/F:"), QStringLiteral("field-label")));
+    fundRow->addWidget(balance_);
+    fundRow->addStretch(1);
+    fundBody->addLayout(fundRow);
+    layout->addWidget(fundCard);
+    connect(fund_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        sheet_.fundRelease = PnlStatement::typedAmount(t);
+        edited();
+    });
+    connect(balance_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        sheet_.balanceBf = PnlStatement::typedAmount(t);
+        edited();
+    });
+
+    major_ = new RetirementCostCard(look, context_.app.notifier, QStringLiteral("Major Costs"),
+                                    QStringLiteral("No major costs added."), content);
+    minor_ = new RetirementCostCard(look, context_.app.notifier, QStringLiteral("Minor Costs"),
+                                    QStringLiteral("No minor costs added."), content);
+    for (RetirementCostCard* card : {major_, minor_}) {
+        connect(card, &RetirementCostCard::changed, this, &RetirementScreen::edited);
+        layout->addWidget(card);
+    }
+
+    QVBoxLayout* standardBody = nullptr;
+    QFrame* standardCard = makeCard(QStringLiteral("Standard Expenses"), &standardBody, content);
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
+    grid->setColumnStretch(0, 1);
+    grid->addWidget(textLabel(QStringLiteral("Category"), QStringLiteral("muted")), 0, 0);
+    grid->addWidget(textLabel(QStringLiteral("KT Amount"), QStringLiteral("muted")), 0, 1,
+                    Qt::AlignRight);
+    grid->addWidget(textLabel(QStringLiteral("F&V Amount"), QStringLiteral("muted")), 0, 2,
+                    Qt::AlignRight);
+    for (int i = 0; i < S::kStandardCount; ++i) {
+        grid->addWidget(textLabel(S::categoryLabels().at(i)), i + 1, 0);
+        for (int side = 0; side < 2; ++side) {
+            QLineEdit* field = amountField(QStringLiteral("0.00"));
+            field->setObjectName(QStringLiteral("retirementStandard_%1_%2")
+                                     .arg(S::categories().at(i), side == 0 ? "kt" : "fnv"));
+            connect(field, &QLineEdit::textEdited, this, [this, i, side](const QString& t) {
+                (side == 0 ? sheet_.standard[i].kt : sheet_.standard[i].fnv) =
+                    PnlStatement::typedAmount(t);
+                edited();
+            });
+            standardFields_.append(field);
+            grid->addWidget(field, i + 1, 1 + side, Qt::AlignRight);
+        }
+    }
+    standardKt_ = textLabel(QString(), QStringLiteral("subheading"));
+    standardFnv_ = textLabel(QString(), QStringLiteral("subheading"));
+    grid->addWidget(textLabel(QStringLiteral("Subtotal"), QStringLiteral("subheading")),
+                    S::kStandardCount + 1, 0);
+    grid->addWidget(standardKt_, S::kStandardCount + 1, 1, Qt::AlignRight);
+    grid->addWidget(standardFnv_, S::kStandardCount + 1, 2, Qt::AlignRight);
+    standardBody->addLayout(grid);
+    layout->addWidget(standardCard);
+
+    QVBoxLayout* totalsBody = nullptr;
+    QFrame* totalsCard = makeCard(QString(), &totalsBody, content);
+    auto* totals = new QGridLayout;
+    totals->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
+    totals->setColumnStretch(0, 1);
+    const QStringList names{QStringLiteral("Total KT (Major + Minor + Standard)"),
+                            QStringLiteral("Total F&V (Major + Minor + Standard)"),
+                            QStringLiteral("Grand Total (KT + F&V)"),
+                            QStringLiteral("Fund Release"),
+                            QStringLiteral("Balance B/F"),
+                            QStringLiteral("Closing Balance")};
+    for (int i = 0; i < names.size(); ++i) {
+        const bool last = i == names.size() - 1;
+        totals->addWidget(textLabel(names.at(i), last ? QStringLiteral("card-title") : QString()),
+                          i, 0);
+        totals_.append(textLabel(QString(), last ? QStringLiteral("badge") : QString()));
+        totals->addWidget(totals_.last(), i, 1, Qt::AlignRight);
+    }
+    closing_ = totals_.last();
+    closing_->setObjectName(QStringLiteral("retirementClosing"));
+    totalsBody->addLayout(totals);
+    layout->addWidget(totalsCard);
+
+    auto* closing = new QHBoxLayout;
+    finalizedLine_ = textLabel(QString(), QStringLiteral("muted"));
+    closing->addWidget(finalizedLine_);
+    closing->addStretch(1);
+    save_ = new QPushButton(QStringLiteral("Save Draft"), content);
+    save_->setObjectName(QStringLiteral("retirementSave"));
+    save_->setProperty("variant", QStringLiteral("secondary"));
+    connect(save_, &QPushButton::clicked, this, [this]() { save(false); });
+    closing->addWidget(save_);
+    finalize_ = new QPushButton(QStringLiteral("Finalize"), content);
+    finalize_->setObjectName(QStringLiteral("retirementFinalize"));
+    closing->addWidget(finalize_);
+    layout->addLayout(closing);
+    confirm_ = new frame::InlineConfirm(
+        look, QStringLiteral("Are you sure? This action cannot be undone."), content);
+    confirm_->hide();
+    layout->addWidget(confirm_);
+    connect(finalize_, &QPushButton::clicked, confirm_, &QWidget::show);
+    connect(confirm_, &frame::InlineConfirm::cancelled, confirm_, &QWidget::hide);
+    connect(confirm_, &frame::InlineConfirm::confirmed, this, [this]() { save(true); });
+    layout->addStretch(1);
+    return content;
+}
+
+bool RetirementScreen::isFinalized() const {
+    return saved_.value(QLatin1String("status")).toString() == QLatin1String("finalized");
+}
+
+QLineEdit* RetirementScreen::standardField(int category, bool fnv) const {
+    return standardFields_.value(category * 2 + (fnv ? 1 : 0));
+}
+
+QString RetirementScreen::draftKey() const {
+    return S::draftKey(weekly_->week(), weekly_->year());
+}
+
+void RetirementScreen::weekChosen() {
+    drafts_->cancelAll();
+    preview_ = {};
+    saved_ = {};
+    sheet_ = RetirementSheet();
+    confirm_->hide();
+    showSheet();
+}
+
+void RetirementScreen::documentArrived() {
+    preview_ = frame::answerJson(weekly_->document()).toObject();
+    saved_ = preview_.value(QLatin1String("existing_report")).toObject();
+    loading_ = true;
+    drafts_->cancelAll();
+    if (weekly_->hasWeek() && !saved_.isEmpty())
+        context_.drafts.clear(draftKey());
+    sheet_.load(preview_, weekly_->hasWeek() && saved_.isEmpty() ? context_.drafts.load(draftKey())
+                                                                 : std::nullopt);
+    confirm_->hide();
+    showSheet();
+    loading_ = false;
+}
+
+void RetirementScreen::showSheet() {
+    const bool editable = !isFinalized();
+    showAmount(fund_, sheet_.fundRelease);
+    showAmount(balance_, sheet_.balanceBf);
+    for (int i = 0; i < S::kStandardCount; ++i) {
+        showAmount(standardFields_.at(i * 2), sheet_.standard[i].kt);
+        showAmount(standardFields_.at(i * 2 + 1), sheet_.standard[i].fnv);
+    }
+    for (QLineEdit* field : standardFields_)
+        field->setEnabled(editable);
+    fund_->setEnabled(editable);
+    balance_->setEnabled(editable);
+    major_->show(&sheet_.majorCosts, editable);
+    minor_->show(&sheet_.minorCosts, editable);
+    const QJsonObject counts = preview_.value(QLatin1String("trip_counts")).toObject();
+    trips_.at(0)->setValue(qint64(counts.value(QLatin1String("kt")).toDouble()));
+    trips_.at(1)->setValue(qint64(counts.value(QLatin1String("fnv")).toDouble()));
+    save_->setVisible(editable);
+    finalize_->setVisible(editable && mayFinalize_ && hasSavedReport());
+    finalizedLine_->setVisible(!editable);
+    if (!editable) {
+        QString text = QStringLiteral("This report has been finalized");
+        const QString by = saved_.value(QLatin1String("finalizedByUser"))
+                               .toObject()
+                               .value(QLatin1String("name"))
+                               .toString();
+        if (!by.isEmpty())
+            text += QStringLiteral(" by ") + by;
+        const QString at = saved_.value(QLatin1String("finalized_at")).toString();
+        if (!at.isEmpty())
+            text += QStringLiteral(" on ") + frame::formatDateTime(at);
+        finalizedLine_->setText(text + QLatin1Char('.'));
+    }
+    if (frame::ExportButton* exporter = weekly_->exportButton())
+        exporter->setVisible(hasSavedReport());
+    showTotals();
+}
+
+void RetirementScreen::showTotals() {
+    const S::Totals t = sheet_.totals();
+    standardKt_->setText(S::amountText(t.standardKt));
+    standardFnv_->setText(S::amountText(t.standardFnv));
+    const Money values[] = {t.totalKt,          t.totalFnv,       t.grandTotal,
+                            sheet_.fundRelease, sheet_.balanceBf, t.closingBalance};
+    for (int i = 0; i < 6; ++i)
+        totals_.at(i)->setText(S::amountText(values[i]));
+    setStyleProperty(closing_, "tone",
+                     t.closingBalance.kobo() < 0 ? QStringLiteral("red") : QStringLiteral("green"));
+    summaryValues_.at(0)->setText(S::amountText(t.totalKt));
+    summaryValues_.at(1)->setText(S::amountText(t.totalFnv));
+    summaryValues_.at(2)->setText(S::amountText(t.grandTotal));
+    summary_->setVisible(!preview_.isEmpty());
+}
+
+void RetirementScreen::edited() {
+    showTotals();
+    if (!loading_ && !hasSavedReport() && weekly_->hasWeek())
+        drafts_->touch(draftKey());
+}
+
+void RetirementScreen::writeDraft(const QString& key) {
+    if (key == draftKey() && !hasSavedReport())
+        context_.drafts.save(key, sheet_.draft());
+}
+
+void RetirementScreen::save(bool finalize) {
+    if (!weekly_->hasWeek() || (finalize && !mayFinalize_))
+        return;
+    const int week = weekly_->week();
+    const int year = weekly_->year();
+    const QJsonObject body =
+        finalize ? QJsonObject{{QStringLiteral("week"), week}, {QStringLiteral("year"), year}}
+                 : sheet_.body(week, year);
+    const QString key = draftKey();
+    if (finalize)
+        confirm_->setBusy(true);
+    else
+        save_->setEnabled(false);
+    ServiceReply* reply =
+        finalize ? reports_.retirementFinalize(body) : reports_.retirementSave(body);
+    reply->then(
+        this,
+        [this, finalize, key](const QJsonValue&) {
+            confirm_->setBusy(false);
+            save_->setEnabled(true);
+            if (finalize) {
+                context_.app.notifier.success(QStringLiteral("Report finalized successfully"));
+                confirm_->hide();
+            } else {
+                context_.app.notifier.success(QStringLiteral("Draft saved successfully"));
+                drafts_->cancelAll();
+                context_.drafts.clear(key);
+            }
+            context_.cache.invalidateResources({kRetirementWeeks, kRetirementPreview});
+            weekly_->refreshWeeks();
+            weekly_->refreshDocument();
+        },
+        [this, finalize](const ServiceError& error) {
+            confirm_->setBusy(false);
+            save_->setEnabled(true);
+            context_.app.notifier.error(
+                errorMessage(error, finalize ? QStringLiteral("Failed to finalize report")
+                                             : QStringLiteral("Failed to save draft")));
+        });
+}
+
+QString RetirementScreen::printHtml() const {
+    const QJsonObject period = preview_.value(QLatin1String("period")).toObject();
+    const QString status = saved_.value(QLatin1String("status")).toString();
+    QString html = frame::reportHeader(QStringLiteral("Retirement Report"),
+                                       QStringLiteral("Week %1, %2 \u00b7 %3 \u2013 %4")
+                                           .arg(weekly_->week())
+                                           .arg(weekly_->year())
+                                           .arg(period.value(QLatin1String("start")).toString(),
+                                                period.value(QLatin1String("end")).toString()),
+                                       hasSavedReport() ? status : QString());
+    const auto printed = [](Money m) {
+        return frame::printMoney(QString::fromStdString(m.to_string()));
+    };
+    const auto row = [](const QString& cls, const QStringList& cells) {
+        QString r =
+            cls.isEmpty() ? QStringLiteral("<tr>") : QStringLiteral("<tr class=\"%1\">").arg(cls);
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            r += (i == 0 ? QStringLiteral("<td>") : QStringLiteral("<td class=\"r\">")) +
+                 cells.at(i) + QStringLiteral("</td>");
+        return r + QStringLiteral("</tr>");
+    };
+    const S::Totals t = sheet_.totals();
+    html += QStringLiteral(
+                "<table><tr><td class=\"c\">KT Trips<br><b>%1</b></td>"
+                "<td class=\"c\">F&amp;V Trips<br><b>%2</b></td></tr></table>")
+                .arg(trips_.at(0)->valueText(), trips_.at(1)->valueText());
+    const QString dash = QStringLiteral("\u2014");
+    const auto costs = [&](const QString& title, const QList<S::Cost>& list, Money kt, Money fnv,
+                           const QString& none, bool first) {
+        QString part = QStringLiteral("<div class=\"sec-title%1\">%2</div>")
+                           .arg(first ? QStringLiteral(" first") : QString(), title);
+        part += QStringLiteral(
+            "<table><thead><tr><th>Cost Name</th><th class=\"r\">KT Amount</th>"
+            "<th class=\"r\">F&amp;V Amount</th></tr></thead><tbody>");
+        if (list.isEmpty())
+            part += QStringLiteral("<tr><td colspan=\"3\" class=\"c\">%1</td></tr>").arg(none);
+        for (const S::Cost& c : list) {
+            const bool onKt = c.fleet == QLatin1String("kt");
+            part += row({}, {c.name.toHtmlEscaped(), onKt ? printed(c.amount) : dash,
+                             onKt ? dash : printed(c.amount)});
+        }
+        part += row(QStringLiteral("subtotal"), {QStringLiteral("KT Subtotal"), printed(kt), dash});
+        part += row(QStringLiteral("subtotal"),
+                    {QStringLiteral("F&amp;V Subtotal"), dash, printed(fnv)});
+        return part + QStringLiteral("</tbody></table>");
+    };
+    html += costs(QStringLiteral("Major Costs"), sheet_.majorCosts, t.majorKt, t.majorFnv,
+                  QStringLiteral("No major costs recorded"), true);
+    html += costs(QStringLiteral("Minor Costs"), sheet_.minorCosts, t.minorKt, t.minorFnv,
+                  QStringLiteral("No minor costs recorded"), false);
+    html += QStringLiteral(
+        "<div class=\"sec-title\">Standard Expenses</div><table><thead><tr>"
+        "<th>Category</th><th class=\"r\">KT Amount</th>"
+        "<th class=\"r\">F&amp;V Amount</th></tr></thead><tbody>");
+    for (int i = 0; i < S::kStandardCount; ++i)
+        html += row({}, {S::categoryLabels().at(i).toHtmlEscaped(), printed(sheet_.standard[i].kt),
+                         printed(sheet_.standard[i].fnv)});
+    html += row(QStringLiteral("subtotal"),
+                {QStringLiteral("Subtotal"), printed(t.standardKt), printed(t.standardFnv)});
+    html += QStringLiteral("</tbody></table><div class=\"sec-title\">Fund Summary</div><table>");
+    html += row({}, {QStringLiteral("Total KT"), printed(t.totalKt)});
+    html += row({}, {QStringLiteral("Total F&amp;V"), printed(t.totalFnv)});
+    html +=
+        row(QStringLiteral("subtotal"), {QStringLiteral("<b>Grand Total</b>"),
+                                         QStringLiteral("<b>%1</b>").arg(printed(t.grandTotal))});
+    html += row({}, {QStringLiteral("Fund Release"), printed(sheet_.fundRelease)});
+    html += row({}, {QStringLiteral("Balance B/F"), printed(sheet_.balanceBf)});
+    html +=
+        row(QStringLiteral("grand"), {QStringLiteral("<b>Closing Balance</b>"),
+                                      QStringLiteral("<b>%1</b>").arg(printed(t.closingBalance))});
+    html += QStringLiteral("</table>");
+    html += frame::reportFooter(context_.clock.now());
+    return html;
+}
+
+}  // namespace brenmoor::screens
