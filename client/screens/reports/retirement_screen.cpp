@@ -222,6 +222,7 @@ QWidget* RetirementScreen::buildContent() {
     auto* grid = new QGridLayout;
     grid->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
     grid->setColumnStretch(0, 1);
+    grid->setVerticalSpacing(metrics::kSpaceSm);
     grid->addWidget(textLabel(QStringLiteral("Category"), QStringLiteral("muted")), 0, 0);
     grid->addWidget(textLabel(QStringLiteral("KT Amount"), QStringLiteral("muted")), 0, 1,
                     Qt::AlignRight);
