@@ -24,6 +24,7 @@
 #include "screens/personnel/field_staff_screen.h"
 #include "screens/personnel/staff_screen.h"
 #include "screens/personnel/staff_service.h"
+#include "screens/reports/budget_screen.h"
 #include "screens/reports/income_screen.h"
 #include "screens/reports/pnl_screen.h"
 #include "screens/reports/retirement_screen.h"
@@ -150,6 +151,9 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     });
     registry.add(QStringLiteral("/dashboard/reports/retirement"), [](const ScreenContext& c) {
         return new screens::RetirementScreen(c, screens::ReportsService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/reports/budget"), [](const ScreenContext& c) {
+        return new screens::BudgetScreen(c, screens::ReportsService(c.app.client));
     });
     registry.add(QStringLiteral("/dashboard/reports/tracking"), [](const ScreenContext& c) {
         return new screens::TrackingReportScreen(c, screens::ReportsService(c.app.client));

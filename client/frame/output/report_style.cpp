@@ -45,6 +45,8 @@ tr.expense-hdr td { background-color: #FEE2E2; color: #7F1D1D; font-weight: bold
 tr.sub-group td { background-color: #F3F4F6; font-weight: 600; }
 tr.total-exp td { background-color: #FEE2E2; color: #7F1D1D; font-weight: bold; border-top: 1px solid #DC2626; }
 tr.net-pos td { background-color: #DCFCE7; color: #14532D; font-weight: bold; font-size: 10.5pt; border-top: 2px solid #16A34A; }
+span.var-over { color: #DC2626; }
+span.var-under { color: #16A34A; }
 tr.net-neg td { background-color: #FEE2E2; color: #7F1D1D; font-weight: bold; font-size: 10.5pt; border-top: 2px solid #DC2626; }
 tr.indent td.first-cell { padding-left: 22px; }
 tr.indent2 td.first-cell { padding-left: 38px; }

@@ -13,7 +13,8 @@ QString printed(Money amount) {
 }
 
 QString row(const QString& cls, const QString& label, Money amount) {
-    return QStringLiteral("<tr class=\"%1\"><td>%2</td><td class=\"r\">%3</td></tr>")
+    return QStringLiteral(
+               "<tr class=\"%1\"><td class=\"first-cell\">%2</td><td class=\"r\">%3</td></tr>")
         .arg(cls, label.toHtmlEscaped(), printed(amount));
 }
 
@@ -63,7 +64,7 @@ QString pnlPrintHtml(const PnlStatement& s, const PnlPrintHeading& heading, cons
     const QString net =
         negative ? QStringLiteral("(%1)").arg(printed(-t.netProfitLoss)) : printed(t.netProfitLoss);
     html += QStringLiteral(
-                "<tr class=\"%1\"><td><b>Net Profit / (Loss)</b></td>"
+                "<tr class=\"%1\"><td class=\"first-cell\"><b>Net Profit / (Loss)</b></td>"
                 "<td class=\"r\"><b>%2</b></td></tr>")
                 .arg(negative ? QStringLiteral("net-neg") : QStringLiteral("net-pos"), net);
     html += QStringLiteral("</tbody></table>");

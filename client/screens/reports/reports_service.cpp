@@ -136,4 +136,30 @@ ServiceReply* ReportsService::retirementExport(int week, int year) {
                        AnswerType::Binary);
 }
 
+ServiceReply* ReportsService::budgetWeeks() {
+    return client_.get(QStringLiteral("/reports/budget"));
+}
+
+ServiceReply* ReportsService::budgetPreview(int week, int year) {
+    return client_.get(QStringLiteral("/reports/budget/preview"), weekYear(week, year));
+}
+
+ServiceReply* ReportsService::budgetSave(const QJsonObject& body) {
+    return client_.post(QStringLiteral("/reports/budget"), body);
+}
+
+ServiceReply* ReportsService::budgetExtraItemNames(const QString& typed) {
+    return client_.get(QStringLiteral("/reports/budget/extra-item-names"),
+                       {{QStringLiteral("q"), typed}});
+}
+
+ServiceReply* ReportsService::budgetFinalize(const QJsonObject& body) {
+    return client_.post(QStringLiteral("/reports/budget/finalize"), body);
+}
+
+ServiceReply* ReportsService::budgetExport(int week, int year) {
+    return client_.get(QStringLiteral("/reports/budget/%1/export").arg(week), yearOnly(year),
+                       AnswerType::Binary);
+}
+
 }  // namespace brenmoor::screens

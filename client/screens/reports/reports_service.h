@@ -50,6 +50,13 @@ public:
     ServiceReply* retirementFinalize(const QJsonObject& body);
     ServiceReply* retirementExport(int week, int year);
 
+    ServiceReply* budgetWeeks();
+    ServiceReply* budgetPreview(int week, int year);
+    ServiceReply* budgetSave(const QJsonObject& body);
+    ServiceReply* budgetExtraItemNames(const QString& typed);
+    ServiceReply* budgetFinalize(const QJsonObject& body);
+    ServiceReply* budgetExport(int week, int year);
+
 private:
     ServiceClient& client_;
 };
