@@ -369,7 +369,7 @@ void BudgetScreen::showSheet() {
                                         .arg(weekly_->week())
                                         .arg(weekly_->year()));
     for (int r = 0; r < B::RowCount; ++r) {
-        fields_.at(r * 2)->setText(PnlStatement::fieldText(sheet_.rows[r].expected));
+        fields_.at(qsizetype(r) * 2)->setText(PnlStatement::fieldText(sheet_.rows[r].expected));
         fields_.at(r * 2 + 1)->setText(PnlStatement::fieldText(sheet_.rows[r].actual));
     }
     fnvTrucks_->setText(sheet_.repairFnvTrucks == 0 ? QString()
@@ -439,7 +439,7 @@ void BudgetScreen::showTotals() {
     const B::Totals t = sheet_.totals();
     const B::Pair pairs[] = {t.operations, t.budget, t.extras, t.grand};
     for (int i = 0; i < 4; ++i) {
-        computed_.at(i * 2)->setText(PnlStatement::moneyText(pairs[i].expected));
+        computed_.at(qsizetype(i) * 2)->setText(PnlStatement::moneyText(pairs[i].expected));
         computed_.at(i * 2 + 1)->setText(PnlStatement::moneyText(pairs[i].actual));
     }
     variance_->setText(varianceText(t.variance));

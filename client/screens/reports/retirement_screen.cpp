@@ -339,7 +339,7 @@ void RetirementScreen::showSheet() {
     showAmount(fund_, sheet_.fundRelease);
     showAmount(balance_, sheet_.balanceBf);
     for (int i = 0; i < S::kStandardCount; ++i) {
-        showAmount(standardFields_.at(i * 2), sheet_.standard[i].kt);
+        showAmount(standardFields_.at(qsizetype(i) * 2), sheet_.standard[i].kt);
         showAmount(standardFields_.at(i * 2 + 1), sheet_.standard[i].fnv);
     }
     for (QLineEdit* field : standardFields_)
