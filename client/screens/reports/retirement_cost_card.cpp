@@ -2,14 +2,19 @@
 
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
+#include "service/service_reply.h"
 #include "shell/metrics.h"
 #include "shell/notifier.h"
 
+#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -36,9 +41,15 @@ void markChosen(QPushButton* button, bool chosen) {
 }  // namespace
 
 RetirementCostCard::RetirementCostCard(const frame::Look& look, Notifier& notifier,
-                                       const QString& title, const QString& emptyText,
-                                       QWidget* parent)
-    : QFrame(parent), look_(look), notifier_(notifier), emptyText_(emptyText) {
+                                       SuggestFn suggest, const QString& title,
+                                       const QString& emptyText, QWidget* parent)
+    : QFrame(parent),
+      look_(look),
+      notifier_(notifier),
+      suggest_(std::move(suggest)),
+      completer_(new QCompleter(this)),
+      names_(new QStringListModel(this)),
+      emptyText_(emptyText) {
     setProperty("role", QStringLiteral("card"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceLg, metrics::kSpaceXl,
@@ -50,6 +61,11 @@ RetirementCostCard::RetirementCostCard(const frame::Look& look, Notifier& notifi
     row->setContentsMargins(0, 0, 0, 0);
     name_ = new QLineEdit(addRow_);
     name_->setPlaceholderText(QStringLiteral("Cost name..."));
+    completer_->setModel(names_);
+    completer_->setCaseSensitivity(Qt::CaseInsensitive);
+    completer_->setFilterMode(Qt::MatchContains);
+    name_->setCompleter(completer_);
+    connect(name_, &QLineEdit::textEdited, this, &RetirementCostCard::suggestNames);
     row->addWidget(name_, 1);
     amount_ = new QLineEdit(addRow_);
     amount_->setPlaceholderText(QStringLiteral("Amount"));
@@ -84,6 +100,30 @@ void RetirementCostCard::chooseFleet(const QString& fleet) {
     fleet_ = fleet;
     markChosen(kt_, fleet_ == QLatin1String("kt"));
     markChosen(fnv_, fleet_ == QLatin1String("fnv"));
+}
+
+void RetirementCostCard::suggestNames(const QString& typed) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty() || !name_->hasFocus() || !suggest_)
+        return;
+    if (asked_.contains(text)) {
+        names_->setStringList(asked_.value(text));
+        return;
+    }
+    asked_.insert(text, {});
+    suggest_(text)->then(
+        this,
+        [this, text](const QJsonValue& data) {
+            QStringList found;
+            for (const auto& v : data.toArray())
+                found.append(v.toObject().value(QLatin1String("name")).toString());
+            asked_.insert(text, found);
+            if (name_->text().trimmed() == text && name_->hasFocus()) {
+                names_->setStringList(found);
+                completer_->complete();
+            }
+        },
+        [this, text](const ServiceError&) { asked_.remove(text); });
 }
 
 void RetirementCostCard::show(QList<RetirementSheet::Cost>* costs, bool editable) {

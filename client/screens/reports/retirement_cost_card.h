@@ -5,16 +5,23 @@
 #endif
 
 #include <QFrame>
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
 
 class QAbstractButton;
+class QCompleter;
 class QGridLayout;
+class QStringListModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace brenmoor {
 class Notifier;
-}
+class ServiceReply;
+}  // namespace brenmoor
 
 namespace brenmoor::frame {
 class Look;
@@ -29,8 +36,11 @@ class RetirementCostCard : public QFrame {
     Q_OBJECT
 
 public:
-    RetirementCostCard(const frame::Look& look, Notifier& notifier, const QString& title,
-                       const QString& emptyText, QWidget* parent = nullptr);
+    // Asks the service for cost names that match the typed text.
+    using SuggestFn = std::function<ServiceReply*(const QString& typed)>;
+
+    RetirementCostCard(const frame::Look& look, Notifier& notifier, SuggestFn suggest,
+                       const QString& title, const QString& emptyText, QWidget* parent = nullptr);
 
     // Shows `costs` (kept by the screen); editable or not, removable or not.
     void show(QList<RetirementSheet::Cost>* costs, bool editable);
@@ -47,9 +57,14 @@ signals:
 private:
     void rebuild();
     void chooseFleet(const QString& fleet);
+    void suggestNames(const QString& typed);
 
     const frame::Look& look_;
     Notifier& notifier_;
+    SuggestFn suggest_;
+    QCompleter* completer_;
+    QStringListModel* names_;
+    QHash<QString, QStringList> asked_;
     QString emptyText_;
     QList<RetirementSheet::Cost>* costs_ = nullptr;
     bool editable_ = true;

@@ -208,9 +208,15 @@ QWidget* RetirementScreen::buildContent() {
         edited();
     });
 
-    major_ = new RetirementCostCard(look, context_.app.notifier, QStringLiteral("Major Costs"),
+    const RetirementCostCard::SuggestFn costNames = [reports =
+                                                         reports_](const QString& typed) mutable {
+        return reports.retirementCostNames(typed);
+    };
+    major_ = new RetirementCostCard(look, context_.app.notifier, costNames,
+                                    QStringLiteral("Major Costs"),
                                     QStringLiteral("No major costs added."), content);
-    minor_ = new RetirementCostCard(look, context_.app.notifier, QStringLiteral("Minor Costs"),
+    minor_ = new RetirementCostCard(look, context_.app.notifier, costNames,
+                                    QStringLiteral("Minor Costs"),
                                     QStringLiteral("No minor costs added."), content);
     for (RetirementCostCard* card : {major_, minor_}) {
         connect(card, &RetirementCostCard::changed, this, &RetirementScreen::edited);

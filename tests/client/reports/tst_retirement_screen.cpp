@@ -68,6 +68,8 @@ struct Harness {
                 "trip_counts":{"kt":14,"fnv":12})" +
                                   report + "}")};
         }
+        if (path.endsWith("/reports/retirement/cost-names"))
+            return {200, envelope(R"([{"id":1,"name":"Engine overhaul","usage_count":3}])")};
         return {404, "{}"};
     }
     QList<QJsonObject> bodiesTo(const QByteArray& path) const {
@@ -167,6 +169,24 @@ private slots:
         QCOMPARE(body["fund_release"].toDouble(), 500000.0);
         QTRY_COMPARE(h.f.notifier.notes.last().text, QStringLiteral("Draft saved successfully"));
         QVERIFY(!h.f.services().drafts().load(key));
+    }
+
+    void costNamesAreAskedOncePerText() {
+        Harness h(QStringLiteral("admin"));
+        auto s = h.screen();
+        QLineEdit* name = s->majorCard()->nameField();
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("En"));
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QTest::keyClicks(name, QStringLiteral("n"));
+        int asked = 0;
+        const auto count = [&]() {
+            asked = 0;
+            for (const auto& r : h.fake.requests())
+                asked += r.target.contains("/reports/retirement/cost-names") ? 1 : 0;
+            return asked;
+        };
+        QTRY_COMPARE(count(), 2);  // "E" and "En"; the second "En" is remembered
     }
 
     void addingACostIsChecked_data() {
