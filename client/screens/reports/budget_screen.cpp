@@ -23,12 +23,14 @@
 #include "shell/notifier.h"
 #include "shell/theme.h"
 
+#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace brenmoor::screens {
@@ -297,6 +299,12 @@ QWidget* BudgetScreen::buildContent() {
     newLayout->setContentsMargins(0, 0, 0, 0);
     newName_ = new QLineEdit;
     newName_->setPlaceholderText(QStringLiteral("Add new item..."));
+    names_ = new QStringListModel(this);
+    completer_ = new QCompleter(names_, this);
+    completer_->setCaseSensitivity(Qt::CaseInsensitive);
+    completer_->setFilterMode(Qt::MatchContains);
+    newName_->setCompleter(completer_);
+    connect(newName_, &QLineEdit::textEdited, this, &BudgetScreen::suggestNames);
     newExpected_ = budgetField();
     newActual_ = budgetField();
     addItem_ = new QPushButton(QStringLiteral("Add"));
@@ -469,6 +477,30 @@ void BudgetScreen::addItem() {
     newActual_->clear();
     rebuildExtras();
     edited();
+}
+
+void BudgetScreen::suggestNames(const QString& typed) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty() || !newName_->hasFocus())
+        return;
+    if (asked_.contains(text)) {
+        names_->setStringList(asked_.value(text));
+        return;
+    }
+    asked_.insert(text, {});
+    reports_.budgetExtraItemNames(text)->then(
+        this,
+        [this, text](const QJsonValue& data) {
+            QStringList found;
+            for (const auto& v : data.toArray())
+                found.append(v.toObject().value(QLatin1String("name")).toString());
+            asked_.insert(text, found);
+            if (newName_->text().trimmed() == text && newName_->hasFocus()) {
+                names_->setStringList(found);
+                completer_->complete();
+            }
+        },
+        [this, text](const ServiceError&) { asked_.remove(text); });
 }
 
 void BudgetScreen::writeDraft(const QString& key) {

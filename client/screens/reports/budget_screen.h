@@ -6,10 +6,14 @@
 #include "screens/reports/budget_sheet.h"
 #endif
 
+#include <QHash>
 #include <QJsonObject>
+#include <QStringList>
 #include <QWidget>
 
 class QAbstractButton;
+class QCompleter;
+class QStringListModel;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -62,6 +66,7 @@ private:
     void showTotals();
     void edited();
     void addItem();
+    void suggestNames(const QString& typed);
     void writeDraft(const QString& key);
     void save(bool finalize);
     QString draftKey() const;
@@ -89,6 +94,9 @@ private:
     QLineEdit* newExpected_ = nullptr;
     QLineEdit* newActual_ = nullptr;
     QPushButton* addItem_ = nullptr;
+    QCompleter* completer_ = nullptr;
+    QStringListModel* names_ = nullptr;
+    QHash<QString, QStringList> asked_;
     QLabel* variance_ = nullptr;
     QLabel* finalizedBadge_ = nullptr;
     QPushButton* save_ = nullptr;
