@@ -345,7 +345,11 @@ QString BudgetScreen::draftKey() const {
 }
 
 void BudgetScreen::weekChosen() {
+    // What was typed a moment ago belongs to the week being left.
+    if (drafts_->pendingCount() > 0 && !loadedKey_.isEmpty() && !hasSavedReport())
+        context_.drafts.save(loadedKey_, sheet_.draft());
     drafts_->cancelAll();
+    loadedKey_.clear();
     preview_ = {};
     saved_ = {};
     sheet_ = BudgetSheet();
@@ -358,6 +362,7 @@ void BudgetScreen::documentArrived() {
     saved_ = preview_.value(QLatin1String("existing_report")).toObject();
     loading_ = true;
     drafts_->cancelAll();
+    loadedKey_ = weekly_->hasWeek() ? draftKey() : QString();
     if (weekly_->hasWeek() && !saved_.isEmpty())
         context_.drafts.clear(draftKey());
     sheet_.load(preview_, weekly_->hasWeek() && saved_.isEmpty() ? context_.drafts.load(draftKey())
@@ -461,8 +466,8 @@ void BudgetScreen::showTotals() {
 
 void BudgetScreen::edited() {
     showTotals();
-    if (!loading_ && !hasSavedReport() && weekly_->hasWeek())
-        drafts_->touch(draftKey());
+    if (!loading_ && !hasSavedReport() && !loadedKey_.isEmpty())
+        drafts_->touch(loadedKey_);
 }
 
 void BudgetScreen::addItem() {
@@ -504,7 +509,7 @@ void BudgetScreen::suggestNames(const QString& typed) {
 }
 
 void BudgetScreen::writeDraft(const QString& key) {
-    if (key == draftKey() && !hasSavedReport())
+    if (key == loadedKey_ && !hasSavedReport())
         context_.drafts.save(key, sheet_.draft());
 }
 

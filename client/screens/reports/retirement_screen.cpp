@@ -318,7 +318,11 @@ QString RetirementScreen::draftKey() const {
 }
 
 void RetirementScreen::weekChosen() {
+    // What was typed a moment ago belongs to the week being left.
+    if (drafts_->pendingCount() > 0 && !loadedKey_.isEmpty() && !hasSavedReport())
+        context_.drafts.save(loadedKey_, sheet_.draft());
     drafts_->cancelAll();
+    loadedKey_.clear();
     preview_ = {};
     saved_ = {};
     sheet_ = RetirementSheet();
@@ -331,6 +335,7 @@ void RetirementScreen::documentArrived() {
     saved_ = preview_.value(QLatin1String("existing_report")).toObject();
     loading_ = true;
     drafts_->cancelAll();
+    loadedKey_ = weekly_->hasWeek() ? draftKey() : QString();
     if (weekly_->hasWeek() && !saved_.isEmpty())
         context_.drafts.clear(draftKey());
     sheet_.load(preview_, weekly_->hasWeek() && saved_.isEmpty() ? context_.drafts.load(draftKey())
@@ -396,12 +401,12 @@ void RetirementScreen::showTotals() {
 
 void RetirementScreen::edited() {
     showTotals();
-    if (!loading_ && !hasSavedReport() && weekly_->hasWeek())
-        drafts_->touch(draftKey());
+    if (!loading_ && !hasSavedReport() && !loadedKey_.isEmpty())
+        drafts_->touch(loadedKey_);
 }
 
 void RetirementScreen::writeDraft(const QString& key) {
-    if (key == draftKey() && !hasSavedReport())
+    if (key == loadedKey_ && !hasSavedReport())
         context_.drafts.save(key, sheet_.draft());
 }
 

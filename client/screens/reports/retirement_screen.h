@@ -73,6 +73,8 @@ private:
     QJsonObject preview_;
     QJsonObject saved_;
     bool loading_ = false;
+    // The draft key of the week on show; typing still waiting to be kept is kept under it.
+    QString loadedKey_;
     frame::KeyedDebounce* drafts_;
     QList<frame::SummaryCard*> trips_;
     QLineEdit* fund_ = nullptr;

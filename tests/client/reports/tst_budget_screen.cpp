@@ -145,6 +145,14 @@ private slots:
             typeInto(s->field(B::Tyres, false), QStringLiteral("50000"));
             QTRY_VERIFY(h.f.services().drafts().load(key).has_value());
         }
+        {
+            // Typing just before another week is chosen is kept for the week it was typed in.
+            auto s = h.screen();
+            typeInto(s->field(B::Ticket, false), QStringLiteral("700"));
+            s->weekly()->selectWeek(11, 2026);
+            QCOMPARE(h.f.services().drafts().load(key)->toObject()["ticket_expected"].toDouble(),
+                     700.0);
+        }
         auto again = h.screen();
         QCOMPARE(again->field(B::Tyres, false)->text(), QStringLiteral("50000.00"));
         again->saveButton()->click();
