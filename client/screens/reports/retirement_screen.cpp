@@ -17,6 +17,7 @@
 #include "screens/fleet/fleet_ui.h"
 #include "screens/reports/pnl_statement.h"
 #include "screens/reports/retirement_cost_card.h"
+#include "screens/trips/trips_service.h"
 #include "service/app_context.h"
 #include "service/error_message.h"
 #include "service/service_reply.h"
@@ -25,6 +26,7 @@
 #include "shell/theme.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -103,6 +105,15 @@ RetirementScreen::RetirementScreen(const frame::ScreenContext& context, ReportsS
       reports_(reports),
       mayFinalize_(context.access.allows(frame::GuardedAction::FinalizeRetirement)) {
     setObjectName(QStringLiteral("retirementScreen"));
+    tripCounts_ = new frame::Query(&context.cache, this);
+    connect(tripCounts_, &frame::Query::changed, this, &RetirementScreen::showTripCounts);
+    // Trips are recorded elsewhere while this report is open: the counts are asked again
+    // whenever the window comes back to the front.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive && tripCounts_->hasKey())
+                    tripCounts_->refetch();
+            });
     drafts_ = new frame::KeyedDebounce(
         kDraftDelayMs, [this](const QVariant& key) { writeDraft(key.toString()); }, this);
 
@@ -146,6 +157,8 @@ RetirementScreen::RetirementScreen(const frame::ScreenContext& context, ReportsS
     weekly_->setColumnFooter(buildSummary());
     weekly_->setContent(buildContent());
     layout->addWidget(weekly_);
+    if (weekly_->hasWeek())
+        askTripCounts();
     documentArrived();
 }
 
@@ -323,6 +336,7 @@ void RetirementScreen::weekChosen() {
         context_.drafts.save(loadedKey_, sheet_.draft());
     drafts_->cancelAll();
     loadedKey_.clear();
+    askTripCounts();
     preview_ = {};
     saved_ = {};
     sheet_ = RetirementSheet();
@@ -359,9 +373,7 @@ void RetirementScreen::showSheet() {
     balance_->setEnabled(editable);
     major_->show(&sheet_.majorCosts, editable);
     minor_->show(&sheet_.minorCosts, editable);
-    const QJsonObject counts = preview_.value(QLatin1String("trip_counts")).toObject();
-    trips_.at(0)->setValue(qint64(counts.value(QLatin1String("kt")).toDouble()));
-    trips_.at(1)->setValue(qint64(counts.value(QLatin1String("fnv")).toDouble()));
+    showTripCounts();
     save_->setVisible(editable);
     finalize_->setVisible(editable && mayFinalize_ && hasSavedReport());
     finalizedLine_->setVisible(!editable);
@@ -381,6 +393,28 @@ void RetirementScreen::showSheet() {
     if (frame::ExportButton* exporter = weekly_->exportButton())
         exporter->setVisible(hasSavedReport());
     showTotals();
+}
+
+void RetirementScreen::askTripCounts() {
+    const QDate monday = frame::qtDate(common::iso_week_monday({weekly_->year(), weekly_->week()}));
+    tripCounts_->setKey(
+        {QStringLiteral("retirement-trip-counts"), weekly_->week(), weekly_->year()},
+        frame::serviceFetch([client = &context_.app.client, monday]() {
+            return TripsService(*client).report(monday, monday.addDays(6));
+        }));
+}
+
+void RetirementScreen::showTripCounts() {
+    const QJsonObject counts = preview_.value(QLatin1String("trip_counts")).toObject();
+    std::pair<int, int> shown{counts.value(QLatin1String("kt")).toInt(),
+                              counts.value(QLatin1String("fnv")).toInt()};
+    if (tripCounts_->hasData()) {
+        if (const auto live = S::tripCounts(frame::answerJson(tripCounts_->data()).toObject()))
+            shown = *live;
+    }
+    const QString waiting = tripCounts_->isFetching() ? QStringLiteral("...") : QString();
+    trips_.at(0)->setValueText(QString::number(shown.first) + waiting);
+    trips_.at(1)->setValueText(QString::number(shown.second) + waiting);
 }
 
 void RetirementScreen::showTotals() {

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace brenmoor::frame {
 class InlineConfirm;
+class Query;
 class KeyedDebounce;
 class SummaryCard;
 class WeeklyScreen;
@@ -60,6 +61,8 @@ private:
     void documentArrived();
     void showSheet();
     void showTotals();
+    void showTripCounts();
+    void askTripCounts();
     void edited();
     void writeDraft(const QString& key);
     void save(bool finalize);
@@ -76,6 +79,8 @@ private:
     // The draft key of the week on show; typing still waiting to be kept is kept under it.
     QString loadedKey_;
     frame::KeyedDebounce* drafts_;
+    // The week's trips counted live from the trip report; the preview's counts stand in.
+    frame::Query* tripCounts_;
     QList<frame::SummaryCard*> trips_;
     QLineEdit* fund_ = nullptr;
     QLineEdit* balance_ = nullptr;

@@ -87,6 +87,21 @@ QString RetirementSheet::amountText(Money amount) {
     return text.remove(QChar(0x20a6));
 }
 
+std::optional<std::pair<int, int>> RetirementSheet::tripCounts(const QJsonObject& tripReport) {
+    const QJsonValue fleets = tripReport.value(QLatin1String("by_fleet"));
+    if (!fleets.isArray())
+        return std::nullopt;
+    std::pair<int, int> counts{0, 0};
+    for (const auto& v : fleets.toArray()) {
+        const QJsonObject o = v.toObject();
+        const int trips = o.value(QLatin1String("trip_count")).toInt();
+        (o.value(QLatin1String("fleet_slug")).toString() == QLatin1String("kt") ? counts.first
+                                                                                : counts.second) +=
+            trips;
+    }
+    return counts;
+}
+
 bool RetirementSheet::load(const QJsonObject& preview, const std::optional<QJsonValue>& draft) {
     *this = RetirementSheet();
     const QJsonObject saved = preview.value(QLatin1String("existing_report")).toObject();

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace brenmoor::screens {
 
@@ -37,6 +38,9 @@ public:
     static QString draftKey(int week, int year);
     // "1,234.50": grouped, two decimals, no currency sign.
     static QString amountText(common::Money amount);
+    // KT and F&V trips from a trip report's `by_fleet`: KT is the `kt` fleet, F&V every other.
+    // Nothing when the report has no such list.
+    static std::optional<std::pair<int, int>> tripCounts(const QJsonObject& tripReport);
 
     // Loads a week from its preview (with the saved report inside, when there is one) or, when
     // none is saved, from the local draft. Returns whether a saved report was taken.

@@ -65,9 +65,12 @@ struct Harness {
                       : "";
             return {200, envelope(R"({"week_number":12,"year":2026,
                 "period":{"start":"2026-03-16","end":"2026-03-22"},"bal_bf":20000,
-                "trip_counts":{"kt":14,"fnv":12})" +
+                "trip_counts":{"kt":1,"fnv":2})" +
                                   report + "}")};
         }
+        if (path.endsWith("/trips/reports"))
+            return {200, envelope(R"({"by_fleet":[{"fleet_slug":"kt","trip_count":14},
+                {"fleet_slug":"fnv","trip_count":9},{"fleet_slug":"sino","trip_count":3}]})")};
         if (path.endsWith("/reports/retirement/cost-names"))
             return {200, envelope(R"([{"id":1,"name":"Engine overhaul","usage_count":3}])")};
         return {404, "{}"};
@@ -125,7 +128,14 @@ private slots:
         // Everyone removes costs; the saved F&V cost is there to remove.
         QCOMPARE(s->majorCard()->removeButtons().size(), 1);
         QCOMPARE(s->sheet().majorCosts.first().fleet, QStringLiteral("fnv"));
-        QCOMPARE(s->tripCards().at(0)->valueText(), QStringLiteral("14"));
+        // The live counts of the trip report win over the preview's.
+        QTRY_COMPARE(s->tripCards().at(0)->valueText(), QStringLiteral("14"));
+        QCOMPARE(s->tripCards().at(1)->valueText(), QStringLiteral("12"));
+        bool askedTheWeek = false;
+        for (const auto& r : h.fake.requests())
+            askedTheWeek =
+                askedTheWeek || r.target.contains("start_date=2026-03-16&end_date=2026-03-22");
+        QVERIFY(askedTheWeek);
         if (superadmin) {
             s->finalizeButton()->click();
             s->confirmation()->confirmButton()->click();

@@ -110,6 +110,28 @@ private slots:
         }
     }
 
+    void liveTripCounts_data() {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<int>("kt");
+        QTest::addColumn<int>("fnv");
+        QTest::newRow("three fleets") << QByteArray(R"({"by_fleet":[
+            {"fleet_slug":"kt","trip_count":14},{"fleet_slug":"fnv","trip_count":9},
+            {"fleet_slug":"sino","trip_count":3}]})")
+                                      << 14 << 12;
+        QTest::newRow("no list") << QByteArray(R"({"trips":[]})") << -1 << -1;
+    }
+    void liveTripCounts() {
+        QFETCH(QByteArray, report);
+        QFETCH(int, kt);
+        QFETCH(int, fnv);
+        const auto counts = S::tripCounts(json(report));
+        QCOMPARE(counts.has_value(), kt >= 0);
+        if (counts) {
+            QCOMPARE(counts->first, kt);
+            QCOMPARE(counts->second, fnv);
+        }
+    }
+
     void bodyCarriesElevenLinesAndOneFleetPerCost() {
         S s;
         s.majorCosts.append({QStringLiteral("Engine"), naira(120000), QStringLiteral("kt")});
