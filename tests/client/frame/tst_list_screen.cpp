@@ -11,7 +11,7 @@
 #include "frame/frame_services.h"
 #include "frame/list/column_sizing.h"
 #include "frame/list/list_controller.h"
-#include "frame_fixture.h"
+#include "screen_harness.h"
 #include "service/service_client.h"
 
 using namespace brenmoor;
@@ -27,38 +27,30 @@ namespace {
 constexpr int kTableAt1400 = 1400 - 248 - 2 * 24 - 2 - 12;
 constexpr int kTableAt1280 = 1280 - 248 - 2 * 24 - 2 - 12;
 
-struct Harness {
-    Harness() {
-        fake.setHandler([this](const test::FakeService::Request& r) {
-            test::FakeService::Reply reply;
-            reply.body = answer;
-            Q_UNUSED(r);
-            return reply;
-        });
-        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
-    }
-
-    frame::ListDeclaration declaration() {
-        frame::ListDeclaration d;
-        d.resource = QStringLiteral("things");
-        d.filters = {{QStringLiteral("status"), {{QStringLiteral("All"), QString()}}}};
-        d.figures = {{QStringLiteral("Total"), QString(), QString(), QString(),
-                      QStringLiteral("total"), frame::FigureBinding::Fallback::AnswerTotal},
-                     {QStringLiteral("Active"), QString(), QString(), QString(),
-                      QStringLiteral("active"), frame::FigureBinding::Fallback::None}};
-        ServiceClient* c = client.get();
-        d.fetch = [c](const QueryParams& q) { return c->get(QStringLiteral("/things"), q); };
-        return d;
-    }
-
-    int requests() const { return int(fake.requests().size()); }
-
-    QByteArray answer = R"({"success":true,"data":{"data":[{"id":1,"status":"active"}],
+// One page of things, whatever is asked.
+test::FakeService::Reply thingsPage(const test::FakeService::Request&) {
+    test::FakeService::Reply reply;
+    reply.body = R"({"success":true,"data":{"data":[{"id":1,"status":"active"}],
         "current_page":1,"last_page":4,"total":61}})";
-    test::FrameFixture f;
-    test::FakeService fake;
-    std::unique_ptr<ServiceClient> client;
-};
+    return reply;
+}
+
+frame::ListDeclaration thingsList(ServiceClient& client) {
+    frame::ListDeclaration d;
+    d.resource = QStringLiteral("things");
+    d.filters = {{QStringLiteral("status"), {{QStringLiteral("All"), QString()}}}};
+    d.figures = {{QStringLiteral("Total"), QString(), QString(), QString(), QStringLiteral("total"),
+                  frame::FigureBinding::Fallback::AnswerTotal},
+                 {QStringLiteral("Active"), QString(), QString(), QString(),
+                  QStringLiteral("active"), frame::FigureBinding::Fallback::None}};
+    ServiceClient* c = &client;
+    d.fetch = [c](const QueryParams& q) { return c->get(QStringLiteral("/things"), q); };
+    return d;
+}
+
+int requests(const test::ScreenHarness& h) {
+    return int(h.fake.requests().size());
+}
 
 }  // namespace
 
@@ -162,47 +154,47 @@ private slots:
 
     // Typing sends one request, once typing has paused, with the whole text.
     void searchWaitsForThePause() {
-        Harness h;
-        frame::ListController list(h.f.services().cache(), h.declaration());
-        QTRY_COMPARE(h.requests(), 1);
+        test::ScreenHarness h(thingsPage, QStringLiteral("superadmin"));
+        frame::ListController list(h.f.services().cache(), thingsList(h.client()));
+        QTRY_COMPARE(requests(h), 1);
         QSignalSpy started(&h.f.services().cache(), &frame::QueryCache::fetchStarted);
         for (const char* typed : {"M", "Mu", "Mus", "Musa"})
             list.setSearchText(QString::fromLatin1(typed));
         // Nothing goes while the user may still be typing.
         QCOMPARE(started.size(), 0);
         QVERIFY(started.wait(5000));
-        QTRY_COMPARE(h.requests(), 2);
+        QTRY_COMPARE(requests(h), 2);
         QVERIFY(h.fake.requests().last().target.contains("search=Musa&"));
         QCOMPARE(started.size(), 1);
         QCOMPARE(list.params()->page(), 1);
     }
 
     void refreshAndClearSendOneRequest() {
-        Harness h;
-        frame::ListController list(h.f.services().cache(), h.declaration());
-        QTRY_COMPARE(h.requests(), 1);
+        test::ScreenHarness h(thingsPage, QStringLiteral("superadmin"));
+        frame::ListController list(h.f.services().cache(), thingsList(h.client()));
+        QTRY_COMPARE(requests(h), 1);
         QTRY_VERIFY(!list.query()->isFetching());
         QSignalSpy started(&h.f.services().cache(), &frame::QueryCache::fetchStarted);
         list.refresh();
-        QTRY_COMPARE(h.requests(), 2);
+        QTRY_COMPARE(requests(h), 2);
         QCOMPARE(started.size(), 1);
 
         list.setFilter(QStringLiteral("status"), QStringLiteral("active"));
         list.setPage(3);
-        QTRY_COMPARE(h.requests(), 4);
+        QTRY_COMPARE(requests(h), 4);
         // The first page is stale by now: going back to it fetches it, once.
         h.f.clock.advance(frame::QueryCache::kFreshMs + 1);
         started.clear();
         list.clearFilters();
         QCOMPARE(list.params()->page(), 1);
-        QTRY_COMPARE(h.requests(), 5);
+        QTRY_COMPARE(requests(h), 5);
         QCOMPARE(started.size(), 1);
     }
 
     // A figure bound to a count the answer lacks shows nothing rather than a page-only figure.
     void figuresFromCounts() {
-        Harness h;
-        frame::ListController list(h.f.services().cache(), h.declaration());
+        test::ScreenHarness h(thingsPage, QStringLiteral("superadmin"));
+        frame::ListController list(h.f.services().cache(), thingsList(h.client()));
         QCOMPARE(list.figureText(0), QStringLiteral("\u2026"));
         QTRY_VERIFY(list.query()->hasData());
         QCOMPARE(list.figureText(0), QStringLiteral("61"));

@@ -16,19 +16,35 @@ ScreenHarness::ScreenHarness(FakeService::Handler handler, const QString& role,
     app_ =
         std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session, *client_,
                                                 a.auth, a.notifier, a.resources, a.theme, a.icons});
-    context_ = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
-        *app_, f.services().cache(), f.services().look(), f.services().downloads(),
-        f.services().drafts(), f.services().officeClock(), frame::Access(role, adminType), Route{},
-        &f.window()});
+    context_ = std::make_unique<frame::ScreenContext>(contextAt(QString()));
 }
 
 ScreenHarness::~ScreenHarness() = default;
 
+frame::ScreenContext ScreenHarness::contextAt(const QString& path) {
+    Route route;
+    route.path = path;
+    // As the frame builds it, with only the service client swapped for the fake's.
+    const frame::ScreenContext built = f.services().screenContext(route);
+    return frame::ScreenContext{*app_,           built.cache,  built.look,
+                                built.downloads, built.drafts, built.clock,
+                                built.access,    built.route,  built.overlayHost};
+}
+
 QList<FakeService::Request> ScreenHarness::requestsTo(const QByteArray& method,
                                                       const QByteArray& path) const {
     QList<FakeService::Request> found;
+    for (const auto& r : requestsTo(path)) {
+        if (r.method == method)
+            found.append(r);
+    }
+    return found;
+}
+
+QList<FakeService::Request> ScreenHarness::requestsTo(const QByteArray& path) const {
+    QList<FakeService::Request> found;
     for (const auto& r : fake.requests()) {
-        if (r.method == method && r.target.split('?').first().endsWith(path))
+        if (r.target.split('?').first().endsWith(path))
             found.append(r);
     }
     return found;
@@ -36,6 +52,18 @@ QList<FakeService::Request> ScreenHarness::requestsTo(const QByteArray& method,
 
 QUrlQuery ScreenHarness::queryOf(const FakeService::Request& request) {
     return QUrlQuery(QString::fromUtf8(request.target.mid(request.target.indexOf('?') + 1)));
+}
+
+QStringList ScreenHarness::notes() const {
+    QStringList texts;
+    for (const auto& n : f.notifier.notes)
+        texts.append((n.success ? QStringLiteral("ok: ") : QStringLiteral("error: ")) + n.text);
+    return texts;
+}
+
+void ScreenHarness::showWindow() {
+    f.window().resize(1400, 900);
+    f.window().show();
 }
 
 }  // namespace brenmoor::test
