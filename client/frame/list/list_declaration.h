@@ -32,10 +32,14 @@ struct FigureBinding {
     QString status{};
 };
 
-// A select of the filter bar: its choices, the first of which shows everything.
+// A filter of the filter bar: a select whose first choice shows everything, or a date typed or
+// picked from the calendar, sent as typed and not at all while blank.
 struct ListFilter {
+    enum class Kind { Select, Date };
     QString name{};  // the query parameter
     QList<QPair<QString, QVariant>> choices{};
+    Kind kind = Kind::Select;
+    QString placeholder{};  // a date's, while it is blank
 };
 
 // Everything a list screen is built from; the screen itself adds only its forms and dialogs.
@@ -52,6 +56,11 @@ struct ListDeclaration {
     QList<int> pageSizes{20, 50, 100};  // empty: no page-size select in the bar
     int pageSize = 20;
     QString pageSizeText = QStringLiteral("%1 per page");  // an entry of the page-size select
+    // The page-size select stands beside the page control instead of in the filter bar.
+    bool pageSizeInFoot = false;
+    // Left of the page control, the rows shown of how many ("%1–%2 of %3 vouchers": first,
+    // last, total); empty: none.
+    QString rangeText{};
     // The pager reads "current / last" between previous and next instead of page buttons.
     bool pageCounter = false;
     QList<FigureBinding> figures;

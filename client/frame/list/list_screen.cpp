@@ -3,6 +3,7 @@
 #include "frame/cache/list_params.h"
 #include "frame/cache/query_cache.h"
 #include "frame/controls/data_table.h"
+#include "frame/controls/date_field.h"
 #include "frame/controls/empty_state.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
@@ -23,6 +24,12 @@
 #include <QVBoxLayout>
 
 namespace brenmoor::frame {
+
+namespace {
+
+constexpr int kDateFilterWidth = 136;
+
+}  // namespace
 
 ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration, QWidget* parent)
     : QWidget(parent), context_(context) {
@@ -73,13 +80,28 @@ ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration
         filterRow_->addStretch(1);
     }
     for (const ListFilter& f : d.filters) {
+        const QString name = f.name;
+        if (f.kind == ListFilter::Kind::Date) {
+            auto* date = new DateField(look, f.placeholder, filterCard);
+            date->setObjectName(f.name + QStringLiteral("Filter"));
+            date->setPlaceholderText(f.placeholder);
+            date->setToday(context.clock.today());
+            // The whole date reads without the field growing with the bar.
+            date->setFixedWidth(kDateFilterWidth);
+            filterRow_->addWidget(date);
+            selects_.append(nullptr);
+            dates_.append(date);
+            connect(date, &DateField::changed, this,
+                    [this, date, name]() { controller_->setFilter(name, date->text().trimmed()); });
+            continue;
+        }
         auto* select = new QComboBox(filterCard);
         select->setObjectName(f.name + QStringLiteral("Filter"));
         for (const auto& [label, value] : f.choices)
             select->addItem(label, value);
         filterRow_->addWidget(select);
         selects_.append(select);
-        const QString name = f.name;
+        dates_.append(nullptr);
         connect(select, &QComboBox::currentIndexChanged, this,
                 [this, select, name]() { controller_->setFilter(name, select->currentData()); });
     }
@@ -89,16 +111,17 @@ ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration
         for (int size : d.pageSizes)
             pageSize_->addItem(d.pageSizeText.arg(size), size);
         pageSize_->setCurrentIndex(std::max(0, int(d.pageSizes.indexOf(d.pageSize))));
-        filterRow_->addWidget(pageSize_);
+        if (!d.pageSizeInFoot)
+            filterRow_->addWidget(pageSize_);
         connect(pageSize_, &QComboBox::currentIndexChanged, this,
                 [this]() { controller_->setPageSize(pageSize_->currentData().toInt()); });
     }
-    auto* clear = new QPushButton(QStringLiteral("Clear Filters"), filterCard);
-    clear->setObjectName(QStringLiteral("clearFilters"));
-    clear->setProperty("variant", QStringLiteral("secondary"));
-    clear->setCursor(Qt::PointingHandCursor);
-    filterRow_->addWidget(clear);
-    connect(clear, &QPushButton::clicked, this, &ListScreen::clearFilters);
+    clear_ = new QPushButton(QStringLiteral("Clear Filters"), filterCard);
+    clear_->setObjectName(QStringLiteral("clearFilters"));
+    clear_->setProperty("variant", QStringLiteral("secondary"));
+    clear_->setCursor(Qt::PointingHandCursor);
+    filterRow_->addWidget(clear_);
+    connect(clear_, &QPushButton::clicked, this, &ListScreen::clearFilters);
     layout->addWidget(filterCard);
 
     // The list.
@@ -124,6 +147,14 @@ ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration
     contentLayout->addWidget(table_);
     footRow_ = new QHBoxLayout;
     footRow_->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
+    if (!d.rangeText.isEmpty()) {
+        range_ = new QLabel(content);
+        range_->setObjectName(QStringLiteral("listRange"));
+        range_->setProperty("role", QStringLiteral("muted"));
+        footRow_->addWidget(range_);
+    }
+    if (pageSize_ && d.pageSizeInFoot)
+        footRow_->addWidget(pageSize_);
     footRow_->addStretch(1);
     pages_ = new PaginationBar(look, content);
     if (d.pageCounter)
@@ -154,6 +185,29 @@ QComboBox* ListScreen::filterSelect(const QString& name) const {
     return nullptr;
 }
 
+DateField* ListScreen::dateFilter(const QString& name) const {
+    const QList<ListFilter>& filters = controller_->declaration().filters;
+    for (int i = 0; i < filters.size(); ++i) {
+        if (filters.at(i).name == name)
+            return dates_.value(i);
+    }
+    return nullptr;
+}
+
+void ListScreen::addWidget(Slot slot, QWidget* widget) {
+    switch (slot) {
+        case Slot::FilterBarStart:
+            filterRow_->insertWidget(0, widget);
+            break;
+        case Slot::FilterBarEnd:
+            filterRow_->insertWidget(filterRow_->indexOf(clear_), widget);
+            break;
+        case Slot::FootStart:
+            footRow_->insertWidget(0, widget);
+            break;
+    }
+}
+
 void ListScreen::addHeaderAction(QWidget* action) {
     if (header_)
         header_->addAction(action);
@@ -176,6 +230,12 @@ void ListScreen::showAnswer() {
         model_->setRecords(controller_->records());
     const PageInfo page = controller_->pageInfo();
     pages_->setPages(page.currentPage, page.lastPage);
+    if (range_) {
+        range_->setText(
+            page.total > 0
+                ? controller_->declaration().rangeText.arg(page.from).arg(page.to).arg(page.total)
+                : QString());
+    }
     // The counter pager stands under every list that has rows, even a single page of them.
     if (controller_->declaration().pageCounter)
         pages_->setVisible(page.total > 0);
@@ -188,10 +248,19 @@ void ListScreen::clearFilters() {
         search_->clear();
     }
     for (QComboBox* select : selects_) {
+        if (!select)
+            continue;
         const QSignalBlocker quiet(select);
         select->setCurrentIndex(0);
     }
+    for (DateField* date : dates_) {
+        if (!date)
+            continue;
+        const QSignalBlocker quiet(date);
+        date->clear();
+    }
     controller_->clearFilters();
+    emit filtersCleared();
 }
 
 }  // namespace brenmoor::frame

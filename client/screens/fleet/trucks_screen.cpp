@@ -268,7 +268,7 @@ void TrucksScreen::refreshChoices() {
 }
 
 void TrucksScreen::clearFilters() {
-    list_->findChild<QPushButton*>(QStringLiteral("clearFilters"))->click();
+    list_->clearFilters();
 }
 
 void TrucksScreen::openCreate() {

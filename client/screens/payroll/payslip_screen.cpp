@@ -123,11 +123,10 @@ PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipK
     yearFilter_->setToolTip(QStringLiteral("Year"));
     yearFilter_->setText(QString::number(today.year()));
     yearFilter_->setFixedWidth(110);
-    list_->filterRow()->insertWidget(0, yearFilter_);
+    list_->addWidget(frame::ListScreen::Slot::FilterBarStart, yearFilter_);
     list_->filterSelect(QStringLiteral("year"))->hide();
     // "Clear Filters" drops the year with the others; the field says so.
-    if (auto* clear = list_->findChild<QPushButton*>(QStringLiteral("clearFilters")))
-        connect(clear, &QPushButton::clicked, yearFilter_, &QLineEdit::clear);
+    connect(list_, &frame::ListScreen::filtersCleared, yearFilter_, &QLineEdit::clear);
     PayrollLabels::labelFilter(list_->filterRow(), yearFilter_, QStringLiteral("Year"));
     PayrollLabels::labelFilter(list_->filterRow(), list_->filterSelect(QStringLiteral("month")),
                                QStringLiteral("Month"));

@@ -149,7 +149,7 @@ void TestAccountingScreens::voucherLines() {
     h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2026, 3, 5));
     VouchersScreen screen(h.context(), AccountingService(h.client()));
     QTRY_COMPARE(screen.list()->model()->rowCount(), 1);
-    QCOMPARE(screen.rangeLabel()->text(), QStringLiteral("1–50 of 213 vouchers"));
+    QCOMPARE(screen.list()->rangeLabel()->text(), QStringLiteral("1–50 of 213 vouchers"));
     // An auto-posted voucher whose sums are 0 shows dashes.
     QCOMPARE(screen.list()->model()->index(0, 4).data().toString(), QStringLiteral("—"));
     screen.openVoucher({});

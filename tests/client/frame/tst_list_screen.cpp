@@ -1,5 +1,10 @@
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -8,9 +13,11 @@
 #include "fake_service.h"
 #include "frame/cache/list_params.h"
 #include "frame/cache/query_cache.h"
+#include "frame/controls/date_field.h"
 #include "frame/frame_services.h"
 #include "frame/list/column_sizing.h"
 #include "frame/list/list_controller.h"
+#include "frame/list/list_screen.h"
 #include "screen_harness.h"
 #include "service/service_client.h"
 
@@ -31,7 +38,7 @@ constexpr int kTableAt1280 = 1280 - 248 - 2 * 24 - 2 - 12;
 test::FakeService::Reply thingsPage(const test::FakeService::Request&) {
     test::FakeService::Reply reply;
     reply.body = R"({"success":true,"data":{"data":[{"id":1,"status":"active"}],
-        "current_page":1,"last_page":4,"total":61}})";
+        "current_page":1,"last_page":4,"total":61,"from":1,"to":20}})";
     return reply;
 }
 
@@ -188,6 +195,43 @@ private slots:
         list.clearFilters();
         QCOMPARE(list.params()->page(), 1);
         QTRY_COMPARE(requests(h), 5);
+        QCOMPARE(started.size(), 1);
+    }
+
+    // Declared dates stand in the filter bar and are sent as typed; the page size can stand in the
+    // foot beside the range; "Clear Filters" empties the dates and tells the screen, whose own
+    // widgets sit in the slots, with one request for the whole change.
+    void datesRangeAndSlots() {
+        test::ScreenHarness h(thingsPage, QStringLiteral("superadmin"));
+        frame::ListDeclaration d = thingsList(h.client());
+        d.filters.append(
+            {QStringLiteral("from"), {}, frame::ListFilter::Kind::Date, QStringLiteral("From")});
+        d.pageSizeInFoot = true;
+        d.rangeText = QStringLiteral("%1–%2 of %3 things");
+        frame::ListScreen screen(h.context(), d);
+        QTRY_COMPARE(requests(h), 1);
+        QTRY_COMPARE(screen.rangeLabel()->text(), QStringLiteral("1–20 of 61 things"));
+        QVERIFY(screen.footRow()->indexOf(screen.pageSizeSelect()) >= 0);
+        QCOMPARE(screen.filterRow()->indexOf(screen.pageSizeSelect()), -1);
+        auto* own = new QLineEdit;
+        screen.addWidget(frame::ListScreen::Slot::FilterBarEnd, own);
+        auto* clear = screen.findChild<QPushButton*>(QStringLiteral("clearFilters"));
+        QCOMPARE(screen.filterRow()->indexOf(own) + 1, screen.filterRow()->indexOf(clear));
+
+        frame::DateField* from = screen.dateFilter(QStringLiteral("from"));
+        QVERIFY(from && !screen.filterSelect(QStringLiteral("from")));
+        from->setText(QStringLiteral("2026-03-01"));
+        QTRY_COMPARE(requests(h), 2);
+        QVERIFY(h.fake.requests().last().target.contains("from=2026-03-01"));
+
+        QSignalSpy cleared(&screen, &frame::ListScreen::filtersCleared);
+        h.f.clock.advance(frame::QueryCache::kFreshMs + 1);
+        QSignalSpy started(&h.f.services().cache(), &frame::QueryCache::fetchStarted);
+        clear->click();
+        QCOMPARE(cleared.size(), 1);
+        QVERIFY(from->text().isEmpty());
+        QTRY_COMPARE(requests(h), 3);
+        QVERIFY(!h.fake.requests().last().target.contains("from="));
         QCOMPARE(started.size(), 1);
     }
 
