@@ -61,8 +61,15 @@ struct ListDeclaration {
     // Left of the page control, the rows shown of how many ("%1–%2 of %3 vouchers": first,
     // last, total); empty: none.
     QString rangeText{};
-    // The pager reads "current / last" between previous and next instead of page buttons.
-    bool pageCounter = false;
+    enum class Pager {
+        Buttons,  // previous, the page buttons, next
+        Counter,  // "current / last" between previous and next, under every list with rows
+        Words,    // "Previous", "Page current of last", "Next"
+    };
+    Pager pager = Pager::Buttons;
+    // The foot (range, page size and pager) stands only while there is more than one page.
+    bool footOnlyWhenPaged = false;
+    bool clearButton = true;  // "Clear Filters" ends the filter bar
     QList<FigureBinding> figures;
     QString listTitle{};
     QString emptyTitle{};

@@ -39,7 +39,8 @@ ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(metrics::kSpaceXl);
+    // A list inside a tab, without a page header, sits closer to its filters.
+    layout->setSpacing(d.title.isEmpty() ? metrics::kSpaceLg : metrics::kSpaceXl);
 
     if (!d.title.isEmpty()) {
         header_ = new PageHeader(d.title, d.subtitle, this);
@@ -116,12 +117,14 @@ ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration
         connect(pageSize_, &QComboBox::currentIndexChanged, this,
                 [this]() { controller_->setPageSize(pageSize_->currentData().toInt()); });
     }
-    clear_ = new QPushButton(QStringLiteral("Clear Filters"), filterCard);
-    clear_->setObjectName(QStringLiteral("clearFilters"));
-    clear_->setProperty("variant", QStringLiteral("secondary"));
-    clear_->setCursor(Qt::PointingHandCursor);
-    filterRow_->addWidget(clear_);
-    connect(clear_, &QPushButton::clicked, this, &ListScreen::clearFilters);
+    if (d.clearButton) {
+        clear_ = new QPushButton(QStringLiteral("Clear Filters"), filterCard);
+        clear_->setObjectName(QStringLiteral("clearFilters"));
+        clear_->setProperty("variant", QStringLiteral("secondary"));
+        clear_->setCursor(Qt::PointingHandCursor);
+        filterRow_->addWidget(clear_);
+        connect(clear_, &QPushButton::clicked, this, &ListScreen::clearFilters);
+    }
     layout->addWidget(filterCard);
 
     // The list.
@@ -145,10 +148,11 @@ ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration
     table_->setModel(model_);
     table_->setLeadingColumns(d.leadingColumns);
     contentLayout->addWidget(table_);
-    footRow_ = new QHBoxLayout;
+    foot_ = new QWidget(content);
+    footRow_ = new QHBoxLayout(foot_);
     footRow_->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
     if (!d.rangeText.isEmpty()) {
-        range_ = new QLabel(content);
+        range_ = new QLabel(foot_);
         range_->setObjectName(QStringLiteral("listRange"));
         range_->setProperty("role", QStringLiteral("muted"));
         footRow_->addWidget(range_);
@@ -156,11 +160,13 @@ ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration
     if (pageSize_ && d.pageSizeInFoot)
         footRow_->addWidget(pageSize_);
     footRow_->addStretch(1);
-    pages_ = new PaginationBar(look, content);
-    if (d.pageCounter)
+    pages_ = new PaginationBar(look, foot_);
+    if (d.pager == ListDeclaration::Pager::Counter)
         pages_->setStyle(PaginationBar::Style::Counter);
+    else if (d.pager == ListDeclaration::Pager::Words)
+        pages_->setStyle(PaginationBar::Style::Words);
     footRow_->addWidget(pages_);
-    contentLayout->addLayout(footRow_);
+    contentLayout->addWidget(foot_);
     body->addWidget(new QueryView(look, controller_->query(), content,
                                   new EmptyState(look, d.emptyTitle, d.emptyHint, d.emptyIcon),
                                   listCard));
@@ -200,7 +206,8 @@ void ListScreen::addWidget(Slot slot, QWidget* widget) {
             filterRow_->insertWidget(0, widget);
             break;
         case Slot::FilterBarEnd:
-            filterRow_->insertWidget(filterRow_->indexOf(clear_), widget);
+            // Without "Clear Filters", at the very end.
+            filterRow_->insertWidget(clear_ ? filterRow_->indexOf(clear_) : -1, widget);
             break;
         case Slot::FootStart:
             footRow_->insertWidget(0, widget);
@@ -237,8 +244,10 @@ void ListScreen::showAnswer() {
                 : QString());
     }
     // The counter pager stands under every list that has rows, even a single page of them.
-    if (controller_->declaration().pageCounter)
+    if (controller_->declaration().pager == ListDeclaration::Pager::Counter)
         pages_->setVisible(page.total > 0);
+    if (controller_->declaration().footOnlyWhenPaged)
+        foot_->setVisible(page.lastPage > 1);
 }
 
 void ListScreen::clearFilters() {

@@ -53,6 +53,7 @@ public:
     // The filter bar's and the foot's layouts, for a label set beside a filter.
     QHBoxLayout* filterRow() const { return filterRow_; }
     QHBoxLayout* footRow() const { return footRow_; }
+    QWidget* foot() const { return foot_; }
 
     // Where a screen's own widget stands.
     enum class Slot {
@@ -92,6 +93,7 @@ private:
     QPushButton* clear_ = nullptr;
     QLabel* range_ = nullptr;
     QHBoxLayout* filterRow_ = nullptr;
+    QWidget* foot_ = nullptr;
     QHBoxLayout* footRow_ = nullptr;
     PaginationBar* pages_ = nullptr;
 };

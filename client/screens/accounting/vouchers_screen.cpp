@@ -60,7 +60,7 @@ frame::ListDeclaration VouchersScreen::declaration(AccountingService service) {
     d.pageSizeText = QStringLiteral("%1 / page");
     d.pageSizeInFoot = true;
     d.rangeText = QStringLiteral("%1–%2 of %3 vouchers");
-    d.pageCounter = true;
+    d.pager = frame::ListDeclaration::Pager::Counter;
     d.emptyTitle = QStringLiteral("No vouchers found.");
     d.emptyHint = QStringLiteral("Create a voucher or change the filters.");
     d.emptyIcon = QStringLiteral("receipt");

@@ -203,6 +203,13 @@ private slots:
         QVERIFY(last.contains("category_id=1"));
         QVERIFY(last.contains("page=1"));
         QVERIFY(last.contains("per_page=15"));
+
+        // The search goes once typing pauses, with the whole text, in one request.
+        const qsizetype asked = h.requestsTo("/inventory/items").size();
+        QTest::keyClicks(screen.items()->searchBox(), QStringLiteral("tyre"));
+        QCOMPARE(h.requestsTo("/inventory/items").size(), asked);
+        QTRY_COMPARE(h.requestsTo("/inventory/items").size(), asked + 1);
+        QVERIFY(h.requestsTo("/inventory/items").last().target.contains("search=tyre&"));
     }
 
     // The service decides a stock-out beyond the stock; its message is shown and the dialog
