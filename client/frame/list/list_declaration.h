@@ -3,6 +3,8 @@
 #include "frame/controls/record_table_model.h"
 #include "service/service_client.h"
 
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -78,6 +80,9 @@ struct ListDeclaration {
     QList<TableColumn> columns;
     // Columns from the left that stay in view while a wide table scrolls sideways.
     int leadingColumns = 1;
+    // The rows shown, read from the whole answer (a tree laid out as rows); unset: the answer's
+    // rows as they come.
+    std::function<QJsonArray(const QJsonValue& answer)> rowsOf;
     // The list call, given the query of the current state (filters with values, page, per_page).
     std::function<ServiceReply*(const QueryParams&)> fetch;
 };

@@ -64,6 +64,7 @@ ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration
 
     // Filters.
     auto* filterCard = new QFrame(this);
+    filterCard_ = filterCard;
     filterCard->setProperty("role", QStringLiteral("card"));
     filterRow_ = new QHBoxLayout(filterCard);
     filterRow_->setContentsMargins(metrics::kSpaceLg, metrics::kSpaceLg, metrics::kSpaceLg,
@@ -126,6 +127,9 @@ ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration
         connect(clear_, &QPushButton::clicked, this, &ListScreen::clearFilters);
     }
     layout->addWidget(filterCard);
+    // A list without search, filters or page sizes has no filter bar until a widget is added.
+    filterCard->setVisible(search_ || !d.filters.isEmpty() || (pageSize_ && !d.pageSizeInFoot) ||
+                           clear_);
 
     // The list.
     auto* listCard = new QFrame(this);
@@ -201,6 +205,8 @@ DateField* ListScreen::dateFilter(const QString& name) const {
 }
 
 void ListScreen::addWidget(Slot slot, QWidget* widget) {
+    if (slot != Slot::FootStart)
+        filterCard_->show();
     switch (slot) {
         case Slot::FilterBarStart:
             filterRow_->insertWidget(0, widget);
@@ -233,8 +239,10 @@ void ListScreen::redrawRows() {
 void ListScreen::showAnswer() {
     for (int i = 0; i < cards_.size(); ++i)
         cards_.at(i)->setValueText(controller_->figureText(i));
-    if (model_->records() != controller_->records())
-        model_->setRecords(controller_->records());
+    const ListDeclaration& d = controller_->declaration();
+    const QJsonArray records = d.rowsOf ? d.rowsOf(controller_->answer()) : controller_->records();
+    if (model_->records() != records)
+        model_->setRecords(records);
     const PageInfo page = controller_->pageInfo();
     pages_->setPages(page.currentPage, page.lastPage);
     if (range_) {

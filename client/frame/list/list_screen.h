@@ -68,6 +68,8 @@ public:
     void setRowActions(RowDelegate::ActionSource source);
     // Draws the rows again (a row's change started or ended).
     void redrawRows();
+    // Shows the answer again (rows read from it differently now).
+    void showAnswer();
     // As "Clear Filters" does: the search and every filter emptied, one request.
     void clearFilters();
 
@@ -77,8 +79,6 @@ signals:
     void filtersCleared();
 
 private:
-    void showAnswer();
-
     ScreenContext context_;
     ListController* controller_;
     RecordTableModel* model_;
@@ -92,6 +92,7 @@ private:
     QComboBox* pageSize_ = nullptr;
     QPushButton* clear_ = nullptr;
     QLabel* range_ = nullptr;
+    QWidget* filterCard_ = nullptr;
     QHBoxLayout* filterRow_ = nullptr;
     QWidget* foot_ = nullptr;
     QHBoxLayout* footRow_ = nullptr;
