@@ -40,7 +40,12 @@ ListController::ListController(QueryCache& cache, ListDeclaration declaration, Q
 
 void ListController::fetch() {
     auto call = declaration_.fetch;
-    const QueryParams query = params_->query();
+    QueryParams query = params_->query();
+    if (!declaration_.paged) {
+        query.removeIf([](const QPair<QString, QVariant>& p) {
+            return p.first == QLatin1String("page") || p.first == QLatin1String("per_page");
+        });
+    }
     query_->setKey(params_->key(), serviceFetch([call, query]() { return call(query); }));
     emit changed();
 }

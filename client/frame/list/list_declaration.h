@@ -56,6 +56,8 @@ struct ListDeclaration {
     // week or a period), so no request goes out without them.
     QList<QPair<QString, QVariant>> initialFilters;
     QList<int> pageSizes{20, 50, 100};  // empty: no page-size select in the bar
+    // False: the whole list comes in one answer; the call gets no page or page size.
+    bool paged = true;
     int pageSize = 20;
     QString pageSizeText = QStringLiteral("%1 per page");  // an entry of the page-size select
     // The page-size select stands beside the page control instead of in the filter bar.

@@ -125,6 +125,7 @@ frame::ListDeclaration ChartScreen::declaration(AccountingService service, Chart
     // The whole chart in one answer: no search, filters or pages.
     d.searchName = QString();
     d.pageSizes = {};
+    d.paged = false;
     d.clearButton = false;
     d.emptyTitle = QStringLiteral("No accounts found.");
     d.emptyHint = mayChange

@@ -3,6 +3,7 @@
 #include "frame/controls/busy_button.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/empty_state.h"
+#include "frame/controls/form_field.h"
 #include "frame/controls/look.h"
 #include "frame/controls/pagination_bar.h"
 #include "frame/controls/query_view.h"
@@ -168,6 +169,11 @@ QLabel* formSection(const QString& text) {
     auto* label = new QLabel(text);
     label->setProperty("role", QStringLiteral("card-title"));
     return label;
+}
+
+void showFieldErrors(const QMap<QString, frame::FormField*>& fields, const FieldErrors& errors) {
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        it.value()->setError(messageFor(errors, it.key()));
 }
 
 }  // namespace brenmoor::screens

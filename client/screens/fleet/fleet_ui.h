@@ -1,9 +1,11 @@
 #pragma once
 
 #include "frame/cache/query_cache.h"
+#include "screens/fleet/field_error.h"
 
 #include <QJsonValue>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QVariant>
@@ -27,6 +29,7 @@ class ServiceReply;
 namespace brenmoor::frame {
 class BusyButton;
 class DataTable;
+class FormField;
 class Look;
 class PaginationBar;
 class Query;
@@ -84,6 +87,9 @@ PanelForm makePanelForm(const frame::Look& look, const QString& submitText);
 // Shows "Saving..." on the form's submit button until `reply` ends, then its label again. Attach
 // it after the reply's other handlers: the button comes back once they have run.
 void showSaving(const PanelForm& form, ServiceReply* reply);
+
+// Each field's message from `errors` under it, by the body member it edits; none clears it.
+void showFieldErrors(const QMap<QString, frame::FormField*>& fields, const FieldErrors& errors);
 
 // Holds every field of a side-by-side row at the top, so an error under one leaves its
 // partner in line.

@@ -64,11 +64,6 @@ frame::TableColumn activeColumn() {
         }};
 }
 
-void showErrors(const QMap<QString, frame::FormField*>& fields, const FieldErrors& errors) {
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-        it.value()->setError(messageFor(errors, it.key()));
-}
-
 }  // namespace
 
 TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, FleetService service,
@@ -430,7 +425,7 @@ void TruckConfigScreen::openModel(const QJsonObject& model) {
     modelSlug_->setText(v.slug);
     selectValue(modelFuel_, v.defaultFuelSource);
     modelActive_->setChecked(v.isActive);
-    showErrors(modelFields_, {});
+    showFieldErrors(modelFields_, {});
     const bool adding = editingModel_ == 0;
     modelPanel_->setTitle(adding ? QStringLiteral("Add Truck Model")
                                  : QStringLiteral("Edit Truck Model"));
@@ -448,7 +443,7 @@ void TruckConfigScreen::submitModel() {
     v.defaultFuelSource = modelFuel_->currentData().toString();
     v.isActive = modelActive_->isChecked();
     const FieldErrors errors = TruckModelForm::validate(v);
-    showErrors(modelFields_, errors);
+    showFieldErrors(modelFields_, errors);
     if (!errors.isEmpty())
         return;
     const bool adding = editingModel_ == 0;
@@ -499,7 +494,7 @@ void TruckConfigScreen::openBrand(const QJsonObject& brand) {
     selectValue(brandFuel_, v.fuelSource);
     brandInterval_->setText(v.serviceInterval);
     brandActive_->setChecked(v.isActive);
-    showErrors(brandFields_, {});
+    showFieldErrors(brandFields_, {});
     const bool adding = editingBrand_ == 0;
     brandPanel_->setTitle(adding ? QStringLiteral("Add Truck Brand")
                                  : QStringLiteral("Edit Truck Brand"));
@@ -518,7 +513,7 @@ void TruckConfigScreen::submitBrand() {
     v.serviceInterval = brandInterval_->text();
     v.isActive = brandActive_->isChecked();
     const FieldErrors errors = TruckBrandForm::validate(v);
-    showErrors(brandFields_, errors);
+    showFieldErrors(brandFields_, errors);
     if (!errors.isEmpty())
         return;
     const bool adding = editingBrand_ == 0;
