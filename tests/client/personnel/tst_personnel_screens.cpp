@@ -208,6 +208,17 @@ void TestPersonnelScreens::driverBiodataFromRow() {
     overview->form()->close();
     QVERIFY(!overview->form()->isVisible());
     QVERIFY(overview->isOpen());
+    // Each row's form opens from the action drawn in its last column, with no widget per row.
+    frame::DataTable* rows = overview->table();
+    QTRY_COMPARE(rows->model()->rowCount(), 3);
+    const QModelIndex edit = rows->model()->index(1, rows->model()->columnCount() - 1);
+    QVERIFY(!rows->indexWidget(edit));
+    rows->scrollTo(edit);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      frame::RowDelegate::actionRect(rows->visualRect(edit), 0).center());
+    QTRY_VERIFY(overview->form()->isVisible());
+    QCOMPARE(overview->form()->model().staffId(), 2);
+    overview->form()->close();
     // The overview asks for this type only, up to 500 at once.
     QTRY_VERIFY(std::any_of(h.fake.requests().begin(), h.fake.requests().end(),
                             [](const test::FakeService::Request& r) {
