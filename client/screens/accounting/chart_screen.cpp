@@ -160,8 +160,8 @@ ChartScreen::ChartScreen(const frame::ScreenContext& context, AccountingService 
     list_ = new frame::ListScreen(context, declaration(service, &tree_, mayChange), this);
     layout->addWidget(list_);
     if (mayChange) {
-        auto* add = makeButton(look, QStringLiteral("New Group"), QStringLiteral("plus"),
-                               QStringLiteral("primary"), this);
+        auto* add = frame::makeButton(look, QStringLiteral("New Group"), QStringLiteral("plus"),
+                                      QStringLiteral("primary"), this);
         add->setObjectName(QStringLiteral("newGroup"));
         list_->addHeaderAction(add);
         connect(add, &QPushButton::clicked, this, [this]() { openGroup({}); });
@@ -201,7 +201,7 @@ ChartScreen::ChartScreen(const frame::ScreenContext& context, AccountingService 
 
     // The group form.
     groupPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
-    groupForm_ = makePanelForm(look, QStringLiteral("Create Group"));
+    groupForm_ = frame::makePanelForm(look, QStringLiteral("Create Group"));
     groupName_ = new QLineEdit;
     groupName_->setPlaceholderText(QStringLiteral("e.g. Motor Vehicle Expenses"));
     nature_ = new QComboBox;
@@ -222,7 +222,7 @@ ChartScreen::ChartScreen(const frame::ScreenContext& context, AccountingService 
     // The ledger form.
     ledgerPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     ledgerPanel_->setDescription(QStringLiteral("Individual account within a group"));
-    ledgerForm_ = makePanelForm(look, QStringLiteral("Create Ledger"));
+    ledgerForm_ = frame::makePanelForm(look, QStringLiteral("Create Ledger"));
     ledgerGroup_ = new frame::SearchablePicker(look);
     ledgerGroup_->setPlaceholder(QStringLiteral("Select group…"));
     ledgerName_ = new QLineEdit;
@@ -288,7 +288,7 @@ void ChartScreen::openGroup(const QJsonObject& group, const QJsonObject& parent)
     natureField_->setVisible(adding);
     const QString proposed = parent.isEmpty() ? QStringLiteral("expense")
                                               : parent.value(QLatin1String("nature")).toString();
-    selectValue(nature_, proposed);
+    frame::selectValue(nature_, proposed);
     groupParent_ = adding ? (parent.isEmpty() ? QJsonValue(QJsonValue::Null)
                                               : QJsonValue(double(frame::recordId(parent))))
                           : group.value(QLatin1String("parent_id"));
@@ -316,7 +316,7 @@ void ChartScreen::openLedger(const QJsonObject& ledger, qint64 groupId) {
     ledgerType_->setText(input.accountType);
     opening_->setText(input.openingBalance == QLatin1String("0") ? QString()
                                                                  : input.openingBalance);
-    selectValue(side_, input.side);
+    frame::selectValue(side_, input.side);
     active_->setChecked(input.active);
     activeField_->setVisible(!adding);
     opening_->setProperty("adding", adding);

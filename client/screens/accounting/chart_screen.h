@@ -1,12 +1,12 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/list/list_declaration.h"
 #include "frame/screen_context.h"
 #include "screens/accounting/accounting_service.h"
 #include "screens/accounting/chart_tree.h"
 #include "screens/accounting/yes_no_prompt.h"
-#include "screens/fleet/fleet_ui.h"
 
 #include <QJsonObject>
 #include <QWidget>
@@ -75,7 +75,7 @@ private:
 
     frame::FloatingWidgets floating_;
     frame::SidePanel* groupPanel_;
-    PanelForm groupForm_;
+    frame::PanelForm groupForm_;
     QLineEdit* groupName_;
     QComboBox* nature_;
     frame::FormField* natureField_;
@@ -84,7 +84,7 @@ private:
     QJsonValue groupParent_;
 
     frame::SidePanel* ledgerPanel_;
-    PanelForm ledgerForm_;
+    frame::PanelForm ledgerForm_;
     frame::SearchablePicker* ledgerGroup_;
     QLineEdit* ledgerName_;
     QLineEdit* ledgerCode_;

@@ -10,11 +10,11 @@
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/controls/record_table_model.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/searchable_picker.h"
 #include "screens/accounting/accounting_labels.h"
 #include "screens/accounting/report_exports.h"
 #include "screens/accounting/statement_rows.h"
-#include "screens/fleet/fleet_ui.h"
 #include "service/app_context.h"
 #include "service/error_message.h"
 #include "service/service_reply.h"
@@ -148,12 +148,13 @@ LedgerStatementScreen::LedgerStatementScreen(const frame::ScreenContext& context
     openingBox->addWidget(openingHead);
     openingBox->addWidget(opening_);
     head->addLayout(openingBox);
-    auto* excel = makeButton(look, QStringLiteral("Excel"), QStringLiteral("file-spreadsheet"),
-                             QStringLiteral("secondary"), card_);
-    auto* csv = makeButton(look, QStringLiteral("CSV"), QStringLiteral("file-down"),
-                           QStringLiteral("secondary"), card_);
-    auto* pdf = makeButton(look, QStringLiteral("PDF"), QStringLiteral("printer"),
-                           QStringLiteral("secondary"), card_);
+    auto* excel =
+        frame::makeButton(look, QStringLiteral("Excel"), QStringLiteral("file-spreadsheet"),
+                          QStringLiteral("secondary"), card_);
+    auto* csv = frame::makeButton(look, QStringLiteral("CSV"), QStringLiteral("file-down"),
+                                  QStringLiteral("secondary"), card_);
+    auto* pdf = frame::makeButton(look, QStringLiteral("PDF"), QStringLiteral("printer"),
+                                  QStringLiteral("secondary"), card_);
     for (QPushButton* b : {excel, csv, pdf})
         head->addWidget(b, 0, Qt::AlignVCenter);
     connect(excel, &QPushButton::clicked, this, &LedgerStatementScreen::exportWorkbook);
@@ -193,7 +194,7 @@ LedgerStatementScreen::~LedgerStatementScreen() = default;
 void LedgerStatementScreen::showLedgers() {
     frame::PickerOptions options;
     if (ledgers_->hasData()) {
-        for (const auto& v : jsonOf(ledgers_->data()).toArray()) {
+        for (const auto& v : frame::jsonOf(ledgers_->data()).toArray()) {
             const QJsonObject l = v.toObject();
             const QString group = l.value(QLatin1String("account_group"))
                                       .toObject()

@@ -7,11 +7,11 @@
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/controls/record_table_model.h"
+#include "frame/controls/screen_blocks.h"
 #include "screens/accounting/accounting_labels.h"
 #include "screens/accounting/live_overview_card.h"
 #include "screens/accounting/report_exports.h"
 #include "screens/accounting/trial_balance_rows.h"
-#include "screens/fleet/fleet_ui.h"
 #include "service/app_context.h"
 #include "service/error_message.h"
 #include "service/service_reply.h"
@@ -106,12 +106,13 @@ TrialBalanceScreen::TrialBalanceScreen(const frame::ScreenContext& context,
     verdict_->setObjectName(QStringLiteral("trialVerdict"));
     verdict_->setProperty("role", QStringLiteral("badge"));
     outputsLayout->addWidget(verdict_, 0, Qt::AlignVCenter);
-    auto* excel = makeButton(look, QStringLiteral("Excel"), QStringLiteral("file-spreadsheet"),
-                             QStringLiteral("secondary"), outputs);
-    auto* csv = makeButton(look, QStringLiteral("CSV"), QStringLiteral("file-down"),
-                           QStringLiteral("secondary"), outputs);
-    auto* pdf = makeButton(look, QStringLiteral("PDF"), QStringLiteral("printer"),
-                           QStringLiteral("secondary"), outputs);
+    auto* excel =
+        frame::makeButton(look, QStringLiteral("Excel"), QStringLiteral("file-spreadsheet"),
+                          QStringLiteral("secondary"), outputs);
+    auto* csv = frame::makeButton(look, QStringLiteral("CSV"), QStringLiteral("file-down"),
+                                  QStringLiteral("secondary"), outputs);
+    auto* pdf = frame::makeButton(look, QStringLiteral("PDF"), QStringLiteral("printer"),
+                                  QStringLiteral("secondary"), outputs);
     outputs_ = {excel, csv, pdf};
     for (QPushButton* b : std::as_const(outputs_))
         outputsLayout->addWidget(b, 0, Qt::AlignVCenter);
@@ -126,7 +127,7 @@ TrialBalanceScreen::TrialBalanceScreen(const frame::ScreenContext& context,
     connect(to_, &QLineEdit::textChanged, this, &TrialBalanceScreen::updateButton);
 
     QVBoxLayout* body = nullptr;
-    card_ = makeCard(QString(), &body, this);
+    card_ = frame::makeCard(QString(), &body, this);
     TableColumn account{
         QStringLiteral("Ledger Account"),
         [](const QJsonObject& o) -> QVariant { return o.value(QLatin1String("label")).toString(); },

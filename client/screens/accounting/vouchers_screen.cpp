@@ -5,6 +5,7 @@
 #include "frame/cache/service_fetch.h"
 #include "frame/controls/look.h"
 #include "frame/controls/record_actions.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/side_panel.h"
 #include "frame/format/formatters.h"
 #include "frame/format/json_fields.h"
@@ -13,7 +14,6 @@
 #include "screens/accounting/accounting_labels.h"
 #include "screens/accounting/voucher_figures.h"
 #include "screens/accounting/voucher_form.h"
-#include "screens/fleet/fleet_ui.h"
 #include "service/service_reply.h"
 #include "shell/metrics.h"
 
@@ -135,8 +135,8 @@ VouchersScreen::VouchersScreen(const frame::ScreenContext& context, AccountingSe
     list_ = new frame::ListScreen(context, declaration(service), this);
     layout->addWidget(list_);
 
-    auto* add = makeButton(look, QStringLiteral("New Voucher"), QStringLiteral("plus"),
-                           QStringLiteral("primary"), this);
+    auto* add = frame::makeButton(look, QStringLiteral("New Voucher"), QStringLiteral("plus"),
+                                  QStringLiteral("primary"), this);
     add->setObjectName(QStringLiteral("newVoucher"));
     list_->addHeaderAction(add);
     connect(add, &QPushButton::clicked, this, [this]() { openVoucher({}); });
@@ -171,7 +171,7 @@ VouchersScreen::VouchersScreen(const frame::ScreenContext& context, AccountingSe
 void VouchersScreen::showLedgers() {
     frame::PickerOptions options;
     if (ledgers_->hasData()) {
-        for (const auto& v : jsonOf(ledgers_->data()).toArray()) {
+        for (const auto& v : frame::jsonOf(ledgers_->data()).toArray()) {
             const QJsonObject ledger = v.toObject();
             options.append({QString::number(frame::recordId(ledger)), Labels::ledgerLabel(ledger)});
         }

@@ -7,6 +7,7 @@
 #include "frame/controls/page_header.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/spinner.h"
 #include "frame/controls/summary_card.h"
 #include "frame/controls/week_picker.h"
@@ -16,7 +17,6 @@
 #include "frame/output/download_notice.h"
 #include "screens/breakages/breakage_entry_values.h"
 #include "screens/breakages/breakage_grid_model.h"
-#include "screens/fleet/fleet_ui.h"
 #include "service/app_context.h"
 #include "service/error_message.h"
 #include "service/service_reply.h"
@@ -77,8 +77,8 @@ BreakageEntryScreen::BreakageEntryScreen(const frame::ScreenContext& context,
     auto* refresh = new frame::RefreshButton(look, header);
     refresh->addQuery(weekly_);
     header->addAction(refresh);
-    export_ = makeButton(look, QStringLiteral("Export CSV"), QStringLiteral("download"),
-                         QStringLiteral("primary"), header);
+    export_ = frame::makeButton(look, QStringLiteral("Export CSV"), QStringLiteral("download"),
+                                QStringLiteral("primary"), header);
     export_->setObjectName(QStringLiteral("exportBreakages"));
     connect(export_, &QPushButton::clicked, this, [this]() { exportCsv(); });
     header->addAction(export_);
@@ -89,7 +89,7 @@ BreakageEntryScreen::BreakageEntryScreen(const frame::ScreenContext& context,
     const QStringList tabNames{QStringLiteral("Bottle Breakages"), QStringLiteral("Can Breakages")};
     for (int i = 0; i < tabNames.size(); ++i) {
         QPushButton* tab =
-            makeButton(look, tabNames.at(i), QString(), QStringLiteral("secondary"), main);
+            frame::makeButton(look, tabNames.at(i), QString(), QStringLiteral("secondary"), main);
         tab->setObjectName(QStringLiteral("breakageModeTab"));
         tabRow->addWidget(tab);
         tabs_.append(tab);
@@ -236,10 +236,11 @@ void BreakageEntryScreen::fetch() {
 
 void BreakageEntryScreen::arrive() {
     if (products_->hasData())
-        grid_.setProducts(productsOf(jsonOf(products_->data())));
-    grid_.setRows(weekly_->hasData()
-                      ? jsonOf(weekly_->data()).toObject().value(QLatin1String("trips")).toArray()
-                      : QJsonArray());
+        grid_.setProducts(productsOf(frame::jsonOf(products_->data())));
+    grid_.setRows(
+        weekly_->hasData()
+            ? frame::jsonOf(weekly_->data()).toObject().value(QLatin1String("trips")).toArray()
+            : QJsonArray());
     const QList<qint64> ids = shownIds();
     if (ids != shown_) {
         model_->show(model_->mode());

@@ -43,7 +43,7 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 const QString kResource = QStringLiteral("service-compliance");
 
 QJsonObject objectOf(const QVariant& data) {
-    return jsonOf(data).toObject();
+    return frame::jsonOf(data).toObject();
 }
 
 frame::TableColumn kmColumn(const QString& header, const char* key) {
@@ -182,7 +182,7 @@ ComplianceScreen::ComplianceScreen(const frame::ScreenContext& context, Complian
 
     // Filters.
     QVBoxLayout* filterBody = nullptr;
-    auto* filterCard = makeCard(QStringLiteral("Filters"), &filterBody, this);
+    auto* filterCard = frame::makeCard(QStringLiteral("Filters"), &filterBody, this);
     auto* grid = new QGridLayout;
     grid->setContentsMargins(metrics::kSpaceXl - 1, 0, metrics::kSpaceXl, metrics::kSpaceSm);
     grid->setHorizontalSpacing(metrics::kSpaceLg);
@@ -196,7 +196,7 @@ ComplianceScreen::ComplianceScreen(const frame::ScreenContext& context, Complian
     QList<QPair<QString, QVariant>> statuses;
     for (const auto& [label, value] : ComplianceFilters::statusChoices())
         statuses.append({label, value});
-    status_ = makeSelect(statuses);
+    status_ = frame::makeSelect(statuses);
     status_->setObjectName(QStringLiteral("filterStatus"));
     minKm_ = new frame::NumberField(0);
     minKm_->setObjectName(QStringLiteral("filterMinKm"));
@@ -220,8 +220,8 @@ ComplianceScreen::ComplianceScreen(const frame::ScreenContext& context, Complian
         grid->addWidget(new frame::FormField(QLatin1String(label), input), index / 4, index % 4);
         ++index;
     }
-    clear_ = makeButton(look, QStringLiteral("Clear"), QStringLiteral("x"),
-                        QStringLiteral("secondary"), filterCard);
+    clear_ = frame::makeButton(look, QStringLiteral("Clear"), QStringLiteral("x"),
+                               QStringLiteral("secondary"), filterCard);
     clear_->setObjectName(QStringLiteral("clearFilters"));
     clear_->hide();
     grid->addWidget(clear_, 1, 3, Qt::AlignLeft | Qt::AlignBottom);
@@ -245,7 +245,7 @@ ComplianceScreen::ComplianceScreen(const frame::ScreenContext& context, Complian
 
     // The list.
     QVBoxLayout* body = nullptr;
-    auto* card = makeCard(QStringLiteral("Truck Service Status"), &body, this);
+    auto* card = frame::makeCard(QStringLiteral("Truck Service Status"), &body, this);
     model_ = new frame::RecordTableModel(columns(), this);
     table_ = new frame::DataTable(look, card);
     table_->setObjectName(QStringLiteral("complianceTable"));
@@ -273,7 +273,7 @@ ComplianceScreen::ComplianceScreen(const frame::ScreenContext& context, Complian
     panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     panel_->setObjectName(QStringLiteral("recordServicePanel"));
     panel_->setTitle(QStringLiteral("Record Service"));
-    form_ = makePanelForm(look, QStringLiteral("Record Service"));
+    form_ = frame::makePanelForm(look, QStringLiteral("Record Service"));
     form_.submit->setObjectName(QStringLiteral("submitService"));
     auto* info = new QFrame;
     info->setProperty("role", QStringLiteral("panel"));
@@ -408,7 +408,7 @@ void ComplianceScreen::submitService() {
                     QStringLiteral("Failed to record service")},
                    // The truck's odometer and schedule change with it.
                    {kResource, QStringLiteral("trucks")}, [this]() { panel_->close(); });
-    showSaving(form_, reply);
+    frame::showSaving(form_, reply);
 }
 
 }  // namespace brenmoor::screens

@@ -2,10 +2,10 @@
 
 #include "frame/controls/floating_widgets.h"
 #include "frame/controls/record_table_model.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/screen_context.h"
 #include "screens/compliance/compliance_rows.h"
 #include "screens/compliance/compliance_service.h"
-#include "screens/fleet/fleet_ui.h"
 
 #include <QJsonObject>
 #include <QWidget>
@@ -79,7 +79,7 @@ private:
     frame::ExportButton* export_;
 
     frame::SidePanel* panel_;
-    PanelForm form_;
+    frame::PanelForm form_;
     QLabel* infoTruck_;
     QLabel* infoMake_;
     QLabel* infoOdometer_;

@@ -40,7 +40,7 @@ RateOverridesList::RateOverridesList(const frame::ScreenContext& context, FleetS
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QVBoxLayout* overrideBody = nullptr;
-    auto* overrideCard = makeCard(QString(), &overrideBody, this);
+    auto* overrideCard = frame::makeCard(QString(), &overrideBody, this);
     auto* overrideHead = new QHBoxLayout;
     overrideHead->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
     auto* titles = new QVBoxLayout;
@@ -52,8 +52,9 @@ RateOverridesList::RateOverridesList(const frame::ScreenContext& context, FleetS
                                        "the global Rate/KM for those models."),
                         QStringLiteral("muted")));
     overrideHead->addLayout(titles, 1);
-    auto* create = makeButton(look, QStringLiteral("New Override Rate"), QStringLiteral("plus"),
-                              QStringLiteral("primary"), overrideCard);
+    auto* create =
+        frame::makeButton(look, QStringLiteral("New Override Rate"), QStringLiteral("plus"),
+                          QStringLiteral("primary"), overrideCard);
     connect(create, &QPushButton::clicked, this, [this]() { openOverride({}); });
     overrideHead->addWidget(create, 0, Qt::AlignTop);
     overrideBody->addLayout(overrideHead);
@@ -65,7 +66,7 @@ RateOverridesList::RateOverridesList(const frame::ScreenContext& context, FleetS
 
     // Override panel.
     overridePanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
-    overrideForm_ = makePanelForm(look, QStringLiteral("Create Override"));
+    overrideForm_ = frame::makePanelForm(look, QStringLiteral("Create Override"));
     overrideName_ = new QLineEdit;
     overrideName_->setPlaceholderText(QStringLiteral("e.g. New Sino Rate"));
     overrideRate_ = new QLineEdit;
@@ -117,7 +118,7 @@ void RateOverridesList::showOverrides() {
             return;
         }
     }
-    const QJsonArray list = jsonOf(overrides_->data()).toArray();
+    const QJsonArray list = frame::jsonOf(overrides_->data()).toArray();
     if (list.isEmpty()) {
         overrideRows_->addWidget(new frame::EmptyState(
             context_.look, QStringLiteral("No rate overrides yet"),
@@ -196,7 +197,7 @@ QWidget* RateOverridesList::overrideRow(const QJsonObject& rateOverride) {
                               metrics::kSpaceMd);
         m->setSpacing(metrics::kSpaceSm);
         const QJsonArray free =
-            SettingsRules::unattachedBrands(jsonOf(brands_->data()).toArray(), rateOverride);
+            SettingsRules::unattachedBrands(frame::jsonOf(brands_->data()).toArray(), rateOverride);
         if (!free.isEmpty())
             m->addWidget(attachRow(rateOverride));
         m->addWidget(
@@ -223,8 +224,8 @@ QWidget* RateOverridesList::attachRow(const QJsonObject& rateOverride) {
     l->setContentsMargins(0, 0, 0, metrics::kSpaceSm);
     l->setSpacing(metrics::kSpaceSm);
     if (attaching_ != id) {
-        auto* start = makeButton(context_.look, QStringLiteral(" Attach Truck Brand"),
-                                 QStringLiteral("plus"), QStringLiteral("secondary"), row);
+        auto* start = frame::makeButton(context_.look, QStringLiteral(" Attach Truck Brand"),
+                                        QStringLiteral("plus"), QStringLiteral("secondary"), row);
         connect(start, &QPushButton::clicked, this, [this, id]() {
             attaching_ = id;
             showOverrides();
@@ -236,7 +237,7 @@ QWidget* RateOverridesList::attachRow(const QJsonObject& rateOverride) {
     auto* choice = new QComboBox(row);
     choice->addItem(QStringLiteral("Select truck brand..."), qint64(0));
     for (const QJsonValue& b :
-         SettingsRules::unattachedBrands(jsonOf(brands_->data()).toArray(), rateOverride))
+         SettingsRules::unattachedBrands(frame::jsonOf(brands_->data()).toArray(), rateOverride))
         choice->addItem(b.toObject().value(QLatin1String("name")).toString(),
                         frame::recordId(b.toObject()));
     choice->setMinimumWidth(240);
@@ -317,7 +318,7 @@ void RateOverridesList::openOverride(const QJsonObject& rateOverride) {
         delete item;
     }
     ticks_.clear();
-    const QJsonArray brands = jsonOf(brands_->data()).toArray();
+    const QJsonArray brands = frame::jsonOf(brands_->data()).toArray();
     brandTicks_->setVisible(creating && !brands.isEmpty());
     if (creating && !brands.isEmpty()) {
         ticks->addWidget(

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
-#include "screens/fleet/fleet_ui.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -50,7 +50,7 @@ private:
 
     frame::FloatingWidgets floating_;
     frame::SidePanel* overridePanel_ = nullptr;
-    PanelForm overrideForm_;
+    frame::PanelForm overrideForm_;
     QLineEdit* overrideName_ = nullptr;
     QLineEdit* overrideRate_ = nullptr;
     QLineEdit* overrideDescription_ = nullptr;

@@ -36,7 +36,7 @@ SettingsList::SettingsList(const frame::ScreenContext& context, FleetService ser
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QVBoxLayout* body = nullptr;
-    layout->addWidget(makeCard(QStringLiteral("Settings"), &body, this));
+    layout->addWidget(frame::makeCard(QStringLiteral("Settings"), &body, this));
     settingRows_ = new QVBoxLayout;
     settingRows_->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, metrics::kSpaceSm);
     settingRows_->setSpacing(metrics::kSpaceSm);
@@ -45,7 +45,7 @@ SettingsList::SettingsList(const frame::ScreenContext& context, FleetService ser
     // Setting panel.
     settingPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     settingPanel_->setTitle(QStringLiteral("Edit Setting"));
-    settingForm_ = makePanelForm(look, QStringLiteral("Update Setting"));
+    settingForm_ = frame::makePanelForm(look, QStringLiteral("Update Setting"));
     auto* about = new QFrame;
     about->setProperty("role", QStringLiteral("panel"));
     auto* aboutLayout = new QVBoxLayout(about);
@@ -90,7 +90,7 @@ void SettingsList::showSettings() {
         }
         return;
     }
-    const QJsonArray list = jsonOf(settings_->data()).toArray();
+    const QJsonArray list = frame::jsonOf(settings_->data()).toArray();
     if (list.isEmpty()) {
         settingRows_->addWidget(new frame::EmptyState(
             context_.look, QStringLiteral("No settings configured"),

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
-#include "screens/fleet/fleet_ui.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -47,7 +47,7 @@ private:
 
     frame::FloatingWidgets floating_;
     frame::SidePanel* settingPanel_ = nullptr;
-    PanelForm settingForm_;
+    frame::PanelForm settingForm_;
     QLabel* settingName_ = nullptr;
     QLabel* settingDescription_ = nullptr;
     QLineEdit* settingValue_ = nullptr;

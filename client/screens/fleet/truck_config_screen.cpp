@@ -84,10 +84,10 @@ TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, FleetS
 
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(metrics::kSpaceSm);
-    modelsTab_ = makeButton(look, QStringLiteral("Models"), QStringLiteral("truck"),
-                            QStringLiteral("primary"), this);
-    brandsTab_ = makeButton(look, QStringLiteral("Brands"), QStringLiteral("boxes"),
-                            QStringLiteral("secondary"), this);
+    modelsTab_ = frame::makeButton(look, QStringLiteral("Models"), QStringLiteral("truck"),
+                                   QStringLiteral("primary"), this);
+    brandsTab_ = frame::makeButton(look, QStringLiteral("Brands"), QStringLiteral("boxes"),
+                                   QStringLiteral("secondary"), this);
     tabs->addWidget(modelsTab_);
     tabs->addWidget(brandsTab_);
     tabs->addStretch(1);
@@ -111,13 +111,13 @@ TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, FleetS
 
     // Model dialog.
     modelPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
-    modelForm_ = makePanelForm(look, QStringLiteral("Create Model"));
+    modelForm_ = frame::makePanelForm(look, QStringLiteral("Create Model"));
     modelName_ = new QLineEdit;
     modelName_->setPlaceholderText(QStringLiteral("e.g., F&V"));
     modelSlug_ = new QLineEdit;
     modelSlug_->setPlaceholderText(QStringLiteral("e.g., fnv"));
-    modelFuel_ = makeSelect({{QStringLiteral("Brewery"), QStringLiteral("brewery")},
-                             {QStringLiteral("Yard"), QStringLiteral("yard")}});
+    modelFuel_ = frame::makeSelect({{QStringLiteral("Brewery"), QStringLiteral("brewery")},
+                                    {QStringLiteral("Yard"), QStringLiteral("yard")}});
     modelActive_ = new QCheckBox(QStringLiteral("Active"));
     modelFields_.insert(QStringLiteral("name"),
                         new frame::FormField(QStringLiteral("Name"), true, modelName_));
@@ -141,13 +141,13 @@ TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, FleetS
 
     // Brand dialog.
     brandPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
-    brandForm_ = makePanelForm(look, QStringLiteral("Create Brand"));
+    brandForm_ = frame::makePanelForm(look, QStringLiteral("Create Brand"));
     brandName_ = new QLineEdit;
     brandName_->setPlaceholderText(QStringLiteral("e.g., Hino"));
-    brandModel_ = makeSelect({{QStringLiteral("None"), qint64(0)}});
-    brandFuel_ = makeSelect({{QStringLiteral("None (inherit from model)"), QString()},
-                             {QStringLiteral("Brewery"), QStringLiteral("brewery")},
-                             {QStringLiteral("Yard"), QStringLiteral("yard")}});
+    brandModel_ = frame::makeSelect({{QStringLiteral("None"), qint64(0)}});
+    brandFuel_ = frame::makeSelect({{QStringLiteral("None (inherit from model)"), QString()},
+                                    {QStringLiteral("Brewery"), QStringLiteral("brewery")},
+                                    {QStringLiteral("Yard"), QStringLiteral("yard")}});
     brandInterval_ = new QLineEdit;
     brandInterval_->setPlaceholderText(QStringLiteral("e.g., 10000"));
     brandActive_ = new QCheckBox(QStringLiteral("Active"));
@@ -216,17 +216,18 @@ QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {
     p.search->addAction(look.icon(QStringLiteral("search")), QLineEdit::LeadingPosition);
     p.search->setClearButtonEnabled(true);
     filters->addWidget(p.search, 3);
-    p.status = makeSelect({{QStringLiteral("All Status"), QString()},
-                           {QStringLiteral("Active"), QStringLiteral("active")},
-                           {QStringLiteral("Inactive"), QStringLiteral("inactive")}},
-                          filterCard);
+    p.status = frame::makeSelect({{QStringLiteral("All Status"), QString()},
+                                  {QStringLiteral("Active"), QStringLiteral("active")},
+                                  {QStringLiteral("Inactive"), QStringLiteral("inactive")}},
+                                 filterCard);
     filters->addWidget(p.status, 1);
     auto* refresh = new frame::RefreshButton(look, filterCard);
     // The button re-fetches the queries it is given: one request each.
     refresh->addQuery(p.query);
     filters->addWidget(refresh);
-    auto* add = makeButton(look, models ? QStringLiteral("Add Model") : QStringLiteral("Add Brand"),
-                           QStringLiteral("plus"), QStringLiteral("primary"), filterCard);
+    auto* add =
+        frame::makeButton(look, models ? QStringLiteral("Add Model") : QStringLiteral("Add Brand"),
+                          QStringLiteral("plus"), QStringLiteral("primary"), filterCard);
     connect(add, &QPushButton::clicked, this,
             [this, tab]() { tab == Tab::Models ? openModel({}) : openBrand({}); });
     filters->addWidget(add);
@@ -279,8 +280,8 @@ QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {
                     nullptr, frame::ColumnKind::Actions}};
     }
     QVBoxLayout* body = nullptr;
-    auto* card = makeCard(models ? QStringLiteral("Truck Models") : QStringLiteral("Truck Brands"),
-                          &body, page);
+    auto* card = frame::makeCard(
+        models ? QStringLiteral("Truck Models") : QStringLiteral("Truck Brands"), &body, page);
     p.model = new frame::RecordTableModel(columns, this);
     p.table = new frame::DataTable(look, card);
     p.table->setModel(p.model);
@@ -423,9 +424,9 @@ void TruckConfigScreen::openModel(const QJsonObject& model) {
         model.isEmpty() ? TruckModelValues{} : TruckModelForm::fromRecord(model);
     modelName_->setText(v.name);
     modelSlug_->setText(v.slug);
-    selectValue(modelFuel_, v.defaultFuelSource);
+    frame::selectValue(modelFuel_, v.defaultFuelSource);
     modelActive_->setChecked(v.isActive);
-    showFieldErrors(modelFields_, {});
+    frame::showFieldErrors(modelFields_, {});
     const bool adding = editingModel_ == 0;
     modelPanel_->setTitle(adding ? QStringLiteral("Add Truck Model")
                                  : QStringLiteral("Edit Truck Model"));
@@ -442,8 +443,8 @@ void TruckConfigScreen::submitModel() {
     v.slug = modelSlug_->text();
     v.defaultFuelSource = modelFuel_->currentData().toString();
     v.isActive = modelActive_->isChecked();
-    const FieldErrors errors = TruckModelForm::validate(v);
-    showFieldErrors(modelFields_, errors);
+    const frame::FieldErrors errors = TruckModelForm::validate(v);
+    frame::showFieldErrors(modelFields_, errors);
     if (!errors.isEmpty())
         return;
     const bool adding = editingModel_ == 0;
@@ -461,7 +462,7 @@ void TruckConfigScreen::submitModel() {
                        modelSlug_->clear();
                        modelPanel_->close();
                    });
-    showSaving(modelForm_, reply);
+    frame::showSaving(modelForm_, reply);
 }
 
 void TruckConfigScreen::fillBrandModels() {
@@ -472,7 +473,7 @@ void TruckConfigScreen::fillBrandModels() {
         const QJsonObject model = m.toObject();
         brandModel_->addItem(model.value(QLatin1String("name")).toString(), frame::recordId(model));
     }
-    selectValue(brandModel_, chosen != 0 ? chosen : wantedBrandModel_);
+    frame::selectValue(brandModel_, chosen != 0 ? chosen : wantedBrandModel_);
 }
 
 void TruckConfigScreen::openBrand(const QJsonObject& brand) {
@@ -490,11 +491,11 @@ void TruckConfigScreen::openBrand(const QJsonObject& brand) {
                                  .toString(),
                              v.modelId);
     }
-    selectValue(brandModel_, v.modelId);
-    selectValue(brandFuel_, v.fuelSource);
+    frame::selectValue(brandModel_, v.modelId);
+    frame::selectValue(brandFuel_, v.fuelSource);
     brandInterval_->setText(v.serviceInterval);
     brandActive_->setChecked(v.isActive);
-    showFieldErrors(brandFields_, {});
+    frame::showFieldErrors(brandFields_, {});
     const bool adding = editingBrand_ == 0;
     brandPanel_->setTitle(adding ? QStringLiteral("Add Truck Brand")
                                  : QStringLiteral("Edit Truck Brand"));
@@ -512,8 +513,8 @@ void TruckConfigScreen::submitBrand() {
     v.fuelSource = brandFuel_->currentData().toString();
     v.serviceInterval = brandInterval_->text();
     v.isActive = brandActive_->isChecked();
-    const FieldErrors errors = TruckBrandForm::validate(v);
-    showFieldErrors(brandFields_, errors);
+    const frame::FieldErrors errors = TruckBrandForm::validate(v);
+    frame::showFieldErrors(brandFields_, errors);
     if (!errors.isEmpty())
         return;
     const bool adding = editingBrand_ == 0;
@@ -530,7 +531,7 @@ void TruckConfigScreen::submitBrand() {
                        brandInterval_->clear();
                        brandPanel_->close();
                    });
-    showSaving(brandForm_, reply);
+    frame::showSaving(brandForm_, reply);
 }
 
 }  // namespace brenmoor::screens

@@ -2,10 +2,10 @@
 
 #include "frame/controls/floating_widgets.h"
 #include "frame/controls/form_field.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/list/row_action.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/fleet/truck_model_form.h"
 
 #include <QJsonObject>
@@ -84,7 +84,7 @@ private:
     frame::Query* activeModels_;
 
     frame::SidePanel* modelPanel_;
-    PanelForm modelForm_;
+    frame::PanelForm modelForm_;
     QMap<QString, frame::FormField*> modelFields_;
     QLineEdit* modelName_;
     QLineEdit* modelSlug_;
@@ -93,7 +93,7 @@ private:
     qint64 editingModel_ = 0;
 
     frame::SidePanel* brandPanel_;
-    PanelForm brandForm_;
+    frame::PanelForm brandForm_;
     QMap<QString, frame::FormField*> brandFields_;
     QLineEdit* brandName_;
     QComboBox* brandModel_;

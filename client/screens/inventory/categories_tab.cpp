@@ -53,15 +53,15 @@ CategoriesTab::CategoriesTab(const frame::ScreenContext& context, InventoryServi
     auto* refresh = new frame::RefreshButton(look, this);
     refresh->addQuery(query_);
     bar->addWidget(refresh);
-    auto* add = makeButton(look, QStringLiteral("Add Category"), QStringLiteral("plus"),
-                           QStringLiteral("primary"), this);
+    auto* add = frame::makeButton(look, QStringLiteral("Add Category"), QStringLiteral("plus"),
+                                  QStringLiteral("primary"), this);
     add->setObjectName(QStringLiteral("addCategory"));
     bar->addWidget(add);
     layout->addLayout(bar);
     connect(add, &QPushButton::clicked, this, [this]() { openCategory({}); });
 
     QVBoxLayout* body = nullptr;
-    auto* card = makeCard(QStringLiteral("Inventory Categories"), &body, this);
+    auto* card = frame::makeCard(QStringLiteral("Inventory Categories"), &body, this);
     grid_ = new QWidget(card);
     gridLayout_ = new QGridLayout(grid_);
     gridLayout_->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceSm, metrics::kSpaceXl,
@@ -81,7 +81,7 @@ CategoriesTab::CategoriesTab(const frame::ScreenContext& context, InventoryServi
     connect(query_, &frame::Query::changed, this, &CategoriesTab::showCategories);
 
     panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
-    form_ = makePanelForm(look, QStringLiteral("Create Category"));
+    form_ = frame::makePanelForm(look, QStringLiteral("Create Category"));
     name_ = new QLineEdit;
     name_->setObjectName(QStringLiteral("categoryName"));
     name_->setPlaceholderText(QStringLiteral("e.g., Tyres"));
@@ -110,7 +110,7 @@ void CategoriesTab::showCategories() {
         card->deleteLater();
     cards_.clear();
     const QJsonArray categories =
-        query_->hasData() ? jsonOf(query_->data()).toArray() : QJsonArray();
+        query_->hasData() ? frame::jsonOf(query_->data()).toArray() : QJsonArray();
     int index = 0;
     for (const QJsonValue& value : categories) {
         QWidget* card = cardFor(value.toObject());
@@ -213,8 +213,8 @@ void CategoriesTab::openCategory(const QJsonObject& category) {
 
 void CategoriesTab::submit() {
     const CategoryValues v{name_->text(), description_->toPlainText()};
-    const FieldErrors errors = CategoryForm::validate(v);
-    nameField_->setError(messageFor(errors, QStringLiteral("name")));
+    const frame::FieldErrors errors = CategoryForm::validate(v);
+    nameField_->setError(frame::messageFor(errors, QStringLiteral("name")));
     if (!errors.isEmpty())
         return;
     const bool adding = editingId_ == 0;
@@ -225,7 +225,7 @@ void CategoriesTab::submit() {
                     adding ? QStringLiteral("Failed to create category")
                            : QStringLiteral("Failed to update category")},
                    {QStringLiteral("inventory-categories")}, [this]() { panel_->close(); });
-    showSaving(form_, reply);
+    frame::showSaving(form_, reply);
 }
 
 void CategoriesTab::toggle(const QJsonObject& category) {

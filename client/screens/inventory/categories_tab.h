@@ -1,8 +1,8 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/screen_context.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/inventory/inventory_service.h"
 
 #include <QJsonArray>
@@ -55,7 +55,7 @@ private:
     QList<QWidget*> cards_;
 
     frame::SidePanel* panel_;
-    PanelForm form_;
+    frame::PanelForm form_;
     frame::FormField* nameField_;
     QLineEdit* name_;
     QPlainTextEdit* description_;

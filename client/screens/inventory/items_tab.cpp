@@ -5,9 +5,9 @@
 #include "frame/controls/look.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/list_screen.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/inventory/inventory_cells.h"
 #include "screens/inventory/inventory_labels.h"
 
@@ -139,8 +139,8 @@ ItemsTab::ItemsTab(const frame::ScreenContext& context, InventoryService service
     auto* refresh = new frame::RefreshButton(look, this);
     refresh->addQuery(query());
     list_->addWidget(frame::ListScreen::Slot::FilterBarEnd, refresh);
-    auto* add = makeButton(look, QStringLiteral("Add Item"), QStringLiteral("plus"),
-                           QStringLiteral("primary"), this);
+    auto* add = frame::makeButton(look, QStringLiteral("Add Item"), QStringLiteral("plus"),
+                                  QStringLiteral("primary"), this);
     add->setObjectName(QStringLiteral("addItem"));
     list_->addWidget(frame::ListScreen::Slot::FilterBarEnd, add);
     connect(add, &QPushButton::clicked, this, &ItemsTab::addRequested);

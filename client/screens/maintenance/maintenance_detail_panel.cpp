@@ -1,10 +1,10 @@
 #include "screens/maintenance/maintenance_detail_panel.h"
 
 #include "frame/controls/look.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/side_panel.h"
 #include "frame/controls/status_badge.h"
 #include "frame/format/formatters.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/maintenance/maintenance_labels.h"
 #include "shell/metrics.h"
 
@@ -29,7 +29,7 @@ QWidget* repairBadge(const frame::Look& look, const QString& status) {
     auto* badge = new frame::StatusBadge;
     badge->setToneTable({{text, MaintenanceLabels::badgeTone(status)}});
     badge->setStatus(text);
-    return cellRow({mark, badge});
+    return frame::cellRow({mark, badge});
 }
 
 }  // namespace
@@ -105,8 +105,8 @@ void MaintenanceDetailPanel::open(const QJsonObject& record) {
         if (!member(key).isEmpty())
             add(QLatin1String(label), text(member(key)));
     }
-    auto* edit = makeButton(look, QStringLiteral("Edit Record"), QStringLiteral("pencil"),
-                            QStringLiteral("primary"), content);
+    auto* edit = frame::makeButton(look, QStringLiteral("Edit Record"), QStringLiteral("pencil"),
+                                   QStringLiteral("primary"), content);
     edit->setObjectName(QStringLiteral("editFromDetail"));
     connect(edit, &QPushButton::clicked, this, [this]() {
         const QJsonObject shown = record_;

@@ -37,11 +37,11 @@ MaintenanceRecordEditor::MaintenanceRecordEditor(const frame::ScreenContext& con
     const frame::Look& look = context.look;
     panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     panel_->setObjectName(QStringLiteral("recordPanel"));
-    form_ = makePanelForm(look, QStringLiteral("Create Record"));
+    form_ = frame::makePanelForm(look, QStringLiteral("Create Record"));
     form_.submit->setObjectName(QStringLiteral("submitRecord"));
-    truck_ = makeSelect({{QStringLiteral("Select truck"), qint64(0)}});
+    truck_ = frame::makeSelect({{QStringLiteral("Select truck"), qint64(0)}});
     truck_->setObjectName(QStringLiteral("recordTruck"));
-    reason_ = makeSelect({{QStringLiteral("Select reason (optional)"), qint64(0)}});
+    reason_ = frame::makeSelect({{QStringLiteral("Select reason (optional)"), qint64(0)}});
     reason_->setObjectName(QStringLiteral("recordReason"));
     logDate_ = new QLineEdit;
     logDate_->setObjectName(QStringLiteral("recordLogDate"));
@@ -55,7 +55,7 @@ MaintenanceRecordEditor::MaintenanceRecordEditor(const frame::ScreenContext& con
     QList<QPair<QString, QVariant>> statuses;
     for (const auto& [value, label] : MaintenanceLabels::repairStatuses())
         statuses.append({label, value});
-    status_ = makeSelect(statuses);
+    status_ = frame::makeSelect(statuses);
     status_->setObjectName(QStringLiteral("recordStatus"));
     location_ = new QLineEdit;
     location_->setPlaceholderText(QStringLiteral("e.g., Lagos Workshop"));
@@ -111,7 +111,7 @@ void MaintenanceRecordEditor::fillTruckChoices() {
         const QJsonObject truck = t.toObject();
         truck_->addItem(MaintenanceLabels::truckLine(truck), frame::recordId(truck));
     }
-    selectValue(truck_, chosen);
+    frame::selectValue(truck_, chosen);
 }
 
 void MaintenanceRecordEditor::fillReasonChoices() {
@@ -124,7 +124,7 @@ void MaintenanceRecordEditor::fillReasonChoices() {
             reason_->addItem(reason.value(QLatin1String("reason")).toString(),
                              frame::recordId(reason));
     }
-    selectValue(reason_, chosen);
+    frame::selectValue(reason_, chosen);
 }
 
 void MaintenanceRecordEditor::open(const QJsonObject& record) {
@@ -133,19 +133,19 @@ void MaintenanceRecordEditor::open(const QJsonObject& record) {
         record.isEmpty() ? MaintenanceRecordValues{} : MaintenanceRecordForm::fromRecord(record);
     fillTruckChoices();
     fillReasonChoices();
-    selectValue(truck_, v.truckId);
-    selectValue(reason_, v.reasonId);
+    frame::selectValue(truck_, v.truckId);
+    frame::selectValue(reason_, v.reasonId);
     // A reason switched off since is not offered, but the record keeps it unless changed.
     keptReason_ = (v.reasonId != 0 && reason_->findData(v.reasonId) < 0) ? v.reasonId : 0;
     logDate_->setText(v.logDate);
     backDate_->setText(v.backToServiceDate);
     cost_->setText(v.cost);
-    selectValue(status_, v.repairStatus);
+    frame::selectValue(status_, v.repairStatus);
     location_->setText(v.location);
     complaint_->setPlainText(v.complaint);
     artisan_->setText(v.artisanName);
     remark_->setPlainText(v.remark);
-    showFieldErrors(fields_, {});
+    frame::showFieldErrors(fields_, {});
     const bool adding = editing_ == 0;
     panel_->setTitle(adding ? QStringLiteral("Add Maintenance Record")
                             : QStringLiteral("Edit Maintenance Record"));
@@ -173,8 +173,8 @@ MaintenanceRecordValues MaintenanceRecordEditor::typed() const {
 
 void MaintenanceRecordEditor::submit() {
     const MaintenanceRecordValues v = typed();
-    const FieldErrors errors = MaintenanceRecordForm::validate(v);
-    showFieldErrors(fields_, errors);
+    const frame::FieldErrors errors = MaintenanceRecordForm::validate(v);
+    frame::showFieldErrors(fields_, errors);
     if (!errors.isEmpty())
         return;
     const bool adding = editing_ == 0;
@@ -185,7 +185,7 @@ void MaintenanceRecordEditor::submit() {
                     adding ? QStringLiteral("Failed to create maintenance record")
                            : QStringLiteral("Failed to update maintenance record")},
                    staleLists(), [this]() { panel_->close(); });
-    showSaving(form_, reply);
+    frame::showSaving(form_, reply);
 }
 
 }  // namespace brenmoor::screens

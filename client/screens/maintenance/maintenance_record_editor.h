@@ -1,8 +1,8 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/screen_context.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/maintenance/maintenance_record_form.h"
 #include "screens/maintenance/maintenance_service.h"
 
@@ -52,7 +52,7 @@ private:
     frame::Query* reasons_;
     frame::FloatingWidgets floating_;
     frame::SidePanel* panel_;
-    PanelForm form_;
+    frame::PanelForm form_;
     QMap<QString, frame::FormField*> fields_;
     QComboBox* truck_;
     QComboBox* reason_;

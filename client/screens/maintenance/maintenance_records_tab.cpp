@@ -3,11 +3,11 @@
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/record_actions.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/format/formatters.h"
 #include "frame/format/json_fields.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/list_screen.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/maintenance/maintenance_detail_panel.h"
 #include "screens/maintenance/maintenance_labels.h"
 #include "screens/maintenance/maintenance_record_editor.h"
@@ -92,8 +92,8 @@ MaintenanceRecordsTab::MaintenanceRecordsTab(const frame::ScreenContext& context
     layout->setSpacing(metrics::kSpaceLg);
     auto* bar = new QHBoxLayout;
     bar->addStretch(1);
-    auto* add = makeButton(context.look, QStringLiteral("Add Maintenance Record"),
-                           QStringLiteral("plus"), QStringLiteral("primary"), this);
+    auto* add = frame::makeButton(context.look, QStringLiteral("Add Maintenance Record"),
+                                  QStringLiteral("plus"), QStringLiteral("primary"), this);
     add->setObjectName(QStringLiteral("addRecord"));
     bar->addWidget(add);
     layout->addLayout(bar);

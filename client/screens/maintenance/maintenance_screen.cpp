@@ -6,7 +6,7 @@
 #include "frame/controls/page_header.h"
 #include "frame/controls/record_actions.h"
 #include "frame/controls/refresh_button.h"
-#include "screens/fleet/fleet_ui.h"
+#include "frame/controls/screen_blocks.h"
 #include "screens/maintenance/maintenance_records_tab.h"
 #include "screens/maintenance/off_road_reasons_tab.h"
 #include "shell/metrics.h"
@@ -44,11 +44,12 @@ MaintenanceScreen::MaintenanceScreen(const frame::ScreenContext& context,
 
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(metrics::kSpaceSm);
-    recordsTab_ = makeButton(look, QStringLiteral("Maintenance Records"), QStringLiteral("wrench"),
-                             QStringLiteral("primary"), this);
+    recordsTab_ = frame::makeButton(look, QStringLiteral("Maintenance Records"),
+                                    QStringLiteral("wrench"), QStringLiteral("primary"), this);
     recordsTab_->setObjectName(QStringLiteral("recordsTab"));
-    reasonsTab_ = makeButton(look, QStringLiteral("Off-Road Reasons"),
-                             QStringLiteral("triangle-alert"), QStringLiteral("secondary"), this);
+    reasonsTab_ =
+        frame::makeButton(look, QStringLiteral("Off-Road Reasons"),
+                          QStringLiteral("triangle-alert"), QStringLiteral("secondary"), this);
     reasonsTab_->setObjectName(QStringLiteral("reasonsTab"));
     tabs->addWidget(recordsTab_);
     tabs->addWidget(reasonsTab_);

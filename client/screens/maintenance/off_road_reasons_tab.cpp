@@ -45,8 +45,8 @@ OffRoadReasonsTab::OffRoadReasonsTab(const frame::ScreenContext& context,
     layout->setSpacing(metrics::kSpaceLg);
     auto* bar = new QHBoxLayout;
     bar->addStretch(1);
-    auto* add = makeButton(look, QStringLiteral("Add Off-Road Reason"), QStringLiteral("plus"),
-                           QStringLiteral("primary"), this);
+    auto* add = frame::makeButton(look, QStringLiteral("Add Off-Road Reason"),
+                                  QStringLiteral("plus"), QStringLiteral("primary"), this);
     add->setObjectName(QStringLiteral("addReason"));
     connect(add, &QPushButton::clicked, this, [this]() { open({}); });
     bar->addWidget(add);
@@ -64,7 +64,7 @@ OffRoadReasonsTab::OffRoadReasonsTab(const frame::ScreenContext& context,
 
     panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     panel_->setObjectName(QStringLiteral("reasonPanel"));
-    form_ = makePanelForm(look, QStringLiteral("Create Reason"));
+    form_ = frame::makePanelForm(look, QStringLiteral("Create Reason"));
     form_.submit->setObjectName(QStringLiteral("submitReason"));
     name_ = new QLineEdit;
     name_->setObjectName(QStringLiteral("reasonName"));
@@ -96,7 +96,8 @@ void OffRoadReasonsTab::showReasons() {
     }
     const QJsonArray rows = frame::answerRows(reasons_->data());
     for (int i = 0; i < rows.size(); ++i)
-        gridLayout_->addWidget(cardFor(rows.at(i).toObject()), i / kReasonColumns, i % kReasonColumns);
+        gridLayout_->addWidget(cardFor(rows.at(i).toObject()), i / kReasonColumns,
+                               i % kReasonColumns);
     for (int c = 0; c < kReasonColumns; ++c)
         gridLayout_->setColumnStretch(c, 1);
 }
@@ -119,9 +120,10 @@ QWidget* OffRoadReasonsTab::cardFor(const QJsonObject& reason) {
     if (!description.isEmpty())
         body->addWidget(MaintenanceDetailPanel::item(QStringLiteral("Description"),
                                                      MaintenanceDetailPanel::text(description)));
-    auto* status = makeButton(look, active ? QStringLiteral("Active") : QStringLiteral("Inactive"),
-                              active ? QStringLiteral("circle-check") : QStringLiteral("circle-x"),
-                              QStringLiteral("secondary"), card);
+    auto* status =
+        frame::makeButton(look, active ? QStringLiteral("Active") : QStringLiteral("Inactive"),
+                          active ? QStringLiteral("circle-check") : QStringLiteral("circle-x"),
+                          QStringLiteral("secondary"), card);
     status->setObjectName(QStringLiteral("reasonStatus"));
     status->setIcon(look.icon(active ? QStringLiteral("circle-check") : QStringLiteral("circle-x"),
                               active ? QStringLiteral("green") : QStringLiteral("text-muted")));
@@ -155,7 +157,7 @@ void OffRoadReasonsTab::open(const QJsonObject& reason) {
         reason.isEmpty() ? OffRoadReasonValues{} : OffRoadReasonForm::fromRecord(reason);
     name_->setText(v.reason);
     description_->setPlainText(v.description);
-    showFieldErrors(fields_, {});
+    frame::showFieldErrors(fields_, {});
     const bool adding = editing_ == 0;
     panel_->setTitle(adding ? QStringLiteral("Add Off-Road Reason")
                             : QStringLiteral("Edit Off-Road Reason"));
@@ -168,8 +170,8 @@ void OffRoadReasonsTab::open(const QJsonObject& reason) {
 
 void OffRoadReasonsTab::submit() {
     const OffRoadReasonValues v{name_->text(), description_->toPlainText()};
-    const FieldErrors errors = OffRoadReasonForm::validate(v);
-    showFieldErrors(fields_, errors);
+    const frame::FieldErrors errors = OffRoadReasonForm::validate(v);
+    frame::showFieldErrors(fields_, errors);
     if (!errors.isEmpty())
         return;
     const bool adding = editing_ == 0;
@@ -180,7 +182,7 @@ void OffRoadReasonsTab::submit() {
                     adding ? QStringLiteral("Failed to create reason")
                            : QStringLiteral("Failed to update reason")},
                    kReasonLists, [this]() { panel_->close(); });
-    showSaving(form_, reply);
+    frame::showSaving(form_, reply);
 }
 
 void OffRoadReasonsTab::askDelete(qint64 id) {

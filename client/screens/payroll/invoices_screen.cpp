@@ -3,11 +3,11 @@
 #include "frame/controls/busy_button.h"
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/record_actions.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/side_panel.h"
 #include "frame/format/json_fields.h"
 #include "frame/list/list_screen.h"
 #include "frame/output/print_window.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/payroll/invoice_document.h"
 #include "screens/payroll/invoice_form.h"
 #include "screens/payroll/payroll_format.h"
@@ -111,8 +111,8 @@ InvoicesScreen::InvoicesScreen(const frame::ScreenContext& context, PayrollServi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
 
-    auto* create = makeButton(look, QStringLiteral("Create Invoice"), QStringLiteral("plus"),
-                              QStringLiteral("primary"), this);
+    auto* create = frame::makeButton(look, QStringLiteral("Create Invoice"), QStringLiteral("plus"),
+                                     QStringLiteral("primary"), this);
     create->setObjectName(QStringLiteral("createInvoice"));
     list_->addHeaderAction(create);
     connect(create, &QPushButton::clicked, this, [this]() { openForm(); });

@@ -6,12 +6,12 @@
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/number_field.h"
 #include "frame/controls/record_actions.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/side_panel.h"
 #include "frame/format/json_fields.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/list_screen.h"
 #include "frame/output/print_window.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/payroll/payroll_format.h"
 #include "screens/payroll/payroll_labels.h"
 #include "screens/payroll/payslip_document.h"
@@ -138,8 +138,8 @@ PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipK
         list_->controller()->setFilter(QStringLiteral("year"), ok ? QVariant(year) : QVariant());
     });
 
-    auto* create = makeButton(look, QStringLiteral("Create Payslip"), QStringLiteral("plus"),
-                              QStringLiteral("primary"), this);
+    auto* create = frame::makeButton(look, QStringLiteral("Create Payslip"), QStringLiteral("plus"),
+                                     QStringLiteral("primary"), this);
     create->setObjectName(QStringLiteral("createPayslip"));
     list_->addHeaderAction(create);
     connect(create, &QPushButton::clicked, this, [this]() { openForm(); });
@@ -177,7 +177,7 @@ PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipK
                     frame::serviceFetch([people, &kind]() mutable { return people.people(kind); }));
     const auto showPeople = [this]() {
         if (people_->hasData()) {
-            const QJsonValue data = jsonOf(people_->data());
+            const QJsonValue data = frame::jsonOf(people_->data());
             form_->setPeople(data.isArray()
                                  ? data.toArray()
                                  : data.toObject().value(QLatin1String("data")).toArray());
