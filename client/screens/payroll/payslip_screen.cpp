@@ -12,6 +12,7 @@
 #include "frame/list/list_controller.h"
 #include "frame/list/list_screen.h"
 #include "frame/output/print_window.h"
+#include "screens/payroll/draft_actions.h"
 #include "screens/payroll/payroll_format.h"
 #include "screens/payroll/payroll_labels.h"
 #include "screens/payroll/payslip_document.h"
@@ -107,6 +108,7 @@ PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipK
       kind_(kind),
       service_(service),
       actions_(new frame::RecordActions(context, this)),
+      drafts_(new DraftActions(context, actions_, QStringLiteral("Payslip"), staleLists(), this)),
       people_(new frame::Query(&context.cache, this)) {
     const QDate today = context.clock.today();
     setObjectName(kind.name + QStringLiteral("PayslipScreen"));
@@ -252,45 +254,22 @@ void PayslipScreen::save() {
     const QJsonObject body = form_->body();
     ServiceReply* reply =
         id == 0 ? service_.payslipCreate(kind_, body) : service_.payslipUpdate(kind_, id, body);
-    actions_->save(reply, {kind_.saveSuccess, kind_.saveFallback}, staleLists(),
-                   [this]() { closeForm(); });
-    frame::BusyButton* button = form_->saveButton();
-    button->setBusy(true);
-    button->setEnabled(false);
-    reply->finally(button, [button]() {
-        button->setBusy(false);
-        button->setEnabled(true);
-    });
+    drafts_->save(reply, {kind_.saveSuccess, kind_.saveFallback}, form_->saveButton(),
+                  [this]() { closeForm(); });
 }
 
 void PayslipScreen::askFinalize(qint64 id) {
-    if (id == 0)
-        return;
-    frame::ConfirmDialog::ask(
-        context_.look, context_.overlayHost,
-        {QStringLiteral("Finalize Payslip"),
-         QStringLiteral("Finalize this payslip? This cannot be undone."),
-         QStringLiteral("Finalize"), frame::ConfirmKind::Warning},
+    drafts_->askFinalize(
+        id, [this, id]() { return service_.payslipFinalize(kind_, id); },
         [this, id]() {
-            ServiceReply* reply = actions_->run(
-                id, [this, id]() { return service_.payslipFinalize(kind_, id); },
-                {QStringLiteral("Payslip finalized"), QStringLiteral("Failed to finalize")},
-                staleLists());
-            reply->then(this, [this, id](const QJsonValue&) {
-                if (form_->storedId() == id)
-                    closeForm();
-                picked_ = {};
-            });
+            if (form_->storedId() == id)
+                closeForm();
+            picked_ = {};
         });
 }
 
 void PayslipScreen::askDelete(qint64 id) {
-    actions_->confirmThenRun(
-        id,
-        {QStringLiteral("Delete Payslip"), QStringLiteral("Delete this draft payslip?"),
-         QStringLiteral("Delete"), frame::ConfirmKind::Danger},
-        [this, id]() { return service_.payslipDelete(kind_, id); },
-        {QStringLiteral("Payslip deleted"), QStringLiteral("Failed to delete")}, staleLists());
+    drafts_->askDelete(id, [this, id]() { return service_.payslipDelete(kind_, id); });
 }
 
 QString PayslipScreen::printDocument() const {
