@@ -29,6 +29,9 @@ class SummaryCard;
 
 namespace brenmoor::screens {
 
+class TruckBrandEditor;
+class TruckModelEditor;
+
 // Truck Configuration: the truck models (fleet types) and the brands under them, on two tabs.
 class TruckConfigScreen : public QWidget {
     Q_OBJECT
@@ -68,9 +71,6 @@ private:
     QList<frame::RowAction> rowActions(Tab tab, const QJsonObject& record) const;
     void toggle(Tab tab, qint64 id);
     void askDelete(Tab tab, const QJsonObject& record);
-    void submitModel();
-    void submitBrand();
-    void fillBrandModels();
     TabParts& parts(Tab tab) { return tab == Tab::Models ? models_ : brands_; }
 
     frame::ScreenContext context_;
@@ -81,28 +81,8 @@ private:
     QStackedWidget* pages_;
     TabParts models_;
     TabParts brands_;
-    frame::Query* activeModels_;
-
-    frame::SidePanel* modelPanel_;
-    frame::PanelForm modelForm_;
-    QMap<QString, frame::FormField*> modelFields_;
-    QLineEdit* modelName_;
-    QLineEdit* modelSlug_;
-    QComboBox* modelFuel_;
-    QCheckBox* modelActive_;
-    qint64 editingModel_ = 0;
-
-    frame::SidePanel* brandPanel_;
-    frame::PanelForm brandForm_;
-    QMap<QString, frame::FormField*> brandFields_;
-    QLineEdit* brandName_;
-    QComboBox* brandModel_;
-    QComboBox* brandFuel_;
-    QLineEdit* brandInterval_;
-    QCheckBox* brandActive_;
-    qint64 editingBrand_ = 0;
-    qint64 wantedBrandModel_ = 0;
-    frame::FloatingWidgets floating_;
+    TruckModelEditor* modelEditor_;
+    TruckBrandEditor* brandEditor_;
 };
 
 }  // namespace brenmoor::screens
