@@ -1,5 +1,7 @@
 #include "screens/breakages/breakage_entry_screen.h"
 
+#include "screens/breakages/breakage_grid_csv.h"
+
 #include "frame/cache/query_cache.h"
 #include "frame/cache/service_fetch.h"
 #include "frame/controls/data_table.h"
@@ -393,7 +395,7 @@ QString BreakageEntryScreen::exportCsv() {
     const BreakageMode m = model_->mode();
     const std::optional<QString> path =
         frame::writeCsv(context_.downloads, BreakageGrid::fileName(m, week_.week, week_.year),
-                        grid_.csvHeader(m), grid_.csvRows(m));
+                        BreakageGridCsv::header(m), BreakageGridCsv::rows(grid_, m));
     return frame::DownloadNotice::announce(context_.app.notifier, path);
 }
 
