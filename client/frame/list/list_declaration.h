@@ -34,14 +34,16 @@ struct FigureBinding {
     QString status{};
 };
 
-// A filter of the filter bar: a select whose first choice shows everything, or a date typed or
-// picked from the calendar, sent as typed and not at all while blank.
+// A filter of the filter bar: a select whose first choice shows everything; a date typed or
+// picked from the calendar, sent as it changes; or a text or whole number typed, sent once
+// typing pauses. A blank field sends nothing.
 struct ListFilter {
-    enum class Kind { Select, Date };
+    enum class Kind { Select, Date, Text, Number };
     QString name{};  // the query parameter
     QList<QPair<QString, QVariant>> choices{};
     Kind kind = Kind::Select;
-    QString placeholder{};  // a date's, while it is blank
+    QString placeholder{};  // a field's, while it is blank
+    QString label{};        // over the field when the filters stand in a grid
 };
 
 // Everything a list screen is built from; the screen itself adds only its forms and dialogs.
@@ -58,7 +60,7 @@ struct ListDeclaration {
     QList<int> pageSizes{20, 50, 100};  // empty: no page-size select in the bar
     // False: the whole list comes in one answer; the call gets no page or page size.
     bool paged = true;
-    int pageSize = 20;
+    int pageSize = 20;  // 0: the service's own; only the page is sent
     QString pageSizeText = QStringLiteral("%1 per page");  // an entry of the page-size select
     // The page-size select stands beside the page control instead of in the filter bar.
     bool pageSizeInFoot = false;
@@ -74,6 +76,14 @@ struct ListDeclaration {
     // The foot (range, page size and pager) stands only while there is more than one page.
     bool footOnlyWhenPaged = false;
     bool clearButton = true;  // "Clear Filters" ends the filter bar
+    QString clearText = QStringLiteral("Clear Filters");
+    QString clearIcon{};
+    // The clear button shows only while a filter or the search has a value.
+    bool clearOnlyWhenFiltered = false;
+    // Above 0: the filters stand labelled in a grid of this many columns, in a card titled
+    // `filterTitle`, the clear button in the cell after the last; else in one row.
+    int filterColumns = 0;
+    QString filterTitle{};
     QList<FigureBinding> figures;
     QString listTitle{};
     QString emptyTitle{};

@@ -13,6 +13,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace brenmoor::frame {
 
@@ -47,6 +48,9 @@ public:
     QLineEdit* searchBox() const { return search_; }
     QComboBox* filterSelect(const QString& name) const;
     DateField* dateFilter(const QString& name) const;
+    // A date, text or number filter's field.
+    QLineEdit* typedFilter(const QString& name) const;
+    QPushButton* clearButton() const { return clear_; }
     QComboBox* pageSizeSelect() const { return pageSize_; }
     // Null without a range text in the declaration.
     QLabel* rangeLabel() const { return range_; }
@@ -57,6 +61,7 @@ public:
 
     // Where a screen's own widget stands.
     enum class Slot {
+        AboveFilters,    // between the figures and the filter bar
         FilterBarStart,  // first in the filter bar
         FilterBarEnd,    // last before "Clear Filters"
         FootStart,       // first in the foot, left of the page control
@@ -87,8 +92,12 @@ private:
     RefreshButton* refresh_ = nullptr;
     QList<SummaryCard*> cards_;
     QLineEdit* search_ = nullptr;
-    QList<QComboBox*> selects_;  // by the declaration's filters; null for a date
-    QList<DateField*> dates_;    // likewise; null for a select
+    QWidget* filterInput(const QString& name) const;
+    QWidget* makeFilterInput(const ListFilter& filter, QWidget* parent);
+    void buildFilters(QVBoxLayout* layout);
+
+    QVBoxLayout* layout_ = nullptr;
+    QList<QWidget*> inputs_;  // by the declaration's filters
     QComboBox* pageSize_ = nullptr;
     QPushButton* clear_ = nullptr;
     QLabel* range_ = nullptr;

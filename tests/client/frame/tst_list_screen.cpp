@@ -235,6 +235,41 @@ private slots:
         QCOMPARE(started.size(), 1);
     }
 
+    // Typed filters go together once typing pauses; the grid of labelled filters puts the clear
+    // button after the last, shown only while a filter is in force; a list on the service's own
+    // page size sends only the page.
+    void typedFiltersInAGrid() {
+        test::ScreenHarness h(thingsPage, QStringLiteral("superadmin"));
+        frame::ListDeclaration d = thingsList(h.client());
+        using Kind = frame::ListFilter::Kind;
+        d.searchName = QString();
+        d.filters = {
+            {QStringLiteral("make"), {}, Kind::Text, QString(), QStringLiteral("Make")},
+            {QStringLiteral("min_km"), {}, Kind::Number, QString(), QStringLiteral("Min KM")}};
+        d.filterColumns = 4;
+        d.filterTitle = QStringLiteral("Filters");
+        d.clearOnlyWhenFiltered = true;
+        d.pageSizes = {};
+        d.pageSize = 0;
+        frame::ListScreen screen(h.context(), d);
+        QTRY_COMPARE(requests(h), 1);
+        QVERIFY(!h.fake.requests().first().target.contains("per_page"));
+        QVERIFY(h.fake.requests().first().target.contains("page=1"));
+        QVERIFY(screen.clearButton()->isHidden());
+
+        QTest::keyClicks(screen.typedFilter(QStringLiteral("make")), QStringLiteral("Isu"));
+        QTest::keyClicks(screen.typedFilter(QStringLiteral("min_km")), QStringLiteral("50"));
+        QCOMPARE(requests(h), 1);
+        QTRY_COMPARE(requests(h), 2);
+        const QByteArray sent = h.fake.requests().last().target;
+        QVERIFY2(sent.contains("make=Isu") && sent.contains("min_km=50"), sent.constData());
+        QTRY_VERIFY(!screen.clearButton()->isHidden());
+
+        screen.clearButton()->click();
+        QVERIFY(screen.typedFilter(QStringLiteral("make"))->text().isEmpty());
+        QTRY_VERIFY(screen.clearButton()->isHidden());
+    }
+
     // A figure bound to a count the answer lacks shows nothing rather than a page-only figure.
     void figuresFromCounts() {
         test::ScreenHarness h(thingsPage, QStringLiteral("superadmin"));
