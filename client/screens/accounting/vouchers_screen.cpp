@@ -18,6 +18,7 @@
 #include "shell/metrics.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 

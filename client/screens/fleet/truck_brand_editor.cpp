@@ -69,7 +69,7 @@ void TruckBrandEditor::fillModels() {
     const qint64 chosen = brandModel_->currentData().toLongLong();
     brandModel_->clear();
     brandModel_->addItem(QStringLiteral("None"), qint64(0));
-    for (const QJsonValue& m : frame::answerRows(activeModels_->data())) {
+    for (const QJsonValue m : frame::answerRows(activeModels_->data())) {
         const QJsonObject model = m.toObject();
         brandModel_->addItem(model.value(QLatin1String("name")).toString(), frame::recordId(model));
     }

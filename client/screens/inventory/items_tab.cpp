@@ -202,7 +202,7 @@ void ItemsTab::setCategories(const QJsonArray& categories) {
     category->clear();
     category->addItem(QStringLiteral("All Categories"), QVariant());
     QList<QPair<QString, qint64>> named;
-    for (const QJsonValue& value : categories) {
+    for (const QJsonValue value : categories) {
         const QJsonObject c = value.toObject();
         named.append({c.value(QLatin1String("name")).toString(),
                       qint64(c.value(QLatin1String("id")).toDouble())});

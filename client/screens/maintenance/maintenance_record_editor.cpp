@@ -107,7 +107,7 @@ void MaintenanceRecordEditor::fillTruckChoices() {
     const qint64 chosen = truck_->currentData().toLongLong();
     truck_->clear();
     truck_->addItem(QStringLiteral("Select truck"), qint64(0));
-    for (const QJsonValue& t : frame::answerRows(trucks_->data())) {
+    for (const QJsonValue t : frame::answerRows(trucks_->data())) {
         const QJsonObject truck = t.toObject();
         truck_->addItem(MaintenanceLabels::truckLine(truck), frame::recordId(truck));
     }
@@ -118,7 +118,7 @@ void MaintenanceRecordEditor::fillReasonChoices() {
     const qint64 chosen = reason_->currentData().toLongLong();
     reason_->clear();
     reason_->addItem(QStringLiteral("Select reason (optional)"), qint64(0));
-    for (const QJsonValue& r : frame::answerRows(reasons_->data())) {
+    for (const QJsonValue r : frame::answerRows(reasons_->data())) {
         const QJsonObject reason = r.toObject();
         if (reason.value(QLatin1String("is_active")).toBool())
             reason_->addItem(reason.value(QLatin1String("reason")).toString(),
