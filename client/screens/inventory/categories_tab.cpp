@@ -8,6 +8,7 @@
 #include "frame/controls/look.h"
 #include "frame/controls/query_view.h"
 #include "frame/controls/record_actions.h"
+#include "frame/controls/record_cards.h"
 #include "frame/controls/refresh_button.h"
 #include "frame/controls/side_panel.h"
 #include "frame/controls/status_badge.h"
@@ -62,14 +63,11 @@ CategoriesTab::CategoriesTab(const frame::ScreenContext& context, InventoryServi
 
     QVBoxLayout* body = nullptr;
     auto* card = frame::makeCard(QStringLiteral("Inventory Categories"), &body, this);
-    grid_ = new QWidget(card);
-    gridLayout_ = new QGridLayout(grid_);
-    gridLayout_->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceSm, metrics::kSpaceXl,
-                                    metrics::kSpaceLg);
-    gridLayout_->setHorizontalSpacing(metrics::kSpaceLg);
-    gridLayout_->setVerticalSpacing(metrics::kSpaceLg);
-    for (int c = 0; c < kCardsPerRow; ++c)
-        gridLayout_->setColumnStretch(c, 1);
+    grid_ = new frame::RecordCards(
+        kCardsPerRow, [this](const QJsonObject& category) { return cardFor(category); }, card);
+    grid_->grid()->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceSm, metrics::kSpaceXl,
+                                      metrics::kSpaceLg);
+    grid_->grid()->setSpacing(metrics::kSpaceLg);
     body->addWidget(new frame::QueryView(
         look, query_, grid_,
         new frame::EmptyState(look, QStringLiteral("No categories found"),
@@ -105,19 +103,12 @@ CategoriesTab::CategoriesTab(const frame::ScreenContext& context, InventoryServi
     showCategories();
 }
 
+const QList<QWidget*>& CategoriesTab::cards() const {
+    return grid_->cards();
+}
+
 void CategoriesTab::showCategories() {
-    for (QWidget* card : std::as_const(cards_))
-        card->deleteLater();
-    cards_.clear();
-    const QJsonArray categories =
-        query_->hasData() ? frame::jsonOf(query_->data()).toArray() : QJsonArray();
-    int index = 0;
-    for (const QJsonValue& value : categories) {
-        QWidget* card = cardFor(value.toObject());
-        gridLayout_->addWidget(card, index / kCardsPerRow, index % kCardsPerRow);
-        cards_.append(card);
-        ++index;
-    }
+    grid_->setRecords(query_->hasData() ? frame::jsonOf(query_->data()).toArray() : QJsonArray());
 }
 
 QWidget* CategoriesTab::cardFor(const QJsonObject& category) {

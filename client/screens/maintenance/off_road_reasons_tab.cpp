@@ -9,6 +9,7 @@
 #include "frame/controls/look.h"
 #include "frame/controls/query_view.h"
 #include "frame/controls/record_actions.h"
+#include "frame/controls/record_cards.h"
 #include "frame/controls/side_panel.h"
 #include "frame/format/json_fields.h"
 #include "screens/maintenance/maintenance_detail_panel.h"
@@ -17,7 +18,6 @@
 #include "shell/metrics.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -53,10 +53,10 @@ OffRoadReasonsTab::OffRoadReasonsTab(const frame::ScreenContext& context,
     bar->addWidget(add);
     layout->addLayout(bar);
 
-    grid_ = new QWidget(this);
-    gridLayout_ = new QGridLayout(grid_);
-    gridLayout_->setContentsMargins(0, 0, 0, 0);
-    gridLayout_->setSpacing(metrics::kSpaceLg);
+    grid_ = new frame::RecordCards(
+        kReasonColumns, [this](const QJsonObject& reason) { return cardFor(reason); }, this);
+    grid_->grid()->setContentsMargins(0, 0, 0, 0);
+    grid_->grid()->setSpacing(metrics::kSpaceLg);
     auto* empty = new frame::EmptyState(look, QStringLiteral("No off-road reasons found"),
                                         QStringLiteral("Add your first off-road reason to get "
                                                        "started"),
@@ -91,16 +91,7 @@ OffRoadReasonsTab::OffRoadReasonsTab(const frame::ScreenContext& context,
 }
 
 void OffRoadReasonsTab::showReasons() {
-    while (QLayoutItem* item = gridLayout_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const QJsonArray rows = frame::answerRows(reasons_->data());
-    for (int i = 0; i < rows.size(); ++i)
-        gridLayout_->addWidget(cardFor(rows.at(i).toObject()), i / kReasonColumns,
-                               i % kReasonColumns);
-    for (int c = 0; c < kReasonColumns; ++c)
-        gridLayout_->setColumnStretch(c, 1);
+    grid_->setRecords(frame::answerRows(reasons_->data()));
 }
 
 QWidget* OffRoadReasonsTab::cardFor(const QJsonObject& reason) {

@@ -9,7 +9,6 @@
 #include <QMap>
 #include <QWidget>
 
-class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -17,6 +16,7 @@ namespace brenmoor::frame {
 class FormField;
 class Query;
 class RecordActions;
+class RecordCards;
 class SidePanel;
 }  // namespace brenmoor::frame
 
@@ -46,8 +46,7 @@ private:
     MaintenanceService service_;
     frame::RecordActions* actions_;
     frame::Query* reasons_;
-    QWidget* grid_;
-    QGridLayout* gridLayout_;
+    frame::RecordCards* grid_;
 
     frame::FloatingWidgets floating_;
     frame::SidePanel* panel_;

@@ -10,6 +10,7 @@ namespace brenmoor::test {
 ScreenHarness::ScreenHarness(FakeService::Handler handler, const QString& role,
                              const QString& adminType) {
     fake.setHandler(std::move(handler));
+    access_ = frame::Access(role, adminType);
     f.signIn(role, adminType);
     client_ = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
     const AppContext& a = f.app();
@@ -24,11 +25,12 @@ ScreenHarness::~ScreenHarness() = default;
 frame::ScreenContext ScreenHarness::contextAt(const QString& path) {
     Route route;
     route.path = path;
-    // As the frame builds it, with only the service client swapped for the fake's.
-    const frame::ScreenContext built = f.services().screenContext(route);
-    return frame::ScreenContext{*app_,           built.cache,  built.look,
-                                built.downloads, built.drafts, built.clock,
-                                built.access,    built.route,  built.overlayHost};
+    // The frame's own parts, with the service client swapped for the fake's. Built here rather
+    // than by FrameServices::screenContext, which starts the system's network watch: its news
+    // would refetch the lists at moments no test chose.
+    frame::FrameServices& s = f.services();
+    return frame::ScreenContext{*app_,           s.cache(), s.look(), s.downloads(), s.drafts(),
+                                s.officeClock(), access_,   route,    &f.window()};
 }
 
 QList<FakeService::Request> ScreenHarness::requestsTo(const QByteArray& method,

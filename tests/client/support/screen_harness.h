@@ -16,8 +16,8 @@ class ServiceClient;
 namespace brenmoor::test {
 
 // A screen's world for one test: a signed-in user, a fake service answering by `handler`, and
-// the screen context the program would build on both (the fixture's frame services, with their
-// clock), its service client pointed at the fake. What the screen sent is read back from `fake`.
+// the screen context of the fixture's frame services (their cache, look, drafts and clock) with
+// the service client pointed at the fake. What the screen sent is read back from `fake`.
 class ScreenHarness {
 public:
     ScreenHarness(FakeService::Handler handler, const QString& role, const QString& adminType = {});
@@ -43,6 +43,7 @@ public:
     FrameFixture f;
 
 private:
+    frame::Access access_;
     std::unique_ptr<ServiceClient> client_;
     std::unique_ptr<AppContext> app_;
     std::unique_ptr<frame::ScreenContext> context_;
