@@ -148,6 +148,18 @@ private slots:
         QVERIFY(fit.scrolls);
     }
 
+    // A table that scrolls anyway shows its names and texts whole, up to their caps.
+    void scrollingTablesShowTextsWhole() {
+        const ColumnSizing::Fit fit = ColumnSizing::fit({{ColumnKind::Name, 200, 60},
+                                                         {ColumnKind::Text, 150, 60},
+                                                         {ColumnKind::Text, 400, 60},
+                                                         {ColumnKind::Date, 110, 60},
+                                                         {ColumnKind::Actions, 80, 60}},
+                                                        300);
+        QVERIFY(fit.scrolls);
+        QCOMPARE(fit.widths, (QVector<int>{200, 150, ColumnSizing::kTextCap, 110, 80}));
+    }
+
     // Spare room goes to the names, not to dates or amounts.
     void spareRoomGoesToNames() {
         const ColumnSizing::Fit fit = ColumnSizing::fit({{ColumnKind::Name, 100},
