@@ -146,6 +146,8 @@ void AnalysisTab::fillChoices(const QString& lookup) {
         if (f.kind != FilterField::Kind::Choice || f.lookup != lookup)
             continue;
         SearchablePicker* picker = pickers_.value(f.key);
+        if (picker == nullptr)
+            continue;  // not built yet
         PickerOptions options{{QVariant(), f.allText}};
         options += f.lookup.isEmpty() ? f.options : lookups_.options(f.lookup);
         const QVariant kept = picker->value();
