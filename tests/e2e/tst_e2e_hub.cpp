@@ -38,6 +38,10 @@ void shoot(MainWindow& window, const QString& name) {
         QTest::qWait(0);
         QCoreApplication::processEvents();
         window.grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(size.width()));
+        // The whole page too, below the fold.
+        if (QWidget* page = window.findChild<QWidget*>(QStringLiteral("reportsHubScreen")))
+            page->grab().save(
+                QStringLiteral("%1/%2-%3-page.png").arg(folder, name).arg(size.width()));
     }
 }
 

@@ -53,7 +53,7 @@ AnalysisTab::AnalysisTab(AnalysisDeclaration declaration, const Look& look, Noti
         pages_->setDrawBase(false);
         pages_->setExpanding(false);
         for (const AnalysisPage& p : std::as_const(declaration_.pages))
-            pages_->addTab(p.tabText);
+            pages_->addTab(QString(p.tabText).replace(QLatin1Char('&'), QStringLiteral("&&")));
         connect(pages_, &QTabBar::currentChanged, this, &AnalysisTab::draw);
         layout->addWidget(pages_);
     }

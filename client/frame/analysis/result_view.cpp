@@ -30,7 +30,7 @@ namespace {
 // labels of ten bars do not run into each other on a 1280-pixel window.
 constexpr int kAxisLabelLength = 14;
 // Five figure cards or more stay in one row only on a window at least this wide.
-constexpr int kWideFrom = 1240;
+constexpr int kWideFrom = 1000;
 
 const QStringList& sliceTokens() {
     static const QStringList tokens{QStringLiteral("accent"), QStringLiteral("blue"),
@@ -202,6 +202,8 @@ QWidget* ResultView::sectionCard(const RowSection& section, const QJsonObject& p
     QFrame* frame = card(section.title, &body, body_);
     shown.title = section.title;
     body->addWidget(sectionBody(section, section.rows(payload), shown, frame));
+    // A card beside a taller one keeps its table at the top.
+    body->addStretch(1);
     return frame;
 }
 
@@ -233,7 +235,7 @@ QWidget* ResultView::sectionBody(const RowSection& section, const QJsonArray& ro
         QList<qreal> values;
         for (int i = 0; i < count; ++i) {
             const QJsonObject row = rows.at(i).toObject();
-            const QString name = c.label(row);
+            const QString name = c.slices ? titleCase(c.label(row)) : c.label(row);
             data.categories.append(axisLabel(name));
             values.append(c.value(row));
             data.tooltips.append(name + QStringLiteral("\n") + c.seriesName + QStringLiteral(": ") +
@@ -244,7 +246,7 @@ QWidget* ResultView::sectionBody(const RowSection& section, const QJsonArray& ro
             for (int i = 0; i < count; ++i) {
                 QList<qreal> only(count, 0);
                 only[i] = values.at(i);
-                data.series.append({c.label(rows.at(i).toObject()),
+                data.series.append({titleCase(c.label(rows.at(i).toObject())),
                                     theme.color(sliceTokens().at(i % sliceTokens().size())), only});
             }
         } else {

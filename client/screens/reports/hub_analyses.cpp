@@ -221,7 +221,7 @@ ResultLayout tripLayout() {
         tripCard(QStringLiteral("Total KM"), QStringLiteral("route"), QStringLiteral("orange"),
                  {QStringLiteral("total_km"), QStringLiteral("total_kilometers"),
                   QStringLiteral("total_kilometer")}),
-        tripCard(QStringLiteral("Total Diesel"), QStringLiteral("fuel"), QStringLiteral("red"),
+        tripCard(QStringLiteral("Total Diesel"), QStringLiteral("gauge"), QStringLiteral("red"),
                  {QStringLiteral("total_diesel")}, {}, QStringLiteral(" L")),
         tripCard(QStringLiteral("Total Quantity"), QStringLiteral("package"),
                  QStringLiteral("purple"), {QStringLiteral("total_quantity")})};
@@ -301,19 +301,19 @@ ResultLayout tripLayout() {
 ResultLayout breakageGroupLayout(const QString& type) {
     ResultLayout l;
     l.cards = {
-        totalCard(QStringLiteral("Total Breakages"), QStringLiteral("package-x"),
+        totalCard(QStringLiteral("Total Breakages"), QStringLiteral("triangle-alert"),
                   QStringLiteral("red"), {QStringLiteral("total_breakages")}),
-        totalCard(QStringLiteral("Customer Reject"), QStringLiteral("user-x"),
+        totalCard(QStringLiteral("Customer Reject"), QStringLiteral("circle-x"),
                   QStringLiteral("orange"),
                   {QStringLiteral("total_customer_reject"), QStringLiteral("customer_reject")}),
         totalCard(QStringLiteral("Crates Shortage"), QStringLiteral("package"),
                   QStringLiteral("yellow"),
                   {QStringLiteral("total_crates_shortage"), QStringLiteral("crates_shortage")}),
         totalCard(
-            QStringLiteral("Full Bottle Return"), QStringLiteral("undo"), QStringLiteral("blue"),
+            QStringLiteral("Full Bottle Return"), QStringLiteral("rotate-ccw"), QStringLiteral("blue"),
             {QStringLiteral("total_full_bottle_return"), QStringLiteral("full_bottle_return")}),
         totalCard(
-            QStringLiteral("Empties Shortage"), QStringLiteral("package-minus"),
+            QStringLiteral("Empties Shortage"), QStringLiteral("boxes"),
             QStringLiteral("purple"),
             {QStringLiteral("total_empties_shortage"), QStringLiteral("empties_bottle_shortage")}),
         totalCard(QStringLiteral("Total Value (\u20A6)"), QStringLiteral("banknote"),
@@ -368,7 +368,7 @@ ResultLayout breakageGroupLayout(const QString& type) {
 
 ResultLayout breakageSummaryLayout() {
     ResultLayout l;
-    l.cards = {totalCard(QStringLiteral("Total Breakages"), QStringLiteral("package-x"),
+    l.cards = {totalCard(QStringLiteral("Total Breakages"), QStringLiteral("triangle-alert"),
                          QStringLiteral("red"), {QStringLiteral("total_breakages")}),
                totalCard(QStringLiteral("Total Value (\u20A6)"), QStringLiteral("banknote"),
                          QStringLiteral("green"), kValue),
