@@ -27,8 +27,11 @@ namespace brenmoor::frame::analysis {
 namespace {
 
 // Category names longer than this are cut on the axis (the hover text has them whole), so the
-// labels of ten bars do not run into each other on a 1280-pixel window.
+// labels of ten bars do not run into each other on a 1280-pixel window; a few bars have room
+// for longer names.
 constexpr int kAxisLabelLength = 14;
+constexpr int kFewBars = 6;
+constexpr int kFewBarsLabelLength = 24;
 // Five figure cards or more stay in one row only on a window at least this wide.
 constexpr int kWideFrom = 1000;
 
@@ -70,10 +73,11 @@ void scaleAxis(BarChartData& data) {
         data.ticks.append({v, figureText(QJsonValue(v))});
 }
 
-QString axisLabel(const QString& name) {
-    if (name.size() <= kAxisLabelLength)
+QString axisLabel(const QString& name, int bars) {
+    const int longest = bars <= kFewBars ? kFewBarsLabelLength : kAxisLabelLength;
+    if (name.size() <= longest)
         return name;
-    return name.left(kAxisLabelLength - 1) + QChar(0x2026);
+    return name.left(longest - 1) + QChar(0x2026);
 }
 
 QFrame* card(const QString& title, QVBoxLayout** body, QWidget* parent) {
@@ -236,7 +240,7 @@ QWidget* ResultView::sectionBody(const RowSection& section, const QJsonArray& ro
         for (int i = 0; i < count; ++i) {
             const QJsonObject row = rows.at(i).toObject();
             const QString name = c.slices ? titleCase(c.label(row)) : c.label(row);
-            data.categories.append(axisLabel(name));
+            data.categories.append(axisLabel(name, count));
             values.append(c.value(row));
             data.tooltips.append(name + QStringLiteral("\n") + c.seriesName + QStringLiteral(": ") +
                                  figureText(QJsonValue(values.last())));
