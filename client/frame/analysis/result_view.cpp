@@ -374,7 +374,11 @@ QByteArray ResultView::csv() const {
         }
         if (!bytes.isEmpty())
             bytes += "\r\n";
-        bytes += csvBytes({s.title}, {});
+        // The title on a line of its own above its table's head.
+        QByteArray title = csvBytes({s.title}, {});
+        if (!title.endsWith('\n'))
+            title += "\r\n";
+        bytes += title;
         bytes += csvBytes(header, rows);
     }
     return bytes;

@@ -66,6 +66,7 @@ private slots:
     void limits_data();
     void limits();
     void sliceColoursRepeat();
+    void printAndExport();
     void query_data();
     void query();
 };
@@ -233,6 +234,26 @@ void TestHubReadings::sliceColoursRepeat() {
     QCOMPARE(data.series.at(6).color, data.series.at(0).color);
     QCOMPARE(data.series.at(7).color, data.series.at(1).color);
     QVERIFY(data.series.at(1).color != data.series.at(0).color);
+}
+
+void TestHubReadings::printAndExport() {
+    FrameFixture f;
+    ResultView view(f.look());
+    view.resize(1100, 800);
+    view.show(
+        screens::breakdownTatLayout(),
+        QJsonObject{{QStringLiteral("summary"), QJsonObject{{QStringLiteral("total_tat"), 7}}},
+                    {QStringLiteral("by_truck"), manyRows("plate_number", 3)}});
+    const QString html = view.printHtml();
+    QVERIFY(html.contains(QStringLiteral("Total TAT (hrs)")));
+    QVERIFY(html.contains(QStringLiteral("R3")));
+    // The chart goes into the print as a picture when the charts module drew it.
+    if (view.charts().first()->isDrawn())
+        QVERIFY(html.contains(QStringLiteral("data:image/png;base64,")));
+    const QList<QByteArray> lines = view.csv().split('\n');
+    QCOMPARE(lines.value(0).trimmed(), QByteArray("By Truck"));
+    QVERIFY(lines.value(1).startsWith("Truck,Breakdowns,Total TAT (hrs)"));
+    QVERIFY(lines.value(4).startsWith("R3,3,"));
 }
 
 void TestHubReadings::query_data() {
