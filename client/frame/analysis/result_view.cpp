@@ -10,7 +10,9 @@
 #include "shell/metrics.h"
 #include "shell/theme.h"
 
+#include <QAbstractScrollArea>
 #include <QBuffer>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,8 +34,8 @@ namespace {
 constexpr int kAxisLabelLength = 14;
 constexpr int kFewBars = 6;
 constexpr int kFewBarsLabelLength = 24;
-// Five figure cards or more stay in one row only on a window at least this wide.
-constexpr int kWideFrom = 1000;
+// The room a figure card needs in a row; with less, five or six cards fold into rows of three.
+constexpr int kCardRoom = 200;
 
 const QStringList& sliceTokens() {
     static const QStringList tokens{QStringLiteral("accent"), QStringLiteral("blue"),
@@ -286,14 +288,42 @@ void ResultView::resizeEvent(QResizeEvent* event) {
     placeCards();
 }
 
+void ResultView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The page's scroll area decides the room: the view's own width is never less than a row
+    // of cards it has already laid out, so it could never fold them again.
+    if (followed_ == nullptr) {
+        for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+                followed_ = area->viewport();
+                followed_->installEventFilter(this);
+                break;
+            }
+        }
+    }
+    cardColumns_ = 0;
+    placeCards();
+}
+
+bool ResultView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == followed_ && event->type() == QEvent::Resize)
+        placeCards();
+    return QWidget::eventFilter(watched, event);
+}
+
+int ResultView::room() const {
+    return followed_ != nullptr ? followed_->width() - 2 * metrics::kSpaceXl : width();
+}
+
 void ResultView::placeCards() {
     if (cardGrid_ == nullptr || cards_.isEmpty())
         return;
     const int count = int(cards_.size());
     int columns = count;
-    if (count > 4 && width() < kWideFrom)
+    const int space = room();
+    if (count > 4 && space < count * kCardRoom)
         columns = 3;
-    else if (count == 4 && width() < kWideFrom - 300)
+    else if (count == 4 && space < 4 * kCardRoom - 100)
         columns = 2;
     if (columns == cardColumns_)
         return;

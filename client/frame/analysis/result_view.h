@@ -2,6 +2,7 @@
 
 #include "frame/analysis/analysis_declaration.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QGridLayout;
@@ -50,6 +51,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* sectionCard(const RowSection& section, const QJsonObject& payload,
@@ -57,6 +60,7 @@ private:
     QWidget* sectionBody(const RowSection& section, const QJsonArray& rows, ShownSection& shown,
                          QWidget* parent);
     void placeCards();
+    int room() const;
 
     const Look& look_;
     QVBoxLayout* layout_;
@@ -65,6 +69,7 @@ private:
     QList<SummaryCard*> cards_;
     QStringList cardTitles_;
     int cardColumns_ = 0;
+    QPointer<QWidget> followed_;
     // Each drawn section, with the tab group it belongs to (-1: none) and its tab's index.
     struct Drawn {
         ShownSection section;
