@@ -110,10 +110,10 @@ const QStringList kBreakageTotal{QStringLiteral("total_breakages"), QStringLiter
 const QStringList kValue{QStringLiteral("total_value"), QStringLiteral("total_breakage_value")};
 
 QString breakagePeriod(const QJsonObject& row) {
-    const QString p = textOf(row,
-                             {QStringLiteral("date"), QStringLiteral("period"),
-                              QStringLiteral("week_label"), QStringLiteral("month_label")},
-                             QString());
+    QString p = textOf(row,
+                       {QStringLiteral("date"), QStringLiteral("period"),
+                        QStringLiteral("week_label"), QStringLiteral("month_label")},
+                       QString());
     if (!p.isEmpty())
         return p;
     const QJsonValue week = row.value(QLatin1String("week"));
@@ -310,11 +310,11 @@ ResultLayout breakageGroupLayout(const QString& type) {
                   QStringLiteral("yellow"),
                   {QStringLiteral("total_crates_shortage"), QStringLiteral("crates_shortage")}),
         totalCard(
-            QStringLiteral("Full Bottle Return"), QStringLiteral("rotate-ccw"), QStringLiteral("blue"),
+            QStringLiteral("Full Bottle Return"), QStringLiteral("rotate-ccw"),
+            QStringLiteral("blue"),
             {QStringLiteral("total_full_bottle_return"), QStringLiteral("full_bottle_return")}),
         totalCard(
-            QStringLiteral("Empties Shortage"), QStringLiteral("boxes"),
-            QStringLiteral("purple"),
+            QStringLiteral("Empties Shortage"), QStringLiteral("boxes"), QStringLiteral("purple"),
             {QStringLiteral("total_empties_shortage"), QStringLiteral("empties_bottle_shortage")}),
         totalCard(QStringLiteral("Total Value (\u20A6)"), QStringLiteral("banknote"),
                   QStringLiteral("green"), kValue)};
