@@ -152,6 +152,10 @@ void TestHubScreen::requestSent() {
     if (!filter.isEmpty())
         analysis->setFilter(filter, value);
     analysis->button(action)->click();
+    // While the request runs every button is disabled; the busy one reads "Generating...".
+    const QString busyAction = tab == 1 ? QStringLiteral("cumulative") : action;
+    QVERIFY(!analysis->button(action)->isEnabled());
+    QCOMPARE(analysis->button(busyAction)->text(), QStringLiteral("Generating..."));
     QTRY_VERIFY_WITH_TIMEOUT(analysis->hasResult(), 10000);
     const QList<QByteArray> sent = h.reportTargets();
     QVERIFY(!sent.isEmpty());
