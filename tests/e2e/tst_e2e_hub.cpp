@@ -10,6 +10,7 @@
 #include "frame/analysis/analysis_tab.h"
 #include "frame/analysis/result_view.h"
 #include "frame/controls/data_table.h"
+#include "frame/controls/searchable_picker.h"
 #include "frame/controls/summary_card.h"
 #include "live_service.h"
 #include "screens/reports/reports_hub_screen.h"
@@ -84,6 +85,17 @@ void TestEndToEndHub::tripBreakageAndOffRoad() {
     auto* hub = openScreen<screens::ReportsHubScreen>(*app_, QStringLiteral("/dashboard/reports"));
     QVERIFY(hub);
     shoot(window, QStringLiteral("hub"));
+
+    // The filters offer every truck, driver and product of the office.
+    const int trucks = rowsOf(service_.get(QStringLiteral("/trucks?per_page=500"))).size();
+    QVERIFY(trucks > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        hub->analysis(0)->picker(QStringLiteral("truck_id"))->options().size(), trucks + 1,
+        kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        hub->analysis(0)->picker(QStringLiteral("driver_id"))->options().size() > 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        hub->analysis(1)->picker(QStringLiteral("product_id"))->options().size() > 1, kWaitMs);
 
     // Trips: every trip of the office, its totals as the service counts them.
     AnalysisTab* trips = hub->analysis(0);
