@@ -40,6 +40,8 @@ struct RowChart {
     // One colour per bar, taken from the slice colours in turn, with a legend line per bar
     // under the chart (a share of a whole: records by status).
     bool slices = false;
+    // Bars run sideways, the names on an axis at the left (drivers, reasons).
+    bool horizontal = false;
 };
 
 // A card of rows: a table and/or a chart, shown only when it has rows.

@@ -44,9 +44,10 @@ const QStringList& sliceTokens() {
     return tokens;
 }
 
-BarChartLook chartLook(const Theme& theme, bool stacked) {
+BarChartLook chartLook(const Theme& theme, bool stacked, bool horizontal) {
     BarChartLook look;
     look.stacked = stacked;
+    look.horizontal = horizontal;
     look.barWidth = 0.6;
     look.background = theme.color(QStringLiteral("card"));
     look.axisText = theme.color(QStringLiteral("text-muted"));
@@ -242,7 +243,7 @@ QWidget* ResultView::sectionBody(const RowSection& section, const QJsonArray& ro
         for (int i = 0; i < count; ++i) {
             const QJsonObject row = rows.at(i).toObject();
             const QString name = c.slices ? titleCase(c.label(row)) : c.label(row);
-            data.categories.append(axisLabel(name, count));
+            data.categories.append(c.horizontal ? axisLabel(name, 1) : axisLabel(name, count));
             values.append(c.value(row));
             data.tooltips.append(name + QStringLiteral("\n") + c.seriesName + QStringLiteral(": ") +
                                  figureText(QJsonValue(values.last())));
@@ -259,7 +260,7 @@ QWidget* ResultView::sectionBody(const RowSection& section, const QJsonArray& ro
             data.series.append({c.seriesName, theme.color(QStringLiteral("accent")), values});
         }
         scaleAxis(data);
-        auto* chart = new BarChart(chartLook(theme, c.slices), c.height, holder);
+        auto* chart = new BarChart(chartLook(theme, c.slices, c.horizontal), c.height, holder);
         chart->setData(data);
         shown.chart = chart;
         auto* chartRow = new QHBoxLayout;

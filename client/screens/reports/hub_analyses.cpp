@@ -362,6 +362,7 @@ ResultLayout breakageGroupLayout(const QString& type) {
         RowChart{QStringLiteral("Total Breakages"), 300, 10,
                  [](const QJsonObject& r) { return textOf(r, {QStringLiteral("driver_name")}); },
                  valueAt({QStringLiteral("total_breakages")})};
+    byDriver.chart->horizontal = true;
     l.sections = {rows, byDriver};
     return l;
 }
@@ -427,6 +428,7 @@ ResultLayout offRoadLayout() {
     reasons.chart = RowChart{QStringLiteral("Count"), 300, 0,
                              [reason](const QJsonObject& r) { return reason(r).toString(); },
                              valueAt({QStringLiteral("count"), QStringLiteral("total")})};
+    reasons.chart->horizontal = true;
     l.sections = {reasons, recordsSection()};
     return l;
 }
