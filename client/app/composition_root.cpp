@@ -25,6 +25,7 @@
 #include "screens/personnel/staff_screen.h"
 #include "screens/personnel/staff_service.h"
 #include "screens/reports/income_screen.h"
+#include "screens/reports/reports_hub_screen.h"
 #include "screens/reports/tracking_report_screen.h"
 #include "screens/trips/tracking_screen.h"
 #include "screens/trips/trip_reports_screen.h"
@@ -139,6 +140,9 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registerBreakageScreens(registry);
     registerPayrollScreens(registry);
     screens::registerAccountingScreens(registry);
+    registry.add(QStringLiteral("/dashboard/reports"), [](const ScreenContext& c) {
+        return new screens::ReportsHubScreen(c, screens::ReportsService(c.app.client));
+    });
     registry.add(QStringLiteral("/dashboard/reports/income"), [](const ScreenContext& c) {
         return new screens::IncomeScreen(c, screens::ReportsService(c.app.client),
                                          FleetService(c.app.client));
