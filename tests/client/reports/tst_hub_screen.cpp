@@ -15,6 +15,7 @@
 #include "frame/frame_services.h"
 #include "frame/office_clock.h"
 #include "frame_fixture.h"
+#include "screen_harness.h"
 #include "screens/reports/reports_hub_screen.h"
 #include "service/app_context.h"
 #include "service/service_client.h"
@@ -48,20 +49,12 @@ QByteArray trucksPage(int page) {
         .toJson(QJsonDocument::Compact);
 }
 
-struct Harness {
-    Harness() {
-        fake.setHandler([this](const FakeService::Request& r) { return answer(r); });
-        f.signIn(QStringLiteral("admin"));
+// The shared screen harness, answering as the look-up lists and reports of the fixture.
+struct Harness : test::ScreenHarness {
+    Harness()
+        : ScreenHarness([this](const FakeService::Request& r) { return answer(r); },
+                        QStringLiteral("admin")) {
         f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
-        const AppContext& a = f.app();
-        app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
-                                                      *client, a.auth, a.notifier, a.resources,
-                                                      a.theme, a.icons});
-        context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
-            *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), f.services().officeClock(),
-            frame::Access(QStringLiteral("admin"), {}), Route{}, &f.window()});
     }
     FakeService::Reply answer(const FakeService::Request& r) {
         const QByteArray path = r.target.split('?').first();
@@ -82,18 +75,13 @@ struct Harness {
         return found;
     }
     ReportsHubScreen* hub() {
-        auto* screen = new ReportsHubScreen(*context, ReportsService(*client));
+        auto* screen = new ReportsHubScreen(context(), ReportsService(client()));
         screen->resize(1280, 720);
         screen->show();
         return screen;
     }
 
-    FakeService fake;
-    FrameFixture f;
     bool failReports = false;
-    std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<frame::ScreenContext> context;
 };
 
 }  // namespace
