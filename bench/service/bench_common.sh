@@ -30,16 +30,18 @@ print(f"{rps:10.0f} req/s  p99 {p99:8.2f} ms  non-2xx {int(errors.group(1)) if e
 PY
 }
 
-# start_office DATABASE PASSWORD: the generated office of a load benchmark, served. Generates it
-# first (BENCH_TRIPS, BENCH_DAYS, BENCH_TRUCKS) unless BENCH_GENERATE=0, folds SQLite's log into
+# start_office DATABASE PASSWORD [GENERATOR FLAGS...]: the generated office of a load benchmark,
+# served. Generates it first (BENCH_TRIPS, BENCH_DAYS, BENCH_TRUCKS and the flags given) unless
+# BENCH_GENERATE=0, folds SQLite's log into
 # the file as a running office's would be, starts the service on BENCH_PORT or a free port with the
 # bench superadmin, and signs in. Sets port, api, token and service_pid.
 start_office() {
   local database="$1" password="$2" start
+  shift 2
   if [ "${BENCH_GENERATE:-1}" = 1 ]; then
     start=$(date +%s)
     "$build/bench/fleet-bench-data" --database "$database" --users 1 \
-      --trips "${BENCH_TRIPS:-1000000}" --days "${BENCH_DAYS:-1825}" --trucks "${BENCH_TRUCKS:-300}"
+      --trips "${BENCH_TRIPS:-1000000}" --days "${BENCH_DAYS:-1825}" --trucks "${BENCH_TRUCKS:-300}" "$@"
     echo "generated in $(( $(date +%s) - start )) s"
   fi
   case "$database" in

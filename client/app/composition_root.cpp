@@ -28,6 +28,7 @@
 #include "screens/reports/income_screen.h"
 #include "screens/reports/pnl_screen.h"
 #include "screens/reports/retirement_screen.h"
+#include "screens/reports/reports_hub_screen.h"
 #include "screens/reports/tracking_report_screen.h"
 #include "screens/trips/tracking_screen.h"
 #include "screens/trips/trip_reports_screen.h"
@@ -142,6 +143,9 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registerBreakageScreens(registry);
     registerPayrollScreens(registry);
     screens::registerAccountingScreens(registry);
+    registry.add(QStringLiteral("/dashboard/reports"), [](const ScreenContext& c) {
+        return new screens::ReportsHubScreen(c, screens::ReportsService(c.app.client));
+    });
     registry.add(QStringLiteral("/dashboard/reports/income"), [](const ScreenContext& c) {
         return new screens::IncomeScreen(c, screens::ReportsService(c.app.client),
                                          FleetService(c.app.client));

@@ -32,6 +32,9 @@ struct BarChartData {
 
 struct BarChartLook {
     bool stacked = false;
+    // Bars run sideways from a category axis at the left (long names read whole); the first
+    // category is drawn at the top.
+    bool horizontal = false;
     qreal barWidth = 0.75;
     QColor background;
     QColor axisText;

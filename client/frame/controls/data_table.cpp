@@ -188,6 +188,33 @@ void DataTable::refit() {
     updateGeometry();
 }
 
+QVector<int> DataTable::measuredRows(int rowCount) {
+    // Laying out a cell's text is the cost of sizing a table: a register of thousands of rows
+    // is sized from its first rows, its last and an even spread between, which holds the widths
+    // of rows written alike, in a fraction of the time.
+    constexpr int kAll = 300;
+    constexpr int kHead = 150;
+    constexpr int kTail = 50;
+    constexpr int kSpread = 150;
+    QVector<int> rows;
+    if (rowCount <= kAll) {
+        rows.reserve(rowCount);
+        for (int r = 0; r < rowCount; ++r)
+            rows.append(r);
+        return rows;
+    }
+    rows.reserve(kHead + kSpread + kTail);
+    for (int r = 0; r < kHead; ++r)
+        rows.append(r);
+    const int middle = rowCount - kHead - kTail;
+    const int spread = std::min(kSpread, middle);
+    for (int k = 0; k < spread; ++k)
+        rows.append(kHead + int(qint64(k) * middle / spread));
+    for (int r = rowCount - kTail; r < rowCount; ++r)
+        rows.append(r);
+    return rows;
+}
+
 QVector<ColumnSizing::Need> DataTable::needs() const {
     QVector<ColumnSizing::Need> list;
     QAbstractItemModel* m = model();
@@ -196,6 +223,7 @@ QVector<ColumnSizing::Need> DataTable::needs() const {
     const QHeaderView* header = horizontalHeader();
     QStyleOptionViewItem option;
     initViewItemOption(&option);
+    const QVector<int> rows = measuredRows(m->rowCount());
     for (int c = 0; c < m->columnCount(); ++c) {
         ColumnSizing::Need need;
         const QVariant kind = m->headerData(c, Qt::Horizontal, KindRole);
@@ -211,10 +239,13 @@ QVector<ColumnSizing::Need> DataTable::needs() const {
                 widget->ensurePolished();
                 width =
                     std::max(width, widget->sizeHint().expandedTo(widget->minimumSize()).width());
-            } else {
+            }
+        }
+        for (int r : rows) {
+            const QModelIndex index = m->index(r, c);
+            if (indexWidget(index) == nullptr)
                 width =
                     std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
-            }
         }
         need.content = width;
         list.append(need);

@@ -21,6 +21,10 @@ class DataTable : public QTableView {
     Q_OBJECT
 
 public:
+    // The rows whose cells are measured when the columns are sized: every row of a short table,
+    // a spread of a long one, always its first and its last.
+    static QVector<int> measuredRows(int rowCount);
+
     // Without a look the table keeps Qt's own cell drawing (tables of plain text).
     explicit DataTable(QWidget* parent = nullptr);
     explicit DataTable(const Look& look, QWidget* parent = nullptr);

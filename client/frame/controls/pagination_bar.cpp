@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <algorithm>
@@ -80,6 +81,27 @@ void PaginationBar::rebuild() {
     }
     previous_->setEnabled(current_ > 1);
     next_->setEnabled(current_ < last_);
+    previous_->setVisible(style_ != Style::Words);
+    next_->setVisible(style_ != Style::Words);
+    if (style_ == Style::Words) {
+        setVisible(last_ > 1);
+        const auto word = [this](const QString& text, int page, bool enabled) {
+            auto* b = new QPushButton(text, this);
+            b->setProperty("variant", QStringLiteral("secondary"));
+            b->setCursor(Qt::PointingHandCursor);
+            b->setEnabled(enabled);
+            connect(b, &QPushButton::clicked, this, [this, page]() { emit pageRequested(page); });
+            return b;
+        };
+        pages_->addWidget(word(QStringLiteral("Previous"), current_ - 1, current_ > 1));
+        auto* where =
+            new QLabel(QStringLiteral("Page %1 of %2").arg(current_).arg(std::max(last_, 1)), this);
+        where->setObjectName(QStringLiteral("pageWords"));
+        where->setContentsMargins(metrics::kSpaceSm, 0, metrics::kSpaceSm, 0);
+        pages_->addWidget(where);
+        pages_->addWidget(word(QStringLiteral("Next"), current_ + 1, current_ < last_));
+        return;
+    }
     if (style_ == Style::Counter) {
         setVisible(true);
         auto* counter =

@@ -12,12 +12,13 @@ class Look;
 // Previous, the page buttons and next; the current page is highlighted. Hidden while there is
 // only one page. The buttons shown follow the shared page-button rule. In the counter style the
 // buttons give way to "current / last", and previous and next are always there (disabled at
-// the ends).
+// the ends). In the words style previous and next read "Previous" and "Next" around "Page
+// current of last", hidden while there is only one page.
 class PaginationBar : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Style { Buttons, Counter };
+    enum class Style { Buttons, Counter, Words };
 
     explicit PaginationBar(const Look& look, QWidget* parent = nullptr);
 

@@ -68,13 +68,14 @@ ColumnSizing::Fit ColumnSizing::fit(const QVector<Need>& needs, int available) {
     for (const Need& n : needs)
         give += n.content - floorOf(n);
     if (give < over) {
-        // Scrolling anyway: names are read whole (up to a cap) rather than cut to save room
-        // the user scrolls past; texts stay at their floors.
+        // Scrolling anyway: names and texts are read whole (up to a cap) rather than cut to
+        // save room the user scrolls past.
         for (int i = 0; i < needs.size(); ++i) {
-            result.widths[i] =
-                needs[i].kind == ColumnKind::Name
-                    ? std::max(floorOf(needs[i]), std::min(needs[i].content, kNameCap))
-                    : floorOf(needs[i]);
+            const ColumnKind kind = needs[i].kind;
+            const int cap = kind == ColumnKind::Name   ? kNameCap
+                            : kind == ColumnKind::Text ? kTextCap
+                                                       : 0;
+            result.widths[i] = std::max(floorOf(needs[i]), std::min(needs[i].content, cap));
         }
         result.scrolls = true;
         return result;

@@ -24,8 +24,10 @@ public:
     // Texts are not cut below this, names not below kNameFloor (or their content when less).
     static constexpr int kTextFloor = 100;
     static constexpr int kNameFloor = 140;
-    // In a table that scrolls sideways anyway, a name is shown whole up to this width.
+    // In a table that scrolls sideways anyway, a name is shown whole up to this width, and a
+    // text up to kTextCap: cutting them would save room the user scrolls past.
     static constexpr int kNameCap = 260;
+    static constexpr int kTextCap = 220;
 
     // The narrowest width at which a column of `kind` still reads.
     static int floorOf(ColumnKind kind, int content);
@@ -37,7 +39,7 @@ public:
     // Widths for `needs` in `available` pixels: spare room goes to the names (else the texts,
     // else the last column that is not the actions); missing room is taken from names and texts
     // in proportion to what they can give; below every floor the table scrolls, its names
-    // whole up to kNameCap.
+    // whole up to kNameCap and its texts up to kTextCap.
     static Fit fit(const QVector<Need>& needs, int available);
 };
 

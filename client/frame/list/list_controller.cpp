@@ -40,7 +40,16 @@ ListController::ListController(QueryCache& cache, ListDeclaration declaration, Q
 
 void ListController::fetch() {
     auto call = declaration_.fetch;
-    const QueryParams query = params_->query();
+    QueryParams query = params_->query();
+    if (declaration_.pageSize == 0) {
+        query.removeIf(
+            [](const QPair<QString, QVariant>& p) { return p.first == QLatin1String("per_page"); });
+    }
+    if (!declaration_.paged) {
+        query.removeIf([](const QPair<QString, QVariant>& p) {
+            return p.first == QLatin1String("page") || p.first == QLatin1String("per_page");
+        });
+    }
     query_->setKey(params_->key(), serviceFetch([call, query]() { return call(query); }));
     emit changed();
 }
@@ -54,8 +63,32 @@ void ListController::setSearchText(const QString& text) {
 
 void ListController::sendSearch() {
     searchPause_.stop();
-    if (!declaration_.searchName.isEmpty())
-        params_->setFilter(declaration_.searchName, pendingSearch_);
+    const QueryKey before = params_->key();
+    {
+        // The search and every typed filter go in one request.
+        const QSignalBlocker quiet(params_);
+        if (!declaration_.searchName.isEmpty())
+            params_->setFilter(declaration_.searchName, pendingSearch_);
+        for (const auto& [name, text] : std::as_const(pendingTyped_))
+            params_->setFilter(name, text.trimmed().isEmpty() ? QString() : text);
+        pendingTyped_.clear();
+    }
+    if (params_->key() != before)
+        fetch();
+}
+
+void ListController::setTypedFilter(const QString& name, const QString& text) {
+    pendingTyped_.removeIf([&name](const auto& p) { return p.first == name; });
+    pendingTyped_.append({name, text});
+    searchPause_.start();
+}
+
+bool ListController::isFiltered() const {
+    for (const QString& name : filterNames(declaration_)) {
+        if (!ListParams::isAbsent(params_->filter(name)))
+            return true;
+    }
+    return false;
 }
 
 void ListController::setFilter(const QString& name, const QVariant& value) {
@@ -73,6 +106,7 @@ void ListController::setPageSize(int size) {
 void ListController::clearFilters(const QList<QPair<QString, QVariant>>& values) {
     searchPause_.stop();
     pendingSearch_.clear();
+    pendingTyped_.clear();
     const QSignalBlocker quiet(params_);
     if (!declaration_.searchName.isEmpty())
         params_->setFilter(declaration_.searchName, QString());

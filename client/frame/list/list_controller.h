@@ -37,6 +37,11 @@ public:
     QString searchText() const { return pendingSearch_; }
     // Sends a waiting search now (Enter in the box).
     void sendSearch();
+    // Text typed into a filter's field (a make, a distance): sent with the search, once no key
+    // has come for kSearchPauseMs; empty or blank text drops the filter.
+    void setTypedFilter(const QString& name, const QString& text);
+    // Whether any filter or the search has a value in force.
+    bool isFiltered() const;
     void setFilter(const QString& name, const QVariant& value);
     void setPage(int page);
     void setPageSize(int size);
@@ -72,6 +77,7 @@ private:
     Query* query_;
     QTimer searchPause_;
     QString pendingSearch_;
+    QList<QPair<QString, QString>> pendingTyped_;
 };
 
 }  // namespace brenmoor::frame

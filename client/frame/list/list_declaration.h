@@ -3,6 +3,8 @@
 #include "frame/controls/record_table_model.h"
 #include "service/service_client.h"
 
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -32,10 +34,16 @@ struct FigureBinding {
     QString status{};
 };
 
-// A select of the filter bar: its choices, the first of which shows everything.
+// A filter of the filter bar: a select whose first choice shows everything; a date typed or
+// picked from the calendar, sent as it changes; or a text or whole number typed, sent once
+// typing pauses. A blank field sends nothing.
 struct ListFilter {
+    enum class Kind { Select, Date, Text, Number };
     QString name{};  // the query parameter
     QList<QPair<QString, QVariant>> choices{};
+    Kind kind = Kind::Select;
+    QString placeholder{};  // a field's, while it is blank
+    QString label{};        // over the field when the filters stand in a grid
 };
 
 // Everything a list screen is built from; the screen itself adds only its forms and dialogs.
@@ -50,10 +58,32 @@ struct ListDeclaration {
     // week or a period), so no request goes out without them.
     QList<QPair<QString, QVariant>> initialFilters;
     QList<int> pageSizes{20, 50, 100};  // empty: no page-size select in the bar
-    int pageSize = 20;
+    // False: the whole list comes in one answer; the call gets no page or page size.
+    bool paged = true;
+    int pageSize = 20;  // 0: the service's own; only the page is sent
     QString pageSizeText = QStringLiteral("%1 per page");  // an entry of the page-size select
-    // The pager reads "current / last" between previous and next instead of page buttons.
-    bool pageCounter = false;
+    // The page-size select stands beside the page control instead of in the filter bar.
+    bool pageSizeInFoot = false;
+    // Left of the page control, the rows shown of how many ("%1–%2 of %3 vouchers": first,
+    // last, total); empty: none.
+    QString rangeText{};
+    enum class Pager {
+        Buttons,  // previous, the page buttons, next
+        Counter,  // "current / last" between previous and next, under every list with rows
+        Words,    // "Previous", "Page current of last", "Next"
+    };
+    Pager pager = Pager::Buttons;
+    // The foot (range, page size and pager) stands only while there is more than one page.
+    bool footOnlyWhenPaged = false;
+    bool clearButton = true;  // "Clear Filters" ends the filter bar
+    QString clearText = QStringLiteral("Clear Filters");
+    QString clearIcon{};
+    // The clear button shows only while a filter or the search has a value.
+    bool clearOnlyWhenFiltered = false;
+    // Above 0: the filters stand labelled in a grid of this many columns, in a card titled
+    // `filterTitle`, the clear button in the cell after the last; else in one row.
+    int filterColumns = 0;
+    QString filterTitle{};
     QList<FigureBinding> figures;
     QString listTitle{};
     QString emptyTitle{};
@@ -62,6 +92,9 @@ struct ListDeclaration {
     QList<TableColumn> columns;
     // Columns from the left that stay in view while a wide table scrolls sideways.
     int leadingColumns = 1;
+    // The rows shown, read from the whole answer (a tree laid out as rows); unset: the answer's
+    // rows as they come.
+    std::function<QJsonArray(const QJsonValue& answer)> rowsOf;
     // The list call, given the query of the current state (filters with values, page, per_page).
     std::function<ServiceReply*(const QueryParams&)> fetch;
 };

@@ -10,12 +10,15 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace brenmoor::frame {
 
 class DataTable;
+class DateField;
 class ListController;
 class PageHeader;
 class PaginationBar;
@@ -24,10 +27,10 @@ class RefreshButton;
 class SummaryCard;
 
 // A list screen drawn from its declaration: the page header with "Refresh", the figure cards,
-// the filter bar (search, selects, page size, "Clear Filters"), and the list card with the
-// table, its empty state and the page control. Row actions are drawn by the table's delegate;
-// the screen gets actionTriggered(id, record) and adds its own header buttons, forms and
-// dialogs.
+// the filter bar (search, selects and dates, page size, "Clear Filters"), and the list card with
+// the table, its empty state and the page control. Row actions are drawn by the table's
+// delegate; the screen gets actionTriggered(id, record) and adds its own header buttons, forms
+// and dialogs, and widgets of its own in the slots below.
 class ListScreen : public QWidget {
     Q_OBJECT
 
@@ -44,26 +47,43 @@ public:
     const QList<SummaryCard*>& cards() const { return cards_; }
     QLineEdit* searchBox() const { return search_; }
     QComboBox* filterSelect(const QString& name) const;
+    DateField* dateFilter(const QString& name) const;
+    // A date, text or number filter's field.
+    QLineEdit* typedFilter(const QString& name) const;
+    QPushButton* clearButton() const { return clear_; }
     QComboBox* pageSizeSelect() const { return pageSize_; }
-    // Where a screen adds a select of its own before "Clear Filters", and a control beside the
-    // page control.
+    // Null without a range text in the declaration.
+    QLabel* rangeLabel() const { return range_; }
+    // The filter bar's and the foot's layouts, for a label set beside a filter.
     QHBoxLayout* filterRow() const { return filterRow_; }
     QHBoxLayout* footRow() const { return footRow_; }
+    QWidget* foot() const { return foot_; }
 
+    // Where a screen's own widget stands.
+    enum class Slot {
+        AboveFilters,    // between the figures and the filter bar
+        FilterBarStart,  // first in the filter bar
+        FilterBarEnd,    // last before "Clear Filters"
+        FootStart,       // first in the foot, left of the page control
+    };
+    void addWidget(Slot slot, QWidget* widget);
     // Adds a button to the header, at the right end.
     void addHeaderAction(QWidget* action);
     // The actions offered on a row; called for every row shown.
     void setRowActions(RowDelegate::ActionSource source);
     // Draws the rows again (a row's change started or ended).
     void redrawRows();
+    // Shows the answer again (rows read from it differently now).
+    void showAnswer();
+    // As "Clear Filters" does: the search and every filter emptied, one request.
+    void clearFilters();
 
 signals:
     void actionTriggered(const QString& id, const QJsonObject& record);
+    // "Clear Filters" was pressed: the declared filters are empty; a screen's own empties too.
+    void filtersCleared();
 
 private:
-    void showAnswer();
-    void clearFilters();
-
     ScreenContext context_;
     ListController* controller_;
     RecordTableModel* model_;
@@ -72,9 +92,18 @@ private:
     RefreshButton* refresh_ = nullptr;
     QList<SummaryCard*> cards_;
     QLineEdit* search_ = nullptr;
-    QList<QComboBox*> selects_;
+    QWidget* filterInput(const QString& name) const;
+    QWidget* makeFilterInput(const ListFilter& filter, QWidget* parent);
+    void buildFilters(QVBoxLayout* layout);
+
+    QVBoxLayout* layout_ = nullptr;
+    QList<QWidget*> inputs_;  // by the declaration's filters
     QComboBox* pageSize_ = nullptr;
+    QPushButton* clear_ = nullptr;
+    QLabel* range_ = nullptr;
+    QWidget* filterCard_ = nullptr;
     QHBoxLayout* filterRow_ = nullptr;
+    QWidget* foot_ = nullptr;
     QHBoxLayout* footRow_ = nullptr;
     PaginationBar* pages_ = nullptr;
 };

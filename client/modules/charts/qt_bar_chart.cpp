@@ -5,9 +5,13 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QCursor>
+#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QLegend>
 #include <QStackedBarSeries>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace brenmoor::modules {
 
@@ -21,7 +25,10 @@ QtBarChart::QtBarChart(const frame::BarChartLook& look, QWidget* parent)
     chart->setMargins(QMargins(0, 0, 0, 0));
     chart->setAnimationOptions(QChart::NoAnimation);
 
-    if (look.stacked)
+    if (look.horizontal)
+        series_ = look.stacked ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
+                               : new QHorizontalBarSeries;
+    else if (look.stacked)
         series_ = new QStackedBarSeries;
     else
         series_ = new QBarSeries;
@@ -31,7 +38,7 @@ QtBarChart::QtBarChart(const frame::BarChartLook& look, QWidget* parent)
     categories_ = new QBarCategoryAxis;
     categories_->setGridLineVisible(false);
     categories_->setLabelsColor(look.axisText);
-    chart->addAxis(categories_, Qt::AlignBottom);
+    chart->addAxis(categories_, look.horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     series_->attachAxis(categories_);
     values_ = new QCategoryAxis;
     values_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -40,7 +47,7 @@ QtBarChart::QtBarChart(const frame::BarChartLook& look, QWidget* parent)
     grid.setStyle(Qt::DashLine);
     values_->setGridLinePen(grid);
     values_->setLineVisible(false);
-    chart->addAxis(values_, Qt::AlignLeft);
+    chart->addAxis(values_, look.horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series_->attachAxis(values_);
 
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -48,6 +55,9 @@ QtBarChart::QtBarChart(const frame::BarChartLook& look, QWidget* parent)
     setChart(chart);
 
     connect(series_, &QAbstractBarSeries::hovered, this, [this](bool status, int index, QBarSet*) {
+        // Sideways charts hold their categories bottom up.
+        if (look_.horizontal)
+            index = int(tooltips_.size()) - 1 - index;
         if (status && index >= 0 && index < tooltips_.size())
             QToolTip::showText(QCursor::pos(), tooltips_.at(index));
         else
@@ -72,13 +82,19 @@ void QtBarChart::setData(const frame::BarChartData& data) {
         }
     }
     const QList<QBarSet*> current = series_->barSets();
+    // Qt draws a sideways chart's first category at the bottom; reversed, it reads from the top.
+    const auto ordered = [this](auto list) {
+        if (look_.horizontal)
+            std::reverse(list.begin(), list.end());
+        return list;
+    };
     for (int i = 0; i < current.size(); ++i) {
         QBarSet* set = current.at(i);
         set->remove(0, set->count());
-        set->append(data.series.at(i).values);
+        set->append(ordered(data.series.at(i).values));
     }
     categories_->clear();
-    categories_->append(data.categories);
+    categories_->append(ordered(data.categories));
     for (const QString& label : values_->categoriesLabels())
         values_->remove(label);
     values_->setRange(0, data.top);

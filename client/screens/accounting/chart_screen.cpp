@@ -4,18 +4,16 @@
 #include "frame/cache/service_fetch.h"
 #include "frame/controls/busy_button.h"
 #include "frame/controls/data_table.h"
-#include "frame/controls/empty_state.h"
 #include "frame/controls/form_field.h"
 #include "frame/controls/look.h"
 #include "frame/controls/number_field.h"
-#include "frame/controls/page_header.h"
-#include "frame/controls/query_view.h"
 #include "frame/controls/record_actions.h"
 #include "frame/controls/record_table_model.h"
-#include "frame/controls/refresh_button.h"
 #include "frame/controls/searchable_picker.h"
 #include "frame/controls/side_panel.h"
 #include "frame/format/json_fields.h"
+#include "frame/list/list_controller.h"
+#include "frame/list/list_screen.h"
 #include "frame/list/row_delegate.h"
 #include "screens/accounting/accounting_labels.h"
 #include "service/app_context.h"
@@ -118,54 +116,61 @@ QList<TableColumn> columns() {
 
 }  // namespace
 
+frame::ListDeclaration ChartScreen::declaration(AccountingService service, ChartTree* tree,
+                                                bool mayChange) {
+    frame::ListDeclaration d;
+    d.resource = kGroups;
+    d.title = QStringLiteral("Chart of Accounts");
+    d.subtitle = QStringLiteral("Account groups and ledger accounts, by nature");
+    // The whole chart in one answer: no search, filters or pages.
+    d.searchName = QString();
+    d.pageSizes = {};
+    d.paged = false;
+    d.clearButton = false;
+    d.emptyTitle = QStringLiteral("No accounts found.");
+    d.emptyHint = mayChange
+                      ? QStringLiteral("Start the chart with \"New Group\", then add its ledgers.")
+                      : QStringLiteral("A superadmin sets up the chart of accounts.");
+    d.emptyIcon = QStringLiteral("book-open");
+    d.columns = columns();
+    // The groups as the tree shows them, with what is folded kept across answers.
+    d.rowsOf = [tree](const QJsonValue& answer) {
+        if (answer.isArray())
+            tree->setGroups(answer.toArray());
+        QJsonArray records;
+        for (const ChartRow& r : tree->rows())
+            records.append(rowRecord(r));
+        return records;
+    };
+    d.fetch = [service](const QueryParams&) mutable { return service.groups(); };
+    return d;
+}
+
 ChartScreen::ChartScreen(const frame::ScreenContext& context, AccountingService service,
                          QWidget* parent)
     : QWidget(parent),
       context_(context),
       service_(service),
-      actions_(new frame::RecordActions(context, this)),
-      query_(new frame::Query(&context.cache, this)) {
+      actions_(new frame::RecordActions(context, this)) {
     setObjectName(QStringLiteral("chartScreen"));
     const frame::Look& look = context.look;
     const bool mayChange = context.access.allows(frame::GuardedAction::ChangeChartOfAccounts);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(metrics::kSpaceXl);
-    auto* header = new frame::PageHeader(
-        QStringLiteral("Chart of Accounts"),
-        QStringLiteral("Account groups and ledger accounts, by nature"), this);
-    auto* refresh = new frame::RefreshButton(look, header);
-    refresh->addQuery(query_);
-    header->addAction(refresh);
+    list_ = new frame::ListScreen(context, declaration(service, &tree_, mayChange), this);
+    layout->addWidget(list_);
     if (mayChange) {
-        auto* add = makeButton(look, QStringLiteral("New Group"), QStringLiteral("plus"),
-                               QStringLiteral("primary"), header);
+        auto* add = frame::makeButton(look, QStringLiteral("New Group"), QStringLiteral("plus"),
+                                      QStringLiteral("primary"), this);
         add->setObjectName(QStringLiteral("newGroup"));
-        header->addAction(add);
+        list_->addHeaderAction(add);
         connect(add, &QPushButton::clicked, this, [this]() { openGroup({}); });
     }
-    layout->addWidget(header);
-
-    QVBoxLayout* body = nullptr;
-    auto* card = makeCard(QString(), &body, this);
-    model_ = new frame::RecordTableModel(columns(), this);
-    table_ = new frame::DataTable(look, card);
-    table_->setModel(model_);
-    auto* view = new frame::QueryView(
-        look, query_, table_,
-        new frame::EmptyState(
-            look, QStringLiteral("No accounts found."),
-            mayChange ? QStringLiteral("Start the chart with \"New Group\", then add its ledgers.")
-                      : QStringLiteral("A superadmin sets up the chart of accounts."),
-            QStringLiteral("book-open")),
-        card);
-    body->addWidget(view);
-    layout->addWidget(card);
-    layout->addStretch(1);
+    frame::DataTable* rows = list_->table();
 
     // A row's actions appear under the mouse, as a tree row's controls do.
-    table_->rowDelegate()->setActionsOnHover(true);
-    table_->rowDelegate()->setActionSource([mayChange](const QJsonObject& row) {
+    rows->rowDelegate()->setActionsOnHover(true);
+    rows->rowDelegate()->setActionSource([mayChange](const QJsonObject& row) {
         QList<frame::RowAction> list;
         if (!mayChange)
             return list;
@@ -183,29 +188,20 @@ ChartScreen::ChartScreen(const frame::ScreenContext& context, AccountingService 
                          QStringLiteral("Delete"), QStringLiteral("red")});
         return list;
     });
-    connect(table_->rowDelegate(), &frame::RowDelegate::actionTriggered, this,
-            [this](int, const QString& id, const QJsonObject& row) { runAction(id, row); });
-    connect(table_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (index.column() == model_->columnCount() - 1)
+    connect(list_, &frame::ListScreen::actionTriggered, this, &ChartScreen::runAction);
+    connect(rows, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == model()->columnCount() - 1)
             return;
-        const QJsonObject row = model_->record(index.row());
+        const QJsonObject row = model()->record(index.row());
         if (isGroup(row)) {
             tree_.toggle(frame::recordId(row));
-            showTree();
+            list_->showAnswer();
         }
-    });
-
-    query_->setKey({kGroups},
-                   frame::serviceFetch([service]() mutable { return service.groups(); }));
-    connect(query_, &frame::Query::changed, this, [this]() {
-        if (query_->hasData())
-            tree_.setGroups(jsonOf(query_->data()).toArray());
-        showTree();
     });
 
     // The group form.
     groupPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
-    groupForm_ = makePanelForm(look, QStringLiteral("Create Group"));
+    groupForm_ = frame::makePanelForm(look, QStringLiteral("Create Group"));
     groupName_ = new QLineEdit;
     groupName_->setPlaceholderText(QStringLiteral("e.g. Motor Vehicle Expenses"));
     nature_ = new QComboBox;
@@ -226,7 +222,7 @@ ChartScreen::ChartScreen(const frame::ScreenContext& context, AccountingService 
     // The ledger form.
     ledgerPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     ledgerPanel_->setDescription(QStringLiteral("Individual account within a group"));
-    ledgerForm_ = makePanelForm(look, QStringLiteral("Create Ledger"));
+    ledgerForm_ = frame::makePanelForm(look, QStringLiteral("Create Ledger"));
     ledgerGroup_ = new frame::SearchablePicker(look);
     ledgerGroup_->setPlaceholder(QStringLiteral("Select group…"));
     ledgerName_ = new QLineEdit;
@@ -260,15 +256,16 @@ ChartScreen::ChartScreen(const frame::ScreenContext& context, AccountingService 
     connect(ledgerName_, &QLineEdit::textChanged, this, &ChartScreen::updateSubmits);
     connect(ledgerGroup_, &frame::SearchablePicker::valueChanged, this,
             &ChartScreen::updateSubmits);
-    showTree();
 }
 
-void ChartScreen::showTree() {
-    QJsonArray records;
-    for (const ChartRow& r : tree_.rows())
-        records.append(rowRecord(r));
-    model_->setRecords(records);
-    table_->refit();
+frame::Query* ChartScreen::query() const {
+    return list_->controller()->query();
+}
+frame::DataTable* ChartScreen::table() const {
+    return list_->table();
+}
+frame::RecordTableModel* ChartScreen::model() const {
+    return list_->model();
 }
 
 void ChartScreen::updateSubmits() {
@@ -291,7 +288,7 @@ void ChartScreen::openGroup(const QJsonObject& group, const QJsonObject& parent)
     natureField_->setVisible(adding);
     const QString proposed = parent.isEmpty() ? QStringLiteral("expense")
                                               : parent.value(QLatin1String("nature")).toString();
-    selectValue(nature_, proposed);
+    frame::selectValue(nature_, proposed);
     groupParent_ = adding ? (parent.isEmpty() ? QJsonValue(QJsonValue::Null)
                                               : QJsonValue(double(frame::recordId(parent))))
                           : group.value(QLatin1String("parent_id"));
@@ -319,7 +316,7 @@ void ChartScreen::openLedger(const QJsonObject& ledger, qint64 groupId) {
     ledgerType_->setText(input.accountType);
     opening_->setText(input.openingBalance == QLatin1String("0") ? QString()
                                                                  : input.openingBalance);
-    selectValue(side_, input.side);
+    frame::selectValue(side_, input.side);
     active_->setChecked(input.active);
     activeField_->setVisible(!adding);
     opening_->setProperty("adding", adding);

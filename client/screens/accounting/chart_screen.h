@@ -1,11 +1,12 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/screen_blocks.h"
+#include "frame/list/list_declaration.h"
 #include "frame/screen_context.h"
 #include "screens/accounting/accounting_service.h"
 #include "screens/accounting/chart_tree.h"
 #include "screens/accounting/yes_no_prompt.h"
-#include "screens/fleet/fleet_ui.h"
 
 #include <QJsonObject>
 #include <QWidget>
@@ -17,6 +18,7 @@ class QLineEdit;
 namespace brenmoor::frame {
 class DataTable;
 class FormField;
+class ListScreen;
 class NumberField;
 class Query;
 class RecordActions;
@@ -37,10 +39,15 @@ public:
     ChartScreen(const frame::ScreenContext& context, AccountingService service,
                 QWidget* parent = nullptr);
 
+    // The chart's list; the rows are `tree`'s, laid out with what is folded.
+    static frame::ListDeclaration declaration(AccountingService service, ChartTree* tree,
+                                              bool mayChange);
+
     ChartTree& tree() { return tree_; }
-    frame::Query* query() const { return query_; }
-    frame::DataTable* table() const { return table_; }
-    frame::RecordTableModel* model() const { return model_; }
+    frame::ListScreen* list() const { return list_; }
+    frame::Query* query() const;
+    frame::DataTable* table() const;
+    frame::RecordTableModel* model() const;
     YesNoPrompt& prompt() { return prompt_; }
 
     // New group (no parent) or sub-group of `parent`; edit when `group` is given.
@@ -53,7 +60,6 @@ public:
     frame::SidePanel* ledgerPanel() const { return ledgerPanel_; }
 
 private:
-    void showTree();
     void updateSubmits();
     void submitGroup();
     void submitLedger();
@@ -64,14 +70,12 @@ private:
     ChartTree tree_;
     YesNoPrompt prompt_;
     frame::RecordActions* actions_;
-    frame::Query* query_;
-    frame::RecordTableModel* model_;
-    frame::DataTable* table_;
+    frame::ListScreen* list_;
     bool saving_ = false;
 
     frame::FloatingWidgets floating_;
     frame::SidePanel* groupPanel_;
-    PanelForm groupForm_;
+    frame::PanelForm groupForm_;
     QLineEdit* groupName_;
     QComboBox* nature_;
     frame::FormField* natureField_;
@@ -80,7 +84,7 @@ private:
     QJsonValue groupParent_;
 
     frame::SidePanel* ledgerPanel_;
-    PanelForm ledgerForm_;
+    frame::PanelForm ledgerForm_;
     frame::SearchablePicker* ledgerGroup_;
     QLineEdit* ledgerName_;
     QLineEdit* ledgerCode_;

@@ -10,11 +10,11 @@
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/controls/record_table_model.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/searchable_picker.h"
 #include "screens/accounting/accounting_labels.h"
-#include "screens/accounting/report_exports.h"
+#include "screens/accounting/report_outputs.h"
 #include "screens/accounting/statement_rows.h"
-#include "screens/fleet/fleet_ui.h"
 #include "service/app_context.h"
 #include "service/error_message.h"
 #include "service/service_reply.h"
@@ -148,18 +148,11 @@ LedgerStatementScreen::LedgerStatementScreen(const frame::ScreenContext& context
     openingBox->addWidget(openingHead);
     openingBox->addWidget(opening_);
     head->addLayout(openingBox);
-    auto* excel = makeButton(look, QStringLiteral("Excel"), QStringLiteral("file-spreadsheet"),
-                             QStringLiteral("secondary"), card_);
-    auto* csv = makeButton(look, QStringLiteral("CSV"), QStringLiteral("file-down"),
-                           QStringLiteral("secondary"), card_);
-    auto* pdf = makeButton(look, QStringLiteral("PDF"), QStringLiteral("printer"),
-                           QStringLiteral("secondary"), card_);
-    for (QPushButton* b : {excel, csv, pdf})
+    outputs_ = new ReportOutputs(
+        context, [this]() -> const BooksReport* { return statement_.get(); }, QPageLayout::Portrait,
+        card_);
+    for (QPushButton* b : outputs_->buttons())
         head->addWidget(b, 0, Qt::AlignVCenter);
-    connect(excel, &QPushButton::clicked, this, &LedgerStatementScreen::exportWorkbook);
-    connect(csv, &QPushButton::clicked, this, &LedgerStatementScreen::exportCsv);
-    connect(pdf, &QPushButton::clicked, this,
-            [this]() { ReportExports::print(printHtml(), window(), QPageLayout::Portrait); });
     cardLayout->addLayout(head);
 
     body_ = new QStackedWidget(card_);
@@ -193,7 +186,7 @@ LedgerStatementScreen::~LedgerStatementScreen() = default;
 void LedgerStatementScreen::showLedgers() {
     frame::PickerOptions options;
     if (ledgers_->hasData()) {
-        for (const auto& v : jsonOf(ledgers_->data()).toArray()) {
+        for (const auto& v : frame::jsonOf(ledgers_->data()).toArray()) {
             const QJsonObject l = v.toObject();
             const QString group = l.value(QLatin1String("account_group"))
                                       .toObject()
@@ -266,24 +259,15 @@ void LedgerStatementScreen::showStatement() {
 }
 
 QString LedgerStatementScreen::exportWorkbook() {
-    if (!statement_)
-        return {};
-    return ReportExports::saveWorkbook(
-        context_.downloads, context_.app.notifier,
-        {statement_->fileName(QStringLiteral("xlsx")), QStringLiteral("Ledger Statement"),
-         statement_->workbookRows(context_.clock.today()), LedgerStatement::workbookWidths()});
+    return outputs_->exportWorkbook();
 }
 
 QString LedgerStatementScreen::exportCsv() {
-    if (!statement_)
-        return {};
-    return ReportExports::saveCsv(context_.downloads, context_.app.notifier,
-                                  {statement_->fileName(QStringLiteral("csv")),
-                                   LedgerStatement::csvHeader(), statement_->csvRows()});
+    return outputs_->exportCsv();
 }
 
 QString LedgerStatementScreen::printHtml() const {
-    return statement_ ? statement_->printHtml(context_.clock.now()) : QString();
+    return outputs_->printHtml();
 }
 
 }  // namespace brenmoor::screens

@@ -24,6 +24,8 @@ class SearchablePicker;
 
 namespace brenmoor::screens {
 
+class ReportOutputs;
+
 class LedgerStatement;
 
 // Ledger Statement: one ledger's posted lines over a period with the running balance, fetched
@@ -71,6 +73,7 @@ private:
     frame::RecordTableModel* model_;
     frame::DataTable* table_;
     std::unique_ptr<LedgerStatement> statement_;
+    ReportOutputs* outputs_ = nullptr;
 };
 
 }  // namespace brenmoor::screens

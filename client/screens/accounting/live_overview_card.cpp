@@ -4,8 +4,8 @@
 #include "frame/cache/service_fetch.h"
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
+#include "frame/controls/screen_blocks.h"
 #include "screens/accounting/accounting_labels.h"
-#include "screens/fleet/fleet_ui.h"
 #include "shell/metrics.h"
 
 #include <QEvent>
@@ -158,7 +158,7 @@ void LiveOverviewCard::show() {
             bodyLayout_->addWidget(label(QStringLiteral("Loading overview…"), "muted", body_));
         return;
     }
-    const QJsonObject o = jsonOf(query_->data()).toObject();
+    const QJsonObject o = frame::jsonOf(query_->data()).toObject();
     const QString monthName = o.value(QLatin1String("month_name")).toString();
     heading_->setText(QStringLiteral("Live Overview — ") + monthName +
                       (fetching ? QStringLiteral("  …") : QString()));

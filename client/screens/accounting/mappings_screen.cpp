@@ -8,9 +8,9 @@
 #include "frame/controls/page_header.h"
 #include "frame/controls/query_view.h"
 #include "frame/controls/refresh_button.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/searchable_picker.h"
 #include "screens/accounting/mapping_rows.h"
-#include "screens/fleet/fleet_ui.h"
 #include "service/app_context.h"
 #include "service/error_message.h"
 #include "service/service_reply.h"
@@ -108,7 +108,7 @@ void MappingsScreen::takeMappings() {
     updateSave();
     if (!mappings_->hasData())
         return;
-    const QJsonArray list = jsonOf(mappings_->data()).toArray();
+    const QJsonArray list = frame::jsonOf(mappings_->data()).toArray();
     // An answer that did not change leaves the edits alone.
     if (list.isEmpty() || list == list_)
         return;
@@ -125,10 +125,10 @@ void MappingsScreen::showMappings() {
     }
     pickers_.clear();
     const QJsonArray ledgers =
-        ledgers_->hasData() ? jsonOf(ledgers_->data()).toArray() : QJsonArray();
+        ledgers_->hasData() ? frame::jsonOf(ledgers_->data()).toArray() : QJsonArray();
     for (const MappingGroup& group : MappingRows::groups(list_)) {
         QVBoxLayout* body = nullptr;
-        QFrame* card = makeCard(QString(), &body, body_);
+        QFrame* card = frame::makeCard(QString(), &body, body_);
         auto* head = new QHBoxLayout;
         head->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
         auto* title = new QLabel(group.heading, card);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/accounting/books_report.h"
+
 #include "common/money.h"
 
 #include <QDate>
@@ -25,7 +27,7 @@ struct StatementRow {
 };
 
 // The statement of one ledger over a period, read from the service's answer.
-class LedgerStatement {
+class LedgerStatement : public BooksReport {
 public:
     explicit LedgerStatement(const QJsonObject& answer);
 
@@ -47,15 +49,18 @@ public:
     static QStringList cells(const StatementRow& row);
 
     // The workbook's rows, made on `today`.
-    QList<QVariantList> workbookRows(const QDate& today) const;
+    QString sheetName() const override { return QStringLiteral("Ledger Statement"); }
+    QList<QVariantList> workbookRows(const QDate& today) const override;
     static QList<double> workbookWidths();
+    QList<double> columnWidths() const override { return workbookWidths(); }
     // "ledger-Petty_Cash___Yard-2026-01-01-2026-01-31.xlsx" (the extension given).
-    QString fileName(const QString& extension) const;
+    QString fileName(const QString& extension) const override;
     // The same rows as a CSV file: header then rows.
     static QStringList csvHeader();
-    QList<QVariantList> csvRows() const;
+    QStringList csvColumns() const override { return csvHeader(); }
+    QList<QVariantList> csvRows() const override;
     // The printed statement's body.
-    QString printHtml(const QDateTime& now) const;
+    QString printHtml(const QDateTime& now) const override;
 
 private:
     QJsonObject ledger_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/accounting/books_report.h"
+
 #include "common/money.h"
 
 #include <QDate>
@@ -30,7 +32,7 @@ struct TrialSection {
 
 // A trial balance as the service answered it, grouped into sections by nature in the fixed
 // nature order; rows of any other nature are not shown.
-class TrialBalance {
+class TrialBalance : public BooksReport {
 public:
     explicit TrialBalance(const QJsonObject& answer);
 
@@ -41,13 +43,16 @@ public:
     common::Money totalCr() const { return totalCr_; }
     bool balanced() const { return balanced_; }
 
-    QList<QVariantList> workbookRows(const QDate& today) const;
+    QString sheetName() const override { return QStringLiteral("Trial Balance"); }
+    QList<QVariantList> workbookRows(const QDate& today) const override;
     static QList<double> workbookWidths();
+    QList<double> columnWidths() const override { return workbookWidths(); }
     // "trial-balance-2026-01-01-2026-01-31." and the extension.
-    QString fileName(const QString& extension) const;
+    QString fileName(const QString& extension) const override;
     static QStringList csvHeader();
-    QList<QVariantList> csvRows() const;
-    QString printHtml(const QDateTime& now) const;
+    QStringList csvColumns() const override { return csvHeader(); }
+    QList<QVariantList> csvRows() const override;
+    QString printHtml(const QDateTime& now) const override;
 
 private:
     QString from_;

@@ -7,11 +7,11 @@
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/controls/record_table_model.h"
+#include "frame/controls/screen_blocks.h"
 #include "screens/accounting/accounting_labels.h"
 #include "screens/accounting/live_overview_card.h"
-#include "screens/accounting/report_exports.h"
+#include "screens/accounting/report_outputs.h"
 #include "screens/accounting/trial_balance_rows.h"
-#include "screens/fleet/fleet_ui.h"
 #include "service/app_context.h"
 #include "service/error_message.h"
 #include "service/service_reply.h"
@@ -106,27 +106,19 @@ TrialBalanceScreen::TrialBalanceScreen(const frame::ScreenContext& context,
     verdict_->setObjectName(QStringLiteral("trialVerdict"));
     verdict_->setProperty("role", QStringLiteral("badge"));
     outputsLayout->addWidget(verdict_, 0, Qt::AlignVCenter);
-    auto* excel = makeButton(look, QStringLiteral("Excel"), QStringLiteral("file-spreadsheet"),
-                             QStringLiteral("secondary"), outputs);
-    auto* csv = makeButton(look, QStringLiteral("CSV"), QStringLiteral("file-down"),
-                           QStringLiteral("secondary"), outputs);
-    auto* pdf = makeButton(look, QStringLiteral("PDF"), QStringLiteral("printer"),
-                           QStringLiteral("secondary"), outputs);
-    outputs_ = {excel, csv, pdf};
-    for (QPushButton* b : std::as_const(outputs_))
+    outputs_ = new ReportOutputs(
+        context, [this]() -> const BooksReport* { return result_.get(); }, QPageLayout::Landscape,
+        outputs);
+    for (QPushButton* b : outputs_->buttons())
         outputsLayout->addWidget(b, 0, Qt::AlignVCenter);
     barLayout->addWidget(outputs, 0, Qt::AlignBottom);
     layout->addWidget(bar);
     connect(generate_, &QPushButton::clicked, this, &TrialBalanceScreen::generate);
-    connect(excel, &QPushButton::clicked, this, &TrialBalanceScreen::exportWorkbook);
-    connect(csv, &QPushButton::clicked, this, &TrialBalanceScreen::exportCsv);
-    connect(pdf, &QPushButton::clicked, this,
-            [this]() { ReportExports::print(printHtml(), window()); });
     connect(from_, &QLineEdit::textChanged, this, &TrialBalanceScreen::updateButton);
     connect(to_, &QLineEdit::textChanged, this, &TrialBalanceScreen::updateButton);
 
     QVBoxLayout* body = nullptr;
-    card_ = makeCard(QString(), &body, this);
+    card_ = frame::makeCard(QString(), &body, this);
     TableColumn account{
         QStringLiteral("Ledger Account"),
         [](const QJsonObject& o) -> QVariant { return o.value(QLatin1String("label")).toString(); },
@@ -197,7 +189,7 @@ void TrialBalanceScreen::showResult() {
     const bool shown = result_ != nullptr;
     card_->setVisible(shown);
     verdict_->setVisible(shown);
-    for (QPushButton* b : std::as_const(outputs_))
+    for (QPushButton* b : outputs_->buttons())
         b->setVisible(shown);
     if (!shown)
         return;
@@ -233,24 +225,15 @@ void TrialBalanceScreen::showResult() {
 }
 
 QString TrialBalanceScreen::exportWorkbook() {
-    if (!result_)
-        return {};
-    return ReportExports::saveWorkbook(
-        context_.downloads, context_.app.notifier,
-        {result_->fileName(QStringLiteral("xlsx")), QStringLiteral("Trial Balance"),
-         result_->workbookRows(context_.clock.today()), TrialBalance::workbookWidths()});
+    return outputs_->exportWorkbook();
 }
 
 QString TrialBalanceScreen::exportCsv() {
-    if (!result_)
-        return {};
-    return ReportExports::saveCsv(
-        context_.downloads, context_.app.notifier,
-        {result_->fileName(QStringLiteral("csv")), TrialBalance::csvHeader(), result_->csvRows()});
+    return outputs_->exportCsv();
 }
 
 QString TrialBalanceScreen::printHtml() const {
-    return result_ ? result_->printHtml(context_.clock.now()) : QString();
+    return outputs_->printHtml();
 }
 
 }  // namespace brenmoor::screens

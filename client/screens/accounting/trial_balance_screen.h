@@ -21,6 +21,8 @@ class RecordTableModel;
 
 namespace brenmoor::screens {
 
+class ReportOutputs;
+
 class LiveOverviewCard;
 class TrialBalance;
 
@@ -60,7 +62,7 @@ private:
     frame::DateField* to_;
     frame::BusyButton* generate_;
     QLabel* verdict_;
-    QList<QPushButton*> outputs_;
+    ReportOutputs* outputs_ = nullptr;
     QWidget* card_;
     frame::RecordTableModel* model_;
     frame::DataTable* table_;

@@ -5,9 +5,9 @@
 #include "frame/controls/form_field.h"
 #include "frame/controls/look.h"
 #include "frame/controls/number_field.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/searchable_picker.h"
 #include "screens/accounting/accounting_labels.h"
-#include "screens/fleet/fleet_ui.h"
 #include "shell/metrics.h"
 #include "shell/theme.h"
 
@@ -64,8 +64,8 @@ VoucherForm::VoucherForm(const frame::Look& look, QWidget* parent) : QWidget(par
     mark->setProperty("role", QStringLiteral("required"));
     linesHead->addWidget(mark);
     linesHead->addStretch(1);
-    auto* add = makeButton(look, QStringLiteral(" Add line"), QStringLiteral("plus"),
-                           QStringLiteral("secondary"), this);
+    auto* add = frame::makeButton(look, QStringLiteral(" Add line"), QStringLiteral("plus"),
+                                  QStringLiteral("secondary"), this);
     add->setObjectName(QStringLiteral("addLine"));
     linesHead->addWidget(add);
     outer->addLayout(linesHead);
@@ -150,8 +150,8 @@ void VoucherForm::setLedgers(const frame::PickerOptions& ledgers) {
 }
 
 void VoucherForm::setInput(const VoucherInput& input, bool editing) {
-    selectValue(type_, input.type);
-    selectValue(status_, input.status);
+    frame::selectValue(type_, input.type);
+    frame::selectValue(status_, input.status);
     date_->setText(input.date);
     narration_->setText(input.narration);
     submit_->setText(editing ? QStringLiteral("Update Voucher") : QStringLiteral("Create Voucher"));

@@ -1,12 +1,11 @@
 #include "screens/accounting/vouchers_screen.h"
 
 #include "frame/cache/list_params.h"
-#include "frame/cache/page_info.h"
 #include "frame/cache/query_cache.h"
 #include "frame/cache/service_fetch.h"
-#include "frame/controls/date_field.h"
 #include "frame/controls/look.h"
 #include "frame/controls/record_actions.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/side_panel.h"
 #include "frame/format/formatters.h"
 #include "frame/format/json_fields.h"
@@ -15,14 +14,11 @@
 #include "screens/accounting/accounting_labels.h"
 #include "screens/accounting/voucher_figures.h"
 #include "screens/accounting/voucher_form.h"
-#include "screens/fleet/fleet_ui.h"
 #include "service/service_reply.h"
 #include "shell/metrics.h"
 
-#include <QComboBox>
-#include <QHBoxLayout>
 #include <QJsonArray>
-#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,7 +31,6 @@ using Labels = AccountingLabels;
 
 const QString kVouchers = QStringLiteral("accounting-vouchers");
 const QString kOverview = QStringLiteral("accounting-overview");
-constexpr int kDateWidth = 136;
 constexpr int kSearchWidth = 180;
 
 QString member(const QJsonObject& o, const char* name) {
@@ -53,18 +48,20 @@ frame::ListDeclaration VouchersScreen::declaration(AccountingService service) {
     QList<QPair<QString, QVariant>> types = {{QStringLiteral("All Types"), QVariant()}};
     for (const AccountingLabels::VoucherType& t : Labels::voucherTypes())
         types.append({t.label, t.value});
-    d.filters = {{QStringLiteral("voucher_type"), types},
-                 {QStringLiteral("status"),
-                  {{QStringLiteral("All Statuses"), QVariant()},
-                   {QStringLiteral("Draft"), QStringLiteral("draft")},
-                   {QStringLiteral("Posted"), QStringLiteral("posted")}}},
-                 // The dates are typed in date fields of the screen's own.
-                 {QStringLiteral("from"), {{QString(), QVariant()}}},
-                 {QStringLiteral("to"), {{QString(), QVariant()}}}};
+    d.filters = {
+        {QStringLiteral("voucher_type"), types},
+        {QStringLiteral("status"),
+         {{QStringLiteral("All Statuses"), QVariant()},
+          {QStringLiteral("Draft"), QStringLiteral("draft")},
+          {QStringLiteral("Posted"), QStringLiteral("posted")}}},
+        {QStringLiteral("from"), {}, frame::ListFilter::Kind::Date, QStringLiteral("From")},
+        {QStringLiteral("to"), {}, frame::ListFilter::Kind::Date, QStringLiteral("To")}};
     d.pageSizes = {25, 50, 100};
     d.pageSize = 50;
     d.pageSizeText = QStringLiteral("%1 / page");
-    d.pageCounter = true;
+    d.pageSizeInFoot = true;
+    d.rangeText = QStringLiteral("%1–%2 of %3 vouchers");
+    d.pager = frame::ListDeclaration::Pager::Counter;
     d.emptyTitle = QStringLiteral("No vouchers found.");
     d.emptyHint = QStringLiteral("Create a voucher or change the filters.");
     d.emptyIcon = QStringLiteral("receipt");
@@ -139,54 +136,14 @@ VouchersScreen::VouchersScreen(const frame::ScreenContext& context, AccountingSe
     list_ = new frame::ListScreen(context, declaration(service), this);
     layout->addWidget(list_);
 
-    auto* add = makeButton(look, QStringLiteral("New Voucher"), QStringLiteral("plus"),
-                           QStringLiteral("primary"), this);
+    auto* add = frame::makeButton(look, QStringLiteral("New Voucher"), QStringLiteral("plus"),
+                                  QStringLiteral("primary"), this);
     add->setObjectName(QStringLiteral("newVoucher"));
     list_->addHeaderAction(add);
     connect(add, &QPushButton::clicked, this, [this]() { openVoucher({}); });
 
-    // The two dates stand where their hidden selects are, before the page size.
-    from_ = new frame::DateField(look, QStringLiteral("From"), this);
-    to_ = new frame::DateField(look, QStringLiteral("To"), this);
-    from_->setPlaceholderText(QStringLiteral("From"));
-    to_->setPlaceholderText(QStringLiteral("To"));
-    // The dates read whole and the search box keeps room for what is typed.
-    from_->setFixedWidth(kDateWidth);
-    to_->setFixedWidth(kDateWidth);
+    // The search box keeps room for what is typed beside the two dates.
     list_->searchBox()->setMinimumWidth(kSearchWidth);
-    for (const char* name : {"from", "to"}) {
-        if (QComboBox* hidden = list_->filterSelect(QLatin1String(name)))
-            hidden->hide();
-    }
-    QHBoxLayout* row = list_->filterRow();
-    const int at = row->indexOf(list_->pageSizeSelect());
-    row->insertWidget(at, to_);
-    row->insertWidget(at, from_);
-    // The page size goes down to the pager, beside "1–50 of 213 vouchers".
-    row->removeWidget(list_->pageSizeSelect());
-    frame::ListController* controller = list_->controller();
-    connect(from_, &frame::DateField::changed, this, [this, controller]() {
-        controller->setFilter(QStringLiteral("from"), from_->text().trimmed());
-    });
-    connect(to_, &frame::DateField::changed, this, [this, controller]() {
-        controller->setFilter(QStringLiteral("to"), to_->text().trimmed());
-    });
-    if (auto* clear = list_->findChild<QPushButton*>(QStringLiteral("clearFilters"))) {
-        connect(clear, &QPushButton::clicked, this, [this]() {
-            const QSignalBlocker a(from_);
-            const QSignalBlocker b(to_);
-            from_->clear();
-            to_->clear();
-        });
-    }
-
-    // "1–50 of 213 vouchers" beside the page control.
-    range_ = new QLabel(this);
-    range_->setObjectName(QStringLiteral("voucherRange"));
-    range_->setProperty("role", QStringLiteral("muted"));
-    list_->footRow()->insertWidget(0, range_);
-    list_->footRow()->insertWidget(1, list_->pageSizeSelect());
-    connect(controller, &frame::ListController::changed, this, &VouchersScreen::showRange);
 
     list_->setRowActions([this](const QJsonObject& voucher) {
         const bool busy = actions_->isBusy(frame::recordId(voucher));
@@ -210,26 +167,17 @@ VouchersScreen::VouchersScreen(const frame::ScreenContext& context, AccountingSe
         frame::serviceFetch([service]() mutable { return service.ledgers(QString(), true); }));
     connect(ledgers_, &frame::Query::changed, this, &VouchersScreen::showLedgers);
     showLedgers();
-    showRange();
 }
 
 void VouchersScreen::showLedgers() {
     frame::PickerOptions options;
     if (ledgers_->hasData()) {
-        for (const auto& v : jsonOf(ledgers_->data()).toArray()) {
+        for (const auto& v : frame::jsonOf(ledgers_->data()).toArray()) {
             const QJsonObject ledger = v.toObject();
             options.append({QString::number(frame::recordId(ledger)), Labels::ledgerLabel(ledger)});
         }
     }
     form_->setLedgers(options);
-}
-
-void VouchersScreen::showRange() {
-    const frame::PageInfo page = list_->controller()->pageInfo();
-    range_->setText(
-        page.total > 0
-            ? QStringLiteral("%1–%2 of %3 vouchers").arg(page.from).arg(page.to).arg(page.total)
-            : QString());
 }
 
 void VouchersScreen::openVoucher(const QJsonObject& voucher) {

@@ -9,10 +9,7 @@
 #include <QJsonObject>
 #include <QWidget>
 
-class QLabel;
-
 namespace brenmoor::frame {
-class DateField;
 class ListScreen;
 class Query;
 class RecordActions;
@@ -37,9 +34,6 @@ public:
     frame::ListScreen* list() const { return list_; }
     VoucherForm* form() const { return form_; }
     frame::SidePanel* panel() const { return panel_; }
-    frame::DateField* fromField() const { return from_; }
-    frame::DateField* toField() const { return to_; }
-    QLabel* rangeLabel() const { return range_; }
     YesNoPrompt& prompt() { return prompt_; }
 
     // A new voucher (empty record) or the voucher to edit.
@@ -48,7 +42,6 @@ public:
 
 private:
     void submit();
-    void showRange();
     void showLedgers();
 
     frame::ScreenContext context_;
@@ -58,9 +51,6 @@ private:
     frame::RecordActions* actions_;
     frame::ListScreen* list_;
     frame::Query* ledgers_;
-    frame::DateField* from_;
-    frame::DateField* to_;
-    QLabel* range_;
     frame::FloatingWidgets floating_;
     frame::SidePanel* panel_;
     VoucherForm* form_;

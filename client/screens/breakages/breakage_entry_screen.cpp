@@ -1,5 +1,7 @@
 #include "screens/breakages/breakage_entry_screen.h"
 
+#include "screens/breakages/breakage_grid_csv.h"
+
 #include "frame/cache/query_cache.h"
 #include "frame/cache/service_fetch.h"
 #include "frame/controls/data_table.h"
@@ -7,6 +9,7 @@
 #include "frame/controls/page_header.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/spinner.h"
 #include "frame/controls/summary_card.h"
 #include "frame/controls/week_picker.h"
@@ -16,7 +19,6 @@
 #include "frame/output/download_notice.h"
 #include "screens/breakages/breakage_entry_values.h"
 #include "screens/breakages/breakage_grid_model.h"
-#include "screens/fleet/fleet_ui.h"
 #include "service/app_context.h"
 #include "service/error_message.h"
 #include "service/service_reply.h"
@@ -77,8 +79,8 @@ BreakageEntryScreen::BreakageEntryScreen(const frame::ScreenContext& context,
     auto* refresh = new frame::RefreshButton(look, header);
     refresh->addQuery(weekly_);
     header->addAction(refresh);
-    export_ = makeButton(look, QStringLiteral("Export CSV"), QStringLiteral("download"),
-                         QStringLiteral("primary"), header);
+    export_ = frame::makeButton(look, QStringLiteral("Export CSV"), QStringLiteral("download"),
+                                QStringLiteral("primary"), header);
     export_->setObjectName(QStringLiteral("exportBreakages"));
     connect(export_, &QPushButton::clicked, this, [this]() { exportCsv(); });
     header->addAction(export_);
@@ -89,7 +91,7 @@ BreakageEntryScreen::BreakageEntryScreen(const frame::ScreenContext& context,
     const QStringList tabNames{QStringLiteral("Bottle Breakages"), QStringLiteral("Can Breakages")};
     for (int i = 0; i < tabNames.size(); ++i) {
         QPushButton* tab =
-            makeButton(look, tabNames.at(i), QString(), QStringLiteral("secondary"), main);
+            frame::makeButton(look, tabNames.at(i), QString(), QStringLiteral("secondary"), main);
         tab->setObjectName(QStringLiteral("breakageModeTab"));
         tabRow->addWidget(tab);
         tabs_.append(tab);
@@ -236,10 +238,11 @@ void BreakageEntryScreen::fetch() {
 
 void BreakageEntryScreen::arrive() {
     if (products_->hasData())
-        grid_.setProducts(productsOf(jsonOf(products_->data())));
-    grid_.setRows(weekly_->hasData()
-                      ? jsonOf(weekly_->data()).toObject().value(QLatin1String("trips")).toArray()
-                      : QJsonArray());
+        grid_.setProducts(productsOf(frame::jsonOf(products_->data())));
+    grid_.setRows(
+        weekly_->hasData()
+            ? frame::jsonOf(weekly_->data()).toObject().value(QLatin1String("trips")).toArray()
+            : QJsonArray());
     const QList<qint64> ids = shownIds();
     if (ids != shown_) {
         model_->show(model_->mode());
@@ -392,7 +395,7 @@ QString BreakageEntryScreen::exportCsv() {
     const BreakageMode m = model_->mode();
     const std::optional<QString> path =
         frame::writeCsv(context_.downloads, BreakageGrid::fileName(m, week_.week, week_.year),
-                        grid_.csvHeader(m), grid_.csvRows(m));
+                        BreakageGridCsv::header(m), BreakageGridCsv::rows(grid_, m));
     return frame::DownloadNotice::announce(context_.app.notifier, path);
 }
 

@@ -32,14 +32,6 @@ QString plain(Decimal d) {
     return QString::fromStdString(d.to_string());
 }
 
-QString two(Decimal d) {
-    return QString::fromStdString(d.to_string(2));
-}
-
-QString two(Money m) {
-    return QString::fromStdString(m.to_string());
-}
-
 // The trip's columns, shared by both modes.
 QList<GridColumn> tripColumns() {
     return {{QStringLiteral("Date"), std::nullopt, ColumnKind::Date},
@@ -411,96 +403,6 @@ BreakageGrid::Totals BreakageGrid::totals(BreakageMode mode) const {
     }
     t.trips = int(trips.size());
     return t;
-}
-
-QStringList BreakageGrid::csvHeader(BreakageMode mode) const {
-    const QStringList trip{QStringLiteral("Date"),     QStringLiteral("Truck"),
-                           QStringLiteral("Driver"),   QStringLiteral("Customer"),
-                           QStringLiteral("Location"), QString(),
-                           QStringLiteral("Product")};
-    QStringList head = trip;
-    if (mode == BreakageMode::Bottle) {
-        head[5] = QStringLiteral("Shipment");
-        head += QStringList{"Qty",           "Cust. Reject",   "Qty/Crate",  "Qty Rejected",
-                            "Full Bottle",   "Shortage",       "Allowance",  "Total Allow.",
-                            "Crates Short.", "Empties Short.", "Short/Qty",  "Price/Qty",
-                            "Content Net",   "Allow. Price",   "Crates Val", "Empties Val",
-                            "Driver Debt",   "Total Breakages"};
-        return head;
-    }
-    head[5] = QStringLiteral("Shipment NO");
-    head += QStringList{"CUSTOMER REJECT",
-                        "QUANTITY REJECTED IN UNITS",
-                        "DRIVERS RETURN",
-                        "GOOD PRODUCTS",
-                        "TOTAL DAMAGED",
-                        "SHORTAGE(DEBITED)",
-                        "MISSING",
-                        "ALLOWANCE",
-                        "PRICES",
-                        "UNIT PRICE",
-                        "DRIVERS BREAKAGES",
-                        "TOTAL BREAKAGES",
-                        "ALLOWANCE IN UNIT",
-                        "TOTAL DRIVER BREAKAGES",
-                        "Driver Debt",
-                        "TOTAL NET DEBT"};
-    return head;
-}
-
-QList<QVariantList> BreakageGrid::csvRows(BreakageMode mode) const {
-    QList<QVariantList> out;
-    for (int i : rowsOf(mode)) {
-        const QJsonObject& r = rows_.at(i);
-        QVariantList cells{textOf(r, "date"),        textOf(r, "truck_no"),
-                           textOf(r, "driver_name"), textOf(r, "customer"),
-                           textOf(r, "location"),    textOf(r, "waybill_number"),
-                           textOf(r, "product_name")};
-        const auto prices = pricesOf(i);
-        const BreakageFigures::Values v = values(i);
-        const QString debt = plain(Decimal::from_money(v.driverDebt));
-        if (mode == BreakageMode::Bottle) {
-            const BreakageFigures::Bottle b = BreakageFigures::bottle(prices, v);
-            cells += QVariantList{frame::numberText(r.value(QLatin1String("quantity")).toVariant()),
-                                  plain(v.customerReject),
-                                  plain(b.qtyPerCrate),
-                                  plain(b.qtyRejected),
-                                  plain(v.fullBottleReturn),
-                                  plain(b.shortage),
-                                  plain(v.allowance),
-                                  plain(b.totalAllowance),
-                                  plain(v.cratesShortage),
-                                  plain(v.emptiesBottleShortage),
-                                  plain(b.shortPerCrate),
-                                  two(b.pricePerQty),
-                                  two(b.contentNet),
-                                  two(b.allowancePrice),
-                                  two(b.cratesValue),
-                                  two(b.emptiesValue),
-                                  debt,
-                                  two(b.totalBreakages)};
-        } else {
-            const BreakageFigures::Can c = BreakageFigures::can(prices, v);
-            cells += QVariantList{plain(v.customerReject),
-                                  plain(c.qtyRejected),
-                                  plain(c.driversReturn),
-                                  plain(v.fullBottleReturn),
-                                  plain(v.cratesShortage),
-                                  two(c.shortageDebited),
-                                  plain(c.missing),
-                                  plain(v.allowance),
-                                  plain(Decimal::from_money(c.prices)),
-                                  two(c.unitPrice),
-                                  two(c.driversBreakages),
-                                  two(c.totalBreakages),
-                                  two(c.allowanceNaira),
-                                  two(c.totalDriverBreakages),
-                                  debt,
-                                  two(c.totalNetDebt)};
-        }
-        out.append(cells);
-    }
-    return out;
 }
 
 std::optional<QJsonObject> BreakageGrid::saveBody(int index) const {

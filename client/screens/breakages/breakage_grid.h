@@ -87,8 +87,6 @@ public:
     bool startsTrip(int index, BreakageMode mode) const;
 
     Totals totals(BreakageMode mode) const;
-    QStringList csvHeader(BreakageMode mode) const;
-    QList<QVariantList> csvRows(BreakageMode mode) const;
 
     // PUT body of a row; none when the row has no product.
     std::optional<QJsonObject> saveBody(int index) const;

@@ -8,13 +8,13 @@
 #include "frame/controls/page_header.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/spinner.h"
 #include "frame/controls/summary_card.h"
 #include "frame/controls/week_picker.h"
 #include "frame/output/csv_download.h"
 #include "frame/output/export_button.h"
 #include "frame/output/print_window.h"
-#include "screens/fleet/fleet_ui.h"
 #include "service/app_context.h"
 #include "shell/metrics.h"
 
@@ -37,7 +37,7 @@ QString weekKey(int week, int year) {
 }
 
 QJsonObject reportOf(const frame::Query* q) {
-    return q->hasKey() && q->hasData() ? jsonOf(q->data()).toObject() : QJsonObject();
+    return q->hasKey() && q->hasData() ? frame::jsonOf(q->data()).toObject() : QJsonObject();
 }
 
 }  // namespace
@@ -82,8 +82,8 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
     switchRow->setSpacing(metrics::kSpaceSm);
     const QStringList periods{QStringLiteral("Weekly"), QStringLiteral("Monthly")};
     for (int i = 0; i < periods.size(); ++i) {
-        QPushButton* b =
-            makeButton(look, periods.at(i), QString(), QStringLiteral("secondary"), switchBox);
+        QPushButton* b = frame::makeButton(look, periods.at(i), QString(),
+                                           QStringLiteral("secondary"), switchBox);
         b->setObjectName(QStringLiteral("reportPeriod"));
         switchRow->addWidget(b);
         switch_.append(b);
@@ -96,8 +96,8 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
     refresh->addQuery(weekly_);
     refresh->addQuery(monthly_);
     header->addAction(refresh);
-    print_ = makeButton(look, QStringLiteral("Print"), QStringLiteral("printer"),
-                        QStringLiteral("secondary"), header);
+    print_ = frame::makeButton(look, QStringLiteral("Print"), QStringLiteral("printer"),
+                               QStringLiteral("secondary"), header);
     print_->setObjectName(QStringLiteral("printReport"));
     connect(print_, &QPushButton::clicked, this,
             [this]() { frame::PrintWindow::printReport(printHtml(), window()); });
@@ -154,7 +154,7 @@ BreakageReportsScreen::BreakageReportsScreen(const frame::ScreenContext& context
 
     connect(reportWeeks_, &frame::Query::changed, this, [this]() {
         const QJsonArray list =
-            reportWeeks_->hasData() ? jsonOf(reportWeeks_->data()).toArray() : QJsonArray();
+            reportWeeks_->hasData() ? frame::jsonOf(reportWeeks_->data()).toArray() : QJsonArray();
         counts_.clear();
         for (const auto& v : list) {
             const QJsonObject o = v.toObject();

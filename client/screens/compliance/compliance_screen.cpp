@@ -1,5 +1,6 @@
 #include "screens/compliance/compliance_screen.h"
 
+#include "frame/cache/list_params.h"
 #include "frame/cache/service_fetch.h"
 #include "frame/controls/busy_button.h"
 #include "frame/controls/data_table.h"
@@ -18,6 +19,8 @@
 #include "frame/controls/status_badge.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/formatters.h"
+#include "frame/list/list_controller.h"
+#include "frame/list/list_screen.h"
 #include "frame/list/row_delegate.h"
 #include "service/app_context.h"
 #include "service/service_reply.h"
@@ -43,7 +46,7 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 const QString kResource = QStringLiteral("service-compliance");
 
 QJsonObject objectOf(const QVariant& data) {
-    return jsonOf(data).toObject();
+    return frame::jsonOf(data).toObject();
 }
 
 frame::TableColumn kmColumn(const QString& header, const char* key) {
@@ -128,6 +131,64 @@ QList<frame::TableColumn> ComplianceScreen::columns() {
              nullptr, ColumnKind::Actions}};
 }
 
+frame::ListDeclaration ComplianceScreen::declaration(ComplianceService service) {
+    frame::ListDeclaration d;
+    d.resource = kResource;
+    d.title = QStringLiteral("Service Compliance");
+    d.subtitle = QStringLiteral("Monitor truck service schedules and compliance status");
+    d.searchName = QString();
+    using Kind = frame::ListFilter::Kind;
+    QList<QPair<QString, QVariant>> statuses;
+    for (const auto& [label, value] : ComplianceFilters::statusChoices())
+        statuses.append({label, value});
+    d.filters = {
+        {QStringLiteral("make"),
+         {},
+         Kind::Text,
+         QStringLiteral("e.g. Isuzu"),
+         QStringLiteral("Make")},
+        {QStringLiteral("truck_no"),
+         {},
+         Kind::Text,
+         QStringLiteral("e.g. T-001"),
+         QStringLiteral("Truck No")},
+        {QStringLiteral("status"), statuses, Kind::Select, QString(), QStringLiteral("Status")},
+        {QStringLiteral("min_km"),
+         {},
+         Kind::Number,
+         QStringLiteral("0"),
+         QStringLiteral("Min KM Since Service")},
+        {QStringLiteral("max_km"),
+         {},
+         Kind::Number,
+         QStringLiteral("100000"),
+         QStringLiteral("Max KM Since Service")},
+        {QStringLiteral("last_service_date_start"),
+         {},
+         Kind::Date,
+         QString(),
+         QStringLiteral("Last Service From")},
+        {QStringLiteral("last_service_date_end"),
+         {},
+         Kind::Date,
+         QString(),
+         QStringLiteral("Last Service To")}};
+    d.filterColumns = 4;
+    d.filterTitle = QStringLiteral("Filters");
+    d.clearText = QStringLiteral("Clear");
+    d.clearIcon = QStringLiteral("x");
+    d.clearOnlyWhenFiltered = true;
+    // The service's own page size; only the page is sent.
+    d.pageSizes = {};
+    d.pageSize = 0;
+    d.listTitle = QStringLiteral("Truck Service Status");
+    d.emptyTitle = QStringLiteral("No trucks found matching the current filters.");
+    d.emptyIcon = QStringLiteral("truck");
+    d.columns = columns();
+    d.fetch = [service](const QueryParams& q) mutable { return service.report(q); };
+    return d;
+}
+
 ComplianceScreen::ComplianceScreen(const frame::ScreenContext& context, ComplianceService service,
                                    QWidget* parent)
     : QWidget(parent),
@@ -138,26 +199,19 @@ ComplianceScreen::ComplianceScreen(const frame::ScreenContext& context, Complian
     const frame::Look& look = context.look;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(metrics::kSpaceXl);
+    list_ = new frame::ListScreen(context, declaration(service), this);
+    list_->table()->setObjectName(QStringLiteral("complianceTable"));
+    layout->addWidget(list_);
 
     summary_ = new frame::Query(&context.cache, this);
-    list_ = new frame::Query(&context.cache, this);
-
-    auto* header = new frame::PageHeader(
-        QStringLiteral("Service Compliance"),
-        QStringLiteral("Monitor truck service schedules and compliance status"), this);
-    auto* refresh = new frame::RefreshButton(look, this);
-    refresh->setObjectName(QStringLiteral("refreshCompliance"));
-    refresh->addQuery(list_);
-    refresh->addQuery(summary_);
-    header->addAction(refresh);
+    list_->refreshButton()->setObjectName(QStringLiteral("refreshCompliance"));
+    list_->refreshButton()->addQuery(summary_);
     export_ = new frame::ExportButton(look, context.app.notifier, context.downloads, this);
     export_->setObjectName(QStringLiteral("exportCompliance"));
     export_->setText(QStringLiteral("Export CSV"));
     export_->setFileName(QStringLiteral("service-compliance-report.csv"));
-    export_->setServiceCall([this]() { return service_.exportCsv(filters_.exportQuery()); });
-    header->addAction(export_);
-    layout->addWidget(header);
+    export_->setServiceCall([this]() { return service_.exportCsv(exportQuery()); });
+    list_->addHeaderAction(export_);
 
     // Figure cards: shown once the summary has arrived, hidden when it failed.
     cards_ = new QWidget(this);
@@ -178,102 +232,20 @@ ComplianceScreen::ComplianceScreen(const frame::ScreenContext& context, Complian
     }
     figures_.last()->setSubtitle(QStringLiteral("km past service"));
     cards_->hide();
-    layout->addWidget(cards_);
+    list_->addWidget(frame::ListScreen::Slot::AboveFilters, cards_);
 
-    // Filters.
-    QVBoxLayout* filterBody = nullptr;
-    auto* filterCard = makeCard(QStringLiteral("Filters"), &filterBody, this);
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(metrics::kSpaceXl - 1, 0, metrics::kSpaceXl, metrics::kSpaceSm);
-    grid->setHorizontalSpacing(metrics::kSpaceLg);
-    grid->setVerticalSpacing(metrics::kSpaceMd);
-    make_ = new QLineEdit;
-    make_->setObjectName(QStringLiteral("filterMake"));
-    make_->setPlaceholderText(QStringLiteral("e.g. Isuzu"));
-    truckNo_ = new QLineEdit;
-    truckNo_->setObjectName(QStringLiteral("filterTruckNo"));
-    truckNo_->setPlaceholderText(QStringLiteral("e.g. T-001"));
-    QList<QPair<QString, QVariant>> statuses;
-    for (const auto& [label, value] : ComplianceFilters::statusChoices())
-        statuses.append({label, value});
-    status_ = makeSelect(statuses);
-    status_->setObjectName(QStringLiteral("filterStatus"));
-    minKm_ = new frame::NumberField(0);
-    minKm_->setObjectName(QStringLiteral("filterMinKm"));
-    minKm_->setPlaceholderText(QStringLiteral("0"));
-    maxKm_ = new frame::NumberField(0);
-    maxKm_->setObjectName(QStringLiteral("filterMaxKm"));
-    maxKm_->setPlaceholderText(QStringLiteral("100000"));
-    serviceFrom_ = new frame::DateField(look);
-    serviceFrom_->setObjectName(QStringLiteral("filterServiceFrom"));
-    serviceTo_ = new frame::DateField(look);
-    serviceTo_->setObjectName(QStringLiteral("filterServiceTo"));
-    const std::pair<const char*, QWidget*> inputs[] = {{"Make", make_},
-                                                       {"Truck No", truckNo_},
-                                                       {"Status", status_},
-                                                       {"Min KM Since Service", minKm_},
-                                                       {"Max KM Since Service", maxKm_},
-                                                       {"Last Service From", serviceFrom_},
-                                                       {"Last Service To", serviceTo_}};
-    int index = 0;
-    for (const auto& [label, input] : inputs) {
-        grid->addWidget(new frame::FormField(QLatin1String(label), input), index / 4, index % 4);
-        ++index;
-    }
-    clear_ = makeButton(look, QStringLiteral("Clear"), QStringLiteral("x"),
-                        QStringLiteral("secondary"), filterCard);
-    clear_->setObjectName(QStringLiteral("clearFilters"));
-    clear_->hide();
-    grid->addWidget(clear_, 1, 3, Qt::AlignLeft | Qt::AlignBottom);
-    for (int c = 0; c < 4; ++c)
-        grid->setColumnStretch(c, 1);
-    filterBody->addLayout(grid);
-    layout->addWidget(filterCard);
-    const auto watch = [this](QLineEdit* edit, const char* name) {
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, name](const QString& text) { setFilter(QLatin1String(name), text); });
-    };
-    watch(make_, "make");
-    watch(truckNo_, "truck_no");
-    watch(minKm_, "min_km");
-    watch(maxKm_, "max_km");
-    watch(serviceFrom_, "last_service_date_start");
-    watch(serviceTo_, "last_service_date_end");
-    connect(status_, &QComboBox::currentIndexChanged, this,
-            [this]() { setFilter(QStringLiteral("status"), status_->currentData().toString()); });
-    connect(clear_, &QPushButton::clicked, this, &ComplianceScreen::clearFilters);
-
-    // The list.
-    QVBoxLayout* body = nullptr;
-    auto* card = makeCard(QStringLiteral("Truck Service Status"), &body, this);
-    model_ = new frame::RecordTableModel(columns(), this);
-    table_ = new frame::DataTable(look, card);
-    table_->setObjectName(QStringLiteral("complianceTable"));
-    table_->setModel(model_);
-    auto* empty =
-        new frame::EmptyState(look, QStringLiteral("No trucks found matching the current filters."),
-                              QString(), QStringLiteral("truck"), card);
-    body->addWidget(new frame::QueryView(look, list_, table_, empty, card));
-    table_->rowDelegate()->setActionSource([](const QJsonObject&) {
+    list_->setRowActions([](const QJsonObject&) {
         return QList<frame::RowAction>{
             {QStringLiteral("record"), QStringLiteral("wrench"), QStringLiteral("Record Service")}};
     });
-    connect(table_->rowDelegate(), &frame::RowDelegate::actionTriggered, this,
-            [this](int, const QString&, const QJsonObject& record) { openRecordService(record); });
-    pages_ = new frame::PaginationBar(look, card);
-    body->addWidget(pages_);
-    layout->addWidget(card);
-    layout->addStretch(1);
-    connect(pages_, &frame::PaginationBar::pageRequested, this, [this](int page) {
-        page_ = page;
-        fetchList();
-    });
+    connect(list_, &frame::ListScreen::actionTriggered, this,
+            [this](const QString&, const QJsonObject& record) { openRecordService(record); });
 
     // Record-service panel.
     panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     panel_->setObjectName(QStringLiteral("recordServicePanel"));
     panel_->setTitle(QStringLiteral("Record Service"));
-    form_ = makePanelForm(look, QStringLiteral("Record Service"));
+    form_ = frame::makePanelForm(look, QStringLiteral("Record Service"));
     form_.submit->setObjectName(QStringLiteral("submitService"));
     auto* info = new QFrame;
     info->setProperty("role", QStringLiteral("panel"));
@@ -312,42 +284,15 @@ ComplianceScreen::ComplianceScreen(const frame::ScreenContext& context, Complian
     summary_->setKey({kResource, QStringLiteral("summary")},
                      frame::serviceFetch([s = service_]() mutable { return s.summary(); }));
     connect(summary_, &frame::Query::changed, this, &ComplianceScreen::showSummary);
-    connect(list_, &frame::Query::changed, this, &ComplianceScreen::showRows);
-    fetchList();
     showSummary();
 }
 
-void ComplianceScreen::setFilter(const QString& name, const QString& value) {
-    if (clearing_)
-        return;
-    filters_.set(name, value);
-    page_ = 1;
-    fetchList();
-}
-
-void ComplianceScreen::clearFilters() {
-    clearing_ = true;
-    make_->clear();
-    truckNo_->clear();
-    status_->setCurrentIndex(0);
-    minKm_->clear();
-    maxKm_->clear();
-    serviceFrom_->clear();
-    serviceTo_->clear();
-    clearing_ = false;
-    filters_.clear();
-    page_ = 1;
-    fetchList();
-}
-
-void ComplianceScreen::fetchList() {
-    clear_->setVisible(!filters_.isEmpty());
-    const QueryParams query = filters_.listQuery(page_);
-    QVariantList key{kResource, QStringLiteral("list")};
-    for (const auto& [name, value] : query)
-        key << name << value;
-    list_->setKey(key,
-                  frame::serviceFetch([s = service_, query]() mutable { return s.report(query); }));
+QueryParams ComplianceScreen::exportQuery() const {
+    // The list's filters in force, without its page.
+    ComplianceFilters filters;
+    for (const QString& name : ComplianceFilters::names())
+        filters.set(name, list_->controller()->params()->filter(name).toString());
+    return filters.exportQuery();
 }
 
 void ComplianceScreen::showSummary() {
@@ -359,16 +304,6 @@ void ComplianceScreen::showSummary() {
     const char* keys[] = {"total_trucks", "compliant", "due", "overdue", "total_overdue_km"};
     for (int i = 0; i < figures_.size(); ++i)
         figures_.at(i)->setValue(qint64(summary.value(QLatin1String(keys[i])).toDouble()));
-}
-
-void ComplianceScreen::showRows() {
-    const QJsonObject page = objectOf(list_->data());
-    const QJsonArray rows = page.value(QLatin1String("data")).toArray();
-    model_->setRecords(rows);
-    const int last = page.value(QLatin1String("last_page")).toInt(1);
-    pages_->setPages(page.value(QLatin1String("current_page")).toInt(1), last);
-    pages_->setVisible(last > 1);
-    table_->updateGeometry();
 }
 
 void ComplianceScreen::openRecordService(const QJsonObject& row) {
@@ -408,7 +343,7 @@ void ComplianceScreen::submitService() {
                     QStringLiteral("Failed to record service")},
                    // The truck's odometer and schedule change with it.
                    {kResource, QStringLiteral("trucks")}, [this]() { panel_->close(); });
-    showSaving(form_, reply);
+    frame::showSaving(form_, reply);
 }
 
 }  // namespace brenmoor::screens

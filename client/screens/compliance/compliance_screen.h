@@ -2,10 +2,11 @@
 
 #include "frame/controls/floating_widgets.h"
 #include "frame/controls/record_table_model.h"
+#include "frame/controls/screen_blocks.h"
+#include "frame/list/list_declaration.h"
 #include "frame/screen_context.h"
 #include "screens/compliance/compliance_rows.h"
 #include "screens/compliance/compliance_service.h"
-#include "screens/fleet/fleet_ui.h"
 
 #include <QJsonObject>
 #include <QWidget>
@@ -19,6 +20,7 @@ namespace brenmoor::frame {
 class DataTable;
 class DateField;
 class ExportButton;
+class ListScreen;
 class PaginationBar;
 class Query;
 class RecordActions;
@@ -40,46 +42,27 @@ public:
                      QWidget* parent = nullptr);
 
     static QList<frame::TableColumn> columns();
+    static frame::ListDeclaration declaration(ComplianceService service);
 
-    const ComplianceFilters& filters() const { return filters_; }
-    int page() const { return page_; }
-    frame::RecordTableModel* model() const { return model_; }
+    frame::ListScreen* list() const { return list_; }
     void openRecordService(const QJsonObject& row);
 
 private:
-    void setFilter(const QString& name, const QString& value);
-    void clearFilters();
-    void fetchList();
+    QueryParams exportQuery() const;
     void showSummary();
-    void showRows();
     void submitService();
 
     frame::ScreenContext context_;
     ComplianceService service_;
     frame::RecordActions* actions_;
-    ComplianceFilters filters_;
-    int page_ = 1;
-
+    frame::ListScreen* list_;
     frame::Query* summary_;
-    frame::Query* list_;
     QWidget* cards_;
     QList<frame::SummaryCard*> figures_;
-    QLineEdit* make_;
-    QLineEdit* truckNo_;
-    QComboBox* status_;
-    QLineEdit* minKm_;
-    QLineEdit* maxKm_;
-    frame::DateField* serviceFrom_;
-    frame::DateField* serviceTo_;
-    QPushButton* clear_;
-    bool clearing_ = false;
-    frame::RecordTableModel* model_;
-    frame::DataTable* table_;
-    frame::PaginationBar* pages_;
     frame::ExportButton* export_;
 
     frame::SidePanel* panel_;
-    PanelForm form_;
+    frame::PanelForm form_;
     QLabel* infoTruck_;
     QLabel* infoMake_;
     QLabel* infoOdometer_;

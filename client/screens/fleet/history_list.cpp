@@ -4,10 +4,10 @@
 #include "frame/controls/date_field.h"
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/spinner.h"
 #include "frame/format/formatters.h"
 #include "screens/fleet/fleet_labels.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/fleet/settings_rules.h"
 #include "service/app_context.h"
 #include "service/error_message.h"
@@ -58,14 +58,14 @@ void HistoryList::rebuild() {
         auto* l = new QHBoxLayout(row);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(new frame::Spinner(context_.look, 16, row));
-        l->addWidget(mutedCell(QStringLiteral("Loading history...")));
+        l->addWidget(frame::mutedCell(QStringLiteral("Loading history...")));
         l->addStretch(1);
         rows_->addWidget(row);
         return;
     }
-    const QJsonArray entries = jsonOf(query_->data()).toArray();
+    const QJsonArray entries = frame::jsonOf(query_->data()).toArray();
     if (entries.isEmpty()) {
-        rows_->addWidget(mutedCell(QStringLiteral("No change history recorded yet.")));
+        rows_->addWidget(frame::mutedCell(QStringLiteral("No change history recorded yet.")));
         return;
     }
     for (const QJsonValue& e : entries) {
@@ -123,7 +123,7 @@ QWidget* HistoryList::entryRow(const QJsonObject& entry) {
                            .toString();
     if (!by.isEmpty())
         dates += QStringLiteral(" \u00b7 ") + by;
-    text->addWidget(mutedCell(dates));
+    text->addWidget(frame::mutedCell(dates));
     layout->addLayout(text, 1);
 
     auto* pencil = new frame::IconButton(context_.look, QStringLiteral("pencil"),

@@ -21,7 +21,7 @@ int decimalsOf(const QString& text) {
     return dot < 0 ? 0 : int(t.size() - dot - 1);
 }
 
-void checkPrice(FieldErrors& errors, const QString& field, const QString& text) {
+void checkPrice(frame::FieldErrors& errors, const QString& field, const QString& text) {
     if (!isNumberText(text)) {
         errors.append({field, QStringLiteral("Must be a number")});
     } else if (text.trimmed().startsWith(QLatin1Char('-'))) {
@@ -47,8 +47,8 @@ ProductValues ProductForm::fromRecord(const QJsonObject& p) {
     return v;
 }
 
-FieldErrors ProductForm::validate(const ProductValues& v) {
-    FieldErrors errors;
+frame::FieldErrors ProductForm::validate(const ProductValues& v) {
+    frame::FieldErrors errors;
     if (v.name.trimmed().size() < 2)
         errors.append(
             {QStringLiteral("name"), QStringLiteral("Name must be at least 2 characters")});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/fleet/field_error.h"
+#include "frame/controls/field_error.h"
 
 #include <QJsonObject>
 
@@ -22,7 +22,7 @@ struct ProductValues {
 class ProductForm {
 public:
     static ProductValues fromRecord(const QJsonObject& product);
-    static FieldErrors validate(const ProductValues& values);
+    static frame::FieldErrors validate(const ProductValues& values);
     static QJsonObject body(const ProductValues& values);
 };
 

@@ -120,8 +120,8 @@ ProductsScreen::ProductsScreen(const frame::ScreenContext& context, FleetService
     // The name and its description take two lines.
     list_->table()->verticalHeader()->setDefaultSectionSize(52);
 
-    auto* add = makeButton(look, QStringLiteral("Add Product"), QStringLiteral("plus"),
-                           QStringLiteral("primary"), this);
+    auto* add = frame::makeButton(look, QStringLiteral("Add Product"), QStringLiteral("plus"),
+                                  QStringLiteral("primary"), this);
     add->setObjectName(QStringLiteral("addProduct"));
     connect(add, &QPushButton::clicked, this, [this]() { openProduct({}); });
     list_->addHeaderAction(add);
@@ -156,7 +156,7 @@ ProductsScreen::ProductsScreen(const frame::ScreenContext& context, FleetService
 
     // Add/edit panel.
     panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
-    form_ = makePanelForm(look, QStringLiteral("Create Product"));
+    form_ = frame::makePanelForm(look, QStringLiteral("Create Product"));
     const auto field = [this](const QString& key, const QString& label, bool required,
                               QWidget* editor, const QString& placeholder) {
         if (auto* line = qobject_cast<QLineEdit*>(editor))
@@ -193,7 +193,7 @@ ProductsScreen::ProductsScreen(const frame::ScreenContext& context, FleetService
     prices->addWidget(field(QStringLiteral("bottle_price"), QStringLiteral("Bottle Price (\u20a6)"),
                             true, bottlePrice_, QStringLiteral("200")),
                       1);
-    alignTop(prices);
+    frame::alignTop(prices);
     form_.fields->addLayout(prices);
     form_.fields->addWidget(field(QStringLiteral("description"),
                                   QStringLiteral("Description (Optional)"), false, description_,
@@ -241,9 +241,9 @@ void ProductsScreen::submit() {
     v.cratePrice = cratePrice_->text();
     v.bottlePrice = bottlePrice_->text();
     v.description = description_->toPlainText();
-    const FieldErrors errors = ProductForm::validate(v);
+    const frame::FieldErrors errors = ProductForm::validate(v);
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        it.value()->setError(messageFor(errors, it.key()));
+        it.value()->setError(frame::messageFor(errors, it.key()));
     if (!errors.isEmpty())
         return;
     const bool adding = editingId_ == 0;
@@ -260,7 +260,7 @@ void ProductsScreen::submit() {
             panel_->close();
         },
         frame::RecordActions::SaveErrors::FirstFieldError);
-    showSaving(form_, reply);
+    frame::showSaving(form_, reply);
 }
 
 void ProductsScreen::askToggle(const QJsonObject& product) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/list/list_declaration.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
-#include "screens/fleet/fleet_ui.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -54,7 +54,7 @@ private:
     frame::ListScreen* list_;
 
     frame::SidePanel* panel_;
-    PanelForm form_;
+    frame::PanelForm form_;
     QMap<QString, frame::FormField*> fields_;
     QLineEdit* name_;
     QLineEdit* sku_;

@@ -17,6 +17,8 @@
 #include "frame/format/json_fields.h"
 #include "frame/list/row_delegate.h"
 #include "screens/fleet/fleet_labels.h"
+#include "screens/fleet/truck_brand_editor.h"
+#include "screens/fleet/truck_model_editor.h"
 #include "service/app_context.h"
 #include "service/service_reply.h"
 #include "shell/metrics.h"
@@ -64,11 +66,6 @@ frame::TableColumn activeColumn() {
         }};
 }
 
-void showErrors(const QMap<QString, frame::FormField*>& fields, const FieldErrors& errors) {
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-        it.value()->setError(messageFor(errors, it.key()));
-}
-
 }  // namespace
 
 TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, FleetService service,
@@ -89,10 +86,10 @@ TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, FleetS
 
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(metrics::kSpaceSm);
-    modelsTab_ = makeButton(look, QStringLiteral("Models"), QStringLiteral("truck"),
-                            QStringLiteral("primary"), this);
-    brandsTab_ = makeButton(look, QStringLiteral("Brands"), QStringLiteral("boxes"),
-                            QStringLiteral("secondary"), this);
+    modelsTab_ = frame::makeButton(look, QStringLiteral("Models"), QStringLiteral("truck"),
+                                   QStringLiteral("primary"), this);
+    brandsTab_ = frame::makeButton(look, QStringLiteral("Brands"), QStringLiteral("boxes"),
+                                   QStringLiteral("secondary"), this);
     tabs->addWidget(modelsTab_);
     tabs->addWidget(brandsTab_);
     tabs->addStretch(1);
@@ -106,77 +103,8 @@ TruckConfigScreen::TruckConfigScreen(const frame::ScreenContext& context, FleetS
     layout->addWidget(pages_);
     layout->addStretch(1);
 
-    activeModels_ = new frame::Query(&context.cache, this);
-    activeModels_->setKey(
-        {QStringLiteral("truck-models-all")}, frame::serviceFetch([service]() mutable {
-            return service.list(FleetRecord::TruckModel,
-                                FleetService::activeFilter(QString(), QStringLiteral("true")));
-        }));
-    connect(activeModels_, &frame::Query::changed, this, &TruckConfigScreen::fillBrandModels);
-
-    // Model dialog.
-    modelPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
-    modelForm_ = makePanelForm(look, QStringLiteral("Create Model"));
-    modelName_ = new QLineEdit;
-    modelName_->setPlaceholderText(QStringLiteral("e.g., F&V"));
-    modelSlug_ = new QLineEdit;
-    modelSlug_->setPlaceholderText(QStringLiteral("e.g., fnv"));
-    modelFuel_ = makeSelect({{QStringLiteral("Brewery"), QStringLiteral("brewery")},
-                             {QStringLiteral("Yard"), QStringLiteral("yard")}});
-    modelActive_ = new QCheckBox(QStringLiteral("Active"));
-    modelFields_.insert(QStringLiteral("name"),
-                        new frame::FormField(QStringLiteral("Name"), true, modelName_));
-    modelFields_.insert(
-        QStringLiteral("slug"),
-        new frame::FormField(QStringLiteral("Slug"), true, modelSlug_,
-                             QStringLiteral("Lowercase letters, numbers, and underscores only")));
-    modelFields_.insert(
-        QStringLiteral("default_fuel_source"),
-        new frame::FormField(QStringLiteral("Default Fuel Source"), true, modelFuel_));
-    for (const char* key : {"name", "slug", "default_fuel_source"})
-        modelForm_.fields->addWidget(modelFields_.value(QLatin1String(key)));
-    modelForm_.fields->addWidget(modelActive_);
-    modelPanel_->setContent(modelForm_.widget);
-    connect(modelName_, &QLineEdit::textEdited, this, [this](const QString& name) {
-        if (editingModel_ == 0)
-            modelSlug_->setText(slugFromName(name));
-    });
-    connect(modelForm_.cancel, &QPushButton::clicked, modelPanel_, &frame::SidePanel::close);
-    connect(modelForm_.submit, &QPushButton::clicked, this, &TruckConfigScreen::submitModel);
-
-    // Brand dialog.
-    brandPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
-    brandForm_ = makePanelForm(look, QStringLiteral("Create Brand"));
-    brandName_ = new QLineEdit;
-    brandName_->setPlaceholderText(QStringLiteral("e.g., Hino"));
-    brandModel_ = makeSelect({{QStringLiteral("None"), qint64(0)}});
-    brandFuel_ = makeSelect({{QStringLiteral("None (inherit from model)"), QString()},
-                             {QStringLiteral("Brewery"), QStringLiteral("brewery")},
-                             {QStringLiteral("Yard"), QStringLiteral("yard")}});
-    brandInterval_ = new QLineEdit;
-    brandInterval_->setPlaceholderText(QStringLiteral("e.g., 10000"));
-    brandActive_ = new QCheckBox(QStringLiteral("Active"));
-    brandFields_.insert(QStringLiteral("name"),
-                        new frame::FormField(QStringLiteral("Name"), true, brandName_));
-    brandFields_.insert(
-        QStringLiteral("model_id"),
-        new frame::FormField(QStringLiteral("Model"), false, brandModel_,
-                             QStringLiteral("Associate this brand with a truck model")));
-    brandFields_.insert(
-        QStringLiteral("fuel_source"),
-        new frame::FormField(
-            QStringLiteral("Fuel Source Override"), false, brandFuel_,
-            QStringLiteral("Leave as \"None\" to inherit fuel source from the truck model")));
-    brandFields_.insert(
-        QStringLiteral("service_interval_km"),
-        new frame::FormField(QStringLiteral("Service Interval (km)"), false, brandInterval_,
-                             QStringLiteral("Leave blank to use system default (10,000 km)")));
-    for (const char* key : {"name", "model_id", "fuel_source", "service_interval_km"})
-        brandForm_.fields->addWidget(brandFields_.value(QLatin1String(key)));
-    brandForm_.fields->addWidget(brandActive_);
-    brandPanel_->setContent(brandForm_.widget);
-    connect(brandForm_.cancel, &QPushButton::clicked, brandPanel_, &frame::SidePanel::close);
-    connect(brandForm_.submit, &QPushButton::clicked, this, &TruckConfigScreen::submitBrand);
+    modelEditor_ = new TruckModelEditor(context, service, actions_, this);
+    brandEditor_ = new TruckBrandEditor(context, service, actions_, this);
 
     refetch(Tab::Models);
     refetch(Tab::Brands);
@@ -221,17 +149,18 @@ QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {
     p.search->addAction(look.icon(QStringLiteral("search")), QLineEdit::LeadingPosition);
     p.search->setClearButtonEnabled(true);
     filters->addWidget(p.search, 3);
-    p.status = makeSelect({{QStringLiteral("All Status"), QString()},
-                           {QStringLiteral("Active"), QStringLiteral("active")},
-                           {QStringLiteral("Inactive"), QStringLiteral("inactive")}},
-                          filterCard);
+    p.status = frame::makeSelect({{QStringLiteral("All Status"), QString()},
+                                  {QStringLiteral("Active"), QStringLiteral("active")},
+                                  {QStringLiteral("Inactive"), QStringLiteral("inactive")}},
+                                 filterCard);
     filters->addWidget(p.status, 1);
     auto* refresh = new frame::RefreshButton(look, filterCard);
     // The button re-fetches the queries it is given: one request each.
     refresh->addQuery(p.query);
     filters->addWidget(refresh);
-    auto* add = makeButton(look, models ? QStringLiteral("Add Model") : QStringLiteral("Add Brand"),
-                           QStringLiteral("plus"), QStringLiteral("primary"), filterCard);
+    auto* add =
+        frame::makeButton(look, models ? QStringLiteral("Add Model") : QStringLiteral("Add Brand"),
+                          QStringLiteral("plus"), QStringLiteral("primary"), filterCard);
     connect(add, &QPushButton::clicked, this,
             [this, tab]() { tab == Tab::Models ? openModel({}) : openBrand({}); });
     filters->addWidget(add);
@@ -284,8 +213,8 @@ QWidget* TruckConfigScreen::buildTab(Tab tab, TabParts& p) {
                     nullptr, frame::ColumnKind::Actions}};
     }
     QVBoxLayout* body = nullptr;
-    auto* card = makeCard(models ? QStringLiteral("Truck Models") : QStringLiteral("Truck Brands"),
-                          &body, page);
+    auto* card = frame::makeCard(
+        models ? QStringLiteral("Truck Models") : QStringLiteral("Truck Brands"), &body, page);
     p.model = new frame::RecordTableModel(columns, this);
     p.table = new frame::DataTable(look, card);
     p.table->setModel(p.model);
@@ -423,119 +352,11 @@ void TruckConfigScreen::askDelete(Tab tab, const QJsonObject& record) {
 }
 
 void TruckConfigScreen::openModel(const QJsonObject& model) {
-    editingModel_ = frame::recordId(model);
-    const TruckModelValues v =
-        model.isEmpty() ? TruckModelValues{} : TruckModelForm::fromRecord(model);
-    modelName_->setText(v.name);
-    modelSlug_->setText(v.slug);
-    selectValue(modelFuel_, v.defaultFuelSource);
-    modelActive_->setChecked(v.isActive);
-    showErrors(modelFields_, {});
-    const bool adding = editingModel_ == 0;
-    modelPanel_->setTitle(adding ? QStringLiteral("Add Truck Model")
-                                 : QStringLiteral("Edit Truck Model"));
-    modelPanel_->setDescription(adding ? QStringLiteral("Create a new truck model")
-                                       : QStringLiteral("Update truck model details"));
-    modelForm_.submit->setText(adding ? QStringLiteral("Create Model")
-                                      : QStringLiteral("Update Model"));
-    modelPanel_->open();
-}
-
-void TruckConfigScreen::submitModel() {
-    TruckModelValues v;
-    v.name = modelName_->text();
-    v.slug = modelSlug_->text();
-    v.defaultFuelSource = modelFuel_->currentData().toString();
-    v.isActive = modelActive_->isChecked();
-    const FieldErrors errors = TruckModelForm::validate(v);
-    showErrors(modelFields_, errors);
-    if (!errors.isEmpty())
-        return;
-    const bool adding = editingModel_ == 0;
-    const QJsonObject body = TruckModelForm::body(v);
-    ServiceReply* reply = service_.save(FleetRecord::TruckModel, editingModel_, body);
-    actions_->save(reply,
-                   {adding ? QStringLiteral("Model created successfully!")
-                           : QStringLiteral("Model updated successfully!"),
-                    QStringLiteral("Failed to save model")},
-                   {QStringLiteral("truck-models"), QStringLiteral("truck-models-all"),
-                    QStringLiteral("truck-brands")},
-                   [this]() {
-                       editingModel_ = 0;
-                       modelName_->clear();
-                       modelSlug_->clear();
-                       modelPanel_->close();
-                   });
-    showSaving(modelForm_, reply);
-}
-
-void TruckConfigScreen::fillBrandModels() {
-    const qint64 chosen = brandModel_->currentData().toLongLong();
-    brandModel_->clear();
-    brandModel_->addItem(QStringLiteral("None"), qint64(0));
-    for (const QJsonValue& m : frame::answerRows(activeModels_->data())) {
-        const QJsonObject model = m.toObject();
-        brandModel_->addItem(model.value(QLatin1String("name")).toString(), frame::recordId(model));
-    }
-    selectValue(brandModel_, chosen != 0 ? chosen : wantedBrandModel_);
+    modelEditor_->open(model);
 }
 
 void TruckConfigScreen::openBrand(const QJsonObject& brand) {
-    editingBrand_ = frame::recordId(brand);
-    const TruckBrandValues v =
-        brand.isEmpty() ? TruckBrandValues{} : TruckBrandForm::fromRecord(brand);
-    brandName_->setText(v.name);
-    wantedBrandModel_ = v.modelId;
-    fillBrandModels();
-    // A brand of a model that is inactive now keeps that model in its choices.
-    if (v.modelId != 0 && brandModel_->findData(v.modelId) < 0) {
-        brandModel_->addItem(brand.value(QLatin1String("truck_model"))
-                                 .toObject()
-                                 .value(QLatin1String("name"))
-                                 .toString(),
-                             v.modelId);
-    }
-    selectValue(brandModel_, v.modelId);
-    selectValue(brandFuel_, v.fuelSource);
-    brandInterval_->setText(v.serviceInterval);
-    brandActive_->setChecked(v.isActive);
-    showErrors(brandFields_, {});
-    const bool adding = editingBrand_ == 0;
-    brandPanel_->setTitle(adding ? QStringLiteral("Add Truck Brand")
-                                 : QStringLiteral("Edit Truck Brand"));
-    brandPanel_->setDescription(adding ? QStringLiteral("Create a new truck brand")
-                                       : QStringLiteral("Update truck brand details"));
-    brandForm_.submit->setText(adding ? QStringLiteral("Create Brand")
-                                      : QStringLiteral("Update Brand"));
-    brandPanel_->open();
-}
-
-void TruckConfigScreen::submitBrand() {
-    TruckBrandValues v;
-    v.name = brandName_->text();
-    v.modelId = brandModel_->currentData().toLongLong();
-    v.fuelSource = brandFuel_->currentData().toString();
-    v.serviceInterval = brandInterval_->text();
-    v.isActive = brandActive_->isChecked();
-    const FieldErrors errors = TruckBrandForm::validate(v);
-    showErrors(brandFields_, errors);
-    if (!errors.isEmpty())
-        return;
-    const bool adding = editingBrand_ == 0;
-    const QJsonObject body = TruckBrandForm::body(v);
-    ServiceReply* reply = service_.save(FleetRecord::TruckBrand, editingBrand_, body);
-    actions_->save(reply,
-                   {adding ? QStringLiteral("Brand created successfully!")
-                           : QStringLiteral("Brand updated successfully!"),
-                    QStringLiteral("Failed to save brand")},
-                   {QStringLiteral("truck-brands"), QStringLiteral("truck-brands-all")}, [this]() {
-                       editingBrand_ = 0;
-                       wantedBrandModel_ = 0;
-                       brandName_->clear();
-                       brandInterval_->clear();
-                       brandPanel_->close();
-                   });
-    showSaving(brandForm_, reply);
+    brandEditor_->open(brand);
 }
 
 }  // namespace brenmoor::screens

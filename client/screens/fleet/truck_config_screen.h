@@ -2,10 +2,10 @@
 
 #include "frame/controls/floating_widgets.h"
 #include "frame/controls/form_field.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/list/row_action.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/fleet/truck_model_form.h"
 
 #include <QJsonObject>
@@ -28,6 +28,9 @@ class SummaryCard;
 }  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
+
+class TruckBrandEditor;
+class TruckModelEditor;
 
 // Truck Configuration: the truck models (fleet types) and the brands under them, on two tabs.
 class TruckConfigScreen : public QWidget {
@@ -68,9 +71,6 @@ private:
     QList<frame::RowAction> rowActions(Tab tab, const QJsonObject& record) const;
     void toggle(Tab tab, qint64 id);
     void askDelete(Tab tab, const QJsonObject& record);
-    void submitModel();
-    void submitBrand();
-    void fillBrandModels();
     TabParts& parts(Tab tab) { return tab == Tab::Models ? models_ : brands_; }
 
     frame::ScreenContext context_;
@@ -81,28 +81,8 @@ private:
     QStackedWidget* pages_;
     TabParts models_;
     TabParts brands_;
-    frame::Query* activeModels_;
-
-    frame::SidePanel* modelPanel_;
-    PanelForm modelForm_;
-    QMap<QString, frame::FormField*> modelFields_;
-    QLineEdit* modelName_;
-    QLineEdit* modelSlug_;
-    QComboBox* modelFuel_;
-    QCheckBox* modelActive_;
-    qint64 editingModel_ = 0;
-
-    frame::SidePanel* brandPanel_;
-    PanelForm brandForm_;
-    QMap<QString, frame::FormField*> brandFields_;
-    QLineEdit* brandName_;
-    QComboBox* brandModel_;
-    QComboBox* brandFuel_;
-    QLineEdit* brandInterval_;
-    QCheckBox* brandActive_;
-    qint64 editingBrand_ = 0;
-    qint64 wantedBrandModel_ = 0;
-    frame::FloatingWidgets floating_;
+    TruckModelEditor* modelEditor_;
+    TruckBrandEditor* brandEditor_;
 };
 
 }  // namespace brenmoor::screens

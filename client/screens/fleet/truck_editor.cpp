@@ -2,8 +2,8 @@
 
 #include "frame/controls/date_field.h"
 #include "frame/controls/form_field.h"
+#include "frame/controls/screen_blocks.h"
 #include "screens/fleet/fleet_labels.h"
-#include "screens/fleet/fleet_ui.h"
 #include "shell/metrics.h"
 
 #include <QComboBox>
@@ -40,9 +40,9 @@ TruckEditor::TruckEditor(const frame::Look& look, QWidget* parent) : QWidget(par
     layout->addWidget(add(QStringLiteral("brand_id"),
                           new frame::FormField(QStringLiteral("Model/Brand"), true, brand_)));
 
-    fuel_ = makeSelect({{QStringLiteral("Same as brand / model default"), QString()},
-                        {QStringLiteral("Brewery"), QStringLiteral("brewery")},
-                        {QStringLiteral("Yard"), QStringLiteral("yard")}});
+    fuel_ = frame::makeSelect({{QStringLiteral("Same as brand / model default"), QString()},
+                               {QStringLiteral("Brewery"), QStringLiteral("brewery")},
+                               {QStringLiteral("Yard"), QStringLiteral("yard")}});
     layout->addWidget(
         add(QStringLiteral("fuel_source"),
             new frame::FormField(
@@ -69,11 +69,11 @@ TruckEditor::TruckEditor(const frame::Look& look, QWidget* parent) : QWidget(par
     pair->addWidget(add(QStringLiteral("status"),
                         new frame::FormField(QStringLiteral("Status"), true, status_)),
                     1);
-    alignTop(pair);
+    frame::alignTop(pair);
     layout->addLayout(pair);
 
     layout->addSpacing(metrics::kSpaceSm);
-    layout->addWidget(formSection(QStringLiteral("Vehicle Details")));
+    layout->addWidget(frame::formSection(QStringLiteral("Vehicle Details")));
 
     const auto textRow = [&](const QString& leftKey, const QString& leftLabel, QLineEdit*& left,
                              const QString& rightKey, const QString& rightLabel,
@@ -84,7 +84,7 @@ TruckEditor::TruckEditor(const frame::Look& look, QWidget* parent) : QWidget(par
         right = new QLineEdit;
         row->addWidget(add(leftKey, new frame::FormField(leftLabel, false, left)), 1);
         row->addWidget(add(rightKey, new frame::FormField(rightLabel, false, right)), 1);
-        alignTop(row);
+        frame::alignTop(row);
         layout->addLayout(row);
     };
     textRow(QStringLiteral("vehicle_license_number"), QStringLiteral("Vehicle License No."), vln_,
@@ -105,7 +105,7 @@ TruckEditor::TruckEditor(const frame::Look& look, QWidget* parent) : QWidget(par
         add(QStringLiteral("initial_last_service_date"),
             new frame::FormField(QStringLiteral("Initial Last Service Date"), false, lastService_)),
         1);
-    alignTop(last);
+    frame::alignTop(last);
     layout->addLayout(last);
 
     setBrands({});
@@ -130,17 +130,17 @@ void TruckEditor::setBrands(const QJsonArray& brands, const QJsonObject& keep) {
         brand_->addItem(TruckForm::brandChoiceLabel(brand),
                         qint64(brand.value(QLatin1String("id")).toDouble()));
     }
-    selectValue(brand_, chosen != 0 ? chosen : wantedBrand_);
+    frame::selectValue(brand_, chosen != 0 ? chosen : wantedBrand_);
 }
 
 void TruckEditor::setValues(const TruckFormValues& v) {
     plate_->setText(v.plateNumber);
     wantedBrand_ = v.brandId;
-    selectValue(brand_, v.brandId);
-    selectValue(fuel_, v.fuelSource);
+    frame::selectValue(brand_, v.brandId);
+    frame::selectValue(fuel_, v.fuelSource);
     year_->setText(v.year);
     odometer_->setText(v.odometer);
-    selectValue(status_, v.status);
+    frame::selectValue(status_, v.status);
     vln_->setText(v.vehicleLicenseNumber);
     modelNumber_->setText(v.modelNumber);
     engine_->setText(v.engineNumber);
@@ -167,9 +167,9 @@ TruckFormValues TruckEditor::values() const {
     return v;
 }
 
-void TruckEditor::showErrors(const FieldErrors& errors) {
+void TruckEditor::showErrors(const frame::FieldErrors& errors) {
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        it.value()->setError(messageFor(errors, it.key()));
+        it.value()->setError(frame::messageFor(errors, it.key()));
 }
 
 }  // namespace brenmoor::screens

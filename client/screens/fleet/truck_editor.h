@@ -1,8 +1,8 @@
 #pragma once
 
 #include "frame/controls/date_field.h"
+#include "frame/controls/field_error.h"
 #include "frame/controls/form_field.h"
-#include "screens/fleet/field_error.h"
 #include "screens/fleet/truck_form.h"
 
 #include <QJsonArray>
@@ -33,7 +33,7 @@ public:
 
     void setValues(const TruckFormValues& values);
     TruckFormValues values() const;
-    void showErrors(const FieldErrors& errors);
+    void showErrors(const frame::FieldErrors& errors);
 
 private:
     QLineEdit* plate_;

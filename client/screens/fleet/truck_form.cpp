@@ -44,8 +44,8 @@ TruckFormValues TruckForm::fromRecord(const QJsonObject& truck) {
     return v;
 }
 
-FieldErrors TruckForm::validate(const TruckFormValues& v, int currentYear) {
-    FieldErrors errors;
+frame::FieldErrors TruckForm::validate(const TruckFormValues& v, int currentYear) {
+    frame::FieldErrors errors;
     if (v.plateNumber.trimmed().size() < 3)
         errors.append({QStringLiteral("plate_number"), QStringLiteral("Plate number is required")});
     if (v.brandId <= 0)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/fleet/field_error.h"
+#include "frame/controls/field_error.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -34,7 +34,7 @@ public:
 
     // The refused fields in form order; empty when the form may be sent. Years run from 1990 to
     // the year after `currentYear`.
-    static FieldErrors validate(const TruckFormValues& values, int currentYear);
+    static frame::FieldErrors validate(const TruckFormValues& values, int currentYear);
 
     // The request body. `brands` are the brands offered by the form: the model sent is the
     // chosen brand's (0 when it has none).

@@ -22,8 +22,8 @@ TruckModelValues TruckModelForm::nameChanged(TruckModelValues values, const QStr
     return values;
 }
 
-FieldErrors TruckModelForm::validate(const TruckModelValues& v) {
-    FieldErrors errors;
+frame::FieldErrors TruckModelForm::validate(const TruckModelValues& v) {
+    frame::FieldErrors errors;
     if (v.name.trimmed().isEmpty())
         errors.append({QStringLiteral("name"), QStringLiteral("Name is required")});
     if (v.slug.isEmpty())
@@ -58,8 +58,8 @@ TruckBrandValues TruckBrandForm::fromRecord(const QJsonObject& brand) {
     return v;
 }
 
-FieldErrors TruckBrandForm::validate(const TruckBrandValues& v) {
-    FieldErrors errors;
+frame::FieldErrors TruckBrandForm::validate(const TruckBrandValues& v) {
+    frame::FieldErrors errors;
     if (v.name.trimmed().isEmpty())
         errors.append({QStringLiteral("name"), QStringLiteral("Name is required")});
     if (!v.serviceInterval.trimmed().isEmpty()) {

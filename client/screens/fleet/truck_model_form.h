@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/fleet/field_error.h"
+#include "frame/controls/field_error.h"
 
 #include <QJsonObject>
 
@@ -19,7 +19,7 @@ public:
     static TruckModelValues fromRecord(const QJsonObject& model);
     // While adding, the name writes the slug; an edited model keeps its slug.
     static TruckModelValues nameChanged(TruckModelValues values, const QString& name, bool adding);
-    static FieldErrors validate(const TruckModelValues& values);
+    static frame::FieldErrors validate(const TruckModelValues& values);
     static QJsonObject body(const TruckModelValues& values);
 };
 
@@ -37,7 +37,7 @@ public:
     static constexpr int kMinimumInterval = 1000;
 
     static TruckBrandValues fromRecord(const QJsonObject& brand);
-    static FieldErrors validate(const TruckBrandValues& values);
+    static frame::FieldErrors validate(const TruckBrandValues& values);
     static QJsonObject body(const TruckBrandValues& values);
 };
 

@@ -169,8 +169,8 @@ TrucksScreen::TrucksScreen(const frame::ScreenContext& context, FleetService ser
     FleetService exportService = service_;
     exporter->setServiceCall([exportService]() mutable { return exportService.exportTrucks(); });
     list_->addHeaderAction(exporter);
-    auto* add = makeButton(look, QStringLiteral("Add Truck"), QStringLiteral("plus"),
-                           QStringLiteral("primary"), this);
+    auto* add = frame::makeButton(look, QStringLiteral("Add Truck"), QStringLiteral("plus"),
+                                  QStringLiteral("primary"), this);
     add->setObjectName(QStringLiteral("addTruck"));
     connect(add, &QPushButton::clicked, this, &TrucksScreen::openCreate);
     list_->addHeaderAction(add);
@@ -190,7 +190,7 @@ TrucksScreen::TrucksScreen(const frame::ScreenContext& context, FleetService ser
     // Add/edit panel.
     formPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     editor_ = new TruckEditor(look);
-    form_ = makePanelForm(look, QStringLiteral("Add Truck"));
+    form_ = frame::makePanelForm(look, QStringLiteral("Add Truck"));
     form_.fields->addWidget(editor_);
     formPanel_->setContent(form_.widget);
     connect(form_.cancel, &QPushButton::clicked, formPanel_, &frame::SidePanel::close);
@@ -199,7 +199,7 @@ TrucksScreen::TrucksScreen(const frame::ScreenContext& context, FleetService ser
     // Assignment panel.
     assignPanel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     assignPanel_->setTitle(QStringLiteral("Assign Driver"));
-    assignForm_ = makePanelForm(look, QStringLiteral("Assign Driver"));
+    assignForm_ = frame::makePanelForm(look, QStringLiteral("Assign Driver"));
     driverPicker_ = new frame::SearchablePicker(look);
     driverPicker_->setPlaceholder(QStringLiteral("Choose a driver..."));
     driverPicker_->setListHeight(360);
@@ -223,7 +223,7 @@ TrucksScreen::TrucksScreen(const frame::ScreenContext& context, FleetService ser
             const QString name = m.toObject().value(QLatin1String("name")).toString();
             select->addItem(name, name);
         }
-        selectValue(select, chosen);
+        frame::selectValue(select, chosen);
     });
     connect(brands_, &frame::Query::changed, this, [this]() {
         if (editingId_ == 0)
@@ -268,7 +268,7 @@ void TrucksScreen::refreshChoices() {
 }
 
 void TrucksScreen::clearFilters() {
-    list_->findChild<QPushButton*>(QStringLiteral("clearFilters"))->click();
+    list_->clearFilters();
 }
 
 void TrucksScreen::openCreate() {
@@ -294,7 +294,7 @@ void TrucksScreen::openEdit(const QJsonObject& truck) {
 
 void TrucksScreen::submitForm() {
     const TruckFormValues values = editor_->values();
-    const FieldErrors errors = TruckForm::validate(values, context_.clock.today().year());
+    const frame::FieldErrors errors = TruckForm::validate(values, context_.clock.today().year());
     editor_->showErrors(errors);
     if (!errors.isEmpty()) {
         context_.app.notifier.error(errors.first().message.isEmpty()
@@ -317,7 +317,7 @@ void TrucksScreen::submitForm() {
             formPanel_->close();
         },
         frame::RecordActions::SaveErrors::FirstFieldError);
-    showSaving(form_, reply);
+    frame::showSaving(form_, reply);
 }
 
 void TrucksScreen::openAssign(const QJsonObject& truck) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/list/list_declaration.h"
 #include "frame/list/row_action.h"
 #include "frame/screen_context.h"
 #include "screens/fleet/fleet_service.h"
-#include "screens/fleet/fleet_ui.h"
 
 #include <QJsonObject>
 #include <QWidget>
@@ -67,12 +67,12 @@ private:
 
     frame::SidePanel* formPanel_;
     TruckEditor* editor_;
-    PanelForm form_;
+    frame::PanelForm form_;
     qint64 editingId_ = 0;
 
     frame::SidePanel* assignPanel_;
     frame::SearchablePicker* driverPicker_;
-    PanelForm assignForm_;
+    frame::PanelForm assignForm_;
     QJsonObject assigning_;
     frame::FloatingWidgets floating_;
 };

@@ -8,6 +8,7 @@
 #include "frame/controls/look.h"
 #include "frame/controls/query_view.h"
 #include "frame/controls/record_actions.h"
+#include "frame/controls/record_cards.h"
 #include "frame/controls/refresh_button.h"
 #include "frame/controls/side_panel.h"
 #include "frame/controls/status_badge.h"
@@ -53,23 +54,20 @@ CategoriesTab::CategoriesTab(const frame::ScreenContext& context, InventoryServi
     auto* refresh = new frame::RefreshButton(look, this);
     refresh->addQuery(query_);
     bar->addWidget(refresh);
-    auto* add = makeButton(look, QStringLiteral("Add Category"), QStringLiteral("plus"),
-                           QStringLiteral("primary"), this);
+    auto* add = frame::makeButton(look, QStringLiteral("Add Category"), QStringLiteral("plus"),
+                                  QStringLiteral("primary"), this);
     add->setObjectName(QStringLiteral("addCategory"));
     bar->addWidget(add);
     layout->addLayout(bar);
     connect(add, &QPushButton::clicked, this, [this]() { openCategory({}); });
 
     QVBoxLayout* body = nullptr;
-    auto* card = makeCard(QStringLiteral("Inventory Categories"), &body, this);
-    grid_ = new QWidget(card);
-    gridLayout_ = new QGridLayout(grid_);
-    gridLayout_->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceSm, metrics::kSpaceXl,
-                                    metrics::kSpaceLg);
-    gridLayout_->setHorizontalSpacing(metrics::kSpaceLg);
-    gridLayout_->setVerticalSpacing(metrics::kSpaceLg);
-    for (int c = 0; c < kCardsPerRow; ++c)
-        gridLayout_->setColumnStretch(c, 1);
+    auto* card = frame::makeCard(QStringLiteral("Inventory Categories"), &body, this);
+    grid_ = new frame::RecordCards(
+        kCardsPerRow, [this](const QJsonObject& category) { return cardFor(category); }, card);
+    grid_->grid()->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceSm, metrics::kSpaceXl,
+                                      metrics::kSpaceLg);
+    grid_->grid()->setSpacing(metrics::kSpaceLg);
     body->addWidget(new frame::QueryView(
         look, query_, grid_,
         new frame::EmptyState(look, QStringLiteral("No categories found"),
@@ -81,7 +79,7 @@ CategoriesTab::CategoriesTab(const frame::ScreenContext& context, InventoryServi
     connect(query_, &frame::Query::changed, this, &CategoriesTab::showCategories);
 
     panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
-    form_ = makePanelForm(look, QStringLiteral("Create Category"));
+    form_ = frame::makePanelForm(look, QStringLiteral("Create Category"));
     name_ = new QLineEdit;
     name_->setObjectName(QStringLiteral("categoryName"));
     name_->setPlaceholderText(QStringLiteral("e.g., Tyres"));
@@ -105,19 +103,12 @@ CategoriesTab::CategoriesTab(const frame::ScreenContext& context, InventoryServi
     showCategories();
 }
 
+const QList<QWidget*>& CategoriesTab::cards() const {
+    return grid_->cards();
+}
+
 void CategoriesTab::showCategories() {
-    for (QWidget* card : std::as_const(cards_))
-        card->deleteLater();
-    cards_.clear();
-    const QJsonArray categories =
-        query_->hasData() ? jsonOf(query_->data()).toArray() : QJsonArray();
-    int index = 0;
-    for (const QJsonValue& value : categories) {
-        QWidget* card = cardFor(value.toObject());
-        gridLayout_->addWidget(card, index / kCardsPerRow, index % kCardsPerRow);
-        cards_.append(card);
-        ++index;
-    }
+    grid_->setRecords(query_->hasData() ? frame::jsonOf(query_->data()).toArray() : QJsonArray());
 }
 
 QWidget* CategoriesTab::cardFor(const QJsonObject& category) {
@@ -213,8 +204,8 @@ void CategoriesTab::openCategory(const QJsonObject& category) {
 
 void CategoriesTab::submit() {
     const CategoryValues v{name_->text(), description_->toPlainText()};
-    const FieldErrors errors = CategoryForm::validate(v);
-    nameField_->setError(messageFor(errors, QStringLiteral("name")));
+    const frame::FieldErrors errors = CategoryForm::validate(v);
+    nameField_->setError(frame::messageFor(errors, QStringLiteral("name")));
     if (!errors.isEmpty())
         return;
     const bool adding = editingId_ == 0;
@@ -225,7 +216,7 @@ void CategoriesTab::submit() {
                     adding ? QStringLiteral("Failed to create category")
                            : QStringLiteral("Failed to update category")},
                    {QStringLiteral("inventory-categories")}, [this]() { panel_->close(); });
-    showSaving(form_, reply);
+    frame::showSaving(form_, reply);
 }
 
 void CategoriesTab::toggle(const QJsonObject& category) {

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/screen_context.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/inventory/inventory_service.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QWidget>
 
-class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -17,6 +16,7 @@ namespace brenmoor::frame {
 class FormField;
 class Query;
 class RecordActions;
+class RecordCards;
 class SidePanel;
 }  // namespace brenmoor::frame
 
@@ -37,7 +37,7 @@ public:
     frame::SidePanel* panel() const { return panel_; }
     QLineEdit* nameInput() const { return name_; }
     // The cards shown, in the service's order.
-    QList<QWidget*> cards() const { return cards_; }
+    const QList<QWidget*>& cards() const;
 
 private:
     void showCategories();
@@ -50,12 +50,10 @@ private:
     InventoryService service_;
     frame::RecordActions* actions_;
     frame::Query* query_;
-    QWidget* grid_;
-    QGridLayout* gridLayout_;
-    QList<QWidget*> cards_;
+    frame::RecordCards* grid_;
 
     frame::SidePanel* panel_;
-    PanelForm form_;
+    frame::PanelForm form_;
     frame::FormField* nameField_;
     QLineEdit* name_;
     QPlainTextEdit* description_;

@@ -7,7 +7,7 @@ CategoryValues CategoryForm::fromRecord(const QJsonObject& category) {
             category.value(QLatin1String("description")).toString()};
 }
 
-FieldErrors CategoryForm::validate(const CategoryValues& v) {
+frame::FieldErrors CategoryForm::validate(const CategoryValues& v) {
     if (v.name.trimmed().isEmpty())
         return {{QStringLiteral("name"), QStringLiteral("Name is required")}};
     return {};

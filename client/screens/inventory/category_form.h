@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/fleet/field_error.h"
+#include "frame/controls/field_error.h"
 
 #include <QJsonObject>
 
@@ -15,7 +15,7 @@ struct CategoryValues {
 class CategoryForm {
 public:
     static CategoryValues fromRecord(const QJsonObject& category);
-    static FieldErrors validate(const CategoryValues& values);
+    static frame::FieldErrors validate(const CategoryValues& values);
     static QJsonObject body(const CategoryValues& values);
 };
 

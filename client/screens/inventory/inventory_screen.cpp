@@ -6,9 +6,9 @@
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/controls/record_actions.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/json_fields.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/inventory/categories_tab.h"
 #include "screens/inventory/inventory_labels.h"
 #include "screens/inventory/item_editor.h"
@@ -74,8 +74,9 @@ InventoryScreen::InventoryScreen(const frame::ScreenContext& context, InventoryS
     auto* tabRow = new QHBoxLayout;
     tabRow->setSpacing(metrics::kSpaceSm);
     for (const TabLook& t : kTabs) {
-        auto* button = makeButton(look, QString::fromLatin1(t.title), QString::fromLatin1(t.icon),
-                                  QStringLiteral("secondary"), this);
+        auto* button =
+            frame::makeButton(look, QString::fromLatin1(t.title), QString::fromLatin1(t.icon),
+                              QStringLiteral("secondary"), this);
         const Tab tab = Tab(tabs_.size());
         connect(button, &QPushButton::clicked, this, [this, tab]() { showTab(tab); });
         tabRow->addWidget(button);
@@ -170,8 +171,9 @@ void InventoryScreen::showFigures() {
 }
 
 void InventoryScreen::showCategories() {
-    const QJsonArray categories =
-        categoriesQuery_->hasData() ? jsonOf(categoriesQuery_->data()).toArray() : QJsonArray();
+    const QJsonArray categories = categoriesQuery_->hasData()
+                                      ? frame::jsonOf(categoriesQuery_->data()).toArray()
+                                      : QJsonArray();
     cards_.at(1)->setValue(categories.size());
     items_->setCategories(categories);
     itemEditor_->setCategories(categories);

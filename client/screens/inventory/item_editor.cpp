@@ -19,7 +19,7 @@ ItemEditor::ItemEditor(const frame::ScreenContext& context, InventoryService ser
                        frame::RecordActions* actions, QObject* parent)
     : QObject(parent), context_(context), service_(service), actions_(actions) {
     panel_ = floating_.keep(new frame::SidePanel(context.look, context.overlayHost));
-    form_ = makePanelForm(context.look, QStringLiteral("Create Item"));
+    form_ = frame::makePanelForm(context.look, QStringLiteral("Create Item"));
     const auto line = [this](const QString& key, QLineEdit* input, const QString& placeholder) {
         input->setObjectName(QStringLiteral("item_") + key);
         input->setPlaceholderText(placeholder);
@@ -118,9 +118,9 @@ void ItemEditor::submit() {
     v.quantity = inputs_.value(QStringLiteral("quantity"))->text();
     v.unitCost = inputs_.value(QStringLiteral("unit_cost"))->text();
     v.description = description_->toPlainText();
-    const FieldErrors errors = ItemForm::validate(v, adding);
+    const frame::FieldErrors errors = ItemForm::validate(v, adding);
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        it.value()->setError(messageFor(errors, it.key()));
+        it.value()->setError(frame::messageFor(errors, it.key()));
     if (!errors.isEmpty())
         return;
     ServiceReply* reply = service_.saveItem(editingId_, ItemForm::body(v, adding));
@@ -131,7 +131,7 @@ void ItemEditor::submit() {
                            : QStringLiteral("Failed to update item")},
                    {QStringLiteral("inventory-items"), QStringLiteral("inventory-categories")},
                    [this]() { panel_->close(); });
-    showSaving(form_, reply);
+    frame::showSaving(form_, reply);
 }
 
 void ItemEditor::clear() {

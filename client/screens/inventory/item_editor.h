@@ -1,8 +1,8 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/screen_context.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/inventory/inventory_service.h"
 
 #include <QJsonArray>
@@ -47,7 +47,7 @@ private:
     InventoryService service_;
     frame::RecordActions* actions_;
     frame::SidePanel* panel_;
-    PanelForm form_;
+    frame::PanelForm form_;
     QMap<QString, frame::FormField*> fields_;
     QMap<QString, QLineEdit*> inputs_;
     QComboBox* category_;

@@ -40,8 +40,8 @@ ItemValues ItemForm::fromRecord(const QJsonObject& item, const QSet<qint64>& act
     return v;
 }
 
-FieldErrors ItemForm::validate(const ItemValues& v, bool adding) {
-    FieldErrors errors;
+frame::FieldErrors ItemForm::validate(const ItemValues& v, bool adding) {
+    frame::FieldErrors errors;
     if (v.name.trimmed().isEmpty())
         errors.append({QStringLiteral("name"), QStringLiteral("Name is required")});
     if (v.unit.trimmed().isEmpty())

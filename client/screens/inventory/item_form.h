@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/fleet/field_error.h"
+#include "frame/controls/field_error.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -25,7 +25,7 @@ public:
     // The item as the form opens it; a category that is no longer active is offered as
     // "No category", so saving unchanged clears it.
     static ItemValues fromRecord(const QJsonObject& item, const QSet<qint64>& activeCategories);
-    static FieldErrors validate(const ItemValues& values, bool adding);
+    static frame::FieldErrors validate(const ItemValues& values, bool adding);
     static QJsonObject body(const ItemValues& values, bool adding);
 };
 

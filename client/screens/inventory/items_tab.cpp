@@ -1,26 +1,18 @@
 #include "screens/inventory/items_tab.h"
 
 #include "frame/cache/list_params.h"
-#include "frame/cache/page_info.h"
-#include "frame/cache/query_cache.h"
-#include "frame/cache/service_fetch.h"
 #include "frame/controls/data_table.h"
-#include "frame/controls/empty_state.h"
 #include "frame/controls/look.h"
-#include "frame/controls/query_view.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
-#include "frame/list/row_delegate.h"
-#include "screens/fleet/fleet_ui.h"
+#include "frame/controls/screen_blocks.h"
+#include "frame/list/list_controller.h"
+#include "frame/list/list_screen.h"
 #include "screens/inventory/inventory_cells.h"
 #include "screens/inventory/inventory_labels.h"
-#include "shell/metrics.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,6 +23,8 @@ namespace {
 
 constexpr int kQuantityColumn = 4;
 constexpr int kStatusColumn = 6;
+constexpr int kRowHeight = 52;
+constexpr int kCategoryWidth = 170;
 
 QList<frame::TableColumn> itemColumns() {
     using frame::ColumnKind;
@@ -88,6 +82,32 @@ QList<frame::TableColumn> itemColumns() {
 
 }  // namespace
 
+frame::ListDeclaration ItemsTab::declaration(InventoryService service) {
+    frame::ListDeclaration d;
+    d.resource = QStringLiteral("inventory-items");
+    d.searchPlaceholder = QStringLiteral("Search items...");
+    // The categories come in later (setCategories).
+    d.filters = {{QStringLiteral("category_id"), {{QStringLiteral("All Categories"), QVariant()}}},
+                 {QStringLiteral("is_active"),
+                  {{QStringLiteral("All Status"), QString()},
+                   {QStringLiteral("Active"), QStringLiteral("true")},
+                   {QStringLiteral("Inactive"), QStringLiteral("false")}}}};
+    d.pageSizes = {15, 25, 50, 100};
+    d.pageSize = kFirstPageSize;
+    d.pageSizeText = QStringLiteral("%1 / page");
+    d.pageSizeInFoot = true;
+    d.rangeText = QStringLiteral("Showing %1\u2013%2 of %3");
+    d.pager = frame::ListDeclaration::Pager::Words;
+    d.footOnlyWhenPaged = true;
+    d.clearButton = false;
+    d.emptyTitle = QStringLiteral("No inventory items found");
+    d.emptyHint = QStringLiteral("Add your first item to get started");
+    d.emptyIcon = QStringLiteral("package");
+    d.columns = itemColumns();
+    d.fetch = [service](const QueryParams& q) mutable { return service.items(q); };
+    return d;
+}
+
 QList<frame::RowAction> ItemsTab::rowActions(bool mayDelete) {
     QList<frame::RowAction> actions{
         {QStringLiteral("stock-in"), QStringLiteral("download"), QStringLiteral("Stock In"),
@@ -104,140 +124,85 @@ QList<frame::RowAction> ItemsTab::rowActions(bool mayDelete) {
 }
 
 ItemsTab::ItemsTab(const frame::ScreenContext& context, InventoryService service, QWidget* parent)
-    : QWidget(parent),
-      service_(service),
-      params_(new frame::ListParams(
-          QStringLiteral("inventory-items"),
-          {QStringLiteral("search"), QStringLiteral("category_id"), QStringLiteral("is_active")},
-          kFirstPageSize, this)),
-      query_(new frame::Query(&context.cache, this)) {
+    : QWidget(parent) {
     const frame::Look& look = context.look;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(metrics::kSpaceLg);
-
-    auto* filterCard = new QFrame(this);
-    filterCard->setProperty("role", QStringLiteral("card"));
-    auto* filters = new QHBoxLayout(filterCard);
-    filters->setContentsMargins(metrics::kSpaceLg, metrics::kSpaceLg, metrics::kSpaceLg,
-                                metrics::kSpaceLg);
-    filters->setSpacing(metrics::kSpaceMd);
-    search_ = new QLineEdit(filterCard);
-    search_->setObjectName(QStringLiteral("itemSearch"));
-    search_->setPlaceholderText(QStringLiteral("Search items..."));
-    search_->addAction(look.icon(QStringLiteral("search")), QLineEdit::LeadingPosition);
-    search_->setClearButtonEnabled(true);
-    filters->addWidget(search_, 1);
-    category_ = makeSelect({{QStringLiteral("All Categories"), QVariant()}}, filterCard);
-    category_->setObjectName(QStringLiteral("itemCategoryFilter"));
-    category_->setMinimumWidth(170);
-    filters->addWidget(category_);
-    status_ = makeSelect({{QStringLiteral("All Status"), QString()},
-                          {QStringLiteral("Active"), QStringLiteral("true")},
-                          {QStringLiteral("Inactive"), QStringLiteral("false")}},
-                         filterCard);
-    status_->setObjectName(QStringLiteral("itemStatusFilter"));
-    filters->addWidget(status_);
-    auto* refresh = new frame::RefreshButton(look, filterCard);
-    refresh->addQuery(query_);
-    filters->addWidget(refresh);
-    auto* add = makeButton(look, QStringLiteral("Add Item"), QStringLiteral("plus"),
-                           QStringLiteral("primary"), filterCard);
+    list_ = new frame::ListScreen(context, declaration(service), this);
+    layout->addWidget(list_);
+    list_->searchBox()->setObjectName(QStringLiteral("itemSearch"));
+    list_->searchBox()->setClearButtonEnabled(true);
+    categorySelect()->setObjectName(QStringLiteral("itemCategoryFilter"));
+    categorySelect()->setMinimumWidth(kCategoryWidth);
+    statusSelect()->setObjectName(QStringLiteral("itemStatusFilter"));
+    pageSizeSelect()->setObjectName(QStringLiteral("itemPageSize"));
+    auto* refresh = new frame::RefreshButton(look, this);
+    refresh->addQuery(query());
+    list_->addWidget(frame::ListScreen::Slot::FilterBarEnd, refresh);
+    auto* add = frame::makeButton(look, QStringLiteral("Add Item"), QStringLiteral("plus"),
+                                  QStringLiteral("primary"), this);
     add->setObjectName(QStringLiteral("addItem"));
-    filters->addWidget(add);
-    layout->addWidget(filterCard);
+    list_->addWidget(frame::ListScreen::Slot::FilterBarEnd, add);
     connect(add, &QPushButton::clicked, this, &ItemsTab::addRequested);
-    connect(search_, &QLineEdit::textChanged, params_,
-            [this](const QString& text) { params_->setFilter(QStringLiteral("search"), text); });
-    connect(category_, &QComboBox::currentIndexChanged, params_, [this]() {
-        params_->setFilter(QStringLiteral("category_id"), category_->currentData());
-    });
-    connect(status_, &QComboBox::currentIndexChanged, params_,
-            [this]() { params_->setFilter(QStringLiteral("is_active"), status_->currentData()); });
 
-    QVBoxLayout* body = nullptr;
-    auto* card = makeCard(QString(), &body, this);
-    auto* content = new QWidget(card);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(metrics::kSpaceMd);
-    model_ = new frame::RecordTableModel(itemColumns(), this);
-    table_ = new frame::DataTable(look, content);
-    table_->setModel(model_);
+    frame::DataTable* rows = table();
     // The name and its description take two lines.
-    table_->verticalHeader()->setDefaultSectionSize(52);
-    auto* cells = new InventoryCells(look, table_, table_);
+    rows->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    auto* cells = new InventoryCells(look, rows, rows);
     cells->setAlarm(kQuantityColumn,
                     [](const QJsonObject& item) { return InventoryLabels::isOutOfStock(item); });
-    table_->setItemDelegate(cells);
-    table_->rowDelegate()->setActionSource([context](const QJsonObject&) {
-        return rowActions(context.access.allows(frame::GuardedAction::DeleteInventoryItem));
-    });
-    connect(table_->rowDelegate(), &frame::RowDelegate::actionTriggered, this,
-            [this](int, const QString& id, const QJsonObject& item) {
-                emit actionRequested(id, item);
-            });
+    rows->setItemDelegate(cells);
+    const bool mayDelete = context.access.allows(frame::GuardedAction::DeleteInventoryItem);
+    list_->setRowActions([mayDelete](const QJsonObject&) { return rowActions(mayDelete); });
+    connect(list_, &frame::ListScreen::actionTriggered, this, &ItemsTab::actionRequested);
     // The status pill is the switch: one click flips it, without a question.
-    connect(table_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    connect(rows, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.column() == kStatusColumn)
             emit actionRequested(QStringLiteral("toggle"),
                                  index.data(frame::RecordRole).toJsonObject());
     });
-    contentLayout->addWidget(table_);
+}
 
-    foot_ = new QWidget(content);
-    auto* foot = new QHBoxLayout(foot_);
-    foot->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
-    foot->setSpacing(metrics::kSpaceMd);
-    showing_ = new QLabel(foot_);
-    showing_->setProperty("role", QStringLiteral("muted"));
-    foot->addWidget(showing_);
-    foot->addStretch(1);
-    pageSize_ = new QComboBox(foot_);
-    pageSize_->setObjectName(QStringLiteral("itemPageSize"));
-    for (int size : {15, 25, 50, 100})
-        pageSize_->addItem(QStringLiteral("%1 / page").arg(size), size);
-    foot->addWidget(pageSize_);
-    previous_ =
-        makeButton(look, QStringLiteral("Previous"), QString(), QStringLiteral("secondary"), foot_);
-    pageLabel_ = new QLabel(foot_);
-    next_ = makeButton(look, QStringLiteral("Next"), QString(), QStringLiteral("secondary"), foot_);
-    foot->addWidget(previous_);
-    foot->addWidget(pageLabel_);
-    foot->addWidget(next_);
-    contentLayout->addWidget(foot_);
-    foot_->hide();
-    connect(pageSize_, &QComboBox::currentIndexChanged, params_,
-            [this]() { params_->setPageSize(pageSize_->currentData().toInt()); });
-    connect(previous_, &QPushButton::clicked, params_,
-            [this]() { params_->setPage(params_->page() - 1); });
-    connect(next_, &QPushButton::clicked, params_,
-            [this]() { params_->setPage(params_->page() + 1); });
-
-    body->addWidget(new frame::QueryView(
-        look, query_, content,
-        new frame::EmptyState(look, QStringLiteral("No inventory items found"),
-                              QStringLiteral("Add your first item to get started"),
-                              QStringLiteral("package")),
-        card));
-    layout->addWidget(card);
-
-    connect(params_, &frame::ListParams::changed, this, &ItemsTab::fetch);
-    connect(query_, &frame::Query::changed, this, &ItemsTab::showAnswer);
-    fetch();
+frame::ListParams* ItemsTab::params() const {
+    return list_->controller()->params();
+}
+frame::Query* ItemsTab::query() const {
+    return list_->controller()->query();
+}
+frame::RecordTableModel* ItemsTab::model() const {
+    return list_->model();
+}
+frame::DataTable* ItemsTab::table() const {
+    return list_->table();
+}
+QLineEdit* ItemsTab::searchBox() const {
+    return list_->searchBox();
+}
+QComboBox* ItemsTab::categorySelect() const {
+    return list_->filterSelect(QStringLiteral("category_id"));
+}
+QComboBox* ItemsTab::statusSelect() const {
+    return list_->filterSelect(QStringLiteral("is_active"));
+}
+QComboBox* ItemsTab::pageSizeSelect() const {
+    return list_->pageSizeSelect();
+}
+QWidget* ItemsTab::pagingBar() const {
+    return list_->foot();
 }
 
 QJsonObject ItemsTab::answer() const {
-    return query_->hasData() ? jsonOf(query_->data()).toObject() : QJsonObject();
+    return list_->controller()->answer().toObject();
 }
 
 void ItemsTab::setCategories(const QJsonArray& categories) {
-    const QVariant chosen = category_->currentData();
-    const QSignalBlocker quiet(category_);
-    category_->clear();
-    category_->addItem(QStringLiteral("All Categories"), QVariant());
+    QComboBox* category = categorySelect();
+    const QVariant chosen = category->currentData();
+    const QSignalBlocker quiet(category);
+    category->clear();
+    category->addItem(QStringLiteral("All Categories"), QVariant());
     QList<QPair<QString, qint64>> named;
-    for (const QJsonValue& value : categories) {
+    for (const QJsonValue value : categories) {
         const QJsonObject c = value.toObject();
         named.append({c.value(QLatin1String("name")).toString(),
                       qint64(c.value(QLatin1String("id")).toDouble())});
@@ -246,35 +211,13 @@ void ItemsTab::setCategories(const QJsonArray& categories) {
         return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
     });
     for (const auto& [name, id] : named)
-        category_->addItem(name, id);
-    const int index = chosen.isValid() ? category_->findData(chosen) : 0;
-    category_->setCurrentIndex(std::max(0, index));
+        category->addItem(name, id);
+    const int index = chosen.isValid() ? category->findData(chosen) : 0;
+    category->setCurrentIndex(std::max(0, index));
 }
 
 void ItemsTab::redrawRows() {
-    table_->viewport()->update();
-}
-
-void ItemsTab::fetch() {
-    InventoryService service = service_;
-    const QueryParams query = params_->query();
-    query_->setKey(params_->key(), frame::serviceFetch([service, query]() mutable {
-                       return service.items(query);
-                   }));
-}
-
-void ItemsTab::showAnswer() {
-    const QJsonObject page = answer();
-    model_->setResult(query_->hasData() ? query_->data() : QVariant());
-    const frame::PageInfo info = frame::PageInfo::fromJson(page);
-    foot_->setVisible(info.lastPage > 1);
-    showing_->setText(
-        QStringLiteral("Showing %1\u2013%2 of %3").arg(info.from).arg(info.to).arg(info.total));
-    pageLabel_->setText(QStringLiteral("Page %1 of %2").arg(info.currentPage).arg(info.lastPage));
-    previous_->setEnabled(params_->page() > 1);
-    next_->setEnabled(params_->page() < info.lastPage);
-    const QSignalBlocker quiet(pageSize_);
-    pageSize_->setCurrentIndex(std::max(0, pageSize_->findData(params_->pageSize())));
+    list_->redrawRows();
 }
 
 }  // namespace brenmoor::screens

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/list/list_declaration.h"
 #include "frame/list/row_action.h"
 #include "frame/screen_context.h"
 #include "screens/inventory/inventory_service.h"
@@ -9,22 +10,21 @@
 #include <QWidget>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace brenmoor::frame {
 class DataTable;
 class ListParams;
+class ListScreen;
 class Query;
 class RecordTableModel;
 }  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
 
-// The "Inventory Items" tab: search, category and status filters, the paged table of items
-// with their row actions, and the paging bar under it. Every filter change returns to page 1
-// and fetches at once.
+// The "Inventory Items" tab: a list of the shared pattern with search, category and status
+// filters, the items with their row actions and the paging bar under them. A filter change
+// returns to page 1; the search goes once typing pauses.
 class ItemsTab : public QWidget {
     Q_OBJECT
 
@@ -34,15 +34,18 @@ public:
     ItemsTab(const frame::ScreenContext& context, InventoryService service,
              QWidget* parent = nullptr);
 
-    frame::ListParams* params() const { return params_; }
-    frame::Query* query() const { return query_; }
-    frame::RecordTableModel* model() const { return model_; }
-    frame::DataTable* table() const { return table_; }
-    QLineEdit* searchBox() const { return search_; }
-    QComboBox* categorySelect() const { return category_; }
-    QComboBox* statusSelect() const { return status_; }
-    QComboBox* pageSizeSelect() const { return pageSize_; }
-    QWidget* pagingBar() const { return foot_; }
+    static frame::ListDeclaration declaration(InventoryService service);
+
+    frame::ListScreen* list() const { return list_; }
+    frame::ListParams* params() const;
+    frame::Query* query() const;
+    frame::RecordTableModel* model() const;
+    frame::DataTable* table() const;
+    QLineEdit* searchBox() const;
+    QComboBox* categorySelect() const;
+    QComboBox* statusSelect() const;
+    QComboBox* pageSizeSelect() const;
+    QWidget* pagingBar() const;
     // The current page answer (an empty object before the first).
     QJsonObject answer() const;
 
@@ -59,23 +62,7 @@ signals:
     void actionRequested(const QString& id, const QJsonObject& item);
 
 private:
-    void fetch();
-    void showAnswer();
-
-    InventoryService service_;
-    frame::ListParams* params_;
-    frame::Query* query_;
-    frame::RecordTableModel* model_;
-    frame::DataTable* table_;
-    QLineEdit* search_;
-    QComboBox* category_;
-    QComboBox* status_;
-    QWidget* foot_;
-    QLabel* showing_;
-    QComboBox* pageSize_;
-    QPushButton* previous_;
-    QLabel* pageLabel_;
-    QPushButton* next_;
+    frame::ListScreen* list_;
 };
 
 }  // namespace brenmoor::screens

@@ -8,8 +8,8 @@
 #include "frame/controls/look.h"
 #include "frame/controls/query_view.h"
 #include "frame/controls/record_table_model.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/side_panel.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/inventory/inventory_cells.h"
 #include "screens/inventory/inventory_labels.h"
 #include "shell/metrics.h"
@@ -108,11 +108,11 @@ MovementHistory::MovementHistory(const frame::ScreenContext& context, InventoryS
     pager_ = new QWidget(list);
     auto* pager = new QHBoxLayout(pager_);
     pager->setContentsMargins(0, 0, 0, 0);
-    previous_ = makeButton(look, QStringLiteral("Previous"), QString(), QStringLiteral("secondary"),
-                           pager_);
+    previous_ = frame::makeButton(look, QStringLiteral("Previous"), QString(),
+                                  QStringLiteral("secondary"), pager_);
     pageLabel_ = new QLabel(pager_);
-    next_ =
-        makeButton(look, QStringLiteral("Next"), QString(), QStringLiteral("secondary"), pager_);
+    next_ = frame::makeButton(look, QStringLiteral("Next"), QString(), QStringLiteral("secondary"),
+                              pager_);
     pager->addWidget(previous_);
     pager->addStretch(1);
     pager->addWidget(pageLabel_);
@@ -170,7 +170,7 @@ void MovementHistory::fetch() {
 void MovementHistory::showAnswer() {
     model_->setResult(query_->hasData() ? query_->data() : QVariant());
     const frame::PageInfo info = frame::PageInfo::fromJson(
-        query_->hasData() ? jsonOf(query_->data()).toObject() : QJsonObject());
+        query_->hasData() ? frame::jsonOf(query_->data()).toObject() : QJsonObject());
     pager_->setVisible(info.lastPage > 1);
     pageLabel_->setText(QStringLiteral("Page %1 of %2").arg(info.currentPage).arg(info.lastPage));
     previous_->setEnabled(page_ > 1);

@@ -23,7 +23,7 @@ StockDialog::StockDialog(const frame::ScreenContext& context, InventoryService s
                          frame::RecordActions* actions, QObject* parent)
     : QObject(parent), context_(context), service_(service), actions_(actions) {
     panel_ = floating_.keep(new frame::SidePanel(context.look, context.overlayHost));
-    form_ = makePanelForm(context.look, QStringLiteral("Stock In"));
+    form_ = frame::makePanelForm(context.look, QStringLiteral("Stock In"));
 
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("stockItemBox"));
@@ -117,9 +117,9 @@ void StockDialog::submit() {
     v.vehicleNumber = inputs_.value(QStringLiteral("vehicle_number"))->text();
     v.reference = inputs_.value(QStringLiteral("reference"))->text();
     v.notes = notes_->toPlainText();
-    const FieldErrors errors = StockMovementForm::validate(v);
+    const frame::FieldErrors errors = StockMovementForm::validate(v);
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        it.value()->setError(messageFor(errors, it.key()));
+        it.value()->setError(frame::messageFor(errors, it.key()));
     if (!errors.isEmpty())
         return;
     const bool in = direction_ == StockDirection::In;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/screen_context.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/inventory/inventory_service.h"
 #include "screens/inventory/stock_movement_form.h"
 
@@ -46,7 +46,7 @@ private:
     InventoryService service_;
     frame::RecordActions* actions_;
     frame::SidePanel* panel_;
-    PanelForm form_;
+    frame::PanelForm form_;
     QLabel* itemName_;
     QLabel* itemQuantity_;
     QMap<QString, frame::FormField*> fields_;

@@ -17,8 +17,8 @@ MovementValues StockMovementForm::forItem(const QJsonObject& item) {
     return v;
 }
 
-FieldErrors StockMovementForm::validate(const MovementValues& v) {
-    FieldErrors errors;
+frame::FieldErrors StockMovementForm::validate(const MovementValues& v) {
+    frame::FieldErrors errors;
     if (const QString m = NumberRules::check(v.quantity, QStringLiteral("0.01"),
                                              QStringLiteral("Quantity is required"));
         !m.isEmpty())

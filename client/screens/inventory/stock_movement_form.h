@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/fleet/field_error.h"
+#include "frame/controls/field_error.h"
 
 #include <QJsonObject>
 
@@ -29,7 +29,7 @@ public:
     static QString title(StockDirection direction);
     // The dialog opens with the item's unit cost.
     static MovementValues forItem(const QJsonObject& item);
-    static FieldErrors validate(const MovementValues& values);
+    static frame::FieldErrors validate(const MovementValues& values);
     // `quantity`, then each particular only when it is filled.
     static QJsonObject body(const MovementValues& values, StockDirection direction);
 };

@@ -9,12 +9,12 @@
 #include "frame/controls/pagination_bar.h"
 #include "frame/controls/query_view.h"
 #include "frame/controls/record_table_model.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/summary_card.h"
 #include "frame/office_clock.h"
 #include "frame/output/csv_download.h"
 #include "frame/output/export_button.h"
 #include "frame/output/print_window.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/inventory/inventory_cells.h"
 #include "screens/inventory/inventory_labels.h"
 #include "screens/inventory/whole_month_report.h"
@@ -132,11 +132,11 @@ StockReportTab::StockReportTab(const frame::ScreenContext& context, InventorySer
     search_->addAction(look.icon(QStringLiteral("search")), QLineEdit::LeadingPosition);
     search_->setClearButtonEnabled(true);
     bar->addWidget(search_, 1);
-    type_ = makeSelect(InventoryLabels::typeChoices(), barCard);
+    type_ = frame::makeSelect(InventoryLabels::typeChoices(), barCard);
     type_->setObjectName(QStringLiteral("reportType"));
     bar->addWidget(type_);
-    print_ = makeButton(look, QStringLiteral("Print"), QStringLiteral("printer"),
-                        QStringLiteral("secondary"), barCard);
+    print_ = frame::makeButton(look, QStringLiteral("Print"), QStringLiteral("printer"),
+                               QStringLiteral("secondary"), barCard);
     print_->setObjectName(QStringLiteral("printReport"));
     bar->addWidget(print_);
     export_ = new frame::ExportButton(look, context.app.notifier, context.downloads, barCard);
@@ -197,7 +197,7 @@ StockReportTab::StockReportTab(const frame::ScreenContext& context, InventorySer
     layout->addWidget(cardRow_);
 
     QVBoxLayout* body = nullptr;
-    auto* card = makeCard(QString(), &body, this);
+    auto* card = frame::makeCard(QString(), &body, this);
     ledgerTitle_ = new QLabel(card);
     ledgerTitle_->setObjectName(QStringLiteral("ledgerTitle"));
     ledgerTitle_->setProperty("role", QStringLiteral("card-title"));
@@ -222,7 +222,7 @@ StockReportTab::StockReportTab(const frame::ScreenContext& context, InventorySer
                               QString(), QStringLiteral("clipboard-list")),
         card);
     view->setEmptyTest([](const QVariant& data) {
-        return jsonOf(data).toObject().value(QLatin1String("movements")).toArray().isEmpty();
+        return frame::jsonOf(data).toObject().value(QLatin1String("movements")).toArray().isEmpty();
     });
     body->addWidget(view);
     pages_ = new frame::PaginationBar(look, card);
@@ -251,7 +251,7 @@ void StockReportTab::setMonth(const ReportMonth& month) {
 }
 
 QJsonObject StockReportTab::answer() const {
-    return query_->hasData() ? jsonOf(query_->data()).toObject() : QJsonObject();
+    return query_->hasData() ? frame::jsonOf(query_->data()).toObject() : QJsonObject();
 }
 
 QString StockReportTab::filterText() const {

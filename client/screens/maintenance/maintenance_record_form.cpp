@@ -67,8 +67,8 @@ MaintenanceRecordValues MaintenanceRecordForm::fromRecord(const QJsonObject& rec
     return v;
 }
 
-FieldErrors MaintenanceRecordForm::validate(const MaintenanceRecordValues& v) {
-    FieldErrors errors;
+frame::FieldErrors MaintenanceRecordForm::validate(const MaintenanceRecordValues& v) {
+    frame::FieldErrors errors;
     if (v.truckId <= 0)
         errors.append({QStringLiteral("truck_id"), QStringLiteral("Truck is required")});
     if (v.logDate.trimmed().isEmpty())
@@ -115,8 +115,8 @@ OffRoadReasonValues OffRoadReasonForm::fromRecord(const QJsonObject& reason) {
     return {text(reason, "reason"), text(reason, "description")};
 }
 
-FieldErrors OffRoadReasonForm::validate(const OffRoadReasonValues& v) {
-    FieldErrors errors;
+frame::FieldErrors OffRoadReasonForm::validate(const OffRoadReasonValues& v) {
+    frame::FieldErrors errors;
     if (v.reason.trimmed().isEmpty())
         errors.append({QStringLiteral("reason"), QStringLiteral("Reason is required")});
     return errors;

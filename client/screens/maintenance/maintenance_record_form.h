@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/fleet/field_error.h"
+#include "frame/controls/field_error.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -32,7 +32,7 @@ public:
     static QString localDateTime(const QJsonValue& serviceValue);
     // A typed date-time as sent (YYYY-MM-DDTHH:MM), or nothing when it is not one.
     static std::optional<QString> sentDateTime(const QString& typed);
-    static FieldErrors validate(const MaintenanceRecordValues& values);
+    static frame::FieldErrors validate(const MaintenanceRecordValues& values);
     static QJsonObject body(const MaintenanceRecordValues& values);
 };
 
@@ -45,7 +45,7 @@ struct OffRoadReasonValues {
 class OffRoadReasonForm {
 public:
     static OffRoadReasonValues fromRecord(const QJsonObject& reason);
-    static FieldErrors validate(const OffRoadReasonValues& values);
+    static frame::FieldErrors validate(const OffRoadReasonValues& values);
     static QJsonObject body(const OffRoadReasonValues& values);
 };
 

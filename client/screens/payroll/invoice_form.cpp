@@ -5,7 +5,7 @@
 #include "frame/controls/form_field.h"
 #include "frame/controls/icon_button.h"
 #include "frame/controls/number_field.h"
-#include "screens/fleet/fleet_ui.h"
+#include "frame/controls/screen_blocks.h"
 #include "screens/payroll/payroll_format.h"
 #include "shell/metrics.h"
 
@@ -35,7 +35,7 @@ InvoiceForm::InvoiceForm(const frame::Look& look, QWidget* parent) : QWidget(par
     top->setSpacing(metrics::kSpaceLg);
     top->addWidget(new frame::FormField(QStringLiteral("Date"), true, date_), 1);
     top->addWidget(new frame::FormField(QStringLiteral("Title"), true, title_), 2);
-    alignTop(top);
+    frame::alignTop(top);
     outer->addLayout(top);
     recipient_ = new QLineEdit(this);
     recipient_->setPlaceholderText(QStringLiteral("Company or person name"));
@@ -46,12 +46,12 @@ InvoiceForm::InvoiceForm(const frame::Look& look, QWidget* parent) : QWidget(par
     outer->addWidget(
         new frame::FormField(QStringLiteral("Recipient Address (optional)"), address_));
 
-    outer->addWidget(formSection(QStringLiteral("Line Items")));
+    outer->addWidget(frame::formSection(QStringLiteral("Line Items")));
     linesBox_ = new QVBoxLayout;
     linesBox_->setSpacing(metrics::kSpaceSm);
     outer->addLayout(linesBox_);
-    auto* addRow = makeButton(look, QStringLiteral(" Add Row"), QStringLiteral("plus"),
-                              QStringLiteral("secondary"), this);
+    auto* addRow = frame::makeButton(look, QStringLiteral(" Add Row"), QStringLiteral("plus"),
+                                     QStringLiteral("secondary"), this);
     addRow->setObjectName(QStringLiteral("addInvoiceRow"));
     outer->addWidget(addRow, 0, Qt::AlignLeft);
     connect(addRow, &QPushButton::clicked, this, [this]() {
@@ -83,12 +83,12 @@ InvoiceForm::InvoiceForm(const frame::Look& look, QWidget* parent) : QWidget(par
     auto* buttons = new QHBoxLayout(footer);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(metrics::kSpaceSm);
-    auto* cancel =
-        makeButton(look, QStringLiteral("Cancel"), QString(), QStringLiteral("secondary"), footer);
+    auto* cancel = frame::makeButton(look, QStringLiteral("Cancel"), QString(),
+                                     QStringLiteral("secondary"), footer);
     buttons->addWidget(cancel);
     buttons->addStretch(1);
-    finalize_ = makeButton(look, QStringLiteral("Finalize"), QStringLiteral("lock"),
-                           QStringLiteral("secondary"), footer);
+    finalize_ = frame::makeButton(look, QStringLiteral("Finalize"), QStringLiteral("lock"),
+                                  QStringLiteral("secondary"), footer);
     finalize_->setObjectName(QStringLiteral("finalizeInvoice"));
     save_ = new frame::BusyButton(look, QStringLiteral("Save Invoice"), QString(),
                                   QStringLiteral("text-inverse"), false, footer);
@@ -182,7 +182,7 @@ void InvoiceForm::rebuildLines() {
         numbers->addWidget(new frame::FormField(QStringLiteral("Qty"), quantity), 1);
         numbers->addWidget(new frame::FormField(QStringLiteral("Unit Price"), price), 2);
         numbers->addWidget(new frame::FormField(QStringLiteral("Amount"), amount), 2);
-        alignTop(numbers);
+        frame::alignTop(numbers);
         layout->addLayout(numbers);
         connect(description, &QLineEdit::textChanged, this,
                 [this, i](const QString& t) { values_.lines[i].description = t; });

@@ -3,11 +3,12 @@
 #include "frame/controls/busy_button.h"
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/record_actions.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/side_panel.h"
 #include "frame/format/json_fields.h"
 #include "frame/list/list_screen.h"
 #include "frame/output/print_window.h"
-#include "screens/fleet/fleet_ui.h"
+#include "screens/payroll/draft_actions.h"
 #include "screens/payroll/invoice_document.h"
 #include "screens/payroll/invoice_form.h"
 #include "screens/payroll/payroll_format.h"
@@ -103,7 +104,8 @@ InvoicesScreen::InvoicesScreen(const frame::ScreenContext& context, PayrollServi
       context_(context),
       service_(service),
       today_(context.clock.today()),
-      actions_(new frame::RecordActions(context, this)) {
+      actions_(new frame::RecordActions(context, this)),
+      drafts_(new DraftActions(context, actions_, QStringLiteral("Invoice"), staleLists(), this)) {
     setObjectName(QStringLiteral("invoicesScreen"));
     const frame::Look& look = context.look;
     list_ = new frame::ListScreen(context, declaration(service), this);
@@ -111,8 +113,8 @@ InvoicesScreen::InvoicesScreen(const frame::ScreenContext& context, PayrollServi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
 
-    auto* create = makeButton(look, QStringLiteral("Create Invoice"), QStringLiteral("plus"),
-                              QStringLiteral("primary"), this);
+    auto* create = frame::makeButton(look, QStringLiteral("Create Invoice"), QStringLiteral("plus"),
+                                     QStringLiteral("primary"), this);
     create->setObjectName(QStringLiteral("createInvoice"));
     list_->addHeaderAction(create);
     connect(create, &QPushButton::clicked, this, [this]() { openForm(); });
@@ -179,47 +181,24 @@ void InvoicesScreen::save() {
     const qint64 id = form_->storedId();
     ServiceReply* reply =
         id == 0 ? service_.invoiceCreate(values.body()) : service_.invoiceUpdate(id, values.body());
-    actions_->save(reply,
-                   {id == 0 ? QStringLiteral("Invoice created") : QStringLiteral("Invoice updated"),
-                    QStringLiteral("Failed to save invoice")},
-                   staleLists(), [this]() { closeForm(); });
-    frame::BusyButton* button = form_->saveButton();
-    button->setBusy(true);
-    button->setEnabled(false);
-    reply->finally(button, [button]() {
-        button->setBusy(false);
-        button->setEnabled(true);
-    });
+    drafts_->save(reply,
+                  {id == 0 ? QStringLiteral("Invoice created") : QStringLiteral("Invoice updated"),
+                   QStringLiteral("Failed to save invoice")},
+                  form_->saveButton(), [this]() { closeForm(); });
 }
 
 void InvoicesScreen::askFinalize(qint64 id) {
-    if (id == 0)
-        return;
-    frame::ConfirmDialog::ask(
-        context_.look, context_.overlayHost,
-        {QStringLiteral("Finalize Invoice"),
-         QStringLiteral("Finalize this invoice? This cannot be undone."),
-         QStringLiteral("Finalize"), frame::ConfirmKind::Warning},
+    drafts_->askFinalize(
+        id, [this, id]() { return service_.invoiceFinalize(id); },
         [this, id]() {
-            ServiceReply* reply = actions_->run(
-                id, [this, id]() { return service_.invoiceFinalize(id); },
-                {QStringLiteral("Invoice finalized"), QStringLiteral("Failed to finalize")},
-                staleLists());
-            reply->then(this, [this, id](const QJsonValue&) {
-                if (form_->storedId() == id)
-                    closeForm();
-                picked_ = {};
-            });
+            if (form_->storedId() == id)
+                closeForm();
+            picked_ = {};
         });
 }
 
 void InvoicesScreen::askDelete(qint64 id) {
-    actions_->confirmThenRun(
-        id,
-        {QStringLiteral("Delete Invoice"), QStringLiteral("Delete this draft invoice?"),
-         QStringLiteral("Delete"), frame::ConfirmKind::Danger},
-        [this, id]() { return service_.invoiceDelete(id); },
-        {QStringLiteral("Invoice deleted"), QStringLiteral("Failed to delete")}, staleLists());
+    drafts_->askDelete(id, [this, id]() { return service_.invoiceDelete(id); });
 }
 
 void InvoicesScreen::print(const QJsonObject& invoice) {

@@ -21,6 +21,8 @@ class SidePanel;
 
 namespace brenmoor::screens {
 
+class DraftActions;
+
 class InvoiceForm;
 
 // General invoices: the list by status, the form with its lines and running total, the
@@ -55,6 +57,7 @@ private:
     PayrollService service_;
     QDate today_;
     frame::RecordActions* actions_;
+    DraftActions* drafts_;
     frame::ListScreen* list_;
     frame::SidePanel* panel_;
     InvoiceForm* form_;

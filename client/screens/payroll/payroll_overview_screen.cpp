@@ -4,9 +4,9 @@
 #include "frame/cache/service_fetch.h"
 #include "frame/controls/icon_button.h"
 #include "frame/controls/page_header.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/spinner.h"
 #include "frame/controls/summary_card.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/payroll/payroll_chart.h"
 #include "screens/payroll/payroll_format.h"
 #include "screens/payroll/payroll_link_card.h"
@@ -125,7 +125,7 @@ PayrollOverviewScreen::PayrollOverviewScreen(const frame::ScreenContext& context
     layout->addWidget(totalsRow_);
 
     QVBoxLayout* chartBody = nullptr;
-    auto* chartCard = makeCard(QString(), &chartBody, this);
+    auto* chartCard = frame::makeCard(QString(), &chartBody, this);
     chartCard_ = chartCard;
     chartTitle_ = new QLabel(chartCard);
     chartTitle_->setProperty("role", QStringLiteral("card-title"));
@@ -137,7 +137,7 @@ PayrollOverviewScreen::PayrollOverviewScreen(const frame::ScreenContext& context
     layout->addWidget(chartCard);
 
     QVBoxLayout* tableBody = nullptr;
-    auto* tableCard = makeCard(QString(), &tableBody, this);
+    auto* tableCard = frame::makeCard(QString(), &tableBody, this);
     tableTitle_ = new QLabel(tableCard);
     tableTitle_->setProperty("role", QStringLiteral("card-title"));
     tableTitle_->setContentsMargins(metrics::kSpaceXl - 1, 0, metrics::kSpaceXl, 0);
@@ -233,7 +233,8 @@ void PayrollOverviewScreen::showSummary() {
     table_->setSpan(0, kColumns - 1, 2, 1);
 
     const PayrollSummary summary =
-        loaded ? PayrollSummary::fromJson(jsonOf(query_->data()).toObject()) : PayrollSummary{};
+        loaded ? PayrollSummary::fromJson(frame::jsonOf(query_->data()).toObject())
+               : PayrollSummary{};
     const PayrollSummary::Totals& t = summary.totals;
     const QList<int> counts{t.staffCount, t.driverCount, t.tmateCount, t.othersCount,
                             t.invoicesCount};

@@ -3,8 +3,8 @@
 #include "frame/controls/busy_button.h"
 #include "frame/controls/form_field.h"
 #include "frame/controls/number_field.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/format/json_fields.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/payroll/payroll_format.h"
 #include "screens/payroll/payroll_labels.h"
 #include "shell/metrics.h"
@@ -64,10 +64,10 @@ PayslipForm::PayslipForm(const frame::Look& look, const PayslipKind& kind, int y
     period->setSpacing(metrics::kSpaceLg);
     period->addWidget(new frame::FormField(QStringLiteral("Year"), true, year_), 1);
     period->addWidget(new frame::FormField(QStringLiteral("Month"), true, month_), 1);
-    alignTop(period);
+    frame::alignTop(period);
     outer->addLayout(period);
-    preview_ = makeButton(look, QStringLiteral("Load Preview"), QStringLiteral("calculator"),
-                          QStringLiteral("secondary"), this);
+    preview_ = frame::makeButton(look, QStringLiteral("Load Preview"), QStringLiteral("calculator"),
+                                 QStringLiteral("secondary"), this);
     preview_->setObjectName(QStringLiteral("loadPreview"));
     outer->addWidget(preview_);
 
@@ -76,7 +76,7 @@ PayslipForm::PayslipForm(const frame::Look& look, const PayslipKind& kind, int y
     figures->setContentsMargins(0, 0, 0, 0);
     figures->setSpacing(metrics::kSpaceMd);
     for (const PayslipGroup& group : kind.groups) {
-        figures->addWidget(formSection(group.heading));
+        figures->addWidget(frame::formSection(group.heading));
         auto* grid = new QVBoxLayout;
         grid->setSpacing(metrics::kSpaceSm);
         for (qsizetype i = 0; i < group.amounts.size(); i += 2) {
@@ -113,7 +113,7 @@ PayslipForm::PayslipForm(const frame::Look& look, const PayslipKind& kind, int y
             }
             if (i + 1 >= group.amounts.size())
                 row->addStretch(1);
-            alignTop(row);
+            frame::alignTop(row);
             grid->addLayout(row);
         }
         figures->addLayout(grid);
@@ -135,16 +135,16 @@ PayslipForm::PayslipForm(const frame::Look& look, const PayslipKind& kind, int y
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(metrics::kSpaceSm);
-    auto* cancel =
-        makeButton(look, QStringLiteral("Cancel"), QString(), QStringLiteral("secondary"), this);
-    print_ = makeButton(look, QStringLiteral("Print"), QStringLiteral("printer"),
-                        QStringLiteral("secondary"), this);
+    auto* cancel = frame::makeButton(look, QStringLiteral("Cancel"), QString(),
+                                     QStringLiteral("secondary"), this);
+    print_ = frame::makeButton(look, QStringLiteral("Print"), QStringLiteral("printer"),
+                               QStringLiteral("secondary"), this);
     print_->setObjectName(QStringLiteral("printFormPayslip"));
     buttons->addWidget(cancel);
     buttons->addWidget(print_);
     buttons->addStretch(1);
-    finalize_ = makeButton(look, QStringLiteral("Finalize"), QStringLiteral("lock"),
-                           QStringLiteral("secondary"), this);
+    finalize_ = frame::makeButton(look, QStringLiteral("Finalize"), QStringLiteral("lock"),
+                                  QStringLiteral("secondary"), this);
     finalize_->setObjectName(QStringLiteral("finalizePayslip"));
     save_ = new frame::BusyButton(look, QStringLiteral("Save Draft"), QString(),
                                   QStringLiteral("text-inverse"), false, this);

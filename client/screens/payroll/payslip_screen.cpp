@@ -6,12 +6,13 @@
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/number_field.h"
 #include "frame/controls/record_actions.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/side_panel.h"
 #include "frame/format/json_fields.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/list_screen.h"
 #include "frame/output/print_window.h"
-#include "screens/fleet/fleet_ui.h"
+#include "screens/payroll/draft_actions.h"
 #include "screens/payroll/payroll_format.h"
 #include "screens/payroll/payroll_labels.h"
 #include "screens/payroll/payslip_document.h"
@@ -107,6 +108,7 @@ PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipK
       kind_(kind),
       service_(service),
       actions_(new frame::RecordActions(context, this)),
+      drafts_(new DraftActions(context, actions_, QStringLiteral("Payslip"), staleLists(), this)),
       people_(new frame::Query(&context.cache, this)) {
     const QDate today = context.clock.today();
     setObjectName(kind.name + QStringLiteral("PayslipScreen"));
@@ -123,11 +125,10 @@ PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipK
     yearFilter_->setToolTip(QStringLiteral("Year"));
     yearFilter_->setText(QString::number(today.year()));
     yearFilter_->setFixedWidth(110);
-    list_->filterRow()->insertWidget(0, yearFilter_);
+    list_->addWidget(frame::ListScreen::Slot::FilterBarStart, yearFilter_);
     list_->filterSelect(QStringLiteral("year"))->hide();
     // "Clear Filters" drops the year with the others; the field says so.
-    if (auto* clear = list_->findChild<QPushButton*>(QStringLiteral("clearFilters")))
-        connect(clear, &QPushButton::clicked, yearFilter_, &QLineEdit::clear);
+    connect(list_, &frame::ListScreen::filtersCleared, yearFilter_, &QLineEdit::clear);
     PayrollLabels::labelFilter(list_->filterRow(), yearFilter_, QStringLiteral("Year"));
     PayrollLabels::labelFilter(list_->filterRow(), list_->filterSelect(QStringLiteral("month")),
                                QStringLiteral("Month"));
@@ -139,8 +140,8 @@ PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipK
         list_->controller()->setFilter(QStringLiteral("year"), ok ? QVariant(year) : QVariant());
     });
 
-    auto* create = makeButton(look, QStringLiteral("Create Payslip"), QStringLiteral("plus"),
-                              QStringLiteral("primary"), this);
+    auto* create = frame::makeButton(look, QStringLiteral("Create Payslip"), QStringLiteral("plus"),
+                                     QStringLiteral("primary"), this);
     create->setObjectName(QStringLiteral("createPayslip"));
     list_->addHeaderAction(create);
     connect(create, &QPushButton::clicked, this, [this]() { openForm(); });
@@ -178,7 +179,7 @@ PayslipScreen::PayslipScreen(const frame::ScreenContext& context, const PayslipK
                     frame::serviceFetch([people, &kind]() mutable { return people.people(kind); }));
     const auto showPeople = [this]() {
         if (people_->hasData()) {
-            const QJsonValue data = jsonOf(people_->data());
+            const QJsonValue data = frame::jsonOf(people_->data());
             form_->setPeople(data.isArray()
                                  ? data.toArray()
                                  : data.toObject().value(QLatin1String("data")).toArray());
@@ -253,45 +254,22 @@ void PayslipScreen::save() {
     const QJsonObject body = form_->body();
     ServiceReply* reply =
         id == 0 ? service_.payslipCreate(kind_, body) : service_.payslipUpdate(kind_, id, body);
-    actions_->save(reply, {kind_.saveSuccess, kind_.saveFallback}, staleLists(),
-                   [this]() { closeForm(); });
-    frame::BusyButton* button = form_->saveButton();
-    button->setBusy(true);
-    button->setEnabled(false);
-    reply->finally(button, [button]() {
-        button->setBusy(false);
-        button->setEnabled(true);
-    });
+    drafts_->save(reply, {kind_.saveSuccess, kind_.saveFallback}, form_->saveButton(),
+                  [this]() { closeForm(); });
 }
 
 void PayslipScreen::askFinalize(qint64 id) {
-    if (id == 0)
-        return;
-    frame::ConfirmDialog::ask(
-        context_.look, context_.overlayHost,
-        {QStringLiteral("Finalize Payslip"),
-         QStringLiteral("Finalize this payslip? This cannot be undone."),
-         QStringLiteral("Finalize"), frame::ConfirmKind::Warning},
+    drafts_->askFinalize(
+        id, [this, id]() { return service_.payslipFinalize(kind_, id); },
         [this, id]() {
-            ServiceReply* reply = actions_->run(
-                id, [this, id]() { return service_.payslipFinalize(kind_, id); },
-                {QStringLiteral("Payslip finalized"), QStringLiteral("Failed to finalize")},
-                staleLists());
-            reply->then(this, [this, id](const QJsonValue&) {
-                if (form_->storedId() == id)
-                    closeForm();
-                picked_ = {};
-            });
+            if (form_->storedId() == id)
+                closeForm();
+            picked_ = {};
         });
 }
 
 void PayslipScreen::askDelete(qint64 id) {
-    actions_->confirmThenRun(
-        id,
-        {QStringLiteral("Delete Payslip"), QStringLiteral("Delete this draft payslip?"),
-         QStringLiteral("Delete"), frame::ConfirmKind::Danger},
-        [this, id]() { return service_.payslipDelete(kind_, id); },
-        {QStringLiteral("Payslip deleted"), QStringLiteral("Failed to delete")}, staleLists());
+    drafts_->askDelete(id, [this, id]() { return service_.payslipDelete(kind_, id); });
 }
 
 QString PayslipScreen::printDocument() const {

@@ -24,6 +24,8 @@ class SidePanel;
 
 namespace brenmoor::screens {
 
+class DraftActions;
+
 class PayslipForm;
 
 // The payslips of one class: the list for a period with its filters, the form that builds a
@@ -67,6 +69,7 @@ private:
     const PayslipKind& kind_;
     PayrollService service_;
     frame::RecordActions* actions_;
+    DraftActions* drafts_;
     frame::ListScreen* list_;
     frame::NumberField* yearFilter_;
     frame::Query* people_;

@@ -2,12 +2,12 @@
 
 #include "frame/controls/data_table.h"
 #include "frame/controls/empty_state.h"
-#include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/query_view.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
 #include "frame/format/formatters.h"
+#include "frame/list/row_delegate.h"
 #include "frame/output/export_button.h"
 #include "screens/personnel/biodata_dialog.h"
 #include "screens/personnel/personnel_cells.h"
@@ -168,6 +168,13 @@ BiodataOverlay::BiodataOverlay(PersonnelContext& context, BiodataOverviewSpec sp
     model_ = new frame::RecordTableModel(columns, this);
     table_ = new frame::DataTable(context_.screen.look);
     table_->setModel(model_);
+    // The row's form opens from the table's own action, drawn in the last column.
+    table_->rowDelegate()->setActionSource([](const QJsonObject&) {
+        return QList<frame::RowAction>{
+            {QStringLiteral("biodata"), QStringLiteral("pencil"), QStringLiteral("Edit Bio Data")}};
+    });
+    connect(table_->rowDelegate(), &frame::RowDelegate::actionTriggered, this,
+            [this](int, const QString&, const QJsonObject& record) { form_->openFor(record); });
 
     auto* card = new QFrame(this);
     card->setProperty("role", QStringLiteral("card"));
@@ -249,14 +256,6 @@ void BiodataOverlay::update() {
     count_->setText(QStringLiteral("%1 %2").arg(n).arg(n == 1 ? QStringLiteral("record")
                                                               : QStringLiteral("records")));
     count_->setVisible(query_->hasData());
-    const int editColumn = model_->columnCount() - 1;
-    for (int r = 0; r < rows.size(); ++r) {
-        auto* edit = new frame::IconButton(context_.screen.look, QStringLiteral("pencil"),
-                                           QStringLiteral("Edit Bio Data"));
-        const QJsonObject record = rows[r].toObject();
-        connect(edit, &QToolButton::clicked, this, [this, record]() { form_->openFor(record); });
-        table_->setIndexWidget(model_->index(r, editColumn), edit);
-    }
 }
 
 }  // namespace brenmoor::screens

@@ -46,6 +46,7 @@ public:
     bool isOpen() const { return isVisible(); }
 
     BiodataDialog* form() const { return form_; }
+    frame::DataTable* table() const { return table_; }
     // The table's columns, in order (the last one holds the edit button).
     static QStringList columnHeads();
 

@@ -6,6 +6,7 @@
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/format/draft_store.h"
 #include "frame/format/formatters.h"
 #include "frame/format/json_fields.h"
@@ -14,7 +15,6 @@
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/keyed_debounce.h"
 #include "frame/weekly/weekly_screen.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/reports/pnl_statement.h"
 #include "service/app_context.h"
 #include "service/error_message.h"
@@ -171,7 +171,7 @@ BudgetScreen::BudgetScreen(const frame::ScreenContext& context, ReportsService r
 
 QWidget* BudgetScreen::buildSummary() {
     QVBoxLayout* body = nullptr;
-    auto* card = makeCard(QString(), &body);
+    auto* card = frame::makeCard(QString(), &body);
     auto* grid = new QGridLayout;
     grid->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, metrics::kSpaceSm);
     const QStringList names{QStringLiteral("Expected Total"), QStringLiteral("Actual Total"),
@@ -217,7 +217,7 @@ QWidget* BudgetScreen::buildContent() {
     connect(confirm_, &frame::InlineConfirm::confirmed, this, [this]() { save(true); });
 
     QVBoxLayout* body = nullptr;
-    QFrame* card = makeCard(QString(), &body, content);
+    QFrame* card = frame::makeCard(QString(), &body, content);
     auto* grid = new QGridLayout;
     grid->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
     grid->setColumnStretch(0, 1);

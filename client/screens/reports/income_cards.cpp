@@ -3,7 +3,7 @@
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/number_field.h"
-#include "screens/fleet/fleet_ui.h"
+#include "frame/controls/screen_blocks.h"
 #include "shell/metrics.h"
 
 #include <QGridLayout>
@@ -243,7 +243,7 @@ QList<FigureCardData> accumulationCards(const IncomeReport& report,
 QFrame* makeAccumulationCard(const IncomeReport& report, const QHash<QString, SectionEdits>& edits,
                              QWidget* parent) {
     QVBoxLayout* body = nullptr;
-    QFrame* card = makeCard(QStringLiteral("Model Accumulation"), &body, parent);
+    QFrame* card = frame::makeCard(QStringLiteral("Model Accumulation"), &body, parent);
     card->setObjectName(QStringLiteral("modelAccumulation"));
     auto* inner = new QVBoxLayout;
     inner->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, metrics::kSpaceSm);

@@ -7,6 +7,7 @@
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/week_picker.h"
 #include "frame/format/exact_number.h"
 #include "frame/format/formatters.h"
@@ -16,7 +17,6 @@
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/keyed_debounce.h"
 #include "frame/weekly/weekly_screen.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/reports/income_cards.h"
 #include "screens/reports/income_line_delegate.h"
 #include "screens/reports/income_lines_model.h"
@@ -177,7 +177,7 @@ QWidget* IncomeScreen::buildContent() {
 
     QVBoxLayout* variablesBody = nullptr;
     QFrame* variables =
-        makeCard(QStringLiteral("Variables Used for This Report"), &variablesBody, content);
+        frame::makeCard(QStringLiteral("Variables Used for This Report"), &variablesBody, content);
     variables_ = new QVBoxLayout;
     variables_->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, metrics::kSpaceSm);
     variablesBody->addLayout(variables_);

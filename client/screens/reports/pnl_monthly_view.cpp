@@ -6,11 +6,11 @@
 #include "frame/controls/data_table.h"
 #include "frame/controls/look.h"
 #include "frame/controls/record_table_model.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/spinner.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/formatters.h"
 #include "frame/format/json_fields.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/reports/pnl_monthly.h"
 #include "screens/reports/pnl_statement.h"
 #include "shell/metrics.h"
@@ -107,7 +107,7 @@ PnlMonthlyView::PnlMonthlyView(const frame::ScreenContext& context, ReportsServi
     layout->addLayout(cards);
 
     QVBoxLayout* chartBody = nullptr;
-    QFrame* chartCard = makeCard(QStringLiteral("Weekly Breakdown"), &chartBody, content);
+    QFrame* chartCard = frame::makeCard(QStringLiteral("Weekly Breakdown"), &chartBody, content);
     const Theme& theme = look.theme();
     frame::BarChartLook chartLook;
     chartLook.background = theme.color(QStringLiteral("card"));
@@ -119,7 +119,7 @@ PnlMonthlyView::PnlMonthlyView(const frame::ScreenContext& context, ReportsServi
     layout->addWidget(chartCard);
 
     QVBoxLayout* tableBody = nullptr;
-    QFrame* tableCard = makeCard(QString(), &tableBody, content);
+    QFrame* tableCard = frame::makeCard(QString(), &tableBody, content);
     const auto text = [](const char* name) {
         return [name](const QJsonObject& o) -> QVariant {
             return o.value(QLatin1String(name)).toString();

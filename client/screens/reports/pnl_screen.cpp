@@ -6,6 +6,7 @@
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/week_picker.h"
 #include "frame/format/draft_store.h"
 #include "frame/format/formatters.h"
@@ -14,7 +15,6 @@
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/keyed_debounce.h"
 #include "frame/weekly/weekly_screen.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/reports/pnl_monthly_view.h"
 #include "screens/reports/pnl_print.h"
 #include "service/app_context.h"
@@ -86,7 +86,7 @@ frame::FetchFn weekFetch(ReportsService reports, int week, int year, const QStri
     };
 }
 
-QList<frame::WeekEntry> weeksToDate(const QDate& today) {
+QList<frame::WeekEntry> pnlWeeksSoFar(const QDate& today) {
     QList<frame::WeekEntry> entries;
     for (const common::IsoWeek& iso :
          common::weeks_to_date(frame::commonDate(today).value_or(common::Date()))) {
@@ -124,13 +124,13 @@ QList<frame::WeekTag> weekTags(const frame::WeekEntry& week, const QJsonValue& w
     return tags;
 }
 
-void setVariant(QPushButton* button, const QString& variant) {
+void markVariant(QPushButton* button, const QString& variant) {
     button->setProperty("variant", variant);
     button->style()->unpolish(button);
     button->style()->polish(button);
 }
 
-QLabel* label(const QString& text, const QString& role, QWidget* parent) {
+QLabel* pnlLabel(const QString& text, const QString& role, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     if (!role.isEmpty())
         l->setProperty("role", role);
@@ -162,7 +162,9 @@ PnlScreen::PnlScreen(const frame::ScreenContext& context, ReportsService reports
     declaration.weeksResource = kWeeks;
     declaration.fetchWeeks =
         frame::serviceFetch([reports]() mutable { return reports.pnlWeeks(); });
-    declaration.weekEntries = [](const QJsonValue&, const QDate& day) { return weeksToDate(day); };
+    declaration.weekEntries = [](const QJsonValue&, const QDate& day) {
+        return pnlWeeksSoFar(day);
+    };
     declaration.weekTags = [](const frame::WeekEntry& week, const QJsonValue& weeks,
                               const QVariant&) { return weekTags(week, weeks); };
     declaration.documentResource = kWeek;
@@ -258,10 +260,10 @@ void PnlScreen::showView() {
     // The week's line under the heading would mislead over a month; the month has its own.
     weekly_->header()->setSubtitle(monthlyShown_ ? QString() : subtitle_(weekly_->document()));
     monthly_->setVisible(monthlyShown_);
-    setVariant(weeklyButton_,
-               monthlyShown_ ? QStringLiteral("secondary") : QStringLiteral("primary"));
-    setVariant(monthlyButton_,
-               monthlyShown_ ? QStringLiteral("primary") : QStringLiteral("secondary"));
+    markVariant(weeklyButton_,
+                monthlyShown_ ? QStringLiteral("secondary") : QStringLiteral("primary"));
+    markVariant(monthlyButton_,
+                monthlyShown_ ? QStringLiteral("primary") : QStringLiteral("secondary"));
     if (frame::ExportButton* exporter = weekly_->exportButton())
         exporter->setVisible(!monthlyShown_ && hasSavedReport());
     if (QPushButton* print = weekly_->printButton())
@@ -276,18 +278,18 @@ void PnlScreen::showView() {
 
 QWidget* PnlScreen::buildSummary() {
     QVBoxLayout* body = nullptr;
-    auto* card = makeCard(QStringLiteral("Summary"), &body);
+    auto* card = frame::makeCard(QStringLiteral("Summary"), &body);
     auto* grid = new QGridLayout;
     grid->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, metrics::kSpaceSm);
-    summaryIncome_ = label(QString(), QString(), card);
-    summaryExpenses_ = label(QString(), QString(), card);
-    summaryNet_ = label(QString(), QStringLiteral("badge"), card);
+    summaryIncome_ = pnlLabel(QString(), QString(), card);
+    summaryExpenses_ = pnlLabel(QString(), QString(), card);
+    summaryNet_ = pnlLabel(QString(), QStringLiteral("badge"), card);
     summaryNet_->setObjectName(QStringLiteral("pnlSummaryNet"));
     const QList<std::pair<QString, QLabel*>> rows{{QStringLiteral("Income"), summaryIncome_},
                                                   {QStringLiteral("Expenses"), summaryExpenses_},
                                                   {QStringLiteral("Net P/L"), summaryNet_}};
     for (int i = 0; i < rows.size(); ++i) {
-        grid->addWidget(label(rows.at(i).first, QStringLiteral("muted"), card), i, 0);
+        grid->addWidget(pnlLabel(rows.at(i).first, QStringLiteral("muted"), card), i, 0);
         grid->addWidget(rows.at(i).second, i, 1, Qt::AlignRight);
     }
     body->addLayout(grid);
@@ -309,7 +311,7 @@ QWidget* PnlScreen::buildContent() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(metrics::kSpaceLg);
     QVBoxLayout* body = nullptr;
-    auto* card = makeCard(QString(), &body, content);
+    auto* card = frame::makeCard(QString(), &body, content);
     grid_ = new QGridLayout;
     grid_->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
     grid_->setHorizontalSpacing(metrics::kSpaceLg);
@@ -343,7 +345,7 @@ QWidget* PnlScreen::buildContent() {
     layout->addWidget(card);
 
     auto* closing = new QHBoxLayout;
-    finalizedLine_ = label(QString(), QStringLiteral("muted"), content);
+    finalizedLine_ = pnlLabel(QString(), QStringLiteral("muted"), content);
     finalizedLine_->setObjectName(QStringLiteral("pnlFinalizedLine"));
     closing->addWidget(finalizedLine_);
     closing->addStretch(1);
@@ -383,8 +385,8 @@ void PnlScreen::selectSection(const QString& section) {
     const bool changed = section != section_;
     section_ = section;
     for (auto it = sections_.cbegin(); it != sections_.cend(); ++it) {
-        setVariant(it.value(),
-                   it.key() == section_ ? QStringLiteral("primary") : QStringLiteral("secondary"));
+        markVariant(it.value(),
+                    it.key() == section_ ? QStringLiteral("primary") : QStringLiteral("secondary"));
     }
     if (changed && monthlyShown_) {
         monthly_->show(monthly_->month(), monthly_->year(), section_);
@@ -440,12 +442,12 @@ void PnlScreen::rebuildStatement() {
     const bool removable = editable && mayRemove_;
     int row = 0;
     const auto heading = [&](const QString& text, const QString& role) {
-        grid_->addWidget(label(text, role, nullptr), row++, 0, 1, 3);
+        grid_->addWidget(pnlLabel(text, role, nullptr), row++, 0, 1, 3);
     };
     const auto amountCell = [&](Money amount,
                                 const std::function<void(const QString&)>& typed) -> QWidget* {
         if (!editable)
-            return label(PnlStatement::moneyText(amount), QString(), nullptr);
+            return pnlLabel(PnlStatement::moneyText(amount), QString(), nullptr);
         auto* field = new QLineEdit(F::fieldText(amount));
         field->setPlaceholderText(QStringLiteral("0.00"));
         field->setMaximumWidth(180);
@@ -454,7 +456,7 @@ void PnlScreen::rebuildStatement() {
         return field;
     };
     const auto figureRow = [&](const QString& text, F::Figure figure) {
-        grid_->addWidget(label(text, QString(), nullptr), row, 0);
+        grid_->addWidget(pnlLabel(text, QString(), nullptr), row, 0);
         QWidget* cell = amountCell(statement_.figure(figure),
                                    [this, figure](const QString& t) { figureTyped(figure, t); });
         if (auto* field = qobject_cast<QLineEdit*>(cell)) {
@@ -465,8 +467,8 @@ void PnlScreen::rebuildStatement() {
         grid_->addWidget(cell, row++, 1, Qt::AlignRight);
     };
     const auto computedRow = [&](const QString& text, QLabel** value) {
-        grid_->addWidget(label(text, QStringLiteral("subheading"), nullptr), row, 0);
-        *value = label(QString(), QStringLiteral("subheading"), nullptr);
+        grid_->addWidget(pnlLabel(text, QStringLiteral("subheading"), nullptr), row, 0);
+        *value = pnlLabel(QString(), QStringLiteral("subheading"), nullptr);
         grid_->addWidget(*value, row++, 1, Qt::AlignRight);
     };
     const auto removeButton = [&](const std::function<void()>& remove) {
@@ -490,7 +492,7 @@ void PnlScreen::rebuildStatement() {
     computedRow(QStringLiteral("Total Diesel"), &totalDiesel_);
     figureRow(QStringLiteral("Tripage"), F::Tripage);
     for (qsizetype i = 0; i < statement_.lines().size(); ++i) {
-        grid_->addWidget(label(statement_.lines().at(i).label, QString(), nullptr), row, 0);
+        grid_->addWidget(pnlLabel(statement_.lines().at(i).label, QString(), nullptr), row, 0);
         grid_->addWidget(amountCell(statement_.lines().at(i).amount,
                                     [this, i](const QString& t) {
                                         statement_.lines()[i].amount = F::typedAmount(t);
@@ -503,13 +505,14 @@ void PnlScreen::rebuildStatement() {
         });
         ++row;
     }
-    grid_->addWidget(label(QStringLiteral("Repairs"), QStringLiteral("subheading"), nullptr), row,
-                     0);
-    repairsHeadTotal_ = label(QString(), QStringLiteral("muted"), nullptr);
+    grid_->addWidget(pnlLabel(QStringLiteral("Repairs"), QStringLiteral("subheading"), nullptr),
+                     row, 0);
+    repairsHeadTotal_ = pnlLabel(QString(), QStringLiteral("muted"), nullptr);
     repairsHeadTotal_->setVisible(editable);
     grid_->addWidget(repairsHeadTotal_, row++, 1, Qt::AlignRight);
     for (qsizetype i = 0; i < statement_.repairLines().size(); ++i) {
-        grid_->addWidget(label(statement_.repairLines().at(i).label, QString(), nullptr), row, 0);
+        grid_->addWidget(pnlLabel(statement_.repairLines().at(i).label, QString(), nullptr), row,
+                         0);
         grid_->addWidget(amountCell(statement_.repairLines().at(i).amount,
                                     [this, i](const QString& t) {
                                         statement_.repairLines()[i].amount = F::typedAmount(t);
@@ -536,9 +539,9 @@ void PnlScreen::rebuildStatement() {
     figureRow(QStringLiteral("MD/ED Salary"), F::MdEdSalary);
     figureRow(QStringLiteral("LEASE RENTAL"), F::LeaseRental);
     grid_->addWidget(
-        label(QStringLiteral("Net Profit / (Loss)"), QStringLiteral("card-title"), nullptr), row,
+        pnlLabel(QStringLiteral("Net Profit / (Loss)"), QStringLiteral("card-title"), nullptr), row,
         0);
-    net_ = label(QString(), QStringLiteral("badge"), nullptr);
+    net_ = pnlLabel(QString(), QStringLiteral("badge"), nullptr);
     net_->setObjectName(QStringLiteral("pnlNet"));
     grid_->addWidget(net_, row++, 1, Qt::AlignRight);
 

@@ -26,6 +26,13 @@ QueryParams yearSection(int year, const QString& section) {
     return {{QStringLiteral("year"), year}, {QStringLiteral("section"), section}};
 }
 
+// The look-up lists are read whole, a page of the service's largest size at a time.
+QueryParams lookupPage(int page, QueryParams extra = {}) {
+    extra.append({QStringLiteral("page"), page});
+    extra.append({QStringLiteral("per_page"), 500});
+    return extra;
+}
+
 }  // namespace
 
 const QStringList& incomeResources() {
@@ -160,6 +167,37 @@ ServiceReply* ReportsService::budgetFinalize(const QJsonObject& body) {
 ServiceReply* ReportsService::budgetExport(int week, int year) {
     return client_.get(QStringLiteral("/reports/budget/%1/export").arg(week), yearOnly(year),
                        AnswerType::Binary);
+}
+
+ServiceReply* ReportsService::tripReports(const QueryParams& query) {
+    return client_.get(QStringLiteral("/trips/reports"), query);
+}
+
+ServiceReply* ReportsService::breakageAnalytics(const QString& group, const QString& type,
+                                                const QueryParams& query) {
+    return client_.get(QStringLiteral("/reports/breakages/%1/%2").arg(group, type), query);
+}
+
+ServiceReply* ReportsService::breakageSummary(const QueryParams& query) {
+    return client_.get(QStringLiteral("/reports/breakages/summary"), query);
+}
+
+ServiceReply* ReportsService::maintenanceAnalysis(const QString& analysis,
+                                                  const QueryParams& query) {
+    return client_.get(QStringLiteral("/reports/maintenance/%1").arg(analysis), query);
+}
+
+ServiceReply* ReportsService::trucksPage(int page) {
+    return client_.get(QStringLiteral("/trucks"), lookupPage(page));
+}
+
+ServiceReply* ReportsService::driversPage(int page) {
+    return client_.get(QStringLiteral("/staff"),
+                       lookupPage(page, {{QStringLiteral("role"), QStringLiteral("driver")}}));
+}
+
+ServiceReply* ReportsService::productsPage(int page) {
+    return client_.get(QStringLiteral("/products"), lookupPage(page));
 }
 
 }  // namespace brenmoor::screens

@@ -56,6 +56,18 @@ public:
     ServiceReply* budgetExtraItemNames(const QString& typed);
     ServiceReply* budgetFinalize(const QJsonObject& body);
     ServiceReply* budgetExport(int week, int year);
+    // The analyses of the reports hub; `query` holds only the filters that are set.
+    ServiceReply* tripReports(const QueryParams& query);
+    // `group` fnv, kt or sino; `type` trips, weekly, monthly or cumulative.
+    ServiceReply* breakageAnalytics(const QString& group, const QString& type,
+                                    const QueryParams& query);
+    ServiceReply* breakageSummary(const QueryParams& query);
+    // `analysis` off-road-analysis, breakdown-tat, monthly-summary or weekly-summary.
+    ServiceReply* maintenanceAnalysis(const QString& analysis, const QueryParams& query);
+    // One page of the hub's look-up lists.
+    ServiceReply* trucksPage(int page);
+    ServiceReply* driversPage(int page);
+    ServiceReply* productsPage(int page);
 
 private:
     ServiceClient& client_;

@@ -5,6 +5,7 @@
 #include "frame/cache/service_fetch.h"
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/draft_store.h"
 #include "frame/format/formatters.h"
@@ -14,7 +15,6 @@
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/keyed_debounce.h"
 #include "frame/weekly/weekly_screen.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/reports/pnl_statement.h"
 #include "screens/reports/retirement_cost_card.h"
 #include "screens/trips/trips_service.h"
@@ -164,7 +164,7 @@ RetirementScreen::RetirementScreen(const frame::ScreenContext& context, ReportsS
 
 QWidget* RetirementScreen::buildSummary() {
     QVBoxLayout* body = nullptr;
-    auto* card = makeCard(QStringLiteral("Summary"), &body);
+    auto* card = frame::makeCard(QStringLiteral("Summary"), &body);
     auto* grid = new QGridLayout;
     grid->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, metrics::kSpaceSm);
     const QStringList names{QStringLiteral("Total KT"), QStringLiteral("Total F&V"),
@@ -197,7 +197,7 @@ QWidget* RetirementScreen::buildContent() {
     layout->addLayout(cards);
 
     QVBoxLayout* fundBody = nullptr;
-    QFrame* fundCard = makeCard(QString(), &fundBody, content);
+    QFrame* fundCard = frame::makeCard(QString(), &fundBody, content);
     auto* fundRow = new QHBoxLayout;
     fundRow->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
     fund_ = amountField(QStringLiteral("0.00"));
@@ -237,7 +237,8 @@ QWidget* RetirementScreen::buildContent() {
     }
 
     QVBoxLayout* standardBody = nullptr;
-    QFrame* standardCard = makeCard(QStringLiteral("Standard Expenses"), &standardBody, content);
+    QFrame* standardCard =
+        frame::makeCard(QStringLiteral("Standard Expenses"), &standardBody, content);
     auto* grid = new QGridLayout;
     grid->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
     grid->setColumnStretch(0, 1);
@@ -272,7 +273,7 @@ QWidget* RetirementScreen::buildContent() {
     layout->addWidget(standardCard);
 
     QVBoxLayout* totalsBody = nullptr;
-    QFrame* totalsCard = makeCard(QString(), &totalsBody, content);
+    QFrame* totalsCard = frame::makeCard(QString(), &totalsBody, content);
     auto* totals = new QGridLayout;
     totals->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
     totals->setColumnStretch(0, 1);

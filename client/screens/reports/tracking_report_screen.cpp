@@ -7,13 +7,13 @@
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/controls/record_table_model.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/status_badge.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/formatters.h"
 #include "frame/format/json_fields.h"
 #include "frame/output/export_button.h"
 #include "frame/weekly/weekly_screen.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/reports/income_report.h"
 #include "screens/reports/tracking_report.h"
 #include "service/app_context.h"
@@ -184,7 +184,7 @@ TrackingReportScreen::TrackingReportScreen(const frame::ScreenContext& context,
     layout->addLayout(cardGrid_);
 
     QVBoxLayout* chartBody = nullptr;
-    QFrame* chartCard = makeCard(QString(), &chartBody, content);
+    QFrame* chartCard = frame::makeCard(QString(), &chartBody, content);
     auto* chartHead = new QHBoxLayout;
     chartHead->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
     auto* chartTitle = new QLabel(QStringLiteral("Daily Distance (km)"), chartCard);
@@ -210,7 +210,7 @@ TrackingReportScreen::TrackingReportScreen(const frame::ScreenContext& context,
     connect(comparison_, &frame::Query::changed, this, &TrackingReportScreen::showChart);
 
     QVBoxLayout* tripsBody = nullptr;
-    QFrame* tripsCard = makeCard(QStringLiteral("Trip Details"), &tripsBody, content);
+    QFrame* tripsCard = frame::makeCard(QStringLiteral("Trip Details"), &tripsBody, content);
     QList<frame::TableColumn> columns{
         {QStringLiteral("Date"),
          [](const QJsonObject& t) {

@@ -48,7 +48,7 @@ TrackingDialog::TrackingDialog(const frame::ScreenContext& context, TripsService
     panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     panel_->setObjectName(QStringLiteral("trackingPanel"));
     panel_->setTitle(QStringLiteral("Edit Tracking"));
-    form_ = makePanelForm(look, QStringLiteral("Save Tracking"));
+    form_ = frame::makePanelForm(look, QStringLiteral("Save Tracking"));
     form_.submit->setObjectName(QStringLiteral("saveTracking"));
 
     // The trip in short.
@@ -79,7 +79,7 @@ TrackingDialog::TrackingDialog(const frame::ScreenContext& context, TripsService
         connect(input, &QLineEdit::textChanged, this, &TrackingDialog::showDurations);
     }
     const auto leg = [this](const QString& title, int first, QLabel** spent) {
-        form_.fields->addWidget(formSection(title));
+        form_.fields->addWidget(frame::formSection(title));
         form_.fields->addLayout(frame::FormField::pair(
             new frame::FormField(QStringLiteral("Departure Time"), false, times_.at(first)),
             new frame::FormField(QStringLiteral("Arrival Time"), false, times_.at(first + 1))));
@@ -213,7 +213,7 @@ void TrackingDialog::save() {
             context_.app.notifier.error(
                 errorMessage(error, QStringLiteral("Failed to update tracking")));
         });
-    showSaving(form_, reply);
+    frame::showSaving(form_, reply);
 }
 
 }  // namespace brenmoor::screens

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/screen_context.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/trips/trips_service.h"
 
 #include <QJsonObject>
@@ -54,7 +54,7 @@ private:
     TripsService service_;
     frame::FloatingWidgets floating_;
     frame::SidePanel* panel_;
-    PanelForm form_;
+    frame::PanelForm form_;
     QLabel* shipment_;
     QLabel* customer_;
     QLabel* location_;

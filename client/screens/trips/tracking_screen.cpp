@@ -6,6 +6,7 @@
 #include "frame/controls/look.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/week_picker.h"
 #include "frame/format/formatters.h"
 #include "frame/format/json_fields.h"
@@ -13,7 +14,6 @@
 #include "frame/list/row_delegate.h"
 #include "frame/list/select_cell_delegate.h"
 #include "frame/list/text_cell_delegate.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/trips/date_time_input.h"
 #include "screens/trips/tracking_dialog.h"
 #include "screens/trips/trip_figures.h"
@@ -257,7 +257,7 @@ void TrackingScreen::showChips() {
     if (!rows.isEmpty())
         chips = trackingChips(rows);
     const QJsonObject report =
-        fleetCounts_->hasData() ? jsonOf(fleetCounts_->data()).toObject() : QJsonObject();
+        fleetCounts_->hasData() ? frame::jsonOf(fleetCounts_->data()).toObject() : QJsonObject();
     chips += fleetChips(report.value(QLatin1String("by_fleet")).toArray());
     chips += statusChips(rows, QStringLiteral("status"), deliveryStatuses());
     page_->setChips(chips);

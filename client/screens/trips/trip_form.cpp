@@ -35,7 +35,7 @@ Typed typed(const QString& text) {
 }
 
 // Blank or a number of at least 0; the messages of one optional number field.
-void checkOptional(FieldErrors& errors, const QString& field, const QString& text,
+void checkOptional(frame::FieldErrors& errors, const QString& field, const QString& text,
                    const QString& label) {
     const Typed t = typed(text);
     if (t.blank)
@@ -135,8 +135,8 @@ QString TripForm::withLoadedTime(const QString& loadedAt, const QString& time,
     return (date.isEmpty() ? today : date) + QLatin1Char('T') + time;
 }
 
-FieldErrors TripForm::validate(const TripFormValues& v) {
-    FieldErrors errors;
+frame::FieldErrors TripForm::validate(const TripFormValues& v) {
+    frame::FieldErrors errors;
     if (v.date.trimmed().isEmpty())
         errors.append({QStringLiteral("date"), QStringLiteral("Date is required")});
     if (v.shipmentNumber.trimmed().isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/fleet/field_error.h"
+#include "frame/controls/field_error.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -59,7 +59,7 @@ public:
     // The messages under the fields, in the form's order. Fields: date, shipment_number,
     // truck_id, driver_id, products, products.<row>.product_id, products.<row>.quantity,
     // kilometer, diesel, customer, location, capacity.
-    static FieldErrors validate(const TripFormValues& values);
+    static frame::FieldErrors validate(const TripFormValues& values);
     // The body of create and update alike; only for values validate() accepts.
     static QJsonObject payload(const TripFormValues& values);
 };

@@ -46,7 +46,7 @@ TripFormPanel::TripFormPanel(const frame::ScreenContext& context, TripsService s
     const frame::Look& look = context.look;
     panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
     panel_->setObjectName(QStringLiteral("tripFormPanel"));
-    form_ = makePanelForm(look, QStringLiteral("Create Trip"));
+    form_ = frame::makePanelForm(look, QStringLiteral("Create Trip"));
     form_.submit->setObjectName(QStringLiteral("tripSubmit"));
     const auto field = [this](const QString& key, const QString& label, bool required,
                               QWidget* editor) {
@@ -420,14 +420,14 @@ TripFormValues TripFormPanel::values() const {
     return v;
 }
 
-void TripFormPanel::showErrors(const FieldErrors& errors) {
+void TripFormPanel::showErrors(const frame::FieldErrors& errors) {
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it)
-        it.value()->setError(messageFor(errors, it.key()));
+        it.value()->setError(frame::messageFor(errors, it.key()));
     for (int i = 0; i < rows_.size(); ++i) {
         const QString head = QStringLiteral("products.%1.").arg(i);
-        QString message = messageFor(errors, head + QStringLiteral("product_id"));
+        QString message = frame::messageFor(errors, head + QStringLiteral("product_id"));
         if (message.isEmpty())
-            message = messageFor(errors, head + QStringLiteral("quantity"));
+            message = frame::messageFor(errors, head + QStringLiteral("quantity"));
         rows_.at(i).error->setText(message);
         rows_.at(i).error->setVisible(!message.isEmpty());
     }
@@ -435,7 +435,7 @@ void TripFormPanel::showErrors(const FieldErrors& errors) {
 
 void TripFormPanel::submit() {
     const TripFormValues v = values();
-    const FieldErrors errors = TripForm::validate(v);
+    const frame::FieldErrors errors = TripForm::validate(v);
     showErrors(errors);
     if (!errors.isEmpty())
         return;
@@ -456,7 +456,7 @@ void TripFormPanel::submit() {
                                                           QStringLiteral("Failed to save trip"),
                                                           FieldErrorFallback::MessageOrFallback));
         });
-    showSaving(form_, reply);
+    frame::showSaving(form_, reply);
 }
 
 }  // namespace brenmoor::screens

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "frame/controls/floating_widgets.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/screen_context.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/trips/trip_figures.h"
 #include "screens/trips/trip_form.h"
 #include "screens/trips/trips_service.h"
@@ -76,14 +76,14 @@ private:
     void showDriver();
     void removeProductRow(QWidget* box);
     void updateRemoveButtons();
-    void showErrors(const FieldErrors& errors);
+    void showErrors(const frame::FieldErrors& errors);
     QJsonObject truckRecord(qint64 id) const;
 
     frame::ScreenContext context_;
     TripsService service_;
     frame::FloatingWidgets floating_;
     frame::SidePanel* panel_;
-    PanelForm form_;
+    frame::PanelForm form_;
     QMap<QString, frame::FormField*> fields_;
     frame::DateField* date_;
     QLineEdit* shipment_;

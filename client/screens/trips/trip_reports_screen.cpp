@@ -8,6 +8,7 @@
 #include "frame/controls/page_header.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/spinner.h"
 #include "frame/controls/summary_card.h"
 #include "frame/controls/week_picker.h"
@@ -16,7 +17,6 @@
 #include "frame/output/download_notice.h"
 #include "frame/output/print_window.h"
 #include "frame/output/report_html.h"
-#include "screens/fleet/fleet_ui.h"
 #include "service/app_context.h"
 #include "shell/metrics.h"
 #include "shell/notifier.h"
@@ -40,7 +40,7 @@ QString moneyText(common::Money m) {
 }
 
 QJsonObject reportOf(const frame::Query* q) {
-    return q->hasData() ? jsonOf(q->data()).toObject() : QJsonObject();
+    return q->hasData() ? frame::jsonOf(q->data()).toObject() : QJsonObject();
 }
 
 }  // namespace
@@ -76,14 +76,14 @@ TripReportsScreen::TripReportsScreen(const frame::ScreenContext& context, TripsS
     refresh->addQuery(weekly_);
     refresh->addQuery(monthly_);
     header_->addAction(refresh);
-    print_ = makeButton(look, QStringLiteral("Print"), QStringLiteral("printer"),
-                        QStringLiteral("secondary"), header_);
+    print_ = frame::makeButton(look, QStringLiteral("Print"), QStringLiteral("printer"),
+                               QStringLiteral("secondary"), header_);
     print_->setObjectName(QStringLiteral("printReport"));
     connect(print_, &QPushButton::clicked, this,
             [this]() { frame::PrintWindow::printReport(printHtml(), window()); });
     header_->addAction(print_);
-    export_ = makeButton(look, QStringLiteral("Export CSV"), QStringLiteral("download"),
-                         QStringLiteral("primary"), header_);
+    export_ = frame::makeButton(look, QStringLiteral("Export CSV"), QStringLiteral("download"),
+                                QStringLiteral("primary"), header_);
     export_->setObjectName(QStringLiteral("exportReport"));
     connect(export_, &QPushButton::clicked, this, [this]() { exportTab(); });
     header_->addAction(export_);
@@ -117,8 +117,8 @@ TripReportsScreen::TripReportsScreen(const frame::ScreenContext& context, TripsS
         {QStringLiteral("By Truck"), QStringLiteral("truck")},
         {QStringLiteral("By Fleet Type"), QStringLiteral("boxes")}};
     for (int i = 0; i < tabLooks.size(); ++i) {
-        QPushButton* tab = makeButton(look, tabLooks.at(i).first, tabLooks.at(i).second,
-                                      QStringLiteral("secondary"), listCard);
+        QPushButton* tab = frame::makeButton(look, tabLooks.at(i).first, tabLooks.at(i).second,
+                                             QStringLiteral("secondary"), listCard);
         tab->setObjectName(QStringLiteral("reportTab"));
         tabRow->addWidget(tab);
         tabs_.append(tab);

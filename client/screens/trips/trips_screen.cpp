@@ -9,6 +9,7 @@
 #include "frame/controls/record_actions.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/refresh_button.h"
+#include "frame/controls/screen_blocks.h"
 #include "frame/controls/week_picker.h"
 #include "frame/format/formatters.h"
 #include "frame/format/json_fields.h"
@@ -17,7 +18,6 @@
 #include "frame/list/select_cell_delegate.h"
 #include "frame/output/download_folder.h"
 #include "frame/output/download_notice.h"
-#include "screens/fleet/fleet_ui.h"
 #include "screens/trips/trip_figures.h"
 #include "screens/trips/trip_form_panel.h"
 #include "screens/trips/week_list_page.h"
@@ -60,7 +60,7 @@ QString productNames(const QJsonObject& trip) {
 QJsonArray dataOf(const frame::Query* query) {
     if (!query->hasData())
         return {};
-    const QJsonValue v = jsonOf(query->data());
+    const QJsonValue v = frame::jsonOf(query->data());
     return v.isArray() ? v.toArray() : v.toObject().value(QLatin1String("data")).toArray();
 }
 
@@ -182,8 +182,8 @@ TripsScreen::TripsScreen(const frame::ScreenContext& context, TripsService trips
     connect(page_, &WeekListPage::weekChanged, this, fetchCounts);
 
     // Tracking has no sidebar entry: its way in sits under the weeks.
-    auto* tracking = makeButton(look, QStringLiteral("Trip Tracking"), QStringLiteral("map-pin"),
-                                QStringLiteral("link"), this);
+    auto* tracking = frame::makeButton(look, QStringLiteral("Trip Tracking"),
+                                       QStringLiteral("map-pin"), QStringLiteral("link"), this);
     tracking->setIcon(look.icon(QStringLiteral("map-pin"), QStringLiteral("accent")));
     tracking->setObjectName(QStringLiteral("openTracking"));
     connect(tracking, &QPushButton::clicked, this, [this]() {
@@ -209,8 +209,8 @@ TripsScreen::TripsScreen(const frame::ScreenContext& context, TripsService trips
         connect(recalculate_, &QPushButton::clicked, this, &TripsScreen::recalculate);
         page_->addHeaderAction(recalculate_);
     }
-    auto* add = makeButton(look, QStringLiteral("Add Trip"), QStringLiteral("plus"),
-                           QStringLiteral("primary"), this);
+    auto* add = frame::makeButton(look, QStringLiteral("Add Trip"), QStringLiteral("plus"),
+                                  QStringLiteral("primary"), this);
     add->setObjectName(QStringLiteral("addTrip"));
     connect(add, &QPushButton::clicked, this, [this]() { form_->open({}, today_); });
     page_->addHeaderAction(add);
@@ -274,7 +274,7 @@ void TripsScreen::showChips() {
     const QJsonObject answer = page_->controller()->answer().toObject();
     QList<TripChip> chips = rateChips(answer);
     const QJsonObject report =
-        fleetCounts_->hasData() ? jsonOf(fleetCounts_->data()).toObject() : QJsonObject();
+        fleetCounts_->hasData() ? frame::jsonOf(fleetCounts_->data()).toObject() : QJsonObject();
     chips += fleetChips(report.value(QLatin1String("by_fleet")).toArray());
     chips +=
         statusChips(page_->controller()->records(), QStringLiteral("cod_status"), codStatuses());

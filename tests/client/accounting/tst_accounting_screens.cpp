@@ -18,7 +18,7 @@
 #include "frame/frame_services.h"
 #include "frame/list/list_screen.h"
 #include "frame/list/row_delegate.h"
-#include "frame_fixture.h"
+#include "screen_harness.h"
 #include "screens/accounting/chart_screen.h"
 #include "screens/accounting/mappings_screen.h"
 #include "screens/accounting/voucher_form.h"
@@ -30,7 +30,7 @@
 using namespace brenmoor;
 using namespace brenmoor::screens;
 using brenmoor::test::FakeService;
-using brenmoor::test::FrameFixture;
+using brenmoor::test::ScreenHarness;
 
 namespace {
 
@@ -70,36 +70,6 @@ FakeService::Reply answer(const FakeService::Request& r) {
     return {r.method == "POST" ? 201 : 200, "{\"success\":true,\"data\":" + data + "}"};
 }
 
-struct Harness {
-    explicit Harness(const QString& role, const QString& adminType = {}) {
-        fake.setHandler(answer);
-        f.signIn(role, adminType);
-        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
-        const AppContext& a = f.app();
-        app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
-                                                      *client, a.auth, a.notifier, a.resources,
-                                                      a.theme, a.icons});
-        context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
-            *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), f.services().officeClock(), frame::Access(role, adminType),
-            Route{}, &f.window()});
-    }
-    QList<FakeService::Request> requests(const QByteArray& method, const QByteArray& path) const {
-        QList<FakeService::Request> found;
-        for (const auto& r : fake.requests()) {
-            if (r.method == method && r.target.split('?').first().endsWith(path))
-                found.append(r);
-        }
-        return found;
-    }
-
-    FakeService fake;
-    FrameFixture f;
-    std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<frame::ScreenContext> context;
-};
-
 QStringList actionIds(frame::DataTable* table, int row) {
     QStringList ids;
     const QJsonObject record = table->model()->index(row, 0).data(frame::RecordRole).toJsonObject();
@@ -138,8 +108,8 @@ void TestAccountingScreens::chartRights() {
     QFETCH(QString, role);
     QFETCH(QString, adminType);
     QFETCH(bool, changes);
-    Harness h(role, adminType);
-    ChartScreen screen(*h.context, AccountingService(*h.client));
+    ScreenHarness h(answer, role, adminType);
+    ChartScreen screen(h.context(), AccountingService(h.client()));
     QTRY_COMPARE(screen.model()->rowCount(), 4);
     QCOMPARE(screen.findChild<QPushButton*>(QStringLiteral("newGroup")) != nullptr, changes);
     // A system group may take ledgers and sub-groups but is not edited or deleted; a system
@@ -175,11 +145,11 @@ void TestAccountingScreens::chartRights() {
 }
 
 void TestAccountingScreens::voucherLines() {
-    Harness h(QStringLiteral("admin"), QStringLiteral("admin_hr"));
+    ScreenHarness h(answer, QStringLiteral("admin"), QStringLiteral("admin_hr"));
     h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2026, 3, 5));
-    VouchersScreen screen(*h.context, AccountingService(*h.client));
+    VouchersScreen screen(h.context(), AccountingService(h.client()));
     QTRY_COMPARE(screen.list()->model()->rowCount(), 1);
-    QCOMPARE(screen.rangeLabel()->text(), QStringLiteral("1–50 of 213 vouchers"));
+    QCOMPARE(screen.list()->rangeLabel()->text(), QStringLiteral("1–50 of 213 vouchers"));
     // An auto-posted voucher whose sums are 0 shows dashes.
     QCOMPARE(screen.list()->model()->index(0, 4).data().toString(), QStringLiteral("—"));
     screen.openVoucher({});
@@ -204,9 +174,9 @@ void TestAccountingScreens::voucherLines() {
     QCOMPARE(form->balanceBar()->text(), QStringLiteral("Balanced — Debit = Credit"));
     QVERIFY(form->submitButton()->isEnabled());
     QTest::mouseClick(form->submitButton(), Qt::LeftButton);
-    QTRY_COMPARE(h.requests("POST", "/accounting/vouchers").size(), 1);
+    QTRY_COMPARE(h.requestsTo("POST", "/accounting/vouchers").size(), 1);
     const QJsonObject body =
-        QJsonDocument::fromJson(h.requests("POST", "/accounting/vouchers").first().body).object();
+        QJsonDocument::fromJson(h.requestsTo("POST", "/accounting/vouchers").first().body).object();
     QCOMPARE(body.value("date").toString(), QStringLiteral("2026-03-05"));
     QCOMPARE(body.value("lines").toArray().size(), 2);
     QTRY_VERIFY(!screen.panel()->isOpen());  // The pager: "25 / page" sizes, then previous,
@@ -223,7 +193,7 @@ void TestAccountingScreens::voucherLines() {
     QVERIFY(!ends.at(0)->isEnabled());
     QVERIFY(ends.at(1)->isEnabled());
     ends.at(1)->click();
-    QTRY_VERIFY(h.requests("GET", "/accounting/vouchers").last().target.contains("page=2"));
+    QTRY_VERIFY(h.requestsTo("GET", "/accounting/vouchers").last().target.contains("page=2"));
 }
 
 void TestAccountingScreens::voucherDelete_data() {
@@ -234,9 +204,9 @@ void TestAccountingScreens::voucherDelete_data() {
 
 void TestAccountingScreens::voucherDelete() {
     QFETCH(bool, yes);
-    Harness h(QStringLiteral("superadmin"));
+    ScreenHarness h(answer, QStringLiteral("superadmin"));
     h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2026, 3, 5));
-    VouchersScreen screen(*h.context, AccountingService(*h.client));
+    VouchersScreen screen(h.context(), AccountingService(h.client()));
     QTRY_COMPARE(screen.list()->model()->rowCount(), 1);
     QString asked;
     screen.prompt().setAsk([&](QWidget*, const QString& q) {
@@ -246,27 +216,27 @@ void TestAccountingScreens::voucherDelete() {
     screen.runAction(QStringLiteral("delete"), screen.list()->model()->record(0));
     QCOMPARE(asked, QStringLiteral("Reverse and delete voucher JV-0003?"));
     if (yes) {
-        QTRY_COMPARE(h.requests("DELETE", "/accounting/vouchers/3").size(), 1);
+        QTRY_COMPARE(h.requestsTo("DELETE", "/accounting/vouchers/3").size(), 1);
         QTRY_VERIFY(!h.f.notifier.notes.isEmpty());
         QCOMPARE(h.f.notifier.notes.last().text, QStringLiteral("Voucher reversed & deleted"));
     } else {
         QCoreApplication::processEvents();
-        QCOMPARE(h.requests("DELETE", "/accounting/vouchers/3").size(), 0);
+        QCOMPARE(h.requestsTo("DELETE", "/accounting/vouchers/3").size(), 0);
     }
 }
 
 void TestAccountingScreens::mappingsSave() {
-    Harness h(QStringLiteral("superadmin"));
-    MappingsScreen screen(*h.context, AccountingService(*h.client));
+    ScreenHarness h(answer, QStringLiteral("superadmin"));
+    MappingsScreen screen(h.context(), AccountingService(h.client()));
     QTRY_VERIFY(screen.picker(QStringLiteral("invoice.payable")) != nullptr);
     QTRY_COMPARE(screen.picker(QStringLiteral("invoice.payable"))->options().size(), 1);
     QCOMPARE(screen.picker(QStringLiteral("retirement.diesel"))->value().toString(),
              QStringLiteral("12"));
     screen.choose(QStringLiteral("invoice.payable"), QStringLiteral("13"));
     screen.save();
-    QTRY_COMPARE(h.requests("PUT", "/accounting/mappings").size(), 1);
+    QTRY_COMPARE(h.requestsTo("PUT", "/accounting/mappings").size(), 1);
     const QJsonArray sent =
-        QJsonDocument::fromJson(h.requests("PUT", "/accounting/mappings").first().body)
+        QJsonDocument::fromJson(h.requestsTo("PUT", "/accounting/mappings").first().body)
             .object()
             .value("mappings")
             .toArray();
@@ -287,12 +257,12 @@ void TestAccountingScreens::chartWithoutAccounts_data() {
 void TestAccountingScreens::chartWithoutAccounts() {
     QFETCH(QString, role);
     QFETCH(QString, advice);
-    Harness h(role, QStringLiteral("accountant"));
+    ScreenHarness h(answer, role, QStringLiteral("accountant"));
     h.fake.setHandler([](const FakeService::Request&) {
         return FakeService::Reply{200, R"({"success":true,"data":[]})"};
     });
     h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2031, 2, 1));
-    ChartScreen screen(*h.context, AccountingService(*h.client));
+    ChartScreen screen(h.context(), AccountingService(h.client()));
     const auto texts = [&screen]() {
         QStringList all;
         for (const QLabel* label : screen.findChildren<QLabel*>())

@@ -5,10 +5,12 @@
 #include <QTest>
 
 #include "screens/breakages/breakage_grid.h"
+#include "screens/breakages/breakage_grid_csv.h"
 
 using brenmoor::common::Decimal;
 using brenmoor::common::Money;
 using brenmoor::screens::BreakageGrid;
+using brenmoor::screens::BreakageGridCsv;
 using brenmoor::screens::BreakageMode;
 using brenmoor::screens::EntryField;
 
@@ -282,8 +284,8 @@ private slots:
         grid.setRows({row(1, 10, 1, entry(3, 20, 1, 2, 10, 500)),
                       row(2, 13, 2, entry(2, 10, 0.5, 5, 0, 0))});
         QCOMPARE(BreakageGrid::fileName(m, 11, 2026), file);
-        QCOMPARE(grid.csvHeader(m).size(), columns);
-        const QList<QVariantList> rows = grid.csvRows(m);
+        QCOMPARE(BreakageGridCsv::header(m).size(), columns);
+        const QList<QVariantList> rows = BreakageGridCsv::rows(grid, m);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().size(), columns);
         QCOMPARE(rows.first().first().toString(), QStringLiteral("2026-03-10"));

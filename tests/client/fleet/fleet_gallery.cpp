@@ -74,26 +74,31 @@ int main(int argc, char** argv) {
     const AppContext& a = f.app();
     AppContext live{a.window, a.router,   a.storage,   a.session, client,
                     a.auth,   a.notifier, a.resources, a.theme,   a.icons};
-    auto& registry = f.services().screens();
-    registerBusinessScreens(registry);
-    for (const char* route : {"/dashboard/trucks", "/dashboard/truck-config", "/dashboard/products",
-                              "/dashboard/settings"}) {
-        const auto* factory = registry.find(QString::fromLatin1(route));
-        registry.add(
-            QString::fromLatin1(route), [&live, factory = *factory](const frame::ScreenContext& c) {
-                frame::ScreenContext copy{live,    c.cache,  c.look,  c.downloads,  c.drafts,
-                                          c.clock, c.access, c.route, c.overlayHost};
-                return factory(copy);
-            });
-    }
-    f.window().resize(1600, 1000);
-    f.window().show();
     const QStringList shots = QString::fromLocal8Bit(qgetenv("FLEET_GALLERY_ROUTES"))
                                   .split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QStringList routes = shots.isEmpty()
                                    ? QStringList{"/dashboard/trucks", "/dashboard/truck-config",
                                                  "/dashboard/products", "/dashboard/settings"}
                                    : shots;
+    auto& registry = f.services().screens();
+    registerBusinessScreens(registry);
+    for (const QString& route : routes + QStringList{"/dashboard/trucks", "/dashboard/truck-config",
+                                                     "/dashboard/settings"}) {
+        const auto* factory = registry.find(route);
+        if (!factory)
+            continue;
+        registry.add(route, [&live, factory = *factory](const frame::ScreenContext& c) {
+            frame::ScreenContext copy{live,    c.cache,  c.look,  c.downloads,  c.drafts,
+                                      c.clock, c.access, c.route, c.overlayHost};
+            return factory(copy);
+        });
+    }
+    // FLEET_GALLERY_SIZE: the window as "width x height" (1600x1000 unless told).
+    const QStringList size = QString::fromLocal8Bit(qgetenv("FLEET_GALLERY_SIZE"))
+                                 .split(QLatin1Char('x'), Qt::SkipEmptyParts);
+    f.window().resize(size.size() == 2 ? size.at(0).toInt() : 1600,
+                      size.size() == 2 ? size.at(1).toInt() : 1000);
+    f.window().show();
     for (const QString& route : routes) {
         f.router().navigate(route);
         settle(1500);

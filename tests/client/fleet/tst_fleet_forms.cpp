@@ -147,15 +147,15 @@ private slots:
             v.nextDueAtKm = value;
             key = "next_due_at_km";
         }
-        const FieldErrors errors = TruckForm::validate(v, 2026);
-        QCOMPARE(messageFor(errors, key), message);
+        const frame::FieldErrors errors = TruckForm::validate(v, 2026);
+        QCOMPARE(frame::messageFor(errors, key), message);
         QCOMPARE(errors.size(), message.isEmpty() ? 0 : 1);
     }
 
     void truckErrorsKeepFormOrder() {
         TruckFormValues v = TruckForm::blank(2026);
         v.year = "1800";
-        const FieldErrors errors = TruckForm::validate(v, 2026);
+        const frame::FieldErrors errors = TruckForm::validate(v, 2026);
         QCOMPARE(errors.size(), 3);
         QCOMPARE(errors.first().message, QStringLiteral("Plate number is required"));
     }
@@ -326,7 +326,7 @@ private slots:
         TruckModelValues v;
         v.name = name;
         v.slug = slug;
-        const FieldErrors errors = TruckModelForm::validate(v);
+        const frame::FieldErrors errors = TruckModelForm::validate(v);
         QCOMPARE(errors.isEmpty() ? QString() : errors.first().message, message);
     }
 
@@ -357,8 +357,8 @@ private slots:
         TruckBrandValues v;
         v.name = "Hino";
         v.serviceInterval = interval;
-        const FieldErrors errors = TruckBrandForm::validate(v);
-        QCOMPARE(messageFor(errors, "service_interval_km"), message);
+        const frame::FieldErrors errors = TruckBrandForm::validate(v);
+        QCOMPARE(frame::messageFor(errors, "service_interval_km"), message);
         if (message.isEmpty()) {
             const QJsonObject body = TruckBrandForm::body(v);
             QCOMPARE(body.value("service_interval_km"), sent);
@@ -430,8 +430,8 @@ private slots:
             v.bottlePrice = value;
             key = "bottle_price";
         }
-        const FieldErrors errors = ProductForm::validate(v);
-        QCOMPARE(messageFor(errors, key), message);
+        const frame::FieldErrors errors = ProductForm::validate(v);
+        QCOMPARE(frame::messageFor(errors, key), message);
         QCOMPARE(errors.size(), message.isEmpty() ? 0 : 1);
     }
 

@@ -17,7 +17,7 @@
 #include "frame/list/list_controller.h"
 #include "frame/list/list_screen.h"
 #include "frame/list/row_delegate.h"
-#include "frame_fixture.h"
+#include "screen_harness.h"
 #include "screens/fleet/products_screen.h"
 #include "screens/fleet/settings_screen.h"
 #include "screens/fleet/truck_config_screen.h"
@@ -29,7 +29,7 @@
 using namespace brenmoor;
 using namespace brenmoor::screens;
 using brenmoor::test::FakeService;
-using brenmoor::test::FrameFixture;
+using brenmoor::test::ScreenHarness;
 
 namespace {
 
@@ -80,34 +80,6 @@ int deleteActions(frame::ListScreen* list) {
     return deleteActions(list->table());
 }
 
-struct Harness {
-    explicit Harness(const QString& role, const QString& adminType = {}) {
-        fake.setHandler(answer);
-        f.signIn(role, adminType);
-        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
-        const AppContext& a = f.app();
-        app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
-                                                      *client, a.auth, a.notifier, a.resources,
-                                                      a.theme, a.icons});
-        context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
-            *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), f.services().officeClock(), frame::Access(role, adminType),
-            Route{}, &f.window()});
-    }
-    int requestsTo(const QByteArray& path) const {
-        int n = 0;
-        for (const auto& r : fake.requests())
-            n += r.target.split('?').first().endsWith(path);
-        return n;
-    }
-
-    FakeService fake;
-    FrameFixture f;
-    std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<frame::ScreenContext> context;
-};
-
 }  // namespace
 
 class TestFleetScreens : public QObject {
@@ -132,8 +104,8 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, adminType);
         QFETCH(bool, denied);
-        Harness h(role, adminType);
-        SettingsScreen screen(*h.context, FleetService(*h.client));
+        ScreenHarness h(answer, role, adminType);
+        SettingsScreen screen(h.context(), FleetService(h.client()));
         QCOMPARE(screen.isDenied(), denied);
         bool sawDenied = false;
         for (auto* e : screen.findChildren<frame::EmptyState*>())
@@ -144,7 +116,7 @@ private slots:
             QCOMPARE(screen.findChildren<frame::Query*>().size(), 0);
             QCOMPARE(h.fake.requests().size(), 0);
         } else {
-            QTRY_VERIFY(h.requestsTo("/settings") >= 1);
+            QTRY_VERIFY(h.requestsTo("/settings").size() >= 1);
         }
     }
 
@@ -164,10 +136,10 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, adminType);
         QFETCH(bool, offered);
-        Harness h(role, adminType);
-        TrucksScreen trucks(*h.context, FleetService(*h.client));
-        ProductsScreen products(*h.context, FleetService(*h.client));
-        TruckConfigScreen config(*h.context, FleetService(*h.client));
+        ScreenHarness h(answer, role, adminType);
+        TrucksScreen trucks(h.context(), FleetService(h.client()));
+        ProductsScreen products(h.context(), FleetService(h.client()));
+        TruckConfigScreen config(h.context(), FleetService(h.client()));
         QTRY_COMPARE(trucks.model()->rowCount(), 2);
         QTRY_COMPARE(products.model()->rowCount(), 1);
         QTRY_COMPARE(config.modelsTable()->rowCount(), 1);
@@ -179,8 +151,8 @@ private slots:
     }
 
     void pickerOffersFreeDriversAndTheTrucksOwn() {
-        Harness h("superadmin");
-        TrucksScreen screen(*h.context, FleetService(*h.client));
+        ScreenHarness h(answer, "superadmin");
+        TrucksScreen screen(h.context(), FleetService(h.client()));
         QTRY_COMPARE(screen.model()->rowCount(), 2);
 
         // Truck 1's own driver is offered, first and preselected, beside the free ones.
@@ -209,8 +181,8 @@ private slots:
 
     // The figures count the whole register from the service's counts, not the page's rows.
     void truckFiguresComeFromTheCounts() {
-        Harness h("superadmin");
-        TrucksScreen screen(*h.context, FleetService(*h.client));
+        ScreenHarness h(answer, "superadmin");
+        TrucksScreen screen(h.context(), FleetService(h.client()));
         QTRY_COMPARE(screen.model()->rowCount(), 2);
         const auto& cards = screen.list()->cards();
         QCOMPARE(cards.at(0)->valueText(), QStringLiteral("41"));
@@ -228,32 +200,32 @@ private slots:
     void refreshSendsOneRequestPerQuery() {
         QFETCH(QString, screenName);
         QFETCH(QByteArray, path);
-        Harness h("superadmin");
+        ScreenHarness h(answer, "superadmin");
         std::unique_ptr<QWidget> screen;
         frame::ListScreen* list = nullptr;
         if (screenName == QLatin1String("trucks")) {
-            auto* trucks = new TrucksScreen(*h.context, FleetService(*h.client));
+            auto* trucks = new TrucksScreen(h.context(), FleetService(h.client()));
             list = trucks->list();
             screen.reset(trucks);
         } else {
-            auto* products = new ProductsScreen(*h.context, FleetService(*h.client));
+            auto* products = new ProductsScreen(h.context(), FleetService(h.client()));
             list = products->list();
             screen.reset(products);
         }
-        QTRY_COMPARE(h.requestsTo(path), 1);
+        QTRY_COMPARE(h.requestsTo(path).size(), 1);
         QTRY_VERIFY(!list->controller()->query()->isFetching());
         QSignalSpy started(&h.f.services().cache(), &frame::QueryCache::fetchStarted);
         list->refreshButton()->click();
-        QTRY_COMPARE(h.requestsTo(path), 2);
+        QTRY_COMPARE(h.requestsTo(path).size(), 2);
         QTRY_VERIFY(!list->controller()->query()->isFetching());
         QCOMPARE(started.size(), 1);
-        QCOMPARE(h.requestsTo(path), 2);
+        QCOMPARE(h.requestsTo(path).size(), 2);
     }
 
     void modelFilterSendsTheName() {
-        Harness h("superadmin");
-        TrucksScreen screen(*h.context, FleetService(*h.client));
-        QTRY_VERIFY(h.requestsTo("/truck-models") >= 1);
+        ScreenHarness h(answer, "superadmin");
+        TrucksScreen screen(h.context(), FleetService(h.client()));
+        QTRY_VERIFY(h.requestsTo("/truck-models").size() >= 1);
         screen.params()->setPage(3);
         screen.params()->setFilter("model", "F&V");
         QTRY_VERIFY([&] {

@@ -17,9 +17,11 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
+
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "fake_service.h"
 #include "frame/cache/query_cache.h"
@@ -155,6 +157,31 @@ private slots:
     void wheelTurnsOnlyAFocusedSelect_data();
     void wheelTurnsOnlyAFocusedSelect();
     void overlayKeepsFocus();
+
+    // A long register is sized from a spread of its rows, always its first and its last; a
+    // short one from every row.
+    void tableSizesFromASpreadOfRows_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("measured");
+        QTest::newRow("empty") << 0 << 0;
+        QTest::newRow("short") << 12 << 12;
+        QTest::newRow("at the bound") << 300 << 300;
+        QTest::newRow("past it") << 301 << 301;
+        QTest::newRow("further") << 600 << 350;
+        QTest::newRow("a week of trips") << 4000 << 350;
+    }
+    void tableSizesFromASpreadOfRows() {
+        QFETCH(int, rows);
+        QFETCH(int, measured);
+        const QVector<int> picked = DataTable::measuredRows(rows);
+        QCOMPARE(picked.size(), measured);
+        if (rows == 0)
+            return;
+        QCOMPARE(picked.first(), 0);
+        QCOMPARE(picked.last(), rows - 1);
+        QVERIFY(std::is_sorted(picked.begin(), picked.end()));
+        QVERIFY(std::adjacent_find(picked.begin(), picked.end()) == picked.end());
+    }
 
     void paginationButtons_data();
     void paginationButtons();

@@ -1,5 +1,10 @@
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -8,10 +13,12 @@
 #include "fake_service.h"
 #include "frame/cache/list_params.h"
 #include "frame/cache/query_cache.h"
+#include "frame/controls/date_field.h"
 #include "frame/frame_services.h"
 #include "frame/list/column_sizing.h"
 #include "frame/list/list_controller.h"
-#include "frame_fixture.h"
+#include "frame/list/list_screen.h"
+#include "screen_harness.h"
 #include "service/service_client.h"
 
 using namespace brenmoor;
@@ -27,38 +34,30 @@ namespace {
 constexpr int kTableAt1400 = 1400 - 248 - 2 * 24 - 2 - 12;
 constexpr int kTableAt1280 = 1280 - 248 - 2 * 24 - 2 - 12;
 
-struct Harness {
-    Harness() {
-        fake.setHandler([this](const test::FakeService::Request& r) {
-            test::FakeService::Reply reply;
-            reply.body = answer;
-            Q_UNUSED(r);
-            return reply;
-        });
-        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
-    }
+// One page of things, whatever is asked.
+test::FakeService::Reply thingsPage(const test::FakeService::Request&) {
+    test::FakeService::Reply reply;
+    reply.body = R"({"success":true,"data":{"data":[{"id":1,"status":"active"}],
+        "current_page":1,"last_page":4,"total":61,"from":1,"to":20}})";
+    return reply;
+}
 
-    frame::ListDeclaration declaration() {
-        frame::ListDeclaration d;
-        d.resource = QStringLiteral("things");
-        d.filters = {{QStringLiteral("status"), {{QStringLiteral("All"), QString()}}}};
-        d.figures = {{QStringLiteral("Total"), QString(), QString(), QString(),
-                      QStringLiteral("total"), frame::FigureBinding::Fallback::AnswerTotal},
-                     {QStringLiteral("Active"), QString(), QString(), QString(),
-                      QStringLiteral("active"), frame::FigureBinding::Fallback::None}};
-        ServiceClient* c = client.get();
-        d.fetch = [c](const QueryParams& q) { return c->get(QStringLiteral("/things"), q); };
-        return d;
-    }
+frame::ListDeclaration thingsList(ServiceClient& client) {
+    frame::ListDeclaration d;
+    d.resource = QStringLiteral("things");
+    d.filters = {{QStringLiteral("status"), {{QStringLiteral("All"), QString()}}}};
+    d.figures = {{QStringLiteral("Total"), QString(), QString(), QString(), QStringLiteral("total"),
+                  frame::FigureBinding::Fallback::AnswerTotal},
+                 {QStringLiteral("Active"), QString(), QString(), QString(),
+                  QStringLiteral("active"), frame::FigureBinding::Fallback::None}};
+    ServiceClient* c = &client;
+    d.fetch = [c](const QueryParams& q) { return c->get(QStringLiteral("/things"), q); };
+    return d;
+}
 
-    int requests() const { return int(fake.requests().size()); }
-
-    QByteArray answer = R"({"success":true,"data":{"data":[{"id":1,"status":"active"}],
-        "current_page":1,"last_page":4,"total":61}})";
-    test::FrameFixture f;
-    test::FakeService fake;
-    std::unique_ptr<ServiceClient> client;
-};
+int requests(const test::ScreenHarness& h) {
+    return int(h.fake.requests().size());
+}
 
 }  // namespace
 
@@ -149,6 +148,18 @@ private slots:
         QVERIFY(fit.scrolls);
     }
 
+    // A table that scrolls anyway shows its names and texts whole, up to their caps.
+    void scrollingTablesShowTextsWhole() {
+        const ColumnSizing::Fit fit = ColumnSizing::fit({{ColumnKind::Name, 200, 60},
+                                                         {ColumnKind::Text, 150, 60},
+                                                         {ColumnKind::Text, 400, 60},
+                                                         {ColumnKind::Date, 110, 60},
+                                                         {ColumnKind::Actions, 80, 60}},
+                                                        300);
+        QVERIFY(fit.scrolls);
+        QCOMPARE(fit.widths, (QVector<int>{200, 150, ColumnSizing::kTextCap, 110, 80}));
+    }
+
     // Spare room goes to the names, not to dates or amounts.
     void spareRoomGoesToNames() {
         const ColumnSizing::Fit fit = ColumnSizing::fit({{ColumnKind::Name, 100},
@@ -162,47 +173,119 @@ private slots:
 
     // Typing sends one request, once typing has paused, with the whole text.
     void searchWaitsForThePause() {
-        Harness h;
-        frame::ListController list(h.f.services().cache(), h.declaration());
-        QTRY_COMPARE(h.requests(), 1);
+        test::ScreenHarness h(thingsPage, QStringLiteral("superadmin"));
+        frame::ListController list(h.f.services().cache(), thingsList(h.client()));
+        QTRY_COMPARE(requests(h), 1);
         QSignalSpy started(&h.f.services().cache(), &frame::QueryCache::fetchStarted);
         for (const char* typed : {"M", "Mu", "Mus", "Musa"})
             list.setSearchText(QString::fromLatin1(typed));
         // Nothing goes while the user may still be typing.
         QCOMPARE(started.size(), 0);
         QVERIFY(started.wait(5000));
-        QTRY_COMPARE(h.requests(), 2);
+        QTRY_COMPARE(requests(h), 2);
         QVERIFY(h.fake.requests().last().target.contains("search=Musa&"));
         QCOMPARE(started.size(), 1);
         QCOMPARE(list.params()->page(), 1);
     }
 
     void refreshAndClearSendOneRequest() {
-        Harness h;
-        frame::ListController list(h.f.services().cache(), h.declaration());
-        QTRY_COMPARE(h.requests(), 1);
+        test::ScreenHarness h(thingsPage, QStringLiteral("superadmin"));
+        frame::ListController list(h.f.services().cache(), thingsList(h.client()));
+        QTRY_COMPARE(requests(h), 1);
         QTRY_VERIFY(!list.query()->isFetching());
         QSignalSpy started(&h.f.services().cache(), &frame::QueryCache::fetchStarted);
         list.refresh();
-        QTRY_COMPARE(h.requests(), 2);
+        QTRY_COMPARE(requests(h), 2);
         QCOMPARE(started.size(), 1);
 
         list.setFilter(QStringLiteral("status"), QStringLiteral("active"));
         list.setPage(3);
-        QTRY_COMPARE(h.requests(), 4);
+        QTRY_COMPARE(requests(h), 4);
         // The first page is stale by now: going back to it fetches it, once.
         h.f.clock.advance(frame::QueryCache::kFreshMs + 1);
         started.clear();
         list.clearFilters();
         QCOMPARE(list.params()->page(), 1);
-        QTRY_COMPARE(h.requests(), 5);
+        QTRY_COMPARE(requests(h), 5);
         QCOMPARE(started.size(), 1);
+    }
+
+    // Declared dates stand in the filter bar and are sent as typed; the page size can stand in the
+    // foot beside the range; "Clear Filters" empties the dates and tells the screen, whose own
+    // widgets sit in the slots, with one request for the whole change.
+    void datesRangeAndSlots() {
+        test::ScreenHarness h(thingsPage, QStringLiteral("superadmin"));
+        frame::ListDeclaration d = thingsList(h.client());
+        d.filters.append(
+            {QStringLiteral("from"), {}, frame::ListFilter::Kind::Date, QStringLiteral("From")});
+        d.pageSizeInFoot = true;
+        d.rangeText = QStringLiteral("%1–%2 of %3 things");
+        frame::ListScreen screen(h.context(), d);
+        QTRY_COMPARE(requests(h), 1);
+        QTRY_COMPARE(screen.rangeLabel()->text(), QStringLiteral("1–20 of 61 things"));
+        QVERIFY(screen.footRow()->indexOf(screen.pageSizeSelect()) >= 0);
+        QCOMPARE(screen.filterRow()->indexOf(screen.pageSizeSelect()), -1);
+        auto* own = new QLineEdit;
+        screen.addWidget(frame::ListScreen::Slot::FilterBarEnd, own);
+        auto* clear = screen.findChild<QPushButton*>(QStringLiteral("clearFilters"));
+        QCOMPARE(screen.filterRow()->indexOf(own) + 1, screen.filterRow()->indexOf(clear));
+
+        frame::DateField* from = screen.dateFilter(QStringLiteral("from"));
+        QVERIFY(from && !screen.filterSelect(QStringLiteral("from")));
+        from->setText(QStringLiteral("2026-03-01"));
+        QTRY_COMPARE(requests(h), 2);
+        QVERIFY(h.fake.requests().last().target.contains("from=2026-03-01"));
+
+        QSignalSpy cleared(&screen, &frame::ListScreen::filtersCleared);
+        h.f.clock.advance(frame::QueryCache::kFreshMs + 1);
+        QSignalSpy started(&h.f.services().cache(), &frame::QueryCache::fetchStarted);
+        clear->click();
+        QCOMPARE(cleared.size(), 1);
+        QVERIFY(from->text().isEmpty());
+        QTRY_COMPARE(requests(h), 3);
+        QVERIFY(!h.fake.requests().last().target.contains("from="));
+        QCOMPARE(started.size(), 1);
+    }
+
+    // Typed filters go together once typing pauses; the grid of labelled filters puts the clear
+    // button after the last, shown only while a filter is in force; a list on the service's own
+    // page size sends only the page.
+    void typedFiltersInAGrid() {
+        test::ScreenHarness h(thingsPage, QStringLiteral("superadmin"));
+        frame::ListDeclaration d = thingsList(h.client());
+        using Kind = frame::ListFilter::Kind;
+        d.searchName = QString();
+        d.filters = {
+            {QStringLiteral("make"), {}, Kind::Text, QString(), QStringLiteral("Make")},
+            {QStringLiteral("min_km"), {}, Kind::Number, QString(), QStringLiteral("Min KM")}};
+        d.filterColumns = 4;
+        d.filterTitle = QStringLiteral("Filters");
+        d.clearOnlyWhenFiltered = true;
+        d.pageSizes = {};
+        d.pageSize = 0;
+        frame::ListScreen screen(h.context(), d);
+        QTRY_COMPARE(requests(h), 1);
+        QVERIFY(!h.fake.requests().first().target.contains("per_page"));
+        QVERIFY(h.fake.requests().first().target.contains("page=1"));
+        QVERIFY(screen.clearButton()->isHidden());
+
+        QTest::keyClicks(screen.typedFilter(QStringLiteral("make")), QStringLiteral("Isu"));
+        QTest::keyClicks(screen.typedFilter(QStringLiteral("min_km")), QStringLiteral("50"));
+        QCOMPARE(requests(h), 1);
+        QTRY_COMPARE(requests(h), 2);
+        const QByteArray sent = h.fake.requests().last().target;
+        QVERIFY2(sent.contains("make=Isu") && sent.contains("min_km=50"), sent.constData());
+        QTRY_VERIFY(!screen.clearButton()->isHidden());
+
+        screen.clearButton()->click();
+        QVERIFY(screen.typedFilter(QStringLiteral("make"))->text().isEmpty());
+        QTRY_VERIFY(screen.clearButton()->isHidden());
     }
 
     // A figure bound to a count the answer lacks shows nothing rather than a page-only figure.
     void figuresFromCounts() {
-        Harness h;
-        frame::ListController list(h.f.services().cache(), h.declaration());
+        test::ScreenHarness h(thingsPage, QStringLiteral("superadmin"));
+        frame::ListController list(h.f.services().cache(), thingsList(h.client()));
         QCOMPARE(list.figureText(0), QStringLiteral("\u2026"));
         QTRY_VERIFY(list.query()->hasData());
         QCOMPARE(list.figureText(0), QStringLiteral("61"));

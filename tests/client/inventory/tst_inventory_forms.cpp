@@ -115,7 +115,7 @@ private slots:
         v.vendor = QStringLiteral(" Dunlop ");
         v.issuedTo = QStringLiteral("Musa");
         QStringList found;
-        for (const FieldError& e : StockMovementForm::validate(v))
+        for (const frame::FieldError& e : StockMovementForm::validate(v))
             found.append(e.field + QLatin1Char(':') + e.message);
         QCOMPARE(found.join(QLatin1Char(';')), errors);
         if (errors.isEmpty())
@@ -193,7 +193,7 @@ private slots:
         v.categoryId = 2;
         v.sku = QStringLiteral("TYR-001");
         QStringList found;
-        for (const FieldError& e : ItemForm::validate(v, adding))
+        for (const frame::FieldError& e : ItemForm::validate(v, adding))
             found.append(e.field + QLatin1Char(':') + e.message);
         QCOMPARE(found.join(QLatin1Char(';')), errors);
         if (!body.isEmpty())

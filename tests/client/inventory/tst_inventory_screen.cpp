@@ -21,7 +21,7 @@
 #include "frame/controls/summary_card.h"
 #include "frame/frame_services.h"
 #include "frame/list/row_delegate.h"
-#include "frame_fixture.h"
+#include "screen_harness.h"
 #include "screens/inventory/categories_tab.h"
 #include "screens/inventory/inventory_screen.h"
 #include "screens/inventory/item_editor.h"
@@ -37,7 +37,7 @@
 using namespace brenmoor;
 using namespace brenmoor::screens;
 using brenmoor::test::FakeService;
-using brenmoor::test::FrameFixture;
+using brenmoor::test::ScreenHarness;
 
 namespace {
 
@@ -106,42 +106,6 @@ FakeService::Reply answer(const FakeService::Request& r) {
     return {r.method == "POST" ? 201 : 200, "{\"success\":true,\"data\":" + data + "}"};
 }
 
-struct Harness {
-    explicit Harness(const QString& role, const QString& adminType = {}) {
-        fake.setHandler(answer);
-        f.signIn(role, adminType);
-        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
-        const AppContext& a = f.app();
-        app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
-                                                      *client, a.auth, a.notifier, a.resources,
-                                                      a.theme, a.icons});
-        context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
-            *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), f.services().officeClock(), frame::Access(role, adminType),
-            Route{}, &f.window()});
-    }
-    QList<FakeService::Request> requestsTo(const QByteArray& path) const {
-        QList<FakeService::Request> found;
-        for (const auto& r : fake.requests()) {
-            if (r.target.split('?').first().endsWith(path))
-                found.append(r);
-        }
-        return found;
-    }
-    QStringList notes() const {
-        QStringList texts;
-        for (const auto& n : f.notifier.notes)
-            texts.append((n.success ? QStringLiteral("ok: ") : QStringLiteral("error: ")) + n.text);
-        return texts;
-    }
-
-    FakeService fake;
-    FrameFixture f;
-    std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<frame::ScreenContext> context;
-};
-
 QStringList choices(QComboBox* box) {
     QStringList texts;
     for (int i = 0; i < box->count(); ++i)
@@ -174,9 +138,9 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, adminType);
         QFETCH(bool, offered);
-        Harness h(role, adminType);
+        ScreenHarness h(answer, role, adminType);
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
-        InventoryScreen screen(*h.context, InventoryService(*h.client));
+        InventoryScreen screen(h.context(), InventoryService(h.client()));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         QStringList ids;
         for (const frame::RowAction& a :
@@ -208,9 +172,9 @@ private slots:
     // The cards: the answer's total, every category, and the value of the whole filtered store
     // as the service counts it (the rows of this page alone come to ₦11,500.00).
     void figuresAndFilters() {
-        Harness h(QStringLiteral("superadmin"));
+        ScreenHarness h(answer, QStringLiteral("superadmin"));
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
-        InventoryScreen screen(*h.context, InventoryService(*h.client));
+        InventoryScreen screen(h.context(), InventoryService(h.client()));
         QTRY_COMPARE(screen.cards().at(0)->valueText(), QStringLiteral("41"));
         QTRY_COMPARE(screen.cards().at(1)->valueText(), QStringLiteral("2"));
         QCOMPARE(screen.cards().at(2)->valueText(), QStringLiteral("₦1,250,300.50"));
@@ -239,14 +203,21 @@ private slots:
         QVERIFY(last.contains("category_id=1"));
         QVERIFY(last.contains("page=1"));
         QVERIFY(last.contains("per_page=15"));
+
+        // The search goes once typing pauses, with the whole text, in one request.
+        const qsizetype asked = h.requestsTo("/inventory/items").size();
+        QTest::keyClicks(screen.items()->searchBox(), QStringLiteral("tyre"));
+        QCOMPARE(h.requestsTo("/inventory/items").size(), asked);
+        QTRY_COMPARE(h.requestsTo("/inventory/items").size(), asked + 1);
+        QVERIFY(h.requestsTo("/inventory/items").last().target.contains("search=tyre&"));
     }
 
     // The service decides a stock-out beyond the stock; its message is shown and the dialog
     // stays open with what was typed.
     void stockOutRefusedByTheService() {
-        Harness h(QStringLiteral("admin"), QStringLiteral("admin_maintanance"));
+        ScreenHarness h(answer, QStringLiteral("admin"), QStringLiteral("admin_maintanance"));
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
-        InventoryScreen screen(*h.context, InventoryService(*h.client));
+        InventoryScreen screen(h.context(), InventoryService(h.client()));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         screen.runItemAction(QStringLiteral("stock-out"), itemRow(screen, 1));
         StockDialog* dialog = screen.stockDialog();
@@ -268,9 +239,9 @@ private slots:
     }
 
     void stockInValidatesBeforeSending() {
-        Harness h(QStringLiteral("superadmin"));
+        ScreenHarness h(answer, QStringLiteral("superadmin"));
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
-        InventoryScreen screen(*h.context, InventoryService(*h.client));
+        InventoryScreen screen(h.context(), InventoryService(h.client()));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         screen.runItemAction(QStringLiteral("stock-in"), itemRow(screen, 0));
         StockDialog* dialog = screen.stockDialog();
@@ -290,9 +261,9 @@ private slots:
     }
 
     void switchesAndDeletes() {
-        Harness h(QStringLiteral("superadmin"));
+        ScreenHarness h(answer, QStringLiteral("superadmin"));
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
-        InventoryScreen screen(*h.context, InventoryService(*h.client));
+        InventoryScreen screen(h.context(), InventoryService(h.client()));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         // The status switch flips at once, without a question.
         screen.runItemAction(QStringLiteral("toggle"), itemRow(screen, 0));
@@ -311,9 +282,9 @@ private slots:
     }
 
     void historyOpensOnPageOne() {
-        Harness h(QStringLiteral("superadmin"));
+        ScreenHarness h(answer, QStringLiteral("superadmin"));
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
-        InventoryScreen screen(*h.context, InventoryService(*h.client));
+        InventoryScreen screen(h.context(), InventoryService(h.client()));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         screen.history()->setPage(3);
         screen.runItemAction(QStringLiteral("movements"), itemRow(screen, 1));
@@ -329,9 +300,9 @@ private slots:
 
     // The report is asked for only while its tab is open, per month.
     void reportFollowsItsTabAndMonth() {
-        Harness h(QStringLiteral("superadmin"));
+        ScreenHarness h(answer, QStringLiteral("superadmin"));
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 1, 20));
-        InventoryScreen screen(*h.context, InventoryService(*h.client));
+        InventoryScreen screen(h.context(), InventoryService(h.client()));
         QTRY_COMPARE(screen.items()->model()->rowCount(), 3);
         QCOMPARE(h.requestsTo("/inventory/report").size(), 0);
         screen.showTab(InventoryScreen::Tab::Report);
@@ -348,9 +319,9 @@ private slots:
 
     // The ledger shows a page of the month; print and export read every page of it.
     void reportPagesTheMonthAndReadsItWholeForFiles() {
-        Harness h(QStringLiteral("superadmin"));
+        ScreenHarness h(answer, QStringLiteral("superadmin"));
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 1, 20));
-        InventoryScreen screen(*h.context, InventoryService(*h.client));
+        InventoryScreen screen(h.context(), InventoryService(h.client()));
         StockReportTab* report = screen.report();
         screen.showTab(InventoryScreen::Tab::Report);
         QTRY_COMPARE(report->model()->rowCount(), StockReportTab::kPerPage);
@@ -363,7 +334,7 @@ private slots:
         report->searchBox()->setText(QStringLiteral("tyre"));
         QCOMPARE(report->page(), 1);
 
-        auto* whole = new WholeMonthReport(InventoryService(*h.client),
+        auto* whole = new WholeMonthReport(InventoryService(h.client()),
                                            MonthlyReport::query(report->month(), {}, {}), 50);
         QSignalSpy progress(whole, &WholeMonthReport::progress);
         QSignalSpy finished(whole, &WholeMonthReport::finished);

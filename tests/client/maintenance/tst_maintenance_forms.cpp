@@ -15,9 +15,9 @@ QJsonObject parse(const char* json) {
     return QJsonDocument::fromJson(json).object();
 }
 
-QString errorsText(const FieldErrors& errors) {
+QString errorsText(const frame::FieldErrors& errors) {
     QStringList parts;
-    for (const FieldError& e : errors)
+    for (const frame::FieldError& e : errors)
         parts << e.field + QLatin1Char(':') + e.message;
     return parts.join(QLatin1Char('|'));
 }

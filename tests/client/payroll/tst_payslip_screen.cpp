@@ -16,7 +16,7 @@
 #include "frame/frame_services.h"
 #include "frame/list/list_screen.h"
 #include "frame/list/row_delegate.h"
-#include "frame_fixture.h"
+#include "screen_harness.h"
 #include "screens/payroll/payslip_form.h"
 #include "screens/payroll/payslip_screen.h"
 #include "service/app_context.h"
@@ -26,7 +26,7 @@
 using namespace brenmoor;
 using namespace brenmoor::screens;
 using brenmoor::test::FakeService;
-using brenmoor::test::FrameFixture;
+using brenmoor::test::ScreenHarness;
 
 namespace {
 
@@ -68,42 +68,6 @@ FakeService::Reply answer(const FakeService::Request& r) {
     return {r.method == "POST" ? 201 : 200, "{\"success\":true,\"data\":" + data + "}"};
 }
 
-struct Harness {
-    explicit Harness(const QString& role = QStringLiteral("superadmin")) {
-        fake.setHandler(answer);
-        f.signIn(role);
-        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
-        const AppContext& a = f.app();
-        app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
-                                                      *client, a.auth, a.notifier, a.resources,
-                                                      a.theme, a.icons});
-        context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
-            *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), f.services().officeClock(), frame::Access(role, {}), Route{},
-            &f.window()});
-    }
-    QList<FakeService::Request> requestsTo(const QByteArray& path, const QByteArray& method) const {
-        QList<FakeService::Request> found;
-        for (const auto& r : fake.requests()) {
-            if (r.method == method && r.target.split('?').first().endsWith(path))
-                found.append(r);
-        }
-        return found;
-    }
-    QStringList notes() const {
-        QStringList texts;
-        for (const auto& n : f.notifier.notes)
-            texts.append((n.success ? QStringLiteral("ok: ") : QStringLiteral("error: ")) + n.text);
-        return texts;
-    }
-
-    FakeService fake;
-    FrameFixture f;
-    std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<frame::ScreenContext> context;
-};
-
 QComboBox* personBox(PayslipScreen& screen) {
     return screen.form()->findChild<QComboBox*>(QStringLiteral("payslipPerson"));
 }
@@ -142,11 +106,11 @@ private slots:
     void listAndRowActions() {
         QFETCH(QString, role);
         QFETCH(QStringList, draftActions);
-        Harness h(role);
+        ScreenHarness h(answer, role);
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
+        PayslipScreen screen(h.context(), PayslipKind::driver(), PayrollService(h.client()));
         QTRY_COMPARE(screen.list()->model()->rowCount(), 2);
-        const auto lists = h.requestsTo("/payroll/driver-payslips", "GET");
+        const auto lists = h.requestsTo("GET", "/payroll/driver-payslips");
         QVERIFY(!lists.isEmpty());
         const QUrlQuery sent(QString::fromUtf8(lists.first().target.split('?').value(1)));
         QCOMPARE(sent.queryItemValue(QStringLiteral("year")), QStringLiteral("2025"));
@@ -163,9 +127,9 @@ private slots:
     }
 
     void previewThenCreate() {
-        Harness h;
+        ScreenHarness h(answer, QStringLiteral("superadmin"));
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
+        PayslipScreen screen(h.context(), PayslipKind::driver(), PayrollService(h.client()));
         screen.openForm();
         PayslipForm* form = screen.form();
         QVERIFY(!form->previewButton()->isEnabled());
@@ -185,15 +149,15 @@ private slots:
         QVERIFY(!form->saveButton()->isVisibleTo(form));
         form->previewButton()->click();
         QTRY_VERIFY(form->figuresShown());
-        const auto previews = h.requestsTo("/payroll/driver-payslips/preview", "GET");
+        const auto previews = h.requestsTo("GET", "/payroll/driver-payslips/preview");
         QCOMPARE(previews.size(), 2);
         QCOMPARE(previews.last().target.split('?').value(1),
                  QByteArray("driver_id=1&year=2025&month=4"));
 
         form->saveButton()->click();
-        QTRY_COMPARE(h.requestsTo("/payroll/driver-payslips", "POST").size(), 1);
+        QTRY_COMPARE(h.requestsTo("POST", "/payroll/driver-payslips").size(), 1);
         const QJsonObject body =
-            QJsonDocument::fromJson(h.requestsTo("/payroll/driver-payslips", "POST").first().body)
+            QJsonDocument::fromJson(h.requestsTo("POST", "/payroll/driver-payslips").first().body)
                 .object();
         QCOMPARE(body.value("driver_id").toInt(), 1);
         QCOMPARE(body.value("month").toInt(), 4);
@@ -207,9 +171,9 @@ private slots:
     }
 
     void existingPayslipOpensForEdit() {
-        Harness h;
+        ScreenHarness h(answer, QStringLiteral("superadmin"));
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
+        PayslipScreen screen(h.context(), PayslipKind::driver(), PayrollService(h.client()));
         screen.openForm();
         choosePerson(screen, 2);
         screen.form()->previewButton()->click();
@@ -219,13 +183,13 @@ private slots:
         QCOMPARE(screen.form()->notes(), QStringLiteral("kept"));
         QCOMPARE(total(screen, QStringLiteral("salary_payable")), QStringLiteral("89,000.00"));
         screen.form()->saveButton()->click();
-        QTRY_COMPARE(h.requestsTo("/payroll/driver-payslips/9", "PUT").size(), 1);
+        QTRY_COMPARE(h.requestsTo("PUT", "/payroll/driver-payslips/9").size(), 1);
     }
 
     void finalizedPayslipOnlyPrints() {
-        Harness h;
+        ScreenHarness h(answer, QStringLiteral("superadmin"));
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
+        PayslipScreen screen(h.context(), PayslipKind::driver(), PayrollService(h.client()));
         QString printed;
         screen.setPrinter([&printed](const QString& html) { printed = html; });
         screen.openForm();
@@ -253,9 +217,9 @@ private slots:
     }
 
     void emptiedYearIsTheCurrentYear() {
-        Harness h;
+        ScreenHarness h(answer, QStringLiteral("superadmin"));
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2031, 6, 1));
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
+        PayslipScreen screen(h.context(), PayslipKind::driver(), PayrollService(h.client()));
         screen.openForm();
         auto* year = screen.form()->findChild<frame::NumberField*>(QStringLiteral("payslipYear"));
         year->clear();
@@ -276,25 +240,25 @@ private slots:
     void peopleOfTheClass() {
         QFETCH(QString, kind);
         QFETCH(QStringList, entries);
-        Harness h;
+        ScreenHarness h(answer, QStringLiteral("superadmin"));
         const PayslipKind& k =
             kind == QLatin1String("staff") ? PayslipKind::staff() : PayslipKind::others();
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
-        PayslipScreen screen(*h.context, k, PayrollService(*h.client));
+        PayslipScreen screen(h.context(), k, PayrollService(h.client()));
         QComboBox* box = personBox(screen);
         QTRY_COMPARE(box->count(), entries.size());
         QStringList shown;
         for (int i = 0; i < box->count(); ++i)
             shown.append(box->itemText(i));
         QCOMPARE(shown, entries);
-        const auto asked = h.requestsTo("/staff", "GET");
+        const auto asked = h.requestsTo("GET", "/staff");
         QCOMPARE(asked.first().target.split('?').value(1), QByteArray("per_page=200"));
     }
 
     void printsThePickedPayslip() {
-        Harness h;
+        ScreenHarness h(answer, QStringLiteral("superadmin"));
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(QDate(2025, 3, 10));
-        PayslipScreen screen(*h.context, PayslipKind::driver(), PayrollService(*h.client));
+        PayslipScreen screen(h.context(), PayslipKind::driver(), PayrollService(h.client()));
         QString printed;
         screen.setPrinter([&printed](const QString& html) { printed = html; });
         QTRY_COMPARE(screen.list()->model()->rowCount(), 2);

@@ -1,5 +1,5 @@
 #include "fake_service.h"
-#include "frame_fixture.h"
+#include "screen_harness.h"
 
 #include "frame/controls/data_table.h"
 #include "frame/controls/form_field.h"
@@ -59,41 +59,21 @@ QByteArray staffPage(int count, int lastPage) {
     return QJsonDocument(QJsonObject{{"success", true}, {"data", page}}).toJson();
 }
 
-// The fixture's objects with a service client pointed at the stand-in service.
-struct Harness {
-    explicit Harness(const QString& role, int rows = 3, int lastPage = 1) {
-        fixture.signIn(role,
-                       role == QLatin1String("admin") ? QStringLiteral("admin_hr") : QString());
-        service.setHandler([rows, lastPage](const test::FakeService::Request& request) {
-            test::FakeService::Reply reply;
-            if (request.method == "GET" && request.target.startsWith("/api/v1/staff?"))
-                reply.body = staffPage(rows, lastPage);
-            else
-                reply.body = R"({"success": true, "data": {"id": 1}})";
-            return reply;
-        });
-        client = std::make_unique<ServiceClient>(service.baseUrl(), fixture.session());
-        const AppContext& a = fixture.app();
-        app.reset(new AppContext{a.window, a.router, a.storage, a.session, *client, a.auth,
-                                 a.notifier, a.resources, a.theme, a.icons});
-        fixture.window().resize(1400, 900);
-        fixture.window().show();
+// The staff pages answer with `rows` people over `lastPage` pages; every other request succeeds.
+struct StaffHarness : test::ScreenHarness {
+    explicit StaffHarness(const QString& role, int rows = 3, int lastPage = 1)
+        : ScreenHarness(
+              [rows, lastPage](const test::FakeService::Request& request) {
+                  test::FakeService::Reply reply;
+                  if (request.method == "GET" && request.target.startsWith("/api/v1/staff?"))
+                      reply.body = staffPage(rows, lastPage);
+                  else
+                      reply.body = R"({"success": true, "data": {"id": 1}})";
+                  return reply;
+              },
+              role, role == QLatin1String("admin") ? QStringLiteral("admin_hr") : QString()) {
+        showWindow();
     }
-
-    frame::ScreenContext context(const QString& path) {
-        frame::FrameServices& s = fixture.services();
-        Route route;
-        route.path = path;
-        const frame::ScreenContext base = s.screenContext(route);
-        return frame::ScreenContext{*app,          s.cache(),  s.look(),
-                                    s.downloads(), s.drafts(), s.officeClock(),
-                                    base.access,   route,      &fixture.window()};
-    }
-
-    test::FrameFixture fixture;
-    test::FakeService service;
-    std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<AppContext> app;
 };
 
 frame::ListScreen* listOf(QWidget* screen) {
@@ -134,10 +114,10 @@ bool clickAction(QWidget* screen, int row, const QString& tip) {
     return false;
 }
 
-QWidget* build(Harness& h, const QString& path) {
-    const frame::ScreenContext c = h.context(path);
-    const StaffService staff(*h.client);
-    const DepartmentService departments(*h.client);
+QWidget* build(StaffHarness& h, const QString& path) {
+    const frame::ScreenContext c = h.contextAt(path);
+    const StaffService staff(h.client());
+    const DepartmentService departments(h.client());
     if (path.endsWith(QLatin1String("/staff")))
         return new StaffScreen(c, staff, departments);
     if (path.endsWith(QLatin1String("/drivers")))
@@ -181,9 +161,9 @@ void TestPersonnelScreens::deleteOnlyForSuperadmin() {
     QFETCH(QString, role);
     QFETCH(QString, path);
     QFETCH(int, buttons);
-    Harness h(role);
+    StaffHarness h(role);
     std::unique_ptr<QWidget> screen(build(h, path));
-    screen->setParent(h.fixture.window().viewport());
+    screen->setParent(h.f.window().viewport());
     screen->show();
     QTRY_VERIFY(rowCount(screen.get()) > 0);
     QTRY_COMPARE(deleteActions(screen.get()), buttons);
@@ -199,23 +179,23 @@ void TestPersonnelScreens::artisanPerPage_data() {
 void TestPersonnelScreens::artisanPerPage() {
     QFETCH(int, lastPage);
     QFETCH(bool, shown);
-    Harness h(QStringLiteral("superadmin"), 15, lastPage);
-    auto* screen = new FieldStaffScreen(
-        h.context(QStringLiteral("/dashboard/artisans")), FieldStaffKind::artisans(),
-        StaffService(*h.client), DepartmentService(*h.client), h.fixture.window().viewport());
+    StaffHarness h(QStringLiteral("superadmin"), 15, lastPage);
+    auto* screen = new FieldStaffScreen(h.contextAt(QStringLiteral("/dashboard/artisans")),
+                                        FieldStaffKind::artisans(), StaffService(h.client()),
+                                        DepartmentService(h.client()), h.f.window().viewport());
     screen->show();
-    QTRY_VERIFY(!h.service.requests().isEmpty());
+    QTRY_VERIFY(!h.fake.requests().isEmpty());
     QTRY_COMPARE(deleteActions(screen), 15);
     QCOMPARE(screen->footerPageSize()->isVisibleTo(screen), shown);
-    QVERIFY(h.service.requests().first().target.contains("role=artisan"));
+    QVERIFY(h.fake.requests().first().target.contains("role=artisan"));
     delete screen;
 }
 
 void TestPersonnelScreens::driverBiodataFromRow() {
-    Harness h(QStringLiteral("superadmin"));
-    auto* screen = new FieldStaffScreen(
-        h.context(QStringLiteral("/dashboard/drivers")), FieldStaffKind::drivers(),
-        StaffService(*h.client), DepartmentService(*h.client), h.fixture.window().viewport());
+    StaffHarness h(QStringLiteral("superadmin"));
+    auto* screen = new FieldStaffScreen(h.contextAt(QStringLiteral("/dashboard/drivers")),
+                                        FieldStaffKind::drivers(), StaffService(h.client()),
+                                        DepartmentService(h.client()), h.f.window().viewport());
     screen->resize(1100, 800);
     screen->show();
     QTRY_COMPARE(deleteActions(screen), 3);
@@ -228,8 +208,19 @@ void TestPersonnelScreens::driverBiodataFromRow() {
     overview->form()->close();
     QVERIFY(!overview->form()->isVisible());
     QVERIFY(overview->isOpen());
+    // Each row's form opens from the action drawn in its last column, with no widget per row.
+    frame::DataTable* rows = overview->table();
+    QTRY_COMPARE(rows->model()->rowCount(), 3);
+    const QModelIndex edit = rows->model()->index(1, rows->model()->columnCount() - 1);
+    QVERIFY(!rows->indexWidget(edit));
+    rows->scrollTo(edit);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      frame::RowDelegate::actionRect(rows->visualRect(edit), 0).center());
+    QTRY_VERIFY(overview->form()->isVisible());
+    QCOMPARE(overview->form()->model().staffId(), 2);
+    overview->form()->close();
     // The overview asks for this type only, up to 500 at once.
-    QTRY_VERIFY(std::any_of(h.service.requests().begin(), h.service.requests().end(),
+    QTRY_VERIFY(std::any_of(h.fake.requests().begin(), h.fake.requests().end(),
                             [](const test::FakeService::Request& r) {
                                 return r.target.contains("role=driver&per_page=500");
                             }));
@@ -238,10 +229,10 @@ void TestPersonnelScreens::driverBiodataFromRow() {
 }
 
 void TestPersonnelScreens::staffSaveSendsStatusChange() {
-    Harness h(QStringLiteral("superadmin"));
+    StaffHarness h(QStringLiteral("superadmin"));
     auto* screen =
-        new StaffScreen(h.context(QStringLiteral("/dashboard/staff")), StaffService(*h.client),
-                        DepartmentService(*h.client), h.fixture.window().viewport());
+        new StaffScreen(h.contextAt(QStringLiteral("/dashboard/staff")), StaffService(h.client()),
+                        DepartmentService(h.client()), h.f.window().viewport());
     screen->show();
     QTRY_COMPARE(deleteActions(screen), 3);
     screen->openEdit(QJsonObject{{"id", 2},
@@ -256,10 +247,10 @@ void TestPersonnelScreens::staffSaveSendsStatusChange() {
     screen->form()->load();
     screen->form()->findChildren<QLineEdit*>().at(0)->setText(QStringLiteral("Person Two"));
     screen->submit();
-    QTRY_VERIFY(std::any_of(h.service.requests().begin(), h.service.requests().end(),
+    QTRY_VERIFY(std::any_of(h.fake.requests().begin(), h.fake.requests().end(),
                             [](const test::FakeService::Request& r) { return r.method == "PUT"; }));
     const auto it =
-        std::find_if(h.service.requests().begin(), h.service.requests().end(),
+        std::find_if(h.fake.requests().begin(), h.fake.requests().end(),
                      [](const test::FakeService::Request& r) { return r.method == "PUT"; });
     QCOMPARE(it->target, QByteArray("/api/v1/staff/2"));
     const QJsonObject body = QJsonDocument::fromJson(it->body).object();
@@ -268,8 +259,8 @@ void TestPersonnelScreens::staffSaveSendsStatusChange() {
     QVERIFY(body.contains("changed_at"));
     QVERIFY(!body.contains("notes"));
     QVERIFY(!body.contains("role"));
-    QTRY_COMPARE(h.fixture.notifier.notes.size(), 1);
-    QCOMPARE(h.fixture.notifier.notes.first().text, QStringLiteral("Staff updated successfully!"));
+    QTRY_COMPARE(h.f.notifier.notes.size(), 1);
+    QCOMPARE(h.f.notifier.notes.first().text, QStringLiteral("Staff updated successfully!"));
     QTRY_VERIFY(!screen->panel()->isOpen());
     delete screen;
 }
@@ -294,11 +285,11 @@ void TestPersonnelScreens::filtersReachTheQuery_data() {
 void TestPersonnelScreens::filtersReachTheQuery() {
     QFETCH(QString, path);
     QFETCH(QByteArray, query);
-    Harness h(QStringLiteral("superadmin"));
+    StaffHarness h(QStringLiteral("superadmin"));
     std::unique_ptr<QWidget> screen(build(h, path));
-    screen->setParent(h.fixture.window().viewport());
+    screen->setParent(h.f.window().viewport());
     screen->show();
-    QTRY_VERIFY(!h.service.requests().isEmpty());
+    QTRY_VERIFY(!h.fake.requests().isEmpty());
     QLineEdit* search = nullptr;
     for (QLineEdit* e : screen->findChildren<QLineEdit*>()) {
         if (e->placeholderText().startsWith(QLatin1String("Search")))
@@ -311,19 +302,19 @@ void TestPersonnelScreens::filtersReachTheQuery() {
             box->setCurrentIndex(box->findData(QStringLiteral("suspended")));
     }
     QTRY_VERIFY(
-        std::any_of(h.service.requests().begin(), h.service.requests().end(),
+        std::any_of(h.fake.requests().begin(), h.fake.requests().end(),
                     [&query](const test::FakeService::Request& r) { return r.target == query; }));
 }
 
 // The salary field takes the minus sign as typed, and the form's rule answers; correcting the
 // field takes the message away before the next submit.
 void TestPersonnelScreens::negativeSalaryIsRefused() {
-    Harness h(QStringLiteral("superadmin"));
+    StaffHarness h(QStringLiteral("superadmin"));
     auto* screen =
-        new StaffScreen(h.context(QStringLiteral("/dashboard/staff")), StaffService(*h.client),
-                        DepartmentService(*h.client), h.fixture.window().viewport());
+        new StaffScreen(h.contextAt(QStringLiteral("/dashboard/staff")), StaffService(h.client()),
+                        DepartmentService(h.client()), h.f.window().viewport());
     screen->show();
-    QTRY_VERIFY(!h.service.requests().isEmpty());
+    QTRY_VERIFY(!h.fake.requests().isEmpty());
     screen->openAdd();
     auto* salary = screen->form()->findChild<frame::NumberField*>();
     QVERIFY(salary);
@@ -335,10 +326,10 @@ void TestPersonnelScreens::negativeSalaryIsRefused() {
     QTest::keyClicks(edits.at(2), QStringLiteral("12 Marina Road"));
     QTest::keyClicks(salary, QStringLiteral("-5"));
     QCOMPARE(salary->text(), QStringLiteral("-5"));
-    const int sent = int(h.service.requests().size());
+    const int sent = int(h.fake.requests().size());
     screen->submit();
     QCOMPARE(field->error(), QStringLiteral("Salary must be positive"));
-    QCOMPARE(int(h.service.requests().size()), sent);
+    QCOMPARE(int(h.fake.requests().size()), sent);
     QTest::keyClick(salary, Qt::Key_Backspace);
     QTest::keyClick(salary, Qt::Key_Backspace);
     QCOMPARE(field->error(), QString());
@@ -355,12 +346,12 @@ void TestPersonnelScreens::panelsAndDialogsGoWithTheirScreen_data() {
 // along, or every visit leaves a set behind that still points into the gone screen.
 void TestPersonnelScreens::panelsAndDialogsGoWithTheirScreen() {
     QFETCH(QString, path);
-    Harness h(QStringLiteral("superadmin"));
-    QWidget& host = h.fixture.window();
+    StaffHarness h(QStringLiteral("superadmin"));
+    QWidget& host = h.f.window();
     const int before = int(host.findChildren<QWidget*>().size());
     for (int visit = 0; visit < 3; ++visit) {
         std::unique_ptr<QWidget> screen(build(h, path));
-        screen->setParent(h.fixture.window().viewport());
+        screen->setParent(h.f.window().viewport());
         screen->show();
         QTRY_VERIFY(rowCount(screen.get()) > 0);
         QVERIFY(!host.findChildren<frame::SidePanel*>().isEmpty());

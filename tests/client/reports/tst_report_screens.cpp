@@ -23,6 +23,7 @@
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/weekly_screen.h"
 #include "frame_fixture.h"
+#include "screen_harness.h"
 #include "screens/reports/income_cards.h"
 #include "screens/reports/income_lines_model.h"
 #include "screens/reports/income_screen.h"
@@ -95,20 +96,11 @@ QByteArray trackingWeek(int week) {
                     "status":"delivered","diesel":20,"total_time_spent":1.999}]})";
 }
 
-struct Harness {
-    explicit Harness(const QString& role) {
-        fake.setHandler([this](const FakeService::Request& r) { return answer(r); });
-        f.signIn(role);
+// The shared screen harness, answering as the income and tracking weeks of the fixture.
+struct Harness : test::ScreenHarness {
+    explicit Harness(const QString& role)
+        : ScreenHarness([this](const FakeService::Request& r) { return answer(r); }, role) {
         f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
-        const AppContext& a = f.app();
-        app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
-                                                      *client, a.auth, a.notifier, a.resources,
-                                                      a.theme, a.icons});
-        context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
-            *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), f.services().officeClock(), frame::Access(role, {}), Route{},
-            &f.window()});
     }
     FakeService::Reply answer(const FakeService::Request& r) {
         const QByteArray path = r.target.split('?').first();
@@ -134,19 +126,15 @@ struct Harness {
         return found;
     }
     IncomeScreen* income() {
-        auto* screen = new IncomeScreen(*context, ReportsService(*client), FleetService(*client));
+        auto* screen =
+            new IncomeScreen(context(), ReportsService(client()), FleetService(client()));
         screen->resize(1400, 900);
         screen->show();
         [&]() { QTRY_VERIFY_WITH_TIMEOUT(screen->weekly()->hasDocument(), 10000); }();
         return screen;
     }
 
-    FakeService fake;
-    FrameFixture f;
     bool failWrites = false;
-    std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<frame::ScreenContext> context;
 };
 
 QString cellText(IncomeScreen* s, int row, int column) {
@@ -385,7 +373,7 @@ private slots:
 
     void trackingReport() {
         Harness h(QStringLiteral("admin"));
-        TrackingReportScreen s(*h.context, ReportsService(*h.client));
+        TrackingReportScreen s(h.context(), ReportsService(h.client()));
         s.resize(1400, 900);
         s.show();
         QTRY_VERIFY(s.weekly()->hasDocument());

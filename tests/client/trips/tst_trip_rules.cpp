@@ -162,7 +162,7 @@ private slots:
             v.location = value;
         else if (field == "capacity")
             v.capacity = value;
-        const FieldErrors errors = TripForm::validate(v);
+        const frame::FieldErrors errors = TripForm::validate(v);
         if (errorField.isEmpty()) {
             QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).message));
         } else {
@@ -177,7 +177,8 @@ private slots:
         v.driverId = 0;
         const QJsonObject truck{{"id", 2}, {"current_driver_id", QJsonValue()}};
         v.driverId = TripForm::driverAfterTruck(truck, v.driverId);
-        QCOMPARE(messageFor(TripForm::validate(v), "driver_id"), QString("Driver is required"));
+        QCOMPARE(frame::messageFor(TripForm::validate(v), "driver_id"),
+                 QString("Driver is required"));
     }
 
     void driverAfterTruck_data() {

@@ -22,7 +22,7 @@
 #include "frame/list/select_cell_delegate.h"
 #include "frame/list/text_cell_delegate.h"
 #include "frame/office_clock.h"
-#include "frame_fixture.h"
+#include "screen_harness.h"
 #include "screens/home/home_screen.h"
 #include "screens/trips/date_time_input.h"
 #include "screens/trips/tracking_screen.h"
@@ -36,7 +36,7 @@
 using namespace brenmoor;
 using namespace brenmoor::screens;
 using brenmoor::test::FakeService;
-using brenmoor::test::FrameFixture;
+using brenmoor::test::ScreenHarness;
 
 namespace {
 
@@ -78,39 +78,6 @@ FakeService::Reply answer(const FakeService::Request& r) {
     return {200, envelope(R"({"data":[],"current_page":1,"last_page":1,"total":0})")};
 }
 
-struct Harness {
-    explicit Harness(const QString& role, const QString& adminType = {}) {
-        fake.setHandler(answer);
-        f.signIn(role, adminType);
-        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
-        const AppContext& a = f.app();
-        app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
-                                                      *client, a.auth, a.notifier, a.resources,
-                                                      a.theme, a.icons});
-        context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
-            *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), f.services().officeClock(), frame::Access(role, adminType),
-            Route{}, &f.window()});
-    }
-    QList<FakeService::Request> requestsTo(const QByteArray& method, const QByteArray& path) const {
-        QList<FakeService::Request> found;
-        for (const auto& r : fake.requests()) {
-            if (r.method == method && r.target.split('?').first().endsWith(path))
-                found.append(r);
-        }
-        return found;
-    }
-    static QUrlQuery queryOf(const FakeService::Request& r) {
-        return QUrlQuery(QString::fromUtf8(r.target.mid(r.target.indexOf('?') + 1)));
-    }
-
-    FakeService fake;
-    FrameFixture f;
-    std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<frame::ScreenContext> context;
-};
-
 void showScreen(QWidget& screen) {
     screen.resize(900, 700);
     screen.show();
@@ -144,13 +111,13 @@ class TestTripScreens : public QObject {
 
 private slots:
     void listAsksForTheNewestWeek() {
-        Harness h("admin", "admin_logistic");
+        ScreenHarness h(answer, "admin", "admin_logistic");
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
+        TripsScreen screen(h.context(), TripsService(h.client()), FleetService(h.client()));
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         const auto lists = h.requestsTo("GET", "/trips");
         QCOMPARE(lists.size(), 1);
-        const QUrlQuery q = Harness::queryOf(lists.first());
+        const QUrlQuery q = ScreenHarness::queryOf(lists.first());
         QCOMPARE(q.queryItemValue("start_date"), QString("2025-03-03"));
         QCOMPARE(q.queryItemValue("end_date"), QString("2025-03-09"));
         QCOMPARE(q.queryItemValue("per_page"), QString("25"));
@@ -174,18 +141,18 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, adminType);
         QFETCH(bool, offered);
-        Harness h(role, adminType);
+        ScreenHarness h(answer, role, adminType);
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
+        TripsScreen screen(h.context(), TripsService(h.client()), FleetService(h.client()));
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         QCOMPARE(screen.recalculateButton() != nullptr, offered);
         QCOMPARE(deleteActions(screen), offered ? 2 : 0);
     }
 
     void recalculateTellsHowMany() {
-        Harness h("superadmin");
+        ScreenHarness h(answer, "superadmin");
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
+        TripsScreen screen(h.context(), TripsService(h.client()), FleetService(h.client()));
         screen.recalculate();
         QVERIFY(screen.recalculateButton()->isBusy());
         QTRY_COMPARE(h.f.notifier.notes.size(), 1);
@@ -197,27 +164,27 @@ private slots:
     }
 
     void choosingAWeekClearsTheFilters() {
-        Harness h("admin", "admin_logistic");
+        ScreenHarness h(answer, "admin", "admin_logistic");
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
+        TripsScreen screen(h.context(), TripsService(h.client()), FleetService(h.client()));
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         screen.codFilter()->setCurrentIndex(2);
         QTRY_COMPARE(h.requestsTo("GET", "/trips").size(), 2);
-        QCOMPARE(
-            Harness::queryOf(h.requestsTo("GET", "/trips").last()).queryItemValue("cod_status"),
-            QString("confirmed"));
+        QCOMPARE(ScreenHarness::queryOf(h.requestsTo("GET", "/trips").last())
+                     .queryItemValue("cod_status"),
+                 QString("confirmed"));
         emit screen.page()->weekPicker()->weekSelected(9, 2025);
         QTRY_COMPARE(h.requestsTo("GET", "/trips").size(), 3);
-        const QUrlQuery q = Harness::queryOf(h.requestsTo("GET", "/trips").last());
+        const QUrlQuery q = ScreenHarness::queryOf(h.requestsTo("GET", "/trips").last());
         QCOMPARE(q.queryItemValue("start_date"), QString("2025-02-24"));
         QVERIFY(!q.hasQueryItem("cod_status"));
         QCOMPARE(screen.codFilter()->currentIndex(), 0);
     }
 
     void timeCellSendsOnlyAChange() {
-        Harness h("admin", "admin_logistic");
+        ScreenHarness h(answer, "admin", "admin_logistic");
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        TrackingScreen screen(*h.context, TripsService(*h.client));
+        TrackingScreen screen(h.context(), TripsService(h.client()));
         showScreen(screen);
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         DateTimeInput* departure = screen.timeCell(0, 1);
@@ -249,9 +216,9 @@ private slots:
     void leavingATypedTimeCellSavesIt() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        Harness h("admin", "admin_logistic");
+        ScreenHarness h(answer, "admin", "admin_logistic");
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        TrackingScreen screen(*h.context, TripsService(*h.client));
+        TrackingScreen screen(h.context(), TripsService(h.client()));
         showScreen(screen);
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         frame::DataTable* table = screen.page()->table();
@@ -287,9 +254,9 @@ private slots:
     // A wheel turn over a select the user has not focused, in a row or in the trip form, changes
     // nothing and sends nothing; the page scrolls instead.
     void wheelLeavesUnfocusedSelectsAlone() {
-        Harness h("superadmin");
+        ScreenHarness h(answer, "superadmin");
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
+        TripsScreen screen(h.context(), TripsService(h.client()), FleetService(h.client()));
         showScreen(screen);
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         frame::DataTable* table = screen.page()->table();
@@ -325,9 +292,9 @@ private slots:
     // A COD choice goes out at once; the cell keeps the stored value until the list comes back
     // with the new one, and the table stays scrolled where it was.
     void codChoiceSendsAndKeepsTheScroll() {
-        Harness h("superadmin");
+        ScreenHarness h(answer, "superadmin");
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        TripsScreen screen(*h.context, TripsService(*h.client), FleetService(*h.client));
+        TripsScreen screen(h.context(), TripsService(h.client()), FleetService(h.client()));
         showScreen(screen);
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         frame::DataTable* table = screen.page()->table();
@@ -354,9 +321,9 @@ private slots:
     }
 
     void oldestFirstReordersThePageOnly() {
-        Harness h("admin", "admin_logistic");
+        ScreenHarness h(answer, "admin", "admin_logistic");
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        TrackingScreen screen(*h.context, TripsService(*h.client));
+        TrackingScreen screen(h.context(), TripsService(h.client()));
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         QCOMPARE(screen.page()->model()->record(0).value("id").toInt(), 1);
         const auto lists = h.requestsTo("GET", "/trips").size();
@@ -366,10 +333,10 @@ private slots:
     }
 
     void homeFiguresAndActions() {
-        Harness h("admin", "admin_hr");
+        ScreenHarness h(answer, "admin", "admin_hr");
         h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        HomeScreen screen(*h.context, StaffService(*h.client), FleetService(*h.client),
-                          TripsService(*h.client));
+        HomeScreen screen(h.context(), StaffService(h.client()), FleetService(h.client()),
+                          TripsService(h.client()));
         QTRY_COMPARE(screen.cards().at(2)->valueText(), QString("2"));
         QTRY_COMPARE(screen.cards().at(0)->valueText(), QString("2"));
         QCOMPARE(screen.cards().at(3)->valueText(), QString("1"));
@@ -381,7 +348,7 @@ private slots:
         QVERIFY(screen.recentTexts().contains("N/A \u00b7 N/A"));
         const auto recent = h.requestsTo("GET", "/trips");
         QVERIFY(std::any_of(recent.cbegin(), recent.cend(), [](const FakeService::Request& r) {
-            return Harness::queryOf(r).queryItemValue("per_page") == "8";
+            return ScreenHarness::queryOf(r).queryItemValue("per_page") == "8";
         }));
     }
 };

@@ -1,8 +1,9 @@
-#include "screens/fleet/fleet_ui.h"
+#include "frame/controls/screen_blocks.h"
 
 #include "frame/controls/busy_button.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/empty_state.h"
+#include "frame/controls/form_field.h"
 #include "frame/controls/look.h"
 #include "frame/controls/pagination_bar.h"
 #include "frame/controls/query_view.h"
@@ -20,13 +21,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace brenmoor::screens {
+namespace brenmoor::frame {
 
 QJsonValue jsonOf(const QVariant& data) {
-    return frame::answerJson(data);
+    return answerJson(data);
 }
 
-QPushButton* makeButton(const frame::Look& look, const QString& text, const QString& iconName,
+QPushButton* makeButton(const Look& look, const QString& text, const QString& iconName,
                         const QString& variant, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setProperty("variant", variant);
@@ -69,8 +70,8 @@ QFrame* makeCard(const QString& title, QVBoxLayout** body, QWidget* parent) {
     return card;
 }
 
-PagedTable makePagedTable(const frame::Look& look, frame::Query* query, QAbstractItemModel* model,
-                          int stretch, const FixedColumns& fixed, const QString& emptyTitle,
+PagedTable makePagedTable(const Look& look, Query* query, QAbstractItemModel* model, int stretch,
+                          const FixedColumns& fixed, const QString& emptyTitle,
                           const QString& emptyHint, const QString& emptyIcon, QVBoxLayout* body,
                           QWidget* card) {
     PagedTable list;
@@ -78,7 +79,7 @@ PagedTable makePagedTable(const frame::Look& look, frame::Query* query, QAbstrac
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(metrics::kSpaceMd);
-    list.table = new frame::DataTable(content);
+    list.table = new DataTable(content);
     list.table->setModel(model);
     QHeaderView* head = list.table->horizontalHeader();
     head->setStretchLastSection(false);
@@ -88,25 +89,25 @@ PagedTable makePagedTable(const frame::Look& look, frame::Query* query, QAbstrac
         head->setSectionResizeMode(column, QHeaderView::Fixed);
     keepColumnWidths(list.table, fixed);
     contentLayout->addWidget(list.table);
-    list.pages = new frame::PaginationBar(look, content);
+    list.pages = new PaginationBar(look, content);
     auto* foot = new QHBoxLayout;
     foot->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
     foot->addStretch(1);
     foot->addWidget(list.pages);
     contentLayout->addLayout(foot);
-    auto* empty = new frame::EmptyState(look, emptyTitle, emptyHint, emptyIcon, card);
-    body->addWidget(new frame::QueryView(look, query, content, empty, card));
+    auto* empty = new EmptyState(look, emptyTitle, emptyHint, emptyIcon, card);
+    body->addWidget(new QueryView(look, query, content, empty, card));
     return list;
 }
 
-void keepColumnWidths(frame::DataTable* table, const FixedColumns& fixed) {
+void keepColumnWidths(DataTable* table, const FixedColumns& fixed) {
     for (const auto& [column, width] : fixed)
         table->setColumnWidth(column, width);
 }
 
 QWidget* cellRow(const QList<QWidget*>& widgets, QWidget* parent) {
-    return frame::tableCell(widgets, QMargins(metrics::kSpaceMd, 0, metrics::kSpaceSm, 0),
-                            metrics::kSpaceXs, parent);
+    return tableCell(widgets, QMargins(metrics::kSpaceMd, 0, metrics::kSpaceSm, 0),
+                     metrics::kSpaceXs, parent);
 }
 
 QLabel* mutedCell(const QString& text) {
@@ -115,7 +116,7 @@ QLabel* mutedCell(const QString& text) {
     return label;
 }
 
-PanelForm makePanelForm(const frame::Look& look, const QString& submitText) {
+PanelForm makePanelForm(const Look& look, const QString& submitText) {
     PanelForm form;
     form.widget = new QWidget;
     auto* outer = new QVBoxLayout(form.widget);
@@ -136,8 +137,8 @@ PanelForm makePanelForm(const frame::Look& look, const QString& submitText) {
     form.cancel = new QPushButton(QStringLiteral("Cancel"), footer);
     form.cancel->setProperty("variant", QStringLiteral("secondary"));
     form.cancel->setCursor(Qt::PointingHandCursor);
-    form.submit = new frame::BusyButton(look, submitText, QString(), QStringLiteral("text-inverse"),
-                                        false, footer);
+    form.submit =
+        new BusyButton(look, submitText, QString(), QStringLiteral("text-inverse"), false, footer);
     form.submit->setProperty("variant", QStringLiteral("primary"));
     form.submit->setCursor(Qt::PointingHandCursor);
     buttons->addWidget(form.cancel);
@@ -147,7 +148,7 @@ PanelForm makePanelForm(const frame::Look& look, const QString& submitText) {
 }
 
 void showSaving(const PanelForm& form, ServiceReply* reply) {
-    frame::BusyButton* button = form.submit;
+    BusyButton* button = form.submit;
     const QString label = button->text();
     button->setBusy(true);
     button->setText(QStringLiteral("Saving..."));
@@ -170,4 +171,9 @@ QLabel* formSection(const QString& text) {
     return label;
 }
 
-}  // namespace brenmoor::screens
+void showFieldErrors(const QMap<QString, FormField*>& fields, const FieldErrors& errors) {
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        it.value()->setError(messageFor(errors, it.key()));
+}
+
+}  // namespace brenmoor::frame

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace brenmoor::screens {
+namespace brenmoor::frame {
 
 // One refused field of a form: the field's name as the service knows it and the message shown
 // under it. Lists of them keep the form's field order, so the first is the first failing field.
@@ -25,4 +25,4 @@ inline QString messageFor(const FieldErrors& errors, const QString& field) {
     return {};
 }
 
-}  // namespace brenmoor::screens
+}  // namespace brenmoor::frame

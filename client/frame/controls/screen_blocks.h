@@ -1,9 +1,11 @@
 #pragma once
 
 #include "frame/cache/query_cache.h"
+#include "frame/controls/field_error.h"
 
 #include <QJsonValue>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QVariant>
@@ -25,21 +27,20 @@ class ServiceReply;
 }
 
 namespace brenmoor::frame {
+
 class BusyButton;
 class DataTable;
+class FormField;
 class Look;
 class PaginationBar;
 class Query;
-}  // namespace brenmoor::frame
 
-namespace brenmoor::screens {
-
-// Building blocks the fleet screens share, so each screen's file holds only its own layout.
+// Building blocks every area's screens share, so each screen's file holds only its own layout.
 
 // The JSON form of a cached result.
 QJsonValue jsonOf(const QVariant& data);
 
-QPushButton* makeButton(const frame::Look& look, const QString& text, const QString& iconName,
+QPushButton* makeButton(const Look& look, const QString& text, const QString& iconName,
                         const QString& variant, QWidget* parent = nullptr);
 // A select of labelled values.
 QComboBox* makeSelect(const QList<QPair<QString, QVariant>>& items, QWidget* parent = nullptr);
@@ -56,15 +57,15 @@ using FixedColumns = QList<QPair<int, int>>;
 // under it; and, while `query` has no rows, the empty state of `emptyTitle`, `emptyHint` and
 // `emptyIcon` in their place.
 struct PagedTable {
-    frame::DataTable* table = nullptr;
-    frame::PaginationBar* pages = nullptr;
+    DataTable* table = nullptr;
+    PaginationBar* pages = nullptr;
 };
-PagedTable makePagedTable(const frame::Look& look, frame::Query* query, QAbstractItemModel* model,
-                          int stretch, const FixedColumns& fixed, const QString& emptyTitle,
+PagedTable makePagedTable(const Look& look, Query* query, QAbstractItemModel* model, int stretch,
+                          const FixedColumns& fixed, const QString& emptyTitle,
                           const QString& emptyHint, const QString& emptyIcon, QVBoxLayout* body,
                           QWidget* card);
 // Gives the fixed columns their widths again: a model reset sets them back to the default.
-void keepColumnWidths(frame::DataTable* table, const FixedColumns& fixed);
+void keepColumnWidths(DataTable* table, const FixedColumns& fixed);
 
 // The row of a table cell holding small widgets (badges, icon buttons), left-aligned; null
 // entries are left out.
@@ -78,12 +79,15 @@ struct PanelForm {
     QWidget* widget = nullptr;
     QVBoxLayout* fields = nullptr;
     QPushButton* cancel = nullptr;
-    frame::BusyButton* submit = nullptr;
+    BusyButton* submit = nullptr;
 };
-PanelForm makePanelForm(const frame::Look& look, const QString& submitText);
+PanelForm makePanelForm(const Look& look, const QString& submitText);
 // Shows "Saving..." on the form's submit button until `reply` ends, then its label again. Attach
 // it after the reply's other handlers: the button comes back once they have run.
 void showSaving(const PanelForm& form, ServiceReply* reply);
+
+// Each field's message from `errors` under it, by the body member it edits; none clears it.
+void showFieldErrors(const QMap<QString, FormField*>& fields, const FieldErrors& errors);
 
 // Holds every field of a side-by-side row at the top, so an error under one leaves its
 // partner in line.
@@ -92,4 +96,4 @@ void alignTop(QBoxLayout* row);
 // A heading inside a form ("Vehicle Details").
 QLabel* formSection(const QString& text);
 
-}  // namespace brenmoor::screens
+}  // namespace brenmoor::frame

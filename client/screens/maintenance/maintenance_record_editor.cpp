@@ -1,0 +1,191 @@
+#include "screens/maintenance/maintenance_record_editor.h"
+
+#include "frame/cache/query_cache.h"
+#include "frame/controls/busy_button.h"
+#include "frame/controls/form_field.h"
+#include "frame/controls/number_field.h"
+#include "frame/controls/record_actions.h"
+#include "frame/controls/side_panel.h"
+#include "frame/format/json_fields.h"
+#include "screens/maintenance/maintenance_labels.h"
+#include "service/service_reply.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brenmoor::screens {
+
+namespace {
+
+constexpr int kRecordNotesHeight = 72;
+
+}  // namespace
+
+QStringList MaintenanceRecordEditor::staleLists() {
+    return {QStringLiteral("truck-maintenance"), QStringLiteral("trucks")};
+}
+
+MaintenanceRecordEditor::MaintenanceRecordEditor(const frame::ScreenContext& context,
+                                                 MaintenanceService service,
+                                                 frame::RecordActions* actions,
+                                                 frame::Query* trucks, frame::Query* reasons,
+                                                 QObject* parent)
+    : QObject(parent), service_(service), actions_(actions), trucks_(trucks), reasons_(reasons) {
+    const frame::Look& look = context.look;
+    panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
+    panel_->setObjectName(QStringLiteral("recordPanel"));
+    form_ = frame::makePanelForm(look, QStringLiteral("Create Record"));
+    form_.submit->setObjectName(QStringLiteral("submitRecord"));
+    truck_ = frame::makeSelect({{QStringLiteral("Select truck"), qint64(0)}});
+    truck_->setObjectName(QStringLiteral("recordTruck"));
+    reason_ = frame::makeSelect({{QStringLiteral("Select reason (optional)"), qint64(0)}});
+    reason_->setObjectName(QStringLiteral("recordReason"));
+    logDate_ = new QLineEdit;
+    logDate_->setObjectName(QStringLiteral("recordLogDate"));
+    logDate_->setPlaceholderText(QStringLiteral("YYYY-MM-DD HH:MM"));
+    backDate_ = new QLineEdit;
+    backDate_->setObjectName(QStringLiteral("recordBackDate"));
+    backDate_->setPlaceholderText(QStringLiteral("YYYY-MM-DD HH:MM"));
+    cost_ = new frame::NumberField(2);
+    cost_->setObjectName(QStringLiteral("recordCost"));
+    cost_->setPlaceholderText(QStringLiteral("e.g. 25000"));
+    QList<QPair<QString, QVariant>> statuses;
+    for (const auto& [value, label] : MaintenanceLabels::repairStatuses())
+        statuses.append({label, value});
+    status_ = frame::makeSelect(statuses);
+    status_->setObjectName(QStringLiteral("recordStatus"));
+    location_ = new QLineEdit;
+    location_->setPlaceholderText(QStringLiteral("e.g., Lagos Workshop"));
+    complaint_ = new QPlainTextEdit;
+    complaint_->setPlaceholderText(QStringLiteral("Describe the issue..."));
+    complaint_->setFixedHeight(kRecordNotesHeight);
+    artisan_ = new QLineEdit;
+    artisan_->setPlaceholderText(QStringLiteral("e.g., Godwin Akpan"));
+    remark_ = new QPlainTextEdit;
+    remark_->setPlaceholderText(QStringLiteral("Additional notes..."));
+    remark_->setFixedHeight(kRecordNotesHeight);
+
+    const auto field = [this](const char* key, const QString& label, bool required,
+                              QWidget* input) {
+        auto* f = new frame::FormField(label, required, input);
+        fields_.insert(QLatin1String(key), f);
+        return f;
+    };
+    form_.fields->addWidget(field("truck_id", QStringLiteral("Truck"), true, truck_));
+    form_.fields->addWidget(
+        field("off_road_reason_id", QStringLiteral("Off-Road Reason"), false, reason_));
+    form_.fields->addLayout(frame::FormField::pair(
+        field("log_date", QStringLiteral("Log Date"), true, logDate_),
+        field("back_to_service_date", QStringLiteral("Back to Service Date"), false, backDate_)));
+    form_.fields->addLayout(frame::FormField::pair(
+        field("cost", QStringLiteral("Maintenance Cost (\u20a6)"), false, cost_),
+        field("repair_status", QStringLiteral("Repair Status"), true, status_)));
+    form_.fields->addWidget(field("incident_repair_location",
+                                  QStringLiteral("Incident/Repair Location"), false, location_));
+    form_.fields->addWidget(field("complaint", QStringLiteral("Complaint"), false, complaint_));
+    form_.fields->addWidget(field("artisan_name", QStringLiteral("Artisan Name"), false, artisan_));
+    form_.fields->addWidget(field("remark", QStringLiteral("Remark"), false, remark_));
+    panel_->setContent(form_.widget);
+    // Picking any reason (the empty one included) replaces a switched-off one the record had.
+    connect(reason_, &QComboBox::activated, this, [this]() { keptReason_ = 0; });
+    connect(form_.cancel, &QPushButton::clicked, panel_, &frame::SidePanel::close);
+    connect(panel_, &frame::SidePanel::closed, this, [this]() {
+        editing_ = 0;
+        keptReason_ = 0;
+    });
+    connect(form_.submit, &QPushButton::clicked, this, &MaintenanceRecordEditor::submit);
+    connect(trucks_, &frame::Query::changed, this, &MaintenanceRecordEditor::fillTruckChoices);
+    connect(reasons_, &frame::Query::changed, this, &MaintenanceRecordEditor::fillReasonChoices);
+    fillTruckChoices();
+    fillReasonChoices();
+}
+
+void MaintenanceRecordEditor::fillTruckChoices() {
+    const qint64 chosen = truck_->currentData().toLongLong();
+    truck_->clear();
+    truck_->addItem(QStringLiteral("Select truck"), qint64(0));
+    for (const QJsonValue t : frame::answerRows(trucks_->data())) {
+        const QJsonObject truck = t.toObject();
+        truck_->addItem(MaintenanceLabels::truckLine(truck), frame::recordId(truck));
+    }
+    frame::selectValue(truck_, chosen);
+}
+
+void MaintenanceRecordEditor::fillReasonChoices() {
+    const qint64 chosen = reason_->currentData().toLongLong();
+    reason_->clear();
+    reason_->addItem(QStringLiteral("Select reason (optional)"), qint64(0));
+    for (const QJsonValue r : frame::answerRows(reasons_->data())) {
+        const QJsonObject reason = r.toObject();
+        if (reason.value(QLatin1String("is_active")).toBool())
+            reason_->addItem(reason.value(QLatin1String("reason")).toString(),
+                             frame::recordId(reason));
+    }
+    frame::selectValue(reason_, chosen);
+}
+
+void MaintenanceRecordEditor::open(const QJsonObject& record) {
+    editing_ = frame::recordId(record);
+    const MaintenanceRecordValues v =
+        record.isEmpty() ? MaintenanceRecordValues{} : MaintenanceRecordForm::fromRecord(record);
+    fillTruckChoices();
+    fillReasonChoices();
+    frame::selectValue(truck_, v.truckId);
+    frame::selectValue(reason_, v.reasonId);
+    // A reason switched off since is not offered, but the record keeps it unless changed.
+    keptReason_ = (v.reasonId != 0 && reason_->findData(v.reasonId) < 0) ? v.reasonId : 0;
+    logDate_->setText(v.logDate);
+    backDate_->setText(v.backToServiceDate);
+    cost_->setText(v.cost);
+    frame::selectValue(status_, v.repairStatus);
+    location_->setText(v.location);
+    complaint_->setPlainText(v.complaint);
+    artisan_->setText(v.artisanName);
+    remark_->setPlainText(v.remark);
+    frame::showFieldErrors(fields_, {});
+    const bool adding = editing_ == 0;
+    panel_->setTitle(adding ? QStringLiteral("Add Maintenance Record")
+                            : QStringLiteral("Edit Maintenance Record"));
+    panel_->setDescription(adding ? QStringLiteral("Create a new maintenance record")
+                                  : QStringLiteral("Update maintenance record details"));
+    form_.submit->setText(adding ? QStringLiteral("Create Record")
+                                 : QStringLiteral("Update Record"));
+    panel_->open();
+}
+
+MaintenanceRecordValues MaintenanceRecordEditor::typed() const {
+    MaintenanceRecordValues v;
+    v.truckId = truck_->currentData().toLongLong();
+    v.reasonId = keptReason_ != 0 ? keptReason_ : reason_->currentData().toLongLong();
+    v.logDate = logDate_->text();
+    v.backToServiceDate = backDate_->text();
+    v.cost = cost_->text();
+    v.repairStatus = status_->currentData().toString();
+    v.location = location_->text();
+    v.complaint = complaint_->toPlainText();
+    v.artisanName = artisan_->text();
+    v.remark = remark_->toPlainText();
+    return v;
+}
+
+void MaintenanceRecordEditor::submit() {
+    const MaintenanceRecordValues v = typed();
+    const frame::FieldErrors errors = MaintenanceRecordForm::validate(v);
+    frame::showFieldErrors(fields_, errors);
+    if (!errors.isEmpty())
+        return;
+    const bool adding = editing_ == 0;
+    ServiceReply* reply = service_.saveRecord(editing_, MaintenanceRecordForm::body(v));
+    actions_->save(reply,
+                   {adding ? QStringLiteral("Maintenance record created successfully!")
+                           : QStringLiteral("Maintenance record updated successfully!"),
+                    adding ? QStringLiteral("Failed to create maintenance record")
+                           : QStringLiteral("Failed to update maintenance record")},
+                   staleLists(), [this]() { panel_->close(); });
+    frame::showSaving(form_, reply);
+}
+
+}  // namespace brenmoor::screens
