@@ -20,6 +20,7 @@
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/weekly_screen.h"
 #include "frame_fixture.h"
+#include "screen_harness.h"
 #include "screens/reports/pnl_monthly_view.h"
 #include "screens/reports/pnl_screen.h"
 #include "service/app_context.h"
@@ -61,20 +62,11 @@ const QByteArray kSaved = R"({"id":3,"week":12,"year":2026,"section":"fnv","stat
   "repair_lines":[{"id":1,"repair_category_name_id":4,"label":"Engine","amount":30000,"sort_order":1}],
   "finalizer":null,"finalized_at":null})";
 
-struct Harness {
-    explicit Harness(const QString& role) {
-        fake.setHandler([this](const FakeService::Request& r) { return answer(r); });
-        f.signIn(role);
+// The shared screen harness, answering as the fixture's week.
+struct Harness : test::ScreenHarness {
+    explicit Harness(const QString& role)
+        : ScreenHarness([this](const FakeService::Request& r) { return answer(r); }, role) {
         f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
-        const AppContext& a = f.app();
-        app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
-                                                      *client, a.auth, a.notifier, a.resources,
-                                                      a.theme, a.icons});
-        context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
-            *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), f.services().officeClock(), frame::Access(role, {}), Route{},
-            &f.window()});
     }
     FakeService::Reply answer(const FakeService::Request& r) {
         const QList<QByteArray> parts = r.target.split('?');
@@ -119,7 +111,7 @@ struct Harness {
         return found;
     }
     std::unique_ptr<PnlScreen> screen() {
-        auto s = std::make_unique<PnlScreen>(*context, ReportsService(*client));
+        auto s = std::make_unique<PnlScreen>(context(), ReportsService(client()));
         s->resize(1400, 900);
         s->show();
         [&]() {
@@ -129,13 +121,8 @@ struct Harness {
         return s;
     }
 
-    FakeService fake;
-    FrameFixture f;
     bool saved = false;
     bool failWrites = false;
-    std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<frame::ScreenContext> context;
 };
 
 void typeInto(QLineEdit* field, const QString& text) {

@@ -16,6 +16,7 @@
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/weekly_screen.h"
 #include "frame_fixture.h"
+#include "screen_harness.h"
 #include "screens/reports/retirement_cost_card.h"
 #include "screens/reports/retirement_screen.h"
 #include "service/app_context.h"
@@ -35,20 +36,11 @@ QByteArray envelope(const QByteArray& data) {
     return "{\"success\":true,\"data\":" + data + "}";
 }
 
-struct Harness {
-    explicit Harness(const QString& role) {
-        fake.setHandler([this](const FakeService::Request& r) { return answer(r); });
-        f.signIn(role);
+// The shared screen harness, answering as the fixture's week.
+struct Harness : test::ScreenHarness {
+    explicit Harness(const QString& role)
+        : ScreenHarness([this](const FakeService::Request& r) { return answer(r); }, role) {
         f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
-        client = std::make_unique<ServiceClient>(fake.baseUrl(), f.session());
-        const AppContext& a = f.app();
-        app = std::make_unique<AppContext>(AppContext{a.window, a.router, a.storage, a.session,
-                                                      *client, a.auth, a.notifier, a.resources,
-                                                      a.theme, a.icons});
-        context = std::make_unique<frame::ScreenContext>(frame::ScreenContext{
-            *app, f.services().cache(), f.services().look(), f.services().downloads(),
-            f.services().drafts(), f.services().officeClock(), frame::Access(role, {}), Route{},
-            &f.window()});
     }
     FakeService::Reply answer(const FakeService::Request& r) {
         const QByteArray path = r.target.split('?').first();
@@ -84,19 +76,14 @@ struct Harness {
         return found;
     }
     std::unique_ptr<RetirementScreen> screen() {
-        auto s = std::make_unique<RetirementScreen>(*context, ReportsService(*client));
+        auto s = std::make_unique<RetirementScreen>(context(), ReportsService(client()));
         s->resize(1400, 900);
         s->show();
         [&]() { QTRY_VERIFY_WITH_TIMEOUT(s->weekly()->hasDocument(), 10000); }();
         return s;
     }
 
-    FakeService fake;
-    FrameFixture f;
     bool saved = false;
-    std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<frame::ScreenContext> context;
 };
 
 void typeInto(QLineEdit* field, const QString& text) {
