@@ -110,6 +110,13 @@ QWidget* cellRow(const QList<QWidget*>& widgets, QWidget* parent) {
                      metrics::kSpaceXs, parent);
 }
 
+QLabel* roleLabel(const QString& text, const QString& role, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    if (!role.isEmpty())
+        label->setProperty("role", role);
+    return label;
+}
+
 QLabel* mutedCell(const QString& text) {
     auto* label = new QLabel(text);
     label->setProperty("role", QStringLiteral("muted"));

@@ -72,6 +72,9 @@ void keepColumnWidths(DataTable* table, const FixedColumns& fixed);
 QWidget* cellRow(const QList<QWidget*>& widgets, QWidget* parent = nullptr);
 // A table cell text in the muted colour.
 QLabel* mutedCell(const QString& text);
+// A label drawn by the style sheet's role ("muted", "badge", "subheading"...), or plain without
+// one.
+QLabel* roleLabel(const QString& text, const QString& role = {}, QWidget* parent = nullptr);
 
 // The content of a side panel: a column for the fields and, pinned under it, the buttons
 // "Cancel" and the submit button.

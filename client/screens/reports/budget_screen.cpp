@@ -14,6 +14,7 @@
 #include "frame/output/report_html.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/keyed_debounce.h"
+#include "frame/weekly/week_entries.h"
 #include "frame/weekly/weekly_screen.h"
 #include "screens/reports/pnl_statement.h"
 #include "service/app_context.h"
@@ -42,47 +43,6 @@ using B = BudgetSheet;
 
 const QString kBudgetWeeks = QStringLiteral("budget-weeks");
 const QString kBudgetPreview = QStringLiteral("budget-preview");
-
-QList<frame::WeekEntry> budgetWeeksSoFar(const QDate& today) {
-    QList<frame::WeekEntry> entries;
-    for (const common::IsoWeek& iso :
-         common::weeks_to_date(frame::commonDate(today).value_or(common::Date()))) {
-        frame::WeekEntry e;
-        e.weekNumber = iso.week;
-        e.year = iso.year;
-        e.label = QStringLiteral("Week %1, %2").arg(iso.week).arg(iso.year);
-        e.startDate = frame::qtDate(common::iso_week_monday(iso));
-        e.endDate = frame::qtDate(common::iso_week_sunday(iso));
-        entries.append(e);
-    }
-    return entries;
-}
-
-// This list names the week `week`, unlike the other reports' `week_number`.
-QList<frame::WeekTag> budgetTags(const frame::WeekEntry& week, const QJsonValue& weeks) {
-    for (const auto& v : weeks.toArray()) {
-        const QJsonObject o = v.toObject();
-        if (!week.is(o.value(QLatin1String("week")).toInt(),
-                     o.value(QLatin1String("year")).toInt()))
-            continue;
-        const QJsonValue status = o.value(QLatin1String("status"));
-        if (status.isNull() || status.isUndefined())
-            return {};
-        frame::WeekTag tag;
-        const bool done = status.toString() == QLatin1String("finalized");
-        tag.text = done ? QStringLiteral("Final") : QStringLiteral("Draft");
-        tag.tone = done ? QStringLiteral("green") : QStringLiteral("yellow");
-        return {tag};
-    }
-    return {};
-}
-
-QLabel* budgetLabel(const QString& text, const QString& role = {}) {
-    auto* l = new QLabel(text);
-    if (!role.isEmpty())
-        l->setProperty("role", role);
-    return l;
-}
 
 QLineEdit* budgetField(const QString& placeholder = QStringLiteral("0.00"), int width = 170) {
     auto* field = new QLineEdit;
@@ -125,10 +85,13 @@ BudgetScreen::BudgetScreen(const frame::ScreenContext& context, ReportsService r
     declaration.fetchWeeks =
         frame::serviceFetch([reports]() mutable { return reports.budgetWeeks(); });
     declaration.weekEntries = [](const QJsonValue&, const QDate& day) {
-        return budgetWeeksSoFar(day);
+        return frame::weeksToDate(day);
     };
     declaration.weekTags = [](const frame::WeekEntry& week, const QJsonValue& weeks,
-                              const QVariant&) { return budgetTags(week, weeks); };
+                              const QVariant&) {
+        return frame::documentStatusTags(week, weeks, QStringLiteral("week"),
+                                         QStringLiteral("Final"));
+    };
     declaration.documentResource = kBudgetPreview;
     declaration.fetchDocument = [reports](int week, int year) {
         return frame::serviceFetch(
@@ -177,8 +140,9 @@ QWidget* BudgetScreen::buildSummary() {
     const QStringList names{QStringLiteral("Expected Total"), QStringLiteral("Actual Total"),
                             QStringLiteral("Variance")};
     for (int i = 0; i < names.size(); ++i) {
-        grid->addWidget(budgetLabel(names.at(i), QStringLiteral("muted")), i, 0);
-        summaryValues_.append(budgetLabel(QString(), i == 2 ? QStringLiteral("badge") : QString()));
+        grid->addWidget(frame::roleLabel(names.at(i), QStringLiteral("muted")), i, 0);
+        summaryValues_.append(
+            frame::roleLabel(QString(), i == 2 ? QStringLiteral("badge") : QString()));
         grid->addWidget(summaryValues_.last(), i, 1, Qt::AlignRight);
     }
     body->addLayout(grid);
@@ -193,7 +157,7 @@ QWidget* BudgetScreen::buildContent() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(metrics::kSpaceLg);
 
-    finalizedBadge_ = budgetLabel(QStringLiteral("Finalized"), QStringLiteral("badge"));
+    finalizedBadge_ = frame::roleLabel(QStringLiteral("Finalized"), QStringLiteral("badge"));
     finalizedBadge_->setProperty("tone", QStringLiteral("green"));
     save_ = new QPushButton(QStringLiteral("Save Draft"));
     save_->setObjectName(QStringLiteral("budgetSave"));
@@ -223,18 +187,18 @@ QWidget* BudgetScreen::buildContent() {
     grid->setColumnStretch(0, 1);
     grid->setVerticalSpacing(metrics::kSpaceSm);
     int row = 0;
-    grid->addWidget(budgetLabel(QStringLiteral("Category"), QStringLiteral("muted")), row, 0);
-    grid->addWidget(budgetLabel(QStringLiteral("Expected Budget"), QStringLiteral("muted")), row, 1,
-                    Qt::AlignRight);
-    grid->addWidget(budgetLabel(QStringLiteral("Actual Budget"), QStringLiteral("muted")), row++, 2,
-                    Qt::AlignRight);
+    grid->addWidget(frame::roleLabel(QStringLiteral("Category"), QStringLiteral("muted")), row, 0);
+    grid->addWidget(frame::roleLabel(QStringLiteral("Expected Budget"), QStringLiteral("muted")),
+                    row, 1, Qt::AlignRight);
+    grid->addWidget(frame::roleLabel(QStringLiteral("Actual Budget"), QStringLiteral("muted")),
+                    row++, 2, Qt::AlignRight);
     const auto heading = [&](const QString& text, const QString& role) {
-        grid->addWidget(budgetLabel(text, role), row++, 0, 1, 3);
+        grid->addWidget(frame::roleLabel(text, role), row++, 0, 1, 3);
     };
     const auto computedRow = [&](const QString& text) {
-        grid->addWidget(budgetLabel(text, QStringLiteral("subheading")), row, 0);
+        grid->addWidget(frame::roleLabel(text, QStringLiteral("subheading")), row, 0);
         for (int side = 0; side < 2; ++side) {
-            computed_.append(budgetLabel(QString(), QStringLiteral("subheading")));
+            computed_.append(frame::roleLabel(QString(), QStringLiteral("subheading")));
             grid->addWidget(computed_.last(), row, 1 + side, Qt::AlignRight);
         }
         ++row;
@@ -261,10 +225,11 @@ QWidget* BudgetScreen::buildContent() {
         auto* w = new QWidget;
         auto* h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(budgetLabel(text + QStringLiteral(" (")));
+        h->addWidget(frame::roleLabel(text + QStringLiteral(" (")));
         *trucks = budgetField(QStringLiteral("0"), 60);
         h->addWidget(*trucks);
-        h->addWidget(budgetLabel(QStringLiteral("trucks in a week)"), QStringLiteral("muted")));
+        h->addWidget(
+            frame::roleLabel(QStringLiteral("trucks in a week)"), QStringLiteral("muted")));
         h->addStretch(1);
         connect(*trucks, &QLineEdit::textEdited, this, [this](const QString&) {
             sheet_.repairFnvTrucks = fnvTrucks_->text().trimmed().toInt();
@@ -277,16 +242,16 @@ QWidget* BudgetScreen::buildContent() {
     heading(QStringLiteral("Fund for Operation"), QStringLiteral("subheading"));
     figureRow(B::RepairFnv, truckRow(QStringLiteral("Repair: F&V"), &fnvTrucks_));
     figureRow(B::RepairKt, truckRow(QStringLiteral("KT"), &ktTrucks_));
-    figureRow(B::Tyres, budgetLabel(QStringLiteral("Provisions for Tyres")));
-    figureRow(B::ServicingOil, budgetLabel(QStringLiteral("Servicing [Oil]")));
-    figureRow(B::ServicingParts, budgetLabel(QStringLiteral("Servicing Parts")));
+    figureRow(B::Tyres, frame::roleLabel(QStringLiteral("Provisions for Tyres")));
+    figureRow(B::ServicingOil, frame::roleLabel(QStringLiteral("Servicing [Oil]")));
+    figureRow(B::ServicingParts, frame::roleLabel(QStringLiteral("Servicing Parts")));
     computedRow(QStringLiteral("Operations Subtotal"));
-    figureRow(B::Miscellaneous, budgetLabel(QStringLiteral("Miscellaneous")));
-    tripageFnv_ = budgetLabel(QString());
+    figureRow(B::Miscellaneous, frame::roleLabel(QStringLiteral("Miscellaneous")));
+    tripageFnv_ = frame::roleLabel(QString());
     figureRow(B::TripageFnv, tripageFnv_);
-    tripageKt_ = budgetLabel(QString());
+    tripageKt_ = frame::roleLabel(QString());
     figureRow(B::TripageKt, tripageKt_);
-    figureRow(B::Ticket, budgetLabel(QStringLiteral("Ticket")));
+    figureRow(B::Ticket, frame::roleLabel(QStringLiteral("Ticket")));
     computedRow(QStringLiteral("Total Budget Amount"));
     heading(QStringLiteral("Extra Budget"), QStringLiteral("card-title"));
     extrasGrid_ = new QGridLayout;
@@ -320,10 +285,10 @@ QWidget* BudgetScreen::buildContent() {
     grid->addWidget(newRow_, row++, 0, 1, 4);
     computedRow(QStringLiteral("Extra Budget Total"));
     computedRow(QStringLiteral("Grand Total"));
-    grid->addWidget(
-        budgetLabel(QStringLiteral("Variance (Actual - Expected)"), QStringLiteral("card-title")),
-        row, 0);
-    variance_ = budgetLabel(QString(), QStringLiteral("badge"));
+    grid->addWidget(frame::roleLabel(QStringLiteral("Variance (Actual - Expected)"),
+                                     QStringLiteral("card-title")),
+                    row, 0);
+    variance_ = frame::roleLabel(QString(), QStringLiteral("badge"));
     variance_->setObjectName(QStringLiteral("budgetVariance"));
     grid->addWidget(variance_, row++, 2, Qt::AlignRight);
     body->addLayout(grid);

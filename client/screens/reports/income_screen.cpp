@@ -16,6 +16,7 @@
 #include "frame/output/print_window.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/keyed_debounce.h"
+#include "frame/weekly/week_entries.h"
 #include "frame/weekly/weekly_screen.h"
 #include "screens/reports/income_cards.h"
 #include "screens/reports/income_line_delegate.h"
@@ -86,21 +87,6 @@ frame::FetchFn previewFetch(ReportsService reports, int week, int year) {
     };
 }
 
-QList<frame::WeekEntry> weeksToDate(const QDate& today) {
-    QList<frame::WeekEntry> entries;
-    for (const common::IsoWeek& iso :
-         common::weeks_to_date(frame::commonDate(today).value_or(common::Date()))) {
-        frame::WeekEntry e;
-        e.weekNumber = iso.week;
-        e.year = iso.year;
-        e.label = QStringLiteral("Week %1, %2").arg(iso.week).arg(iso.year);
-        e.startDate = frame::qtDate(common::iso_week_monday(iso));
-        e.endDate = frame::qtDate(common::iso_week_sunday(iso));
-        entries.append(e);
-    }
-    return entries;
-}
-
 }  // namespace
 
 IncomeScreen::IncomeScreen(const frame::ScreenContext& context, ReportsService reports,
@@ -118,7 +104,9 @@ IncomeScreen::IncomeScreen(const frame::ScreenContext& context, ReportsService r
     declaration.weeksResource = QStringLiteral("income-weeks");
     declaration.fetchWeeks =
         frame::serviceFetch([reports]() mutable { return reports.incomeWeeks(); });
-    declaration.weekEntries = [](const QJsonValue&, const QDate& day) { return weeksToDate(day); };
+    declaration.weekEntries = [](const QJsonValue&, const QDate& day) {
+        return frame::weeksToDate(day);
+    };
     declaration.weekTags = [this](const frame::WeekEntry& week, const QJsonValue& weeks,
                                   const QVariant&) { return weekTags(week, weeks); };
     declaration.documentResource = kPreview;

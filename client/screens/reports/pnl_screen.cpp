@@ -14,6 +14,7 @@
 #include "frame/output/export_button.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/keyed_debounce.h"
+#include "frame/weekly/week_entries.h"
 #include "frame/weekly/weekly_screen.h"
 #include "screens/reports/pnl_monthly_view.h"
 #include "screens/reports/pnl_print.h"
@@ -86,21 +87,6 @@ frame::FetchFn weekFetch(ReportsService reports, int week, int year, const QStri
     };
 }
 
-QList<frame::WeekEntry> pnlWeeksSoFar(const QDate& today) {
-    QList<frame::WeekEntry> entries;
-    for (const common::IsoWeek& iso :
-         common::weeks_to_date(frame::commonDate(today).value_or(common::Date()))) {
-        frame::WeekEntry e;
-        e.weekNumber = iso.week;
-        e.year = iso.year;
-        e.label = QStringLiteral("Week %1, %2").arg(iso.week).arg(iso.year);
-        e.startDate = frame::qtDate(common::iso_week_monday(iso));
-        e.endDate = frame::qtDate(common::iso_week_sunday(iso));
-        entries.append(e);
-    }
-    return entries;
-}
-
 QList<frame::WeekTag> weekTags(const frame::WeekEntry& week, const QJsonValue& weeks) {
     QList<frame::WeekTag> tags;
     for (const auto& v : weeks.toArray()) {
@@ -130,13 +116,6 @@ void markVariant(QPushButton* button, const QString& variant) {
     button->style()->polish(button);
 }
 
-QLabel* pnlLabel(const QString& text, const QString& role, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    if (!role.isEmpty())
-        l->setProperty("role", role);
-    return l;
-}
-
 // Empties the grid; the widgets in `kept` live on to be placed again.
 void clearGrid(QGridLayout* grid, const QList<QWidget*>& kept) {
     while (QLayoutItem* item = grid->takeAt(0)) {
@@ -163,7 +142,7 @@ PnlScreen::PnlScreen(const frame::ScreenContext& context, ReportsService reports
     declaration.fetchWeeks =
         frame::serviceFetch([reports]() mutable { return reports.pnlWeeks(); });
     declaration.weekEntries = [](const QJsonValue&, const QDate& day) {
-        return pnlWeeksSoFar(day);
+        return frame::weeksToDate(day);
     };
     declaration.weekTags = [](const frame::WeekEntry& week, const QJsonValue& weeks,
                               const QVariant&) { return weekTags(week, weeks); };
@@ -281,15 +260,15 @@ QWidget* PnlScreen::buildSummary() {
     auto* card = frame::makeCard(QStringLiteral("Summary"), &body);
     auto* grid = new QGridLayout;
     grid->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, metrics::kSpaceSm);
-    summaryIncome_ = pnlLabel(QString(), QString(), card);
-    summaryExpenses_ = pnlLabel(QString(), QString(), card);
-    summaryNet_ = pnlLabel(QString(), QStringLiteral("badge"), card);
+    summaryIncome_ = frame::roleLabel(QString(), QString(), card);
+    summaryExpenses_ = frame::roleLabel(QString(), QString(), card);
+    summaryNet_ = frame::roleLabel(QString(), QStringLiteral("badge"), card);
     summaryNet_->setObjectName(QStringLiteral("pnlSummaryNet"));
     const QList<std::pair<QString, QLabel*>> rows{{QStringLiteral("Income"), summaryIncome_},
                                                   {QStringLiteral("Expenses"), summaryExpenses_},
                                                   {QStringLiteral("Net P/L"), summaryNet_}};
     for (int i = 0; i < rows.size(); ++i) {
-        grid->addWidget(pnlLabel(rows.at(i).first, QStringLiteral("muted"), card), i, 0);
+        grid->addWidget(frame::roleLabel(rows.at(i).first, QStringLiteral("muted"), card), i, 0);
         grid->addWidget(rows.at(i).second, i, 1, Qt::AlignRight);
     }
     body->addLayout(grid);
@@ -345,7 +324,7 @@ QWidget* PnlScreen::buildContent() {
     layout->addWidget(card);
 
     auto* closing = new QHBoxLayout;
-    finalizedLine_ = pnlLabel(QString(), QStringLiteral("muted"), content);
+    finalizedLine_ = frame::roleLabel(QString(), QStringLiteral("muted"), content);
     finalizedLine_->setObjectName(QStringLiteral("pnlFinalizedLine"));
     closing->addWidget(finalizedLine_);
     closing->addStretch(1);
@@ -442,12 +421,12 @@ void PnlScreen::rebuildStatement() {
     const bool removable = editable && mayRemove_;
     int row = 0;
     const auto heading = [&](const QString& text, const QString& role) {
-        grid_->addWidget(pnlLabel(text, role, nullptr), row++, 0, 1, 3);
+        grid_->addWidget(frame::roleLabel(text, role, nullptr), row++, 0, 1, 3);
     };
     const auto amountCell = [&](Money amount,
                                 const std::function<void(const QString&)>& typed) -> QWidget* {
         if (!editable)
-            return pnlLabel(PnlStatement::moneyText(amount), QString(), nullptr);
+            return frame::roleLabel(PnlStatement::moneyText(amount), QString(), nullptr);
         auto* field = new QLineEdit(F::fieldText(amount));
         field->setPlaceholderText(QStringLiteral("0.00"));
         field->setMaximumWidth(180);
@@ -456,7 +435,7 @@ void PnlScreen::rebuildStatement() {
         return field;
     };
     const auto figureRow = [&](const QString& text, F::Figure figure) {
-        grid_->addWidget(pnlLabel(text, QString(), nullptr), row, 0);
+        grid_->addWidget(frame::roleLabel(text, QString(), nullptr), row, 0);
         QWidget* cell = amountCell(statement_.figure(figure),
                                    [this, figure](const QString& t) { figureTyped(figure, t); });
         if (auto* field = qobject_cast<QLineEdit*>(cell)) {
@@ -467,8 +446,8 @@ void PnlScreen::rebuildStatement() {
         grid_->addWidget(cell, row++, 1, Qt::AlignRight);
     };
     const auto computedRow = [&](const QString& text, QLabel** value) {
-        grid_->addWidget(pnlLabel(text, QStringLiteral("subheading"), nullptr), row, 0);
-        *value = pnlLabel(QString(), QStringLiteral("subheading"), nullptr);
+        grid_->addWidget(frame::roleLabel(text, QStringLiteral("subheading"), nullptr), row, 0);
+        *value = frame::roleLabel(QString(), QStringLiteral("subheading"), nullptr);
         grid_->addWidget(*value, row++, 1, Qt::AlignRight);
     };
     const auto removeButton = [&](const std::function<void()>& remove) {
@@ -492,7 +471,8 @@ void PnlScreen::rebuildStatement() {
     computedRow(QStringLiteral("Total Diesel"), &totalDiesel_);
     figureRow(QStringLiteral("Tripage"), F::Tripage);
     for (qsizetype i = 0; i < statement_.lines().size(); ++i) {
-        grid_->addWidget(pnlLabel(statement_.lines().at(i).label, QString(), nullptr), row, 0);
+        grid_->addWidget(frame::roleLabel(statement_.lines().at(i).label, QString(), nullptr), row,
+                         0);
         grid_->addWidget(amountCell(statement_.lines().at(i).amount,
                                     [this, i](const QString& t) {
                                         statement_.lines()[i].amount = F::typedAmount(t);
@@ -505,14 +485,14 @@ void PnlScreen::rebuildStatement() {
         });
         ++row;
     }
-    grid_->addWidget(pnlLabel(QStringLiteral("Repairs"), QStringLiteral("subheading"), nullptr),
-                     row, 0);
-    repairsHeadTotal_ = pnlLabel(QString(), QStringLiteral("muted"), nullptr);
+    grid_->addWidget(
+        frame::roleLabel(QStringLiteral("Repairs"), QStringLiteral("subheading"), nullptr), row, 0);
+    repairsHeadTotal_ = frame::roleLabel(QString(), QStringLiteral("muted"), nullptr);
     repairsHeadTotal_->setVisible(editable);
     grid_->addWidget(repairsHeadTotal_, row++, 1, Qt::AlignRight);
     for (qsizetype i = 0; i < statement_.repairLines().size(); ++i) {
-        grid_->addWidget(pnlLabel(statement_.repairLines().at(i).label, QString(), nullptr), row,
-                         0);
+        grid_->addWidget(frame::roleLabel(statement_.repairLines().at(i).label, QString(), nullptr),
+                         row, 0);
         grid_->addWidget(amountCell(statement_.repairLines().at(i).amount,
                                     [this, i](const QString& t) {
                                         statement_.repairLines()[i].amount = F::typedAmount(t);
@@ -538,10 +518,10 @@ void PnlScreen::rebuildStatement() {
     computedRow(QStringLiteral("Total Expenses"), &totalExpenses_);
     figureRow(QStringLiteral("MD/ED Salary"), F::MdEdSalary);
     figureRow(QStringLiteral("LEASE RENTAL"), F::LeaseRental);
-    grid_->addWidget(
-        pnlLabel(QStringLiteral("Net Profit / (Loss)"), QStringLiteral("card-title"), nullptr), row,
-        0);
-    net_ = pnlLabel(QString(), QStringLiteral("badge"), nullptr);
+    grid_->addWidget(frame::roleLabel(QStringLiteral("Net Profit / (Loss)"),
+                                      QStringLiteral("card-title"), nullptr),
+                     row, 0);
+    net_ = frame::roleLabel(QString(), QStringLiteral("badge"), nullptr);
     net_->setObjectName(QStringLiteral("pnlNet"));
     grid_->addWidget(net_, row++, 1, Qt::AlignRight);
 

@@ -14,6 +14,7 @@
 #include "frame/output/report_html.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/keyed_debounce.h"
+#include "frame/weekly/week_entries.h"
 #include "frame/weekly/weekly_screen.h"
 #include "screens/reports/pnl_statement.h"
 #include "screens/reports/retirement_cost_card.h"
@@ -43,46 +44,6 @@ using S = RetirementSheet;
 
 const QString kRetirementWeeks = QStringLiteral("retirement-weeks");
 const QString kRetirementPreview = QStringLiteral("retirement-preview");
-
-QList<frame::WeekEntry> weeksSoFar(const QDate& today) {
-    QList<frame::WeekEntry> entries;
-    for (const common::IsoWeek& iso :
-         common::weeks_to_date(frame::commonDate(today).value_or(common::Date()))) {
-        frame::WeekEntry e;
-        e.weekNumber = iso.week;
-        e.year = iso.year;
-        e.label = QStringLiteral("Week %1, %2").arg(iso.week).arg(iso.year);
-        e.startDate = frame::qtDate(common::iso_week_monday(iso));
-        e.endDate = frame::qtDate(common::iso_week_sunday(iso));
-        entries.append(e);
-    }
-    return entries;
-}
-
-QList<frame::WeekTag> statusTags(const frame::WeekEntry& week, const QJsonValue& weeks) {
-    for (const auto& v : weeks.toArray()) {
-        const QJsonObject o = v.toObject();
-        if (!week.is(o.value(QLatin1String("week_number")).toInt(),
-                     o.value(QLatin1String("year")).toInt()))
-            continue;
-        const QJsonValue status = o.value(QLatin1String("status"));
-        if (status.isNull() || status.isUndefined())
-            return {};
-        frame::WeekTag tag;
-        const bool done = status.toString() == QLatin1String("finalized");
-        tag.text = done ? QStringLiteral("Finalized") : QStringLiteral("Draft");
-        tag.tone = done ? QStringLiteral("green") : QStringLiteral("yellow");
-        return {tag};
-    }
-    return {};
-}
-
-QLabel* textLabel(const QString& text, const QString& role = {}) {
-    auto* l = new QLabel(text);
-    if (!role.isEmpty())
-        l->setProperty("role", role);
-    return l;
-}
 
 QLineEdit* amountField(const QString& placeholder) {
     auto* field = new QLineEdit;
@@ -121,9 +82,14 @@ RetirementScreen::RetirementScreen(const frame::ScreenContext& context, ReportsS
     declaration.weeksResource = kRetirementWeeks;
     declaration.fetchWeeks =
         frame::serviceFetch([reports]() mutable { return reports.retirementWeeks(); });
-    declaration.weekEntries = [](const QJsonValue&, const QDate& day) { return weeksSoFar(day); };
+    declaration.weekEntries = [](const QJsonValue&, const QDate& day) {
+        return frame::weeksToDate(day);
+    };
     declaration.weekTags = [](const frame::WeekEntry& week, const QJsonValue& weeks,
-                              const QVariant&) { return statusTags(week, weeks); };
+                              const QVariant&) {
+        return frame::documentStatusTags(week, weeks, QStringLiteral("week_number"),
+                                         QStringLiteral("Finalized"));
+    };
     declaration.documentResource = kRetirementPreview;
     declaration.fetchDocument = [reports](int week, int year) {
         return frame::serviceFetch(
@@ -170,8 +136,8 @@ QWidget* RetirementScreen::buildSummary() {
     const QStringList names{QStringLiteral("Total KT"), QStringLiteral("Total F&V"),
                             QStringLiteral("Grand Total")};
     for (int i = 0; i < names.size(); ++i) {
-        grid->addWidget(textLabel(names.at(i), QStringLiteral("muted")), i, 0);
-        summaryValues_.append(textLabel(QString()));
+        grid->addWidget(frame::roleLabel(names.at(i), QStringLiteral("muted")), i, 0);
+        summaryValues_.append(frame::roleLabel(QString()));
         grid->addWidget(summaryValues_.last(), i, 1, Qt::AlignRight);
     }
     body->addLayout(grid);
@@ -204,10 +170,11 @@ QWidget* RetirementScreen::buildContent() {
     fund_->setObjectName(QStringLiteral("retirementFund"));
     balance_ = amountField(QStringLiteral("0.00"));
     balance_->setObjectName(QStringLiteral("retirementBalance"));
-    fundRow->addWidget(textLabel(QStringLiteral("Fund Release:"), QStringLiteral("field-label")));
+    fundRow->addWidget(
+        frame::roleLabel(QStringLiteral("Fund Release:"), QStringLiteral("field-label")));
     fundRow->addWidget(fund_);
     fundRow->addSpacing(metrics::kSpaceXl);
-    fundRow->addWidget(textLabel(QStringLiteral("Bal B/F:"), QStringLiteral("field-label")));
+    fundRow->addWidget(frame::roleLabel(QStringLiteral("Bal B/F:"), QStringLiteral("field-label")));
     fundRow->addWidget(balance_);
     fundRow->addStretch(1);
     fundBody->addLayout(fundRow);
@@ -243,13 +210,13 @@ QWidget* RetirementScreen::buildContent() {
     grid->setContentsMargins(metrics::kSpaceXl, 0, metrics::kSpaceXl, 0);
     grid->setColumnStretch(0, 1);
     grid->setVerticalSpacing(metrics::kSpaceSm);
-    grid->addWidget(textLabel(QStringLiteral("Category"), QStringLiteral("muted")), 0, 0);
-    grid->addWidget(textLabel(QStringLiteral("KT Amount"), QStringLiteral("muted")), 0, 1,
+    grid->addWidget(frame::roleLabel(QStringLiteral("Category"), QStringLiteral("muted")), 0, 0);
+    grid->addWidget(frame::roleLabel(QStringLiteral("KT Amount"), QStringLiteral("muted")), 0, 1,
                     Qt::AlignRight);
-    grid->addWidget(textLabel(QStringLiteral("F&V Amount"), QStringLiteral("muted")), 0, 2,
+    grid->addWidget(frame::roleLabel(QStringLiteral("F&V Amount"), QStringLiteral("muted")), 0, 2,
                     Qt::AlignRight);
     for (int i = 0; i < S::kStandardCount; ++i) {
-        grid->addWidget(textLabel(S::categoryLabels().at(i)), i + 1, 0);
+        grid->addWidget(frame::roleLabel(S::categoryLabels().at(i)), i + 1, 0);
         for (int side = 0; side < 2; ++side) {
             QLineEdit* field = amountField(QStringLiteral("0.00"));
             field->setObjectName(QStringLiteral("retirementStandard_%1_%2")
@@ -263,9 +230,9 @@ QWidget* RetirementScreen::buildContent() {
             grid->addWidget(field, i + 1, 1 + side, Qt::AlignRight);
         }
     }
-    standardKt_ = textLabel(QString(), QStringLiteral("subheading"));
-    standardFnv_ = textLabel(QString(), QStringLiteral("subheading"));
-    grid->addWidget(textLabel(QStringLiteral("Subtotal"), QStringLiteral("subheading")),
+    standardKt_ = frame::roleLabel(QString(), QStringLiteral("subheading"));
+    standardFnv_ = frame::roleLabel(QString(), QStringLiteral("subheading"));
+    grid->addWidget(frame::roleLabel(QStringLiteral("Subtotal"), QStringLiteral("subheading")),
                     S::kStandardCount + 1, 0);
     grid->addWidget(standardKt_, S::kStandardCount + 1, 1, Qt::AlignRight);
     grid->addWidget(standardFnv_, S::kStandardCount + 1, 2, Qt::AlignRight);
@@ -285,9 +252,9 @@ QWidget* RetirementScreen::buildContent() {
                             QStringLiteral("Closing Balance")};
     for (int i = 0; i < names.size(); ++i) {
         const bool last = i == names.size() - 1;
-        totals->addWidget(textLabel(names.at(i), last ? QStringLiteral("card-title") : QString()),
-                          i, 0);
-        totals_.append(textLabel(QString(), last ? QStringLiteral("badge") : QString()));
+        totals->addWidget(
+            frame::roleLabel(names.at(i), last ? QStringLiteral("card-title") : QString()), i, 0);
+        totals_.append(frame::roleLabel(QString(), last ? QStringLiteral("badge") : QString()));
         totals->addWidget(totals_.last(), i, 1, Qt::AlignRight);
     }
     closing_ = totals_.last();
@@ -296,7 +263,7 @@ QWidget* RetirementScreen::buildContent() {
     layout->addWidget(totalsCard);
 
     auto* closing = new QHBoxLayout;
-    finalizedLine_ = textLabel(QString(), QStringLiteral("muted"));
+    finalizedLine_ = frame::roleLabel(QString(), QStringLiteral("muted"));
     closing->addWidget(finalizedLine_);
     closing->addStretch(1);
     save_ = new QPushButton(QStringLiteral("Save Draft"), content);
