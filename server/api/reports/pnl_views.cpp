@@ -8,6 +8,7 @@
 #include "server/api/reports/weekly_report.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
+#include "server/api/shared/transaction.h"
 #include "server/domain/errors.h"
 #include "server/domain/reports/pnl_rules.h"
 
