@@ -1,5 +1,7 @@
 #include "server/db/database.h"
 
+#include "server/db/change_watch.h"
+
 #include <filesystem>
 #include <map>
 #include <random>
@@ -222,6 +224,7 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     sql_ << "COMMIT";
     open_ = false;
+    noteCommit();
     if (writer_.owns_lock()) {
         writer_.unlock();
     }
