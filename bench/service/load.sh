@@ -110,7 +110,7 @@ PY
     [ -z "${BENCH_CALLGRIND_DIR:-}" ] || cp "$out" "$BENCH_CALLGRIND_DIR/"
     python3 - "$out" "$requests" <<'PY'
 import re, sys
-total = sum(int(m.group(1)) for m in re.finditer(r"^(?:summary|totals):\s+(\d+)", open(sys.argv[1]).read(), re.M))
+total = int(re.search(r"^(?:summary|totals):\s+(\d+)", open(sys.argv[1]).read(), re.M).group(1))
 print(f"{total / int(sys.argv[2]):,.0f}")
 PY
   }

@@ -5,6 +5,8 @@
 
 #include "server/db/database.h"
 
+#include <soci/sqlite3/soci-sqlite3.h>
+
 #include <libpq-fe.h>
 #include <poll.h>
 
@@ -144,20 +146,31 @@ void ChangeWatch::listen(std::string url) {
 }
 
 namespace {
+// Straight on SQLite's own handle: through the database layer this one-step pragma cost several
+// times what it does.
 struct DataVersionRead {
     explicit DataVersionRead(soci::session& sql)
-        : statement((sql.prepare << "PRAGMA data_version", soci::into(version))) {}
+        : db(static_cast<soci::sqlite3_session_backend*>(sql.get_backend())->conn_) {
+        sqlite_api::sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &statement, nullptr);
+    }
+    ~DataVersionRead() { sqlite_api::sqlite3_finalize(statement); }
+    DataVersionRead(const DataVersionRead&) = delete;
+    DataVersionRead& operator=(const DataVersionRead&) = delete;
 
+    // -1 when it cannot be read: then nothing is taken as unchanged.
     long long run() {
-        statement.execute(true);
-        while (statement.fetch()) {
+        if (statement == nullptr) {
+            return -1;
         }
+        const bool row = sqlite_api::sqlite3_step(statement) == SQLITE_ROW;
+        const long long version = row ? sqlite_api::sqlite3_column_int64(statement, 0) : -1;
+        sqlite_api::sqlite3_reset(statement);
         return version;
     }
 
-    long long version = 0;
+    sqlite_api::sqlite3* db;
+    sqlite_api::sqlite3_stmt* statement = nullptr;
     long long seen = -1;
-    soci::statement statement;  // last: it binds the members above
 };
 }  // namespace
 
@@ -169,7 +182,7 @@ void beforeRequest(soci::session& sql) {
     }
     auto& read = prepared->get<DataVersionRead>();
     const long long version = read.run();
-    if (std::exchange(read.seen, version) != version) {
+    if (std::exchange(read.seen, version) != version || version < 0) {
         watch.changed();
     }
 }
