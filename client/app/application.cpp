@@ -15,6 +15,7 @@
 
 #include <cstdio>
 
+#include "app/bench_tour.h"
 #include "service/app_context.h"
 #include "service/auth_service.h"
 #include "service/service_client.h"
@@ -114,6 +115,7 @@ Application::Application(const AppDescription& description, const Options& optio
     if (QProcessEnvironment::systemEnvironment().contains(
             QStringLiteral("BRENMOOR_BENCH_EXIT_ON_FIRST_PAINT")))
         watchFirstPaintForBench();
+    BenchTour::fromEnvironment(*m_router, this);
 }
 
 Application::~Application() {
