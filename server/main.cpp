@@ -112,9 +112,14 @@ int run(const app::Config& config) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "fleet-service " << BRENMOOR_VERSION << '\n';
+        return 0;
+    }
     app::Config config;
     try {
-        config = app::parseConfig(std::vector<std::string>(argv + 1, argv + argc));
+        config = app::parseConfig(args);
     } catch (const std::invalid_argument& e) {
         std::cerr << "fleet-service: " << e.what() << "\n" << app::usage();
         return 2;

@@ -1,7 +1,8 @@
 #include "server/app/config.h"
 
+#include "server/app/cpu_budget.h"
+
 #include <algorithm>
-#include <thread>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -60,7 +61,7 @@ std::string usage() {
 }
 
 std::size_t defaultWorkers() {
-    const std::size_t cores = std::thread::hardware_concurrency();
+    const std::size_t cores = usableCpus();
     return std::clamp<std::size_t>(2 * cores, 4, 32);
 }
 

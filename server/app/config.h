@@ -18,7 +18,8 @@ struct Config {
     bool demoData = false;
     // `--today`: the service's clock starts on this office day (for tests and demonstrations).
     std::optional<brenmoor::common::Date> today;
-    // Handler threads, each with its own database connection: twice the cores (at least 4). More
+    // Handler threads, each with its own database connection: twice the CPUs the process may use
+    // (its affinity and its control group's quota; at least 4). More
     // only queue on the same cores; runs on a 2-core machine showed 8 workers adding a fifth to the
     // p99 of 4 without serving more.
     std::size_t workers = defaultWorkers();
