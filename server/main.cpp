@@ -29,6 +29,7 @@
 #include "server/http/api_error.h"
 #include "server/http/listener.h"
 #include "server/http/log_line.h"
+#include "server/http/request_metrics.h"
 #include "server/http/worker_pool.h"
 
 using namespace fleet;
@@ -79,7 +80,13 @@ int run(const app::Config& config) {
     limits.maxBodyBytes = config.listener.maxBodyBytes;
     limits.queryBudget = config.queryTimeout;
     router.setLimits(limits);
-    api::registerSystemRoutes(router);
+    http::RequestMetrics metrics;
+    router.setMetrics(metrics);
+    const api::DownloadFolder downloads(config.downloadsDir, BRENMOOR_VERSION);
+    api::registerSystemRoutes(
+        router,
+        api::SystemRoutes{
+            downloads, metrics, {{"main", &pool}, {"public", &publicPool}}, config.metricsToken});
     api::registerAuthRoutes(router, auth);
     api::registerStaffRoutes(router);
     api::registerDepartmentRoutes(router);

@@ -51,11 +51,17 @@ std::string usage() {
            "FILE]\n"
            "                     [--demo-data] [--workers N] [--token-ttl-hours N]\n"
            "                     [--today YYYY-MM-DD] [--port-file PATH] [--query-timeout-ms N]\n"
+           "                     [--downloads DIR]\n"
+           "       fleet-service backup --database sqlite:PATH --to FILE\n"
+           "       fleet-service restore --from FILE --database sqlite:PATH\n"
+           "       fleet-service --version\n"
            "  URL is sqlite:PATH or postgresql://USER@HOST:PORT/DB\n"
            "  PORT 0 lets the system choose a free port; --port-file then tells which.\n"
            "environment: FLEET_ADMIN_EMAIL, FLEET_ADMIN_PASSWORD, FLEET_ADMIN_NAME create the "
            "first\n"
-           "  superadmin when none exists; FLEET_TOKEN_TTL_HOURS sets the sign-in lifetime.\n"
+           "  superadmin when none exists; FLEET_TOKEN_TTL_HOURS sets the sign-in lifetime;\n"
+           "  FLEET_DOWNLOADS_DIR is --downloads; FLEET_METRICS_TOKEN lets other machines read\n"
+           "  /metrics with it as a bearer token.\n"
            "--today is for tests and demonstrations: the clock starts on that office day at the\n"
            "  current time of day and runs on from there.\n";
 }
@@ -67,6 +73,8 @@ std::size_t defaultWorkers() {
 
 Config parseConfig(const std::vector<std::string>& args) {
     Config config;
+    config.downloadsDir = env("FLEET_DOWNLOADS_DIR");
+    config.metricsToken = env("FLEET_METRICS_TOKEN");
     if (auto ttl = env("FLEET_TOKEN_TTL_HOURS"); !ttl.empty()) {
         config.tokenLifetime =
             std::chrono::hours(parseNumber(ttl, "FLEET_TOKEN_TTL_HOURS", 1, 24LL * 365));
@@ -97,6 +105,8 @@ Config parseConfig(const std::vector<std::string>& args) {
             }
         } else if (arg == "--workers") {
             config.workers = static_cast<std::size_t>(parseNumber(next(), "--workers", 1, 256));
+        } else if (arg == "--downloads") {
+            config.downloadsDir = next();
         } else if (arg == "--port-file") {
             config.portFile = next();
         } else if (arg == "--query-timeout-ms") {

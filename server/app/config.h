@@ -30,6 +30,10 @@ struct Config {
     std::string portFile;
     // How long one request's database work may run before it is stopped (0: no limit).
     std::chrono::milliseconds queryTimeout{10000};
+    // The folder of published packages, served read-only under /downloads/ (empty: none).
+    std::string downloadsDir;
+    // Lets callers other than this machine read /metrics (environment only: it is a secret).
+    std::string metricsToken;
     // First superadmin (environment only, never a built-in value).
     std::string adminEmail;
     std::string adminPassword;

@@ -17,6 +17,7 @@
 namespace fleet::http {
 
 class WorkerPool;
+class RequestMetrics;
 
 // What may reach a handler at all; anything beyond is answered on the network thread.
 struct RequestLimits {
@@ -42,6 +43,8 @@ public:
     // heavy searches fill the main one.
     void setPublicPool(WorkerPool& pool) { publicPool_ = &pool; }
     void setLimits(const RequestLimits& limits) { limits_ = limits; }
+    // Every answered request is counted here.
+    void setMetrics(RequestMetrics& metrics) { metrics_ = &metrics; }
 
     void get(const std::string& path, domain::Right right, Handler handler);
     void post(const std::string& path, domain::Right right, Handler handler);
@@ -63,6 +66,7 @@ private:
         Access access;
         domain::Right right;
         Handler handler;
+        std::string pattern;
     };
 
     void add(restinio::http_method_id_t method, const std::string& path, Access access,
@@ -70,12 +74,20 @@ private:
     restinio::request_handling_status_t route(const restinio::request_handle_t& request) const;
     void dispatch(const restinio::request_handle_t& request,
                   std::map<std::string, std::string> params, const Route& route,
+                  const std::string& requestId, std::chrono::steady_clock::time_point started,
                   soci::session& db) const;
+    restinio::request_handling_status_t answerNow(
+        const restinio::request_handle_t& request, Reply reply, const std::string& requestId,
+        std::chrono::steady_clock::time_point started) const;
+    // Sends the answer with its request id, then logs and counts it.
+    void finish(const restinio::request_handle_t& request, Reply& reply, const std::string& route,
+                const std::string& requestId, std::chrono::steady_clock::time_point started) const;
 
     WorkerPool& pool_;
     WorkerPool* publicPool_ = nullptr;
     Authenticator authenticator_;
     RequestLimits limits_;
+    RequestMetrics* metrics_ = nullptr;
     RouteTable table_;
     std::vector<Route> routes_;
 };
