@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils curl openssl
   python3 python3-yaml python3-jsonschema
+  debootstrap lintian  # the Debian packages: lintian, and their install test on a fresh root
 )
 
 missing=()

@@ -124,6 +124,10 @@ int main(int argc, char** argv) {
         std::cout << "fleet-service " << BRENMOOR_VERSION << '\n';
         return 0;
     }
+    if (args.size() == 1 && args[0] == "--help") {
+        std::cout << app::usage();
+        return 0;
+    }
     app::Config config;
     try {
         config = app::parseConfig(args);

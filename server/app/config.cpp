@@ -60,7 +60,8 @@ std::string usage() {
            "environment: FLEET_ADMIN_EMAIL, FLEET_ADMIN_PASSWORD, FLEET_ADMIN_NAME create the "
            "first\n"
            "  superadmin when none exists; FLEET_TOKEN_TTL_HOURS sets the sign-in lifetime;\n"
-           "  FLEET_DOWNLOADS_DIR is --downloads; FLEET_METRICS_TOKEN lets other machines read\n"
+           "  FLEET_LISTEN, FLEET_DATABASE_URL, FLEET_TLS_CERT, FLEET_TLS_KEY and FLEET_DOWNLOADS_DIR\n"
+           "  stand for the flags of the same meaning; FLEET_METRICS_TOKEN lets other machines read\n"
            "  /metrics with it as a bearer token.\n"
            "--today is for tests and demonstrations: the clock starts on that office day at the\n"
            "  current time of day and runs on from there.\n";
@@ -73,6 +74,16 @@ std::size_t defaultWorkers() {
 
 Config parseConfig(const std::vector<std::string>& args) {
     Config config;
+    // The service unit passes its settings through an environment file, so the database URL
+    // (which may hold a password) never shows in the process list; flags still win.
+    if (auto listen = env("FLEET_LISTEN"); !listen.empty()) {
+        parseListen(listen, config.listener);
+    }
+    if (auto url = env("FLEET_DATABASE_URL"); !url.empty()) {
+        config.databaseUrl = url;
+    }
+    config.listener.tlsCert = env("FLEET_TLS_CERT");
+    config.listener.tlsKey = env("FLEET_TLS_KEY");
     config.downloadsDir = env("FLEET_DOWNLOADS_DIR");
     config.metricsToken = env("FLEET_METRICS_TOKEN");
     if (auto ttl = env("FLEET_TOKEN_TTL_HOURS"); !ttl.empty()) {
