@@ -22,7 +22,9 @@
 #include "server/api/trips/trip_routes.h"
 #include "server/app/config.h"
 #include "server/app/first_run.h"
+#include "server/app/sqlite_backup.h"
 #include "server/db/database.h"
+#include "server/db/migrations.h"
 #include "server/domain/fleet/office_calendar.h"
 #include "server/domain/login_throttle.h"
 #include "server/domain/passwords.h"
@@ -49,6 +51,42 @@ void writePortFile(const std::string& path, std::uint16_t port) {
         std::remove(partial.c_str());
         throw std::runtime_error("cannot write the port file " + path);
     }
+}
+
+// `backup --database URL --to FILE` and `restore --from FILE --database URL`.
+int copyCommand(const std::vector<std::string>& args) {
+    std::string database;
+    std::string file;
+    const bool backup = args[0] == "backup";
+    const std::string fileFlag = backup ? "--to" : "--from";
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (i + 1 < args.size() && args[i] == "--database") {
+            database = args[++i];
+        } else if (i + 1 < args.size() && args[i] == fileFlag) {
+            file = args[++i];
+        } else {
+            std::cerr << "fleet-service " << args[0] << ": unexpected " << args[i] << '\n'
+                      << app::usage();
+            return 2;
+        }
+    }
+    if (database.empty() || file.empty()) {
+        std::cerr << "fleet-service " << args[0] << " needs --database and " << fileFlag << '\n'
+                  << app::usage();
+        return 2;
+    }
+    try {
+        if (backup) {
+            app::SqliteBackup::backup(database, file);
+        } else {
+            app::SqliteBackup::restore(file, database);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "fleet-service " << args[0] << ": " << e.what() << '\n';
+        return 1;
+    }
+    std::cout << (backup ? "backed up to " + file : "restored from " + file) << '\n';
+    return 0;
 }
 
 int run(const app::Config& config) {
@@ -128,6 +166,9 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    if (!args.empty() && (args[0] == "backup" || args[0] == "restore")) {
+        return copyCommand(args);
+    }
     app::Config config;
     try {
         config = app::parseConfig(args);
@@ -137,6 +178,9 @@ int main(int argc, char** argv) {
     }
     try {
         return run(config);
+    } catch (const db::NewerSchema& e) {
+        std::cerr << "fleet-service: " << e.what() << '\n';
+        return 3;
     } catch (const std::exception& e) {
         std::cerr << "fleet-service: " << e.what() << '\n';
         return 1;

@@ -60,8 +60,10 @@ std::string usage() {
            "environment: FLEET_ADMIN_EMAIL, FLEET_ADMIN_PASSWORD, FLEET_ADMIN_NAME create the "
            "first\n"
            "  superadmin when none exists; FLEET_TOKEN_TTL_HOURS sets the sign-in lifetime;\n"
-           "  FLEET_LISTEN, FLEET_DATABASE_URL, FLEET_TLS_CERT, FLEET_TLS_KEY and FLEET_DOWNLOADS_DIR\n"
-           "  stand for the flags of the same meaning; FLEET_METRICS_TOKEN lets other machines read\n"
+           "  FLEET_LISTEN, FLEET_DATABASE_URL, FLEET_TLS_CERT, FLEET_TLS_KEY and "
+           "FLEET_DOWNLOADS_DIR\n"
+           "  stand for the flags of the same meaning; FLEET_METRICS_TOKEN lets other machines "
+           "read\n"
            "  /metrics with it as a bearer token.\n"
            "--today is for tests and demonstrations: the clock starts on that office day at the\n"
            "  current time of day and runs on from there.\n";

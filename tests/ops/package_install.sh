@@ -50,7 +50,7 @@ umount_all() {
   done
 }
 cleanup() {
-  [ -n "${service_pid:-}" ] && kill "$service_pid" 2>/dev/null && wait "$service_pid" 2>/dev/null
+  if [ -n "${service_pid:-}" ]; then kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true; fi
   umount_all
   rm -rf "$work"
 }
@@ -111,8 +111,8 @@ exec_start=$(sed -n 's/^ExecStart=//p' "$unit")
 user=$(sed -n 's/^User=//p' "$unit")
 folder=$(sed -n 's/^WorkingDirectory=//p' "$unit")
 env_file=$(sed -n 's/^EnvironmentFile=//p' "$unit")
-stat -c '%U:%G %a' "$work$env_file" | grep -qx "root:$user 640" ||
-  fail "$env_file should be root:$user 0640, is $(stat -c '%U:%G %a' "$work$env_file")"
+mode=$(in_root stat -c '%U:%G %a' "$env_file")
+[ "$mode" = "root:$user 640" ] || fail "$env_file should be root:$user 0640, is $mode"
 log=$cache/service.log
 in_root setpriv --reuid "$user" --regid "$user" --init-groups \
   bash -c "set -a; . '$env_file'; set +a; cd '$folder'; FLEET_LISTEN=127.0.0.1:0 exec $exec_start" \
