@@ -13,6 +13,7 @@ packages=(
   poppler-utils curl openssl
   python3 python3-yaml python3-jsonschema
   debootstrap lintian  # the Debian packages: lintian, and their install test on a fresh root
+  nginx-light  # the balancer of the scale-out test (two service instances on one PostgreSQL)
 )
 
 missing=()

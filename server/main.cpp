@@ -1,10 +1,12 @@
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/api/auth/auth_api.h"
@@ -89,6 +91,24 @@ int copyCommand(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Stopping: the requests under way (and any a balancer still sends on an open connection) are
+// answered, each closing its connection, until the pools have been idle for a moment or 20
+// seconds have passed. A rolling restart then fails no request.
+void drainRequests(http::ApiRouter& router, const std::vector<const http::WorkerPool*>& pools) {
+    router.drain();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int idleChecks = 0;
+    while (idleChecks < 5 && std::chrono::steady_clock::now() < deadline) {
+        bool idle = true;
+        for (const auto* pool : pools) {
+            const auto load = pool->load();
+            idle = idle && load.inUse == 0 && load.waiting == 0;
+        }
+        idleChecks = idle ? idleChecks + 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 int run(const app::Config& config) {
     domain::initCrypto();
     // One clock for the whole service: handlers, rules, sign-in and the demo loader.
@@ -143,13 +163,18 @@ int run(const app::Config& config) {
     api::reports::registerReportRoutes(router, clock);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
-    http::runListener(config.listener, router.release(), [&](std::uint16_t port) {
-        if (!config.portFile.empty()) {
-            writePortFile(config.portFile, port);
-        }
-        http::logLine("fleet-service listening on " + scheme + "://" + config.listener.host + ':' +
-                      std::to_string(port) + "/api/v1");
-    });
+    http::runListener(
+        config.listener, router.release(),
+        [&](std::uint16_t port) {
+            if (!config.portFile.empty()) {
+                writePortFile(config.portFile, port);
+            }
+            http::logLine("fleet-service listening on " + scheme + "://" + config.listener.host +
+                          ':' + std::to_string(port) + "/api/v1");
+        },
+        [&] {
+            drainRequests(router, {&pool, &publicPool});
+        });
     pool.stop();
     publicPool.stop();
     return 0;

@@ -106,11 +106,14 @@ bool rootAlias(std::string_view path) {
 }
 }  // namespace
 
-void sendReply(const restinio::request_handle_t& request, const Reply& reply) {
+void sendReply(const restinio::request_handle_t& request, const Reply& reply, bool close) {
     auto response = request->create_response(restinio::http_status_line_t(
         restinio::http_status_code_t(static_cast<std::uint16_t>(reply.status)),
         reasonPhrase(reply.status)));
     response.append_header(restinio::http_field::cache_control, "no-store");
+    if (close) {
+        response.connection_close();
+    }
     for (const auto& [name, value] : reply.headers) {
         response.append_header(name, value);
     }
@@ -185,7 +188,7 @@ void ApiRouter::finish(const restinio::request_handle_t& request, Reply& reply,
                        const std::string& route, const std::string& requestId,
                        std::chrono::steady_clock::time_point started) const {
     reply.headers.emplace_back("X-Request-Id", requestId);
-    sendReply(request, reply);
+    sendReply(request, reply, draining_);
     logRequest(request, reply.status, started, requestId);
     if (metrics_ != nullptr) {
         metrics_->record(request->header().method().c_str(), route, reply.status,

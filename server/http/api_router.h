@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -45,6 +46,9 @@ public:
     void setLimits(const RequestLimits& limits) { limits_ = limits; }
     // Every answered request is counted here.
     void setMetrics(RequestMetrics& metrics) { metrics_ = &metrics; }
+    // From now on every answer closes its connection, so a balancer stops reusing the
+    // connections of an instance that is stopping.
+    void drain() { draining_ = true; }
 
     void get(const std::string& path, domain::Right right, Handler handler);
     void post(const std::string& path, domain::Right right, Handler handler);
@@ -88,11 +92,12 @@ private:
     Authenticator authenticator_;
     RequestLimits limits_;
     RequestMetrics* metrics_ = nullptr;
+    std::atomic<bool> draining_{false};
     RouteTable table_;
     std::vector<Route> routes_;
 };
 
-// Writes a reply onto the wire (JSON envelope or file).
-void sendReply(const restinio::request_handle_t& request, const Reply& reply);
+// Writes a reply onto the wire (JSON envelope or file); `close` ends the connection after it.
+void sendReply(const restinio::request_handle_t& request, const Reply& reply, bool close = false);
 
 }  // namespace fleet::http
