@@ -92,10 +92,28 @@ for file in "$work"/usr/libexec/brenmoor/*; do
   missing=$(in_root ldd "/usr/libexec/brenmoor/$(basename "$file")" | grep "not found" || true)
   [ -z "$missing" ] || fail "$(basename "$file") lacks: $missing"
 done
+# And it starts: offscreen, with its Qt platform plugin loaded, and is still running then.
+# (chroot and env replace themselves by the program, so $! is the program's own id.)
+chroot "$work" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen \
+  BRENMOOR_SERVICE_URL=http://127.0.0.1:9/api/v1 brenmoor >"$cache/program.log" 2>&1 &
+program_pid=$!
+started=
+for _ in $(seq 1 300); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  if grep -q libqoffscreen "/proc/$program_pid/maps" 2>/dev/null; then
+    started=yes
+    break
+  fi
+  sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null || { cat "$cache/program.log"; fail "brenmoor exited at start"; }
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+[ -n "$started" ] || fail "brenmoor did not load its offscreen platform"
 grep -q '^MimeType=x-scheme-handler/brenmoor;' \
   "$work/usr/share/applications/com.brenmoorlogistics.desktop.desktop" ||
   fail "the desktop entry does not register brenmoor:// links"
-echo "ok: brenmoor $version runs, libraries and modules resolve, brenmoor:// is registered"
+echo "ok: brenmoor $version starts offscreen, its libraries and modules resolve, brenmoor:// is registered"
 
 # The unit, as systemd reads it.
 if in_root sh -c 'command -v systemd-analyze' >/dev/null; then
