@@ -72,7 +72,9 @@ TEST_F(SystemRoutesTest, DownloadsListAndServeOnlyThePublishedFiles) {
         EXPECT_EQ(file.headers.at("content-type"), "application/vnd.debian.binary-package");
         for (const std::string name : {".hidden", "link.txt", "..%2Fsecret.txt", "%2E%2E",
                                        "..%2F..%2Fetc%2Fpasswd", "nothing.deb"}) {
-            const auto refused = service.client().get(prefix + "/downloads/" + name);
+            std::string path = prefix + "/downloads/";
+            path += name;
+            const auto refused = service.client().get(path);
             EXPECT_EQ(refused.status, 404) << name << ": " << refused.body;
         }
     }
