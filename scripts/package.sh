@@ -25,3 +25,10 @@ if command -v lintian >/dev/null; then
   # Errors fail the script; warnings are printed (README.md says which remain and why).
   lintian --fail-on error "$out"/*.deb
 fi
+# The desktop entry and the AppStream data, by their own checkers where they are installed.
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate packaging/program/com.brenmoorlogistics.desktop.desktop
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net --pedantic "$build"/packaging/com.brenmoorlogistics.desktop.metainfo.xml
+fi
