@@ -1,9 +1,9 @@
 #include "frame/dashboard/user_menu.h"
 
 #include "frame/controls/look.h"
+#include "shell/app_identity.h"
 #include "shell/metrics.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,8 +29,8 @@ UserMenu::UserMenu(const Look& look, QWidget* owner) : QFrame(owner, Qt::Popup),
     layout->addLayout(items_);
 
     // Which release this is, for a call to the office's IT.
-    auto* version =
-        new QLabel(QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion()), this);
+    auto* version = new QLabel(
+        QStringLiteral("Version %1").arg(QString::fromLatin1(AppIdentity::version())), this);
     version->setObjectName(QStringLiteral("userMenuVersion"));
     layout->addWidget(version);
 }
