@@ -24,6 +24,9 @@ base=$cache/base
 work=$cache/work
 archives=$cache/archives
 mkdir -p "$cache" "$archives/partial"
+# One run at a time uses the kept root (two build folders may test at once).
+exec 9>"$cache/lock"
+flock 9
 mirror=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
 mirror=${mirror:-$(awk '/^deb /{print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)}
 mirror=${mirror:-http://deb.debian.org/debian}
