@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Throughput of one service instance and of two behind nginx on one PostgreSQL database,
-# measured one after the other in one run with wrk (stock-ins of one item, and reads of it),
+# measured one after the other in one run with wrk (reads of an item, stock-ins of one item and
+# stock-ins spread over 50),
 # after the scale-out checks of tests/ops/scale_out.py have passed on the same set-up.
 #   bench/service/scale_out.sh [build-dir]        BENCH_SECONDS (default 10) per figure
 # Starts a throwaway PostgreSQL cluster unless FLEET_TEST_PG_URL names one.

@@ -249,6 +249,8 @@ def wrk(url, token, seconds, script=None):
     if script:
         args += ["-s", script]
     out = subprocess.run(args + [url], capture_output=True, text=True, check=True).stdout
+    if "Non-2xx" in out:
+        raise RuntimeError("answers other than success while measuring: " + out)
     for line in out.splitlines():
         if line.startswith("Requests/sec:"):
             return float(line.split()[1])
@@ -257,20 +259,39 @@ def wrk(url, token, seconds, script=None):
 
 def bench(work, a, balancer_port, token, item, seconds):
     """Requests per second of one instance and of two behind the balancer, measured one after
-    the other in one run, with wrk on this same machine."""
-    post = os.path.join(work, "post.lua")
-    with open(post, "w") as f:
-        f.write('wrk.method = "POST"\nwrk.headers["Content-Type"] = "application/json"\n'
-                'wrk.body = \'{"quantity": 1, "unit_cost": "100"}\'\n')
-    figures = {}
-    for name, port in [("one instance", a.port), ("two instances behind nginx", balancer_port)]:
-        base = f"http://127.0.0.1:{port}/api/v1/inventory/items/{item}"
-        figures[name] = (wrk(base + "/stock-in", token, seconds, post), wrk(base, token, seconds))
-    for name, (writes, reads) in figures.items():
-        print(f"bench: {name}: {writes:.0f} stock-ins/s, {reads:.0f} item reads/s")
-    one, two = figures["one instance"], figures["two instances behind nginx"]
-    print(f"bench: two/one: writes {two[0] / one[0]:.2f}, reads {two[1] / one[1]:.2f} "
-          f"(load {open('/proc/loadavg').read().split()[0]}, {os.cpu_count()} CPUs)")
+    the other in one run, with wrk on this same machine: stock-ins and reads of one item, then
+    stock-ins spread over 50 items."""
+    items = [item]
+    for n in range(49):
+        status, body = a.endpoint.request("POST", "/inventory/items",
+                                          {"name": f"Part {n}", "unit": "pcs"}, token)
+        items.append(body["data"]["id"])
+    one_item = os.path.join(work, "one.lua")
+    spread = os.path.join(work, "spread.lua")
+    body = '{"quantity": 1, "unit_cost": "100"}'
+    with open(one_item, "w") as f:
+        f.write(f'wrk.method = "POST"\nwrk.headers["Content-Type"] = "application/json"\n'
+                f"wrk.body = '{body}'\n")
+    with open(spread, "w") as f:
+        f.write(f'wrk.headers["Content-Type"] = "application/json"\n'
+                f"local items = {{{', '.join(str(i) for i in items)}}}\n"
+                f"request = function()\n"
+                f"  local id = items[math.random(#items)]\n"
+                f'  return wrk.format("POST", "/api/v1/inventory/items/" .. id .. "/stock-in", '
+                f"nil, '{body}')\n"
+                f"end\n")
+    rows = []
+    for label, path, script in [("reads of one stores item", f"/inventory/items/{item}", None),
+                                ("stock-ins of one item", f"/inventory/items/{item}/stock-in",
+                                 one_item),
+                                ("stock-ins spread over 50 items", "/health", spread)]:
+        figures = [wrk(f"http://127.0.0.1:{port}/api/v1{path}", token, seconds, script)
+                   for port in (a.port, balancer_port)]
+        rows.append((label, figures[0], figures[1]))
+    for label, one, two in rows:
+        print(f"bench: {label}: one instance {one:.0f}/s, two behind nginx {two:.0f}/s, "
+              f"two/one {two / one:.2f}")
+    print(f"bench: load {open('/proc/loadavg').read().split()[0]}, {os.cpu_count()} CPUs")
 
 
 def main():
