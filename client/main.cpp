@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/application.h"
 #include "shell/app_description.h"
@@ -38,6 +39,13 @@ QDate startDay(const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before anything starts, so it works without a display (package checks, scripts).
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("brenmoor %s\n", brenmoor::AppIdentity::version());
+            return 0;
+        }
+    }
     const brenmoor::AppDescription description =
         brenmoor::describeApplicationOnStartupThread(brenmoor::ResourceTable::embedded());
     // The start-up thread's scratch memory (decoding the table) is free now; give it back rather

@@ -12,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils curl openssl
   python3 python3-yaml python3-jsonschema
+  debootstrap lintian desktop-file-utils appstream  # the Debian packages: their checkers, and
+  # their install test on a fresh root
+  nginx-light  # the balancer of the scale-out test (two service instances on one PostgreSQL)
 )
 
 missing=()

@@ -8,7 +8,8 @@ namespace brenmoor {
 // Fixed at build time.
 struct AppIdentity {
     static constexpr const char* kProductName = "Brenmoor Logistics";
-    static constexpr const char* kVersion = "1.0.0";
+    // The project's version, from the build.
+    static const char* version();
     static constexpr const char* kIdentifier = "com.brenmoorlogistics.desktop";
 
     // Sets QCoreApplication's name (the identifier, which decides the per-user data folder),

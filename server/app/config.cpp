@@ -1,7 +1,8 @@
 #include "server/app/config.h"
 
+#include "server/app/cpu_budget.h"
+
 #include <algorithm>
-#include <thread>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -50,22 +51,43 @@ std::string usage() {
            "FILE]\n"
            "                     [--demo-data] [--workers N] [--token-ttl-hours N]\n"
            "                     [--today YYYY-MM-DD] [--port-file PATH] [--query-timeout-ms N]\n"
+           "                     [--downloads DIR]\n"
+           "       fleet-service backup --database sqlite:PATH --to FILE\n"
+           "       fleet-service restore --from FILE --database sqlite:PATH\n"
+           "       fleet-service --version\n"
            "  URL is sqlite:PATH or postgresql://USER@HOST:PORT/DB\n"
            "  PORT 0 lets the system choose a free port; --port-file then tells which.\n"
            "environment: FLEET_ADMIN_EMAIL, FLEET_ADMIN_PASSWORD, FLEET_ADMIN_NAME create the "
            "first\n"
-           "  superadmin when none exists; FLEET_TOKEN_TTL_HOURS sets the sign-in lifetime.\n"
+           "  superadmin when none exists; FLEET_TOKEN_TTL_HOURS sets the sign-in lifetime;\n"
+           "  FLEET_LISTEN, FLEET_DATABASE_URL, FLEET_TLS_CERT, FLEET_TLS_KEY and "
+           "FLEET_DOWNLOADS_DIR\n"
+           "  stand for the flags of the same meaning; FLEET_METRICS_TOKEN lets other machines "
+           "read\n"
+           "  /metrics with it as a bearer token.\n"
            "--today is for tests and demonstrations: the clock starts on that office day at the\n"
            "  current time of day and runs on from there.\n";
 }
 
 std::size_t defaultWorkers() {
-    const std::size_t cores = std::thread::hardware_concurrency();
+    const std::size_t cores = usableCpus();
     return std::clamp<std::size_t>(2 * cores, 4, 32);
 }
 
 Config parseConfig(const std::vector<std::string>& args) {
     Config config;
+    // The service unit passes its settings through an environment file, so the database URL
+    // (which may hold a password) never shows in the process list; flags still win.
+    if (auto listen = env("FLEET_LISTEN"); !listen.empty()) {
+        parseListen(listen, config.listener);
+    }
+    if (auto url = env("FLEET_DATABASE_URL"); !url.empty()) {
+        config.databaseUrl = url;
+    }
+    config.listener.tlsCert = env("FLEET_TLS_CERT");
+    config.listener.tlsKey = env("FLEET_TLS_KEY");
+    config.downloadsDir = env("FLEET_DOWNLOADS_DIR");
+    config.metricsToken = env("FLEET_METRICS_TOKEN");
     if (auto ttl = env("FLEET_TOKEN_TTL_HOURS"); !ttl.empty()) {
         config.tokenLifetime =
             std::chrono::hours(parseNumber(ttl, "FLEET_TOKEN_TTL_HOURS", 1, 24LL * 365));
@@ -96,6 +118,8 @@ Config parseConfig(const std::vector<std::string>& args) {
             }
         } else if (arg == "--workers") {
             config.workers = static_cast<std::size_t>(parseNumber(next(), "--workers", 1, 256));
+        } else if (arg == "--downloads") {
+            config.downloadsDir = next();
         } else if (arg == "--port-file") {
             config.portFile = next();
         } else if (arg == "--query-timeout-ms") {

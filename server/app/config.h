@@ -18,7 +18,8 @@ struct Config {
     bool demoData = false;
     // `--today`: the service's clock starts on this office day (for tests and demonstrations).
     std::optional<brenmoor::common::Date> today;
-    // Handler threads, each with its own database connection: twice the cores (at least 4). More
+    // Handler threads, each with its own database connection: twice the CPUs the process may use
+    // (its affinity and its control group's quota; at least 4). More
     // only queue on the same cores; runs on a 2-core machine showed 8 workers adding a fifth to the
     // p99 of 4 without serving more.
     std::size_t workers = defaultWorkers();
@@ -29,6 +30,10 @@ struct Config {
     std::string portFile;
     // How long one request's database work may run before it is stopped (0: no limit).
     std::chrono::milliseconds queryTimeout{10000};
+    // The folder of published packages, served read-only under /downloads/ (empty: none).
+    std::string downloadsDir;
+    // Lets callers other than this machine read /metrics (environment only: it is a secret).
+    std::string metricsToken;
     // First superadmin (environment only, never a built-in value).
     std::string adminEmail;
     std::string adminPassword;

@@ -58,7 +58,11 @@ void loadDemoReports(soci::session& sql, const domain::Clock& clock) {
     weeks.each(sql, [&](const soci::row& row) {
         closed.insert({int(api::rows::toInt(row, "year")), int(api::rows::toInt(row, "week"))});
     });
-    api::SqlQuery owner("SELECT MIN(id) FROM users WHERE role = 'superadmin'");
+    // Saved by the first superadmin; a service started without one (no FLEET_ADMIN_*) has only
+    // the sample admins, and the first of them saves them instead.
+    api::SqlQuery owner(
+        "SELECT id FROM users WHERE deleted_at IS NULL"
+        " ORDER BY CASE role WHEN 'superadmin' THEN 0 ELSE 1 END, id LIMIT 1");
     const api::books::Recorded recorded{owner.scalar(sql), domain::instantText(clock())};
     // The latest three: the two older finalized, the newest a draft.
     auto from = closed.size() > 3 ? std::prev(closed.end(), 3) : closed.begin();

@@ -371,6 +371,15 @@ const std::vector<Migration>& allMigrations() {
     return kAll;
 }
 
+NewerSchema::NewerSchema(int version)
+    : std::runtime_error(
+          "the database was last changed by a newer release of fleet-service (it "
+          "holds schema step " +
+          std::to_string(version) +
+          ", which this release does not know); run that release or a later "
+          "one, or restore a backup made for this one"),
+      version_(version) {}
+
 int schemaVersion(soci::session& sql) {
     int version = 0;
     soci::indicator ind = soci::i_null;
@@ -420,6 +429,17 @@ void migrate(soci::session& sql) {
     {
         soci::rowset<int> versions = sql.prepare << "SELECT version FROM schema_migrations";
         done.insert(versions.begin(), versions.end());
+    }
+    // A step this release does not know was applied by a newer one: running on would serve
+    // a schema this code was never written against, and migrating would mix two releases.
+    std::set<int> known;
+    for (const auto& migration : allMigrations()) {
+        known.insert(migration.version);
+    }
+    for (const int version : done) {
+        if (known.count(version) == 0) {
+            throw NewerSchema(version);
+        }
     }
     for (const auto& migration : allMigrations()) {
         if (done.count(migration.version) > 0) {

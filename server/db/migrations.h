@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,18 @@ private:
     bool held_ = false;
 };
 
+// The database holds a schema step this release does not know: a newer release made it.
+class NewerSchema : public std::runtime_error {
+public:
+    explicit NewerSchema(int version);
+    int version() const { return version_; }
+
+private:
+    int version_;
+};
+
 // Applies what is missing, each migration in its own transaction, under the start-up lock.
+// Throws NewerSchema, before changing anything, when a newer release has migrated the database.
 void migrate(soci::session& sql);
 
 int schemaVersion(soci::session& sql);

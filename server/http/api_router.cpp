@@ -7,6 +7,8 @@
 #include "server/http/api_error.h"
 #include "server/http/error_mapper.h"
 #include "server/http/log_line.h"
+#include "server/http/request_id.h"
+#include "server/http/request_metrics.h"
 #include "server/http/worker_pool.h"
 
 namespace fleet::http {
@@ -75,10 +77,10 @@ std::size_t headerBytes(const restinio::http_request_header_t& header) {
     return total;
 }
 
-void logFailure(const restinio::request_handle_t& request, int status,
-                std::chrono::steady_clock::time_point started) {
-    // Paths only: queries may hold search texts and bodies may hold passwords. A path that is
-    // not ours is cut short so a hostile one cannot flood the log.
+// Paths only: queries may hold search texts and bodies may hold passwords. A path that is not
+// ours is cut short so a hostile one cannot flood the log.
+void logRequest(const restinio::request_handle_t& request, int status,
+                std::chrono::steady_clock::time_point started, const std::string& requestId) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - started)
                         .count();
@@ -89,30 +91,40 @@ void logFailure(const restinio::request_handle_t& request, int status,
         }
     }
     logLine(std::string(request->header().method().c_str()) + ' ' + path + ' ' +
-            std::to_string(status) + ' ' + std::to_string(ms) + "ms");
+            std::to_string(status) + ' ' + std::to_string(ms) + "ms id=" + requestId);
 }
 
-restinio::request_handling_status_t answerNow(const restinio::request_handle_t& request,
-                                              Reply reply) {
-    logFailure(request, reply.status, std::chrono::steady_clock::now());
-    sendReply(request, reply);
-    return restinio::request_accepted();
+// The paths served outside /api/v1 as well: the scrape address monitoring tools expect, and the
+// package folder whose listing names its files /downloads/<file>.
+bool rootAlias(std::string_view path) {
+    for (std::string_view alias : {std::string_view("/metrics"), std::string_view("/downloads")}) {
+        if (path.substr(0, alias.size()) == alias &&
+            (path.size() == alias.size() || path[alias.size()] == '/')) {
+            return true;
+        }
+    }
+    return false;
 }
 }  // namespace
 
-void sendReply(const restinio::request_handle_t& request, const Reply& reply) {
+void sendReply(const restinio::request_handle_t& request, const Reply& reply, bool close) {
     auto response = request->create_response(restinio::http_status_line_t(
         restinio::http_status_code_t(static_cast<std::uint16_t>(reply.status)),
         reasonPhrase(reply.status)));
     response.append_header(restinio::http_field::cache_control, "no-store");
+    if (close) {
+        response.connection_close();
+    }
     for (const auto& [name, value] : reply.headers) {
         response.append_header(name, value);
     }
     if (reply.file) {
         response.append_header(restinio::http_field::content_type, reply.file->contentType);
-        response.append_header(
-            restinio::http_field::content_disposition,
-            "attachment; filename=\"" + safeFileName(reply.file->fileName) + "\"");
+        if (reply.file->attachment) {
+            response.append_header(
+                restinio::http_field::content_disposition,
+                "attachment; filename=\"" + safeFileName(reply.file->fileName) + "\"");
+        }
         response.set_body(reply.file->bytes);
     } else {
         response.append_header(restinio::http_field::content_type,
@@ -162,48 +174,81 @@ void ApiRouter::publicPost(const std::string& path, Handler handler) {
 void ApiRouter::add(restinio::http_method_id_t method, const std::string& path, Access access,
                     domain::Right right, Handler handler) {
     const auto index = table_.add(method, kPrefix + path);
-    routes_.resize(index + 1, Route{Access::Public, domain::Right::Read, nullptr});
-    routes_[index] = Route{access, right, std::move(handler)};
+    routes_.resize(index + 1, Route{Access::Public, domain::Right::Read, nullptr, {}});
+    routes_[index] = Route{access, right, std::move(handler), kPrefix + path};
+}
+
+restinio::request_handling_status_t ApiRouter::answerNow(
+    const restinio::request_handle_t& request, Reply reply, const std::string& requestId,
+    std::chrono::steady_clock::time_point started) const {
+    finish(request, reply, "unmatched", requestId, started);
+    return restinio::request_accepted();
+}
+
+void ApiRouter::finish(const restinio::request_handle_t& request, Reply& reply,
+                       const std::string& route, const std::string& requestId,
+                       std::chrono::steady_clock::time_point started) const {
+    reply.headers.emplace_back("X-Request-Id", requestId);
+    sendReply(request, reply, draining_);
+    logRequest(request, reply.status, started, requestId);
+    if (metrics_ != nullptr) {
+        metrics_->record(request->header().method().c_str(), route, reply.status,
+                         std::chrono::steady_clock::now() - started);
+    }
 }
 
 restinio::request_handling_status_t ApiRouter::route(
     const restinio::request_handle_t& request) const {
+    const auto started = std::chrono::steady_clock::now();
     const auto& header = request->header();
+    const std::string requestId =
+        RequestId::fromCaller(header.opt_value_of("X-Request-Id").value_or(""));
     if (header.request_target().size() > limits_.maxTargetBytes) {
-        return answerNow(request, Reply::error(414, "The request address is too long."));
+        return answerNow(request, Reply::error(414, "The request address is too long."), requestId,
+                         started);
     }
     if (headerBytes(header) > limits_.maxHeaderBytes) {
-        return answerNow(request, Reply::error(431, "The request headers are too large."));
+        return answerNow(request, Reply::error(431, "The request headers are too large."),
+                         requestId, started);
     }
     if (!RouteTable::wellEncoded(header.path())) {
-        return answerNow(request, Reply::error(400, "The request path is malformed."));
+        return answerNow(request, Reply::error(400, "The request path is malformed."), requestId,
+                         started);
     }
     if (!servedMethod(header.method())) {
-        return answerNow(request, Reply::error(501, "The request method is not supported."));
+        return answerNow(request, Reply::error(501, "The request method is not supported."),
+                         requestId, started);
     }
     auto match = table_.match(header.method(), header.path());
+    if (match.kind == RouteTable::Match::Kind::NotFound && rootAlias(header.path())) {
+        match = table_.match(header.method(), kPrefix + std::string(header.path()));
+    }
     if (match.kind == RouteTable::Match::Kind::MethodNotAllowed) {
         Reply reply = Reply::error(405, "The request method is not allowed here.");
         reply.headers.emplace_back("Allow", match.allow);
-        return answerNow(request, std::move(reply));
+        return answerNow(request, std::move(reply), requestId, started);
     }
     if (match.kind == RouteTable::Match::Kind::NotFound) {
-        return answerNow(request, Reply::error(404, "The requested resource was not found."));
+        return answerNow(request, Reply::error(404, "The requested resource was not found."),
+                         requestId, started);
     }
     if (request->body().size() > limits_.maxBodyBytes) {
-        return answerNow(request, Reply::error(413, "The request body is too large."));
+        return answerNow(request, Reply::error(413, "The request body is too large."), requestId,
+                         started);
     }
     const Route& target = routes_[match.route];
     WorkerPool& pool = target.access == Access::Public && publicPool_ ? *publicPool_ : pool_;
-    pool.post([this, request, params = std::move(match.params), &target](
-                  soci::session& db) mutable { dispatch(request, std::move(params), target, db); });
+    pool.post([this, request, params = std::move(match.params), &target, requestId,
+               started](soci::session& db) mutable {
+        dispatch(request, std::move(params), target, requestId, started, db);
+    });
     return restinio::request_accepted();
 }
 
 void ApiRouter::dispatch(const restinio::request_handle_t& request,
                          std::map<std::string, std::string> params, const Route& route,
-                         soci::session& db) const {
-    const auto started = std::chrono::steady_clock::now();
+                         const std::string& requestId,
+                         std::chrono::steady_clock::time_point started, soci::session& db) const {
     const db::QueryDeadline deadline(limits_.queryBudget);
     Reply reply;
     try {
@@ -235,10 +280,7 @@ void ApiRouter::dispatch(const restinio::request_handle_t& request,
     // than this request's writes.
     db::afterRequest(request->header().method() != restinio::http_method_get() &&
                      request->header().method() != restinio::http_method_head());
-    sendReply(request, reply);
-    if (reply.status >= 400) {
-        logFailure(request, reply.status, started);
-    }
+    finish(request, reply, route.pattern, requestId, started);
 }
 
 ApiRouter::RequestHandler ApiRouter::release() {

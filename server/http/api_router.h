@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 namespace fleet::http {
 
 class WorkerPool;
+class RequestMetrics;
 
 // What may reach a handler at all; anything beyond is answered on the network thread.
 struct RequestLimits {
@@ -42,6 +44,11 @@ public:
     // heavy searches fill the main one.
     void setPublicPool(WorkerPool& pool) { publicPool_ = &pool; }
     void setLimits(const RequestLimits& limits) { limits_ = limits; }
+    // Every answered request is counted here.
+    void setMetrics(RequestMetrics& metrics) { metrics_ = &metrics; }
+    // From now on every answer closes its connection, so a balancer stops reusing the
+    // connections of an instance that is stopping.
+    void drain() { draining_ = true; }
 
     void get(const std::string& path, domain::Right right, Handler handler);
     void post(const std::string& path, domain::Right right, Handler handler);
@@ -63,6 +70,7 @@ private:
         Access access;
         domain::Right right;
         Handler handler;
+        std::string pattern;
     };
 
     void add(restinio::http_method_id_t method, const std::string& path, Access access,
@@ -70,17 +78,26 @@ private:
     restinio::request_handling_status_t route(const restinio::request_handle_t& request) const;
     void dispatch(const restinio::request_handle_t& request,
                   std::map<std::string, std::string> params, const Route& route,
+                  const std::string& requestId, std::chrono::steady_clock::time_point started,
                   soci::session& db) const;
+    restinio::request_handling_status_t answerNow(
+        const restinio::request_handle_t& request, Reply reply, const std::string& requestId,
+        std::chrono::steady_clock::time_point started) const;
+    // Sends the answer with its request id, then logs and counts it.
+    void finish(const restinio::request_handle_t& request, Reply& reply, const std::string& route,
+                const std::string& requestId, std::chrono::steady_clock::time_point started) const;
 
     WorkerPool& pool_;
     WorkerPool* publicPool_ = nullptr;
     Authenticator authenticator_;
     RequestLimits limits_;
+    RequestMetrics* metrics_ = nullptr;
+    std::atomic<bool> draining_{false};
     RouteTable table_;
     std::vector<Route> routes_;
 };
 
-// Writes a reply onto the wire (JSON envelope or file).
-void sendReply(const restinio::request_handle_t& request, const Reply& reply);
+// Writes a reply onto the wire (JSON envelope or file); `close` ends the connection after it.
+void sendReply(const restinio::request_handle_t& request, const Reply& reply, bool close = false);
 
 }  // namespace fleet::http

@@ -53,16 +53,26 @@ void applyCommon(Settings& settings, const ListenerConfig& config, Handler handl
 template <typename Traits, typename Configure>
 void serve(const ListenerConfig& config, Configure configure,
            const std::function<void(std::uint16_t)>& onListening,
-           const std::atomic<std::uint16_t>& boundPort) {
+           const std::atomic<std::uint16_t>& boundPort, const std::function<void()>& drain) {
     using Server = restinio::http_server_t<Traits>;
     http_parser_set_max_header_size(static_cast<std::uint32_t>(kParserHeaderLimit));
     Server server{restinio::own_io_context(), [&](auto& settings) { configure(settings); }};
 
+    std::thread drainer;
     asio::signal_set signals(server.io_context(), SIGINT, SIGTERM);
-    signals.async_wait([&server](const asio::error_code& ec, int) {
+    signals.async_wait([&server, &drain, &drainer](const asio::error_code& ec, int) {
         if (!ec) {
-            server.close_async([&server] { server.io_context().stop(); },
-                               [&server](std::exception_ptr) { server.io_context().stop(); });
+            // Closes the acceptor only; the connections stay until the drain is done.
+            server.close_async(
+                [&server, &drain, &drainer] {
+                    drainer = std::thread([&server, &drain] {
+                        if (drain) {
+                            drain();
+                        }
+                        server.io_context().stop();
+                    });
+                },
+                [&server](std::exception_ptr) { server.io_context().stop(); });
         }
     });
 
@@ -86,11 +96,15 @@ void serve(const ListenerConfig& config, Configure configure,
     for (auto& thread : threads) {
         thread.join();
     }
+    if (drainer.joinable()) {
+        drainer.join();
+    }
 }
 }  // namespace
 
 void runListener(const ListenerConfig& config, Handler handler,
-                 const std::function<void(std::uint16_t)>& onListening) {
+                 const std::function<void(std::uint16_t)>& onListening,
+                 const std::function<void()>& drain) {
     std::atomic<std::uint16_t> boundPort{config.port};
     if (!config.tlsCert.empty() && !config.tlsKey.empty()) {
         asio::ssl::context tls{asio::ssl::context::tls_server};
@@ -106,12 +120,12 @@ void runListener(const ListenerConfig& config, Handler handler,
                 applyCommon(settings, config, std::move(handler), boundPort);
                 settings.tls_context(shared);
             },
-            onListening, boundPort);
+            onListening, boundPort, drain);
     } else {
         serve<PlainTraits>(
             config,
             [&](auto& settings) { applyCommon(settings, config, std::move(handler), boundPort); },
-            onListening, boundPort);
+            onListening, boundPort, drain);
     }
 }
 

@@ -19,8 +19,12 @@ struct ListenerConfig {
 };
 
 // Serves the handler until SIGINT or SIGTERM. `onListening` runs once the socket is bound, with
-// the port it got (the one asked for, or the one the system chose for port 0).
+// the port it got (the one asked for, or the one the system chose for port 0). On the signal the
+// listening socket closes first, so a balancer sends new connections elsewhere; `drain` then
+// runs (on a thread of its own) until the requests under way are answered, and only then are
+// the open connections closed.
 void runListener(const ListenerConfig& config, ApiRouter::RequestHandler handler,
-                 const std::function<void(std::uint16_t port)>& onListening);
+                 const std::function<void(std::uint16_t port)>& onListening,
+                 const std::function<void()>& drain = {});
 
 }  // namespace fleet::http

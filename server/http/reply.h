@@ -15,6 +15,8 @@ struct FileBody {
     std::string contentType;
     std::string fileName;
     std::string bytes;
+    // Offered for saving under `fileName`; otherwise shown as it is (plain-text metrics).
+    bool attachment = true;
 };
 
 // What a handler answers. JSON answers always carry the envelope {data, message, errors, meta}.

@@ -1,6 +1,16 @@
 #include "server/http/result_cache.h"
 
+#include <atomic>
+
 namespace fleet::http {
+
+namespace {
+std::atomic<std::uint64_t> gHits{0};
+}  // namespace
+
+std::uint64_t ResultCache::hits() {
+    return gHits.load(std::memory_order_relaxed);
+}
 
 ResultCache::ResultCache(std::size_t maxEntries, std::size_t maxBytes)
     : capacity_(maxEntries == 0 ? 1 : maxEntries), maxBytes_(maxBytes) {}
@@ -20,6 +30,7 @@ ResultCache::Answer ResultCache::find(const std::string& key, std::int64_t versi
         return nullptr;
     }
     order_.splice(order_.begin(), order_, it->second);
+    gHits.fetch_add(1, std::memory_order_relaxed);
     return it->second->answer;
 }
 

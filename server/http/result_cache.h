@@ -29,6 +29,8 @@ public:
     void store(const std::string& key, std::int64_t version, Answer answer);
 
     std::size_t size() const;
+    // Answers served from a cache of this process, over every register, since start.
+    static std::uint64_t hits();
     // Keys and answers kept, in bytes.
     std::size_t bytes() const;
 

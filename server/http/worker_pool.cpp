@@ -46,6 +46,11 @@ void WorkerPool::post(Task task) {
     wake_.notify_one();
 }
 
+WorkerPool::Load WorkerPool::load() const {
+    std::lock_guard lock(mutex_);
+    return Load{threads_.size(), busy_, queue_.size()};
+}
+
 void WorkerPool::stop() {
     {
         std::lock_guard lock(mutex_);
@@ -71,6 +76,7 @@ void WorkerPool::run(std::size_t index) {
             }
             task = std::move(queue_.front());
             queue_.pop_front();
+            ++busy_;
         }
         auto& session = sessions_[index];
         if (!statements_[index]) {
@@ -82,6 +88,10 @@ void WorkerPool::run(std::size_t index) {
         } catch (const std::exception& e) {
             // Tasks answer their own errors; reaching here means the answer itself failed.
             logLine(std::string("worker: unhandled error: ") + e.what());
+        }
+        {
+            std::lock_guard lock(mutex_);
+            --busy_;
         }
         // After a database error, a PostgreSQL connection that dropped is replaced so later
         // requests succeed.

@@ -32,6 +32,14 @@ public:
     void post(Task task);
     void stop();
 
+    // How busy the pool is now, for the service's metrics.
+    struct Load {
+        std::size_t size = 0;
+        std::size_t inUse = 0;    // workers running a task
+        std::size_t waiting = 0;  // tasks queued for a free worker
+    };
+    Load load() const;
+
     // Called by a task on its worker thread after a database error, so the worker checks its
     // connection before taking the next task.
     static void markSessionSuspect();
@@ -47,9 +55,10 @@ private:
     // Declared after the sessions so they are dropped first; each worker touches only its own.
     std::vector<std::unique_ptr<db::PreparedStatements>> statements_;
     std::vector<std::thread> threads_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Task> queue_;
+    std::size_t busy_ = 0;
     bool stopping_ = false;
 };
 

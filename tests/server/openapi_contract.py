@@ -282,9 +282,14 @@ class Service:
         env = dict(os.environ, FLEET_ADMIN_EMAIL="contract@brenmoor.test",
                    FLEET_ADMIN_PASSWORD=self.password, FLEET_ADMIN_NAME="Contract Check")
         self.log = open(os.path.join(work, "service.log"), "w")
+        # One published package, so the download calls answer with a file too.
+        downloads = os.path.join(work, "downloads")
+        os.makedirs(downloads, exist_ok=True)
+        with open(os.path.join(downloads, "brenmoor_1.0.0_amd64.deb"), "wb") as package:
+            package.write(b"!<arch>\n")
         self.process = subprocess.Popen(
             [binary, "--listen", "127.0.0.1:0", "--port-file", port_file, "--database",
-             database_url, "--demo-data", "--workers", "2"],
+             database_url, "--demo-data", "--workers", "2", "--downloads", downloads],
             env=env, stdout=self.log, stderr=subprocess.STDOUT)
         deadline = time.monotonic() + 120
         self.port = None

@@ -1,6 +1,7 @@
 #include "frame/dashboard/user_menu.h"
 
 #include "frame/controls/look.h"
+#include "shell/app_identity.h"
 #include "shell/metrics.h"
 
 #include <QLabel>
@@ -26,6 +27,12 @@ UserMenu::UserMenu(const Look& look, QWidget* owner) : QFrame(owner, Qt::Popup),
     layout->setSpacing(2);
     layout->addWidget(heading);
     layout->addLayout(items_);
+
+    // Which release this is, for a call to the office's IT.
+    auto* version = new QLabel(
+        QStringLiteral("Version %1").arg(QString::fromLatin1(AppIdentity::version())), this);
+    version->setObjectName(QStringLiteral("userMenuVersion"));
+    layout->addWidget(version);
 }
 
 void UserMenu::setItems(const QList<Item>& items) {
