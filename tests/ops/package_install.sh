@@ -98,7 +98,7 @@ done
 # And it starts: offscreen, with its Qt platform plugin loaded, and is still running then.
 # (chroot and env replace themselves by the program, so $! is the program's own id.)
 chroot "$work" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen \
-  BRENMOOR_SERVICE_URL=http://127.0.0.1:9/api/v1 brenmoor >"$cache/program.log" 2>&1 &
+  BRENMOOR_SERVICE_URL=http://127.0.0.1:9/api/v1 brenmoor >"$cache/program.log" 2>&1 9>&- &
 program_pid=$!
 started=
 for _ in $(seq 1 300); do
@@ -135,9 +135,13 @@ env_file=$(sed -n 's/^EnvironmentFile=//p' "$unit")
 mode=$(in_root stat -c '%U:%G %a' "$env_file")
 [ "$mode" = "root:$user 640" ] || fail "$env_file should be root:$user 0640, is $mode"
 log=$cache/service.log
-in_root setpriv --reuid "$user" --regid "$user" --init-groups \
+# Started so that its pid is the service's own (chroot, setpriv and bash each exec the next),
+# and without the lock's descriptor, which it would otherwise hold after this script ends.
+chroot "$work" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  setpriv --reuid "$user" --regid "$user" --init-groups \
   bash -c "set -a; . '$env_file'; set +a; cd '$folder'; FLEET_LISTEN=127.0.0.1:0 exec $exec_start" \
-  >"$log" 2>&1 &
+  >"$log" 2>&1 9>&- &
 service_pid=$!
 port=
 for _ in $(seq 1 600); do
