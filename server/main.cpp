@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "server/api/archive/archive_routes.h"
 #include "server/api/auth/auth_api.h"
 #include "server/api/auth/auth_service.h"
 #include "server/api/books/books_routes.h"
@@ -96,6 +97,7 @@ int run(const app::Config& config) {
     api::registerBooksRoutes(router);
     api::registerPayrollRoutes(router);
     api::reports::registerReportRoutes(router, clock);
+    api::registerArchiveRoutes(router);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
     http::runListener(config.listener, router.release(), [&](std::uint16_t port) {
