@@ -5,6 +5,7 @@
 #include "frame/screen_registry.h"
 #include "frame/session/session_routes.h"
 #include "screens/accounting/accounting_screens.h"
+#include "screens/archive/archive_screen.h"
 #include "screens/breakages/breakage_entry_screen.h"
 #include "screens/breakages/breakage_reports_screen.h"
 #include "screens/compliance/compliance_screen.h"
@@ -164,6 +165,9 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     });
     registry.add(QStringLiteral("/dashboard/inventory"), [](const ScreenContext& c) {
         return new screens::InventoryScreen(c, screens::InventoryService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/archive"), [](const ScreenContext& c) {
+        return new screens::ArchiveScreen(c, screens::ArchiveService(c.app.client));
     });
 }
 
