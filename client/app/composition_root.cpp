@@ -14,6 +14,7 @@
 #include "screens/fleet/settings_screen.h"
 #include "screens/fleet/truck_config_screen.h"
 #include "screens/fleet/trucks_screen.h"
+#include "screens/guide/information_routes.h"
 #include "screens/home/home_screen.h"
 #include "screens/inventory/inventory_screen.h"
 #include "screens/maintenance/maintenance_screen.h"
@@ -177,6 +178,7 @@ void composeRoutes(AppContext& context, const frame::OfficeClock& clock) {
     auto* services = new frame::FrameServices(context, &context.router, nullptr, {}, clock);
     registerFrameRoutes(context, *services);
     registerBusinessScreens(services->screens());
+    screens::registerInformationRoutes(context, *services);
 }
 
 }  // namespace brenmoor
