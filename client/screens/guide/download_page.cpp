@@ -1,6 +1,7 @@
 #include "screens/guide/download_page.h"
 
 #include "frame/controls/look.h"
+#include "frame/controls/page_header.h"
 #include "frame/controls/screen_blocks.h"
 #include "frame/output/download_folder.h"
 #include "frame/output/download_notice.h"
@@ -31,6 +32,10 @@ QLabel* label(const QString& text, const QString& role, QWidget* parent) {
     return l;
 }
 
+QString bold(const QString& text) {
+    return QStringLiteral("<b>%1</b>").arg(text.toHtmlEscaped());
+}
+
 // A ticked fact of the package card.
 QWidget* fact(const frame::Look& look, QLabel* text, QWidget* parent) {
     auto* row = new QWidget(parent);
@@ -57,13 +62,24 @@ QWidget* step(int number, const QString& title, QWidget* body, QWidget* parent) 
     layout->addWidget(badge, 0, Qt::AlignTop);
     auto* text = new QVBoxLayout;
     text->setSpacing(metrics::kSpaceXs);
-    text->addWidget(label(title, QStringLiteral("subheading"), row));
+    text->addWidget(label(bold(title), {}, row));
     text->addWidget(body);
     layout->addLayout(text, 1);
     return row;
 }
 
-const QString kCommand = QStringLiteral("sudo apt install ./%1");
+// A card whose content stands in from its edges, as its title does.
+QFrame* paddedCard(const QString& title, QVBoxLayout** body, QWidget* parent) {
+    QVBoxLayout* outer = nullptr;
+    QFrame* card = frame::makeCard(title, &outer, parent);
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(metrics::kSpaceXl - 1, 0, metrics::kSpaceXl, metrics::kSpaceSm);
+    inner->setSpacing(metrics::kSpaceMd);
+    outer->addLayout(inner);
+    *body = inner;
+    return card;
+}
+
 }  // namespace
 
 DownloadPage::DownloadPage(AppContext& app, const frame::Look& look,
@@ -95,7 +111,7 @@ DownloadPage::DownloadPage(AppContext& app, const frame::Look& look,
         brand->setCursor(Qt::PointingHandCursor);
         auto* back =
             frame::makeButton(look, QStringLiteral("Back to Sign In"), QStringLiteral("arrow-left"),
-                              QStringLiteral("ghost"), header);
+                              QStringLiteral("secondary"), header);
         back->setObjectName(QStringLiteral("backToSignIn"));
         for (QPushButton* toLogin : {brand, back})
             connect(toLogin, &QPushButton::clicked, this,
@@ -147,7 +163,7 @@ DownloadPage::~DownloadPage() = default;
 
 QWidget* DownloadPage::packageCard(const frame::Look& look) {
     QVBoxLayout* body = nullptr;
-    QFrame* card = frame::makeCard(QStringLiteral("Linux Version (Debian package)"), &body, this);
+    QFrame* card = paddedCard(QStringLiteral("Linux Version (Debian package)"), &body, this);
     card->setObjectName(QStringLiteral("packageCard"));
     body->addWidget(label(QStringLiteral("Compatible with Debian 12 \"bookworm\" and later "
                                          "(64-bit, amd64)"),
@@ -176,7 +192,7 @@ QWidget* DownloadPage::packageCard(const frame::Look& look) {
 
 QWidget* DownloadPage::installCard() {
     QVBoxLayout* body = nullptr;
-    QFrame* card = frame::makeCard(QStringLiteral("How to Install"), &body, this);
+    QFrame* card = paddedCard(QStringLiteral("How to Install"), &body, this);
     fileName_ = label(QString(), {}, card);
     body->addWidget(step(1, QStringLiteral("Download the Package"), fileName_, card));
 
@@ -198,6 +214,9 @@ QWidget* DownloadPage::installCard() {
                              "computer to run the command."),
               {}, notice));
     installText->addWidget(notice);
+    command_ = label(QString(), QStringLiteral("code"), install);
+    command_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    installText->addWidget(command_);
     body->addWidget(step(2, QStringLiteral("Install the Package"), install, card));
 
     body->addWidget(
@@ -212,9 +231,9 @@ QWidget* DownloadPage::installCard() {
 
 QWidget* DownloadPage::troubleshootingCard() {
     QVBoxLayout* body = nullptr;
-    QFrame* card = frame::makeCard(QStringLiteral("Troubleshooting"), &body, this);
-    body->addWidget(label(QStringLiteral("App does not start / shows a blank window"),
-                          QStringLiteral("subheading"), card));
+    QFrame* card = paddedCard(QStringLiteral("Troubleshooting"), &body, this);
+    body->addWidget(
+        label(bold(QStringLiteral("App does not start / shows a blank window")), {}, card));
     body->addWidget(label(
         QStringLiteral("Run <code>brenmoor</code> in a terminal to read what stops it. Missing "
                        "libraries are completed with <code>sudo apt install -f</code>. When the "
@@ -222,8 +241,7 @@ QWidget* DownloadPage::troubleshootingCard() {
                        "service: ask your administrator for the service address and start the "
                        "program with <code>BRENMOOR_SERVICE_URL</code> set to it."),
         QStringLiteral("muted"), card));
-    body->addWidget(
-        label(QStringLiteral("Updating the application"), QStringLiteral("subheading"), card));
+    body->addWidget(label(bold(QStringLiteral("Updating the application")), {}, card));
     body->addWidget(label(
         QStringLiteral("Come back to this page, download the latest package and install it "
                        "with the same command. The package tool replaces the older version; "
@@ -254,6 +272,7 @@ void DownloadPage::lookForPackage() {
 void DownloadPage::showOffer() {
     download_->setVisible(offer_ == Offer::Package);
     const QString name = package_ ? package_->name : QStringLiteral("brenmoor_<version>_amd64.deb");
+    command_->setText(QStringLiteral("sudo apt install ./%1").arg(name.toHtmlEscaped()));
     fileName_->setText(
         QStringLiteral("Save the package file <code>%1</code>; it goes to your Downloads folder.")
             .arg(name.toHtmlEscaped()));

@@ -62,6 +62,7 @@ private:
     QLabel* availability_ = nullptr;
     QLabel* sizeFact_ = nullptr;
     QLabel* fileName_ = nullptr;
+    QLabel* command_ = nullptr;
 };
 
 }  // namespace brenmoor::screens

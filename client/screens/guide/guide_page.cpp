@@ -103,7 +103,9 @@ GuidePage::GuidePage(AppContext& app, const frame::Look& look, const GuideSpec& 
     list->addWidget(heading);
     list->addSpacing(metrics::kSpaceSm);
     for (const GuideSection& section : spec.sections) {
-        auto* link = new QPushButton(section.title, column);
+        // "&" would mark a shortcut key.
+        auto* link = new QPushButton(
+            QString(section.title).replace(QLatin1Char('&'), QLatin1String("&&")), column);
         link->setObjectName(QStringLiteral("section-") + section.id);
         link->setProperty("role", QStringLiteral("guide-link"));
         link->setCursor(Qt::PointingHandCursor);

@@ -174,7 +174,7 @@ private slots:
         }
         QStringList links;
         for (const QPushButton* link : page.sectionLinks())
-            links.append(link->text());
+            links.append(link->text().replace(QLatin1String("&&"), QLatin1String("&")));
         QCOMPARE(links, titles(spec));
         for (const auto& [text, to] : spec.headerLinks)
             QVERIFY(hasButton(page.headerBar(), text));
