@@ -17,7 +17,7 @@
 namespace brenmoor::screens {
 
 frame::ListDeclaration ArchiveScreen::declaration(ArchiveService service,
-                                                  std::shared_ptr<const QString> kind) {
+                                                  const std::shared_ptr<const QString>& kind) {
     using frame::ColumnKind;
     frame::ListDeclaration d;
     d.resource = QStringLiteral("archive");

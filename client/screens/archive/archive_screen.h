@@ -29,7 +29,7 @@ public:
 
     // The list as declared; `kind` is read by its rows, so the open tab decides what it lists.
     static frame::ListDeclaration declaration(ArchiveService service,
-                                              std::shared_ptr<const QString> kind);
+                                              const std::shared_ptr<const QString>& kind);
 
     frame::ListScreen* list() const { return list_; }
     QTabBar* tabs() const { return tabs_; }

@@ -28,7 +28,7 @@ std::optional<QString> folderPath(const QString& url, const QString& name) {
 std::optional<PublishedPackage> debianPackage(const QJsonValue& data) {
     const QJsonArray files =
         data.isObject() ? data.toObject().value(QLatin1String("data")).toArray() : data.toArray();
-    for (const QJsonValue& entry : files) {
+    for (const auto& entry : files) {
         const QJsonObject o = entry.toObject();
         const QString name = o.value(QLatin1String("name")).toString();
         if (!name.endsWith(QLatin1String(".deb")) || name.contains(QLatin1Char('/')))

@@ -29,10 +29,6 @@ using brenmoor::test::ScreenHarness;
 
 namespace {
 
-QJsonObject object(const char* json) {
-    return QJsonDocument::fromJson(json).object();
-}
-
 // Two deleted staff, one truck, nothing else.
 const char* kArchive = R"({"data":{
   "staff":[{"id":7,"deleted_at":"2026-03-20T09:30:00Z","name":"Emeka Obi","role":"t_mate"},
@@ -168,7 +164,6 @@ private slots:
 
         screen.tabs()->setCurrentIndex(2);
         QCOMPARE(list->queryView()->face(), frame::QueryView::Face::Empty);
-        QCOMPARE(list->emptyState()->findChildren<QLabel*>().size() > 0, true);
         bool named = false;
         for (const QLabel* label : list->emptyState()->findChildren<QLabel*>())
             named =
