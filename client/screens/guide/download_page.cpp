@@ -221,7 +221,7 @@ QWidget* DownloadPage::installCard() {
 
     body->addWidget(
         step(3, QStringLiteral("Login & Start Tracking"),
-             label(QStringLiteral("Open <b>Brenmoor Fleet</b> from the application menu (or run "
+             label(QStringLiteral("Open <b>Brenmoor Logistics</b> from the application menu (or run "
                                   "<code>brenmoor</code>), then sign in with your e-mail and "
                                   "password."),
                    {}, card),
