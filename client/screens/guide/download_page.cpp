@@ -219,13 +219,13 @@ QWidget* DownloadPage::installCard() {
     installText->addWidget(command_);
     body->addWidget(step(2, QStringLiteral("Install the Package"), install, card));
 
-    body->addWidget(
-        step(3, QStringLiteral("Login & Start Tracking"),
-             label(QStringLiteral("Open <b>Brenmoor Logistics</b> from the application menu (or run "
-                                  "<code>brenmoor</code>), then sign in with your e-mail and "
-                                  "password."),
-                   {}, card),
-             card));
+    body->addWidget(step(
+        3, QStringLiteral("Login & Start Tracking"),
+        label(QStringLiteral("Open <b>Brenmoor Logistics</b> from the application menu (or run "
+                             "<code>brenmoor</code>), then sign in with your e-mail and "
+                             "password."),
+              {}, card),
+        card));
     return card;
 }
 

@@ -63,8 +63,18 @@ GuidePage::GuidePage(AppContext& app, const frame::Look& look, const GuideSpec& 
     badge->setProperty("role", QStringLiteral("guide-badge"));
     badge->setAlignment(Qt::AlignCenter);
     bar->addWidget(badge);
-    auto* title = new QLabel(
-        QStringLiteral("<b>Brenmoor Logistics</b> &nbsp;\u00b7&nbsp; %1").arg(spec.name), header);
+    // The company's name leads back into the program (the frame sends a signed-out user to
+    // sign-in), since a desktop window has no address bar to leave the guide by.
+    auto* home = new QPushButton(QStringLiteral("Brenmoor Logistics"), header);
+    home->setObjectName(QStringLiteral("guideHome"));
+    home->setProperty("role", QStringLiteral("guide-home"));
+    home->setCursor(Qt::PointingHandCursor);
+    home->setToolTip(QStringLiteral("Back to the dashboard"));
+    connect(home, &QPushButton::clicked, this,
+            [this] { app_.router.navigate(QStringLiteral("/dashboard")); });
+    bar->addWidget(home);
+    auto* title =
+        new QLabel(QStringLiteral("\u00b7&nbsp; %1").arg(spec.name.toHtmlEscaped()), header);
     title->setObjectName(QStringLiteral("guideTitle"));
     bar->addWidget(title);
     bar->addStretch(1);
