@@ -73,8 +73,8 @@ GuidePage::GuidePage(AppContext& app, const frame::Look& look, const GuideSpec& 
     connect(home, &QPushButton::clicked, this,
             [this] { app_.router.navigate(QStringLiteral("/dashboard")); });
     bar->addWidget(home);
-    auto* title =
-        new QLabel(QStringLiteral("\u00b7&nbsp; %1").arg(spec.name.toHtmlEscaped()), header);
+    auto* title = new QLabel(QStringLiteral("\u00b7  %1").arg(spec.name), header);
+    title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("guideTitle"));
     bar->addWidget(title);
     bar->addStretch(1);
