@@ -39,7 +39,7 @@ const QList<ArchiveKind>& kinds() {
         {QStringLiteral("maintenance"),
          QStringLiteral("Maintenance"),
          {QStringLiteral("truck-maintenance")}},
-        {QStringLiteral("admins"), QStringLiteral("Admins"), {QStringLiteral("admin-users")}},
+        {QStringLiteral("admins"), QStringLiteral("Admins"), {QStringLiteral("admins")}},
     };
     return kAll;
 }
