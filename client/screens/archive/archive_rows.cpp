@@ -25,17 +25,26 @@ QString joined(const QStringList& parts, const QString& separator) {
             present.append(part);
     return present.join(separator);
 }
+// The cached lists of the trip and breakage screens, by the names those screens keep them under.
+QStringList tripLists() {
+    return {QStringLiteral("trips"), QStringLiteral("trip-report-fleet"),
+            QStringLiteral("trip-report"), QStringLiteral("tracking-trips"),
+            QStringLiteral("tracking-report-fleet")};
+}
+QStringList breakageLists() {
+    return {QStringLiteral("breakage-weekly"), QStringLiteral("breakage-report-weeks"),
+            QStringLiteral("breakage-weekly-report"), QStringLiteral("breakage-monthly-report")};
+}
 }  // namespace
 
 const QList<ArchiveKind>& kinds() {
     static const QList<ArchiveKind> kAll{
         {QStringLiteral("staff"), QStringLiteral("Staff"), {QStringLiteral("staff")}},
         {QStringLiteral("trucks"), QStringLiteral("Trucks"), {QStringLiteral("trucks")}},
-        {QStringLiteral("trips"),
-         QStringLiteral("Trips"),
-         {QStringLiteral("trips"), QStringLiteral("tracking-trips")}},
+        // A trip comes back with its breakage entries, into every trip and breakage list.
+        {QStringLiteral("trips"), QStringLiteral("Trips"), tripLists() + breakageLists()},
         {QStringLiteral("products"), QStringLiteral("Products"), {QStringLiteral("products")}},
-        {QStringLiteral("breakages"), QStringLiteral("Breakages"), {QStringLiteral("breakages")}},
+        {QStringLiteral("breakages"), QStringLiteral("Breakages"), breakageLists()},
         {QStringLiteral("maintenance"),
          QStringLiteral("Maintenance"),
          {QStringLiteral("truck-maintenance")}},
