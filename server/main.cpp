@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/api/archive/archive_routes.h"
 #include "server/api/auth/auth_api.h"
 #include "server/api/auth/auth_service.h"
 #include "server/api/books/books_routes.h"
@@ -169,6 +170,7 @@ int run(const app::Config& config) {
     api::registerBooksRoutes(router);
     api::registerPayrollRoutes(router);
     api::reports::registerReportRoutes(router, clock);
+    api::registerArchiveRoutes(router);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
     http::runListener(

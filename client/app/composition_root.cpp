@@ -5,6 +5,7 @@
 #include "frame/screen_registry.h"
 #include "frame/session/session_routes.h"
 #include "screens/accounting/accounting_screens.h"
+#include "screens/archive/archive_screen.h"
 #include "screens/breakages/breakage_entry_screen.h"
 #include "screens/breakages/breakage_reports_screen.h"
 #include "screens/compliance/compliance_screen.h"
@@ -13,6 +14,7 @@
 #include "screens/fleet/settings_screen.h"
 #include "screens/fleet/truck_config_screen.h"
 #include "screens/fleet/trucks_screen.h"
+#include "screens/guide/information_routes.h"
 #include "screens/home/home_screen.h"
 #include "screens/inventory/inventory_screen.h"
 #include "screens/maintenance/maintenance_screen.h"
@@ -165,6 +167,9 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registry.add(QStringLiteral("/dashboard/inventory"), [](const ScreenContext& c) {
         return new screens::InventoryScreen(c, screens::InventoryService(c.app.client));
     });
+    registry.add(QStringLiteral("/dashboard/archive"), [](const ScreenContext& c) {
+        return new screens::ArchiveScreen(c, screens::ArchiveService(c.app.client));
+    });
 }
 
 void composeRoutes(AppContext& context, const frame::OfficeClock& clock) {
@@ -173,6 +178,7 @@ void composeRoutes(AppContext& context, const frame::OfficeClock& clock) {
     auto* services = new frame::FrameServices(context, &context.router, nullptr, {}, clock);
     registerFrameRoutes(context, *services);
     registerBusinessScreens(services->screens());
+    screens::registerInformationRoutes(context, *services);
 }
 
 }  // namespace brenmoor

@@ -116,6 +116,9 @@ void HeaderBar::setUser(const QString& name, const Access& access) {
         items.append({QStringLiteral("Invite Admin"), QStringLiteral("user-plus"),
                       QStringLiteral("/dashboard/invite-admin")});
     }
+    // A desktop window has no address bar: the guides are reached from here.
+    items.append({QStringLiteral("User Guide"), QStringLiteral("book-open"),
+                  QStringLiteral("/guide/overview")});
     items.append({QStringLiteral("Logout"), QStringLiteral("log-out"), QString(), true, true});
     menu_->setItems(items);
 }

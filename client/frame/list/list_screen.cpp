@@ -109,9 +109,9 @@ ListScreen::ListScreen(const ScreenContext& context, ListDeclaration declaration
         pages_->setStyle(PaginationBar::Style::Words);
     footRow_->addWidget(pages_);
     contentLayout->addWidget(foot_);
-    body->addWidget(new QueryView(look, controller_->query(), content,
-                                  new EmptyState(look, d.emptyTitle, d.emptyHint, d.emptyIcon),
-                                  listCard));
+    empty_ = new EmptyState(look, d.emptyTitle, d.emptyHint, d.emptyIcon);
+    queryView_ = new QueryView(look, controller_->query(), content, empty_, listCard);
+    body->addWidget(queryView_);
     layout->addWidget(listCard);
     layout->addStretch(1);
 

@@ -19,9 +19,11 @@ namespace brenmoor::frame {
 
 class DataTable;
 class DateField;
+class EmptyState;
 class ListController;
 class PageHeader;
 class PaginationBar;
+class QueryView;
 class RecordTableModel;
 class RefreshButton;
 class SummaryCard;
@@ -58,6 +60,10 @@ public:
     QHBoxLayout* filterRow() const { return filterRow_; }
     QHBoxLayout* footRow() const { return footRow_; }
     QWidget* foot() const { return foot_; }
+    // The list card's faces, for a screen whose rows and empty text depend on its own state
+    // (the archive's open tab): a new empty test is judged at once.
+    QueryView* queryView() const { return queryView_; }
+    EmptyState* emptyState() const { return empty_; }
 
     // Where a screen's own widget stands.
     enum class Slot {
@@ -106,6 +112,8 @@ private:
     QWidget* foot_ = nullptr;
     QHBoxLayout* footRow_ = nullptr;
     PaginationBar* pages_ = nullptr;
+    QueryView* queryView_ = nullptr;
+    EmptyState* empty_ = nullptr;
 };
 
 }  // namespace brenmoor::frame

@@ -25,6 +25,7 @@ std::shared_ptr<const Resource> products() {
     auto r = std::make_shared<Resource>();
     r->path = "/products";
     r->table = "products";
+    r->archiveKind = ArchiveKind::Products;
     r->alias = "p";
     r->select =
         "SELECT p.id, p.name, p.sku, p.quantity_per_crate, p.product_price, p.crate_price,"

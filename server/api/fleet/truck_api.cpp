@@ -123,6 +123,7 @@ std::shared_ptr<const Resource> trucks() {
     auto r = std::make_shared<Resource>();
     r->path = "/trucks";
     r->table = "trucks";
+    r->archiveKind = ArchiveKind::Trucks;
     r->alias = "t";
     r->select = selectTrucks();
     r->countFrom = kCountFrom;

@@ -3,6 +3,8 @@
 #include "server/api/fleet/odometer.h"
 #include "server/api/maintenance/maintenance_records.h"
 #include "server/api/maintenance/maintenance_routes.h"
+#include "server/api/maintenance/truck_status.h"
+#include "server/api/shared/deletion_mark.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/kept_read.h"
 #include "server/api/shared/paging.h"
@@ -129,28 +131,6 @@ void checkStored(soci::session& sql, const RecordForm& values,
         }
     }
     errors.throwIfAny();
-}
-
-// Moves the truck between active and maintenance after its records changed (same
-// transaction as the change).
-void settleTruckStatus(http::RequestContext& ctx, long long truckId, bool recordOpened) {
-    auto& sql = ctx.db();
-    std::string status;
-    sql << "SELECT status FROM trucks WHERE id = :id" + lockForUpdate(sql), soci::use(truckId),
-        soci::into(status);
-    if (!sql.got_data()) {
-        return;
-    }
-    long long open = 0;
-    sql << "SELECT COUNT(*) FROM truck_maintenance WHERE truck_id = :id AND deleted_at IS NULL"
-           " AND back_to_service_date IS NULL AND repair_status <> 'completed'",
-        soci::use(truckId), soci::into(open);
-    const std::string next = maintenance::truckStatusAfter(status, recordOpened, open > 0);
-    if (next != status) {
-        const std::string now = ctx.nowText();
-        sql << "UPDATE trucks SET status = :s, updated_at = :u WHERE id = :id", soci::use(next),
-            soci::use(now), soci::use(truckId);
-    }
 }
 
 // The form's columns, by the names the insert and the update both use.
@@ -319,10 +299,7 @@ void registerMaintenanceRecordRoutes(http::ApiRouter& router) {
         const std::int64_t id = ctx.idParam();
         inTransaction(sql, [&] {
             const Stored stored = loadStored(sql, id);
-            SqlQuery mark(
-                "UPDATE truck_maintenance SET deleted_at = :at, deleted_by = :by WHERE id = :id");
-            mark.bind(":at", ctx.nowText()).bind(":by", ctx.user().id).bind(":id", id);
-            mark.run(sql);
+            DeletionMark::mark(ctx, ArchiveKind::Maintenance, id);
             settleTruckStatus(ctx, stored.truckId, false);
         });
         return http::Reply::message("Maintenance record deleted successfully");

@@ -6,6 +6,7 @@
 #include "server/api/fleet/truck_assignments.h"
 #include "server/api/personnel/staff_exports.h"
 #include "server/api/personnel/staff_records.h"
+#include "server/api/shared/deletion_mark.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/paging.h"
 #include "server/api/shared/register_version.h"
@@ -326,11 +327,7 @@ http::Reply deleteStaff(http::RequestContext& ctx) {
     const std::int64_t id = ctx.idParam();
     inTransaction(sql, [&] {
         storedValues(sql, id, true);  // 404 for an unknown or already deleted record
-        const std::string now = ctx.nowText();
-        const long long staffId = id;
-        const long long userId = ctx.user().id;
-        sql << "UPDATE staff SET deleted_at = :d, deleted_by = :u WHERE id = :id", soci::use(now),
-            soci::use(userId), soci::use(staffId);
+        DeletionMark::mark(ctx, ArchiveKind::Staff, id);
         TruckAssignments(sql).closeForDriver(id, ctx.today());
     });
     return http::Reply::message("Staff deleted successfully");

@@ -220,7 +220,9 @@ void Resource::remove(http::RequestContext& ctx, std::int64_t id) const {
         extra.bind(":id", id);
         extra.run(sql);
     }
-    if (softDelete) {
+    if (archiveKind) {
+        DeletionMark::mark(ctx, *archiveKind, id);
+    } else if (softDelete) {
         SqlQuery mark("UPDATE " + table + " SET deleted_at = :at" +
                       (deletedByColumn.empty() ? "" : ", " + deletedByColumn + " = :by") +
                       (deleteTouchesUpdatedAt ? ", updated_at = :at" : "") + " WHERE id = :id");

@@ -9,6 +9,7 @@
 
 #include <soci/soci.h>
 
+#include "server/api/shared/deletion_mark.h"
 #include "server/api/shared/form_fields.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
@@ -76,6 +77,8 @@ struct Resource {
     bool softDelete = true;
     std::string deletedByColumn = "deleted_by";  // empty: a soft delete records no user
     bool deleteTouchesUpdatedAt = false;
+    // A kind the archive restores: its soft delete records the user and the deletion batch.
+    std::optional<ArchiveKind> archiveKind;
 
     std::vector<Field> form;
     std::vector<Unique> unique;

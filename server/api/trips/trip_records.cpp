@@ -237,7 +237,7 @@ Json TripRecords::load(soci::session& sql, std::int64_t id) {
     return trips[0];
 }
 
-TripRecords::Stored TripRecords::stored(soci::session& sql, std::int64_t id) {
+TripRecords::Stored TripRecords::stored(soci::session& sql, std::int64_t id, bool deleted) {
     SqlQuery query(
         "SELECT t.id, t.trip_date, t.truck_id, t.driver_id, t.kilometer_milli, t.trip_leg,"
         " t.diesel_milli, t.single_leg_centi, t.rate_milli, t.rate_override_id,"
@@ -245,7 +245,8 @@ TripRecords::Stored TripRecords::stored(soci::session& sql, std::int64_t id) {
         " FROM trips t JOIN trucks k ON k.id = t.truck_id"
         " JOIN truck_brands b ON b.id = k.brand_id"
         " LEFT JOIN truck_models m ON m.id = b.model_id AND m.deleted_at IS NULL"
-        " WHERE t.id = :id AND t.deleted_at IS NULL" +
+        " WHERE t.id = :id AND t.deleted_at IS " +
+        std::string(deleted ? "NOT NULL" : "NULL") +
         std::string(db::dialectOf(sql) == db::Dialect::Postgresql ? " FOR UPDATE OF t" : ""));
     query.bind(id);
     std::optional<Stored> found;

@@ -43,7 +43,8 @@ public:
     static Json load(soci::session& sql, std::int64_t id);
 
     // The stored state for a change; locks the row on PostgreSQL. Throws RecordNotFound.
-    static Stored stored(soci::session& sql, std::int64_t id);
+    // `deleted`: the trip is sought among the deleted ones (its restore).
+    static Stored stored(soci::session& sql, std::int64_t id, bool deleted = false);
 
     // Date-times as written out: ISO 8601 with the office offset.
     static Json instantJson(const std::optional<std::string>& stored);

@@ -6,6 +6,7 @@
 #include "common/date_format.h"
 #include "server/api/fleet/odometer.h"
 #include "server/api/fleet/rate_store.h"
+#include "server/api/shared/deletion_mark.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
@@ -350,9 +351,53 @@ void TripWriter::remove(std::int64_t id) {
     const TripRecords::Stored stored = TripRecords::stored(sql, id);
     Odometer(sql).lockTrucks({stored.facts.truckId});
     askGuard(trips::TripAction::Delete, stored.facts, std::nullopt);
-    SqlQuery mark("UPDATE trips SET deleted_at = :at, deleted_by = :by WHERE id = :id");
-    mark.bind(":at", ctx_.nowText()).bind(":by", ctx_.user().id).bind(":id", id);
-    mark.run(sql);
+    // The trip's breakage entries leave with it, in its batch, and come back with it.
+    DeletionMark::mark(ctx_, ArchiveKind::Trips, id).markTripBreakages(id);
+    Odometer(sql).refresh(stored.facts.truckId);
+}
+
+void TripWriter::restore(std::int64_t id) {
+    auto& sql = ctx_.db();
+    const TripRecords::Stored stored = TripRecords::stored(sql, id, true);
+    SqlQuery facts(
+        "SELECT t.waybill_number, t.deletion_batch, k.plate_number, k.deleted_at AS truck_gone,"
+        " d.name AS driver_name, d.deleted_at AS driver_gone FROM trips t"
+        " JOIN trucks k ON k.id = t.truck_id LEFT JOIN staff d ON d.id = t.driver_id"
+        " WHERE t.id = :id");
+    facts.bind(":id", id);
+    std::string waybill, plate, driver;
+    std::optional<std::int64_t> batch;
+    bool truckGone = false, driverGone = false;
+    facts.each(sql, [&](const soci::row& row) {
+        waybill = rows::text(row, "waybill_number");
+        batch = rows::optInt(row, "deletion_batch");
+        plate = rows::text(row, "plate_number");
+        truckGone = rows::optText(row, "truck_gone").has_value();
+        driver = rows::optText(row, "driver_name").value_or("");
+        driverGone = rows::optText(row, "driver_gone").has_value();
+    });
+    if (truckGone) {
+        throw domain::ConflictingState("Truck " + plate + " is deleted; restore truck " + plate +
+                                       " first.");
+    }
+    if (driverGone) {
+        throw domain::ConflictingState("Driver " + driver + " is deleted; restore driver " +
+                                       driver + " first.");
+    }
+    SqlQuery taken(
+        "SELECT COUNT(*) FROM trips WHERE LOWER(waybill_number) = LOWER(:w)"
+        " AND deleted_at IS NULL AND id <> :id");
+    taken.bind(":w", waybill).bind(":id", id);
+    if (taken.scalar(sql) > 0) {
+        throw domain::ConflictingState("The shipment number " + waybill +
+                                       " is now used by another trip.");
+    }
+    Odometer(sql).lockTrucks({stored.facts.truckId});
+    askGuard(trips::TripAction::Restore, std::nullopt, stored.facts);
+    DeletionMark::clear(sql, ArchiveKind::Trips, id);
+    if (batch) {
+        DeletionMark::clearTripBreakages(sql, id, *batch);
+    }
     Odometer(sql).refresh(stored.facts.truckId);
 }
 

@@ -35,6 +35,9 @@ public:
     std::int64_t create(const TripForm& form);
     void update(std::int64_t id, const TripForm& form);
     void remove(std::int64_t id);
+    // Brings a deleted trip back with the breakage entries its delete took; refused while its
+    // shipment number is taken or its truck or driver is deleted.
+    void restore(std::int64_t id);
     void setCodStatus(std::int64_t id, const std::string& value);
     void setDeliveryStatus(std::int64_t id, const std::string& value);
     void track(std::int64_t id, const Tracking& tracking);

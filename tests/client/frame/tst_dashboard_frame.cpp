@@ -307,8 +307,8 @@ void TestDashboardFrame::userMenu() {
     f.signIn(QStringLiteral("superadmin"));
     f.router().navigate(QStringLiteral("/dashboard"));
     HeaderBar* header = currentFrame(f)->header();
-    QCOMPARE(header->menu()->labels(),
-             (QStringList{"Profile", "Settings", "Archive", "Invite Admin", "Logout"}));
+    QCOMPARE(header->menu()->labels(), (QStringList{"Profile", "Settings", "Archive",
+                                                    "Invite Admin", "User Guide", "Logout"}));
     header->menu()->item(QStringLiteral("Archive"))->click();
     QCOMPARE(f.router().currentLocation(), QStringLiteral("/dashboard/archive"));
     // Invitations are not built yet: the frame's "Coming soon" page, not "Page Not Found".
@@ -321,12 +321,13 @@ void TestDashboardFrame::userMenu() {
     c.signIn(QStringLiteral("admin"), QStringLiteral("admin_accounting"));
     c.router().navigate(QStringLiteral("/dashboard"));
     QCOMPARE(currentFrame(c)->header()->menu()->labels(),
-             (QStringList{"Profile", "Settings", "Logout"}));
+             (QStringList{"Profile", "Settings", "User Guide", "Logout"}));
 
     FrameFixture a;
     a.signIn(QStringLiteral("admin"), QStringLiteral("admin_manager"));
     a.router().navigate(QStringLiteral("/dashboard"));
-    QCOMPARE(currentFrame(a)->header()->menu()->labels(), (QStringList{"Profile", "Logout"}));
+    QCOMPARE(currentFrame(a)->header()->menu()->labels(),
+             (QStringList{"Profile", "User Guide", "Logout"}));
     currentFrame(a)->header()->menu()->item(QStringLiteral("Profile"))->click();
     QCOMPARE(a.router().currentLocation(), QStringLiteral("/dashboard/profile"));
 }
