@@ -332,23 +332,53 @@ def first_items(payload):
     return data if isinstance(data, list) else []
 
 
-def fill(template, service):
-    """The template with each {parameter} taken from the first record of the list before it."""
+def member(item, name):
+    """A list item's value for a parameter: its own name, or the name with `_number` (a week's
+    list names its week `week_number`)."""
+    for key in (name, name + "_number"):
+        if key in item:
+            return item[key]
+    return None
+
+
+def listed(listing, service):
+    status, _, body = service.request("GET", listing)
+    return first_items(json.loads(body)) if status == 200 else []
+
+
+def fill(template, service, parameters):
+    """The template with each {parameter} taken from the first record of the list before it, and
+    each required query parameter from that record (or, for a call beside a list, such as a
+    week's preview, from the list's first record), else its first allowed value or its minimum."""
     parts = template.strip("/").split("/")
+    item = None
     for index, part in enumerate(parts):
         match = re.fullmatch(r"\{(.+)\}", part)
         if not match:
             continue
         listing = "/" + "/".join(parts[:index])
-        status, _, body = service.request("GET", listing)
-        items = first_items(json.loads(body)) if status == 200 else []
+        items = listed(listing, service)
         if not items:
             return None, f"no record in {listing} to fill {part}"
         item = items[0]
-        name = match.group(1)
-        value = item.get(name, item.get("id", item.get("key")))
+        value = member(item, match.group(1))
+        if value is None:
+            value = item.get("id", item.get("key"))
         parts[index] = str(value)
-    return "/" + "/".join(parts), None
+    query = [p for p in parameters if p.get("in") == "query" and p.get("required")]
+    if item is None and query and len(parts) > 1:
+        items = listed("/" + "/".join(parts[:-1]), service)
+        item = items[0] if items and isinstance(items[0], dict) else None
+    values = []
+    for parameter in query:
+        schema = parameter.get("schema", {})
+        value = member(item, parameter["name"]) if item else None
+        if value is None:
+            value = schema["enum"][0] if schema.get("enum") else schema.get("minimum")
+        if value is not None:
+            values.append(f"{parameter['name']}={value}")
+    path = "/" + "/".join(parts)
+    return (path + "?" + "&".join(values) if values else path), None
 
 
 def undeclared(document, schema, instance, path, found):
@@ -398,7 +428,8 @@ def check_live(document, service):
         operation = item.get("get")
         if not operation:
             continue
-        path, why = fill(template, service)
+        path, why = fill(template, service,
+                         item.get("parameters", []) + operation.get("parameters", []))
         if path is None:
             problems.append(f"GET {template}: {why}")
             continue

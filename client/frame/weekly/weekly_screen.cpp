@@ -96,11 +96,14 @@ WeeklyScreen::WeeklyScreen(const ScreenContext& context, WeeklyDocument declarat
 
     connect(weekList_, &Query::changed, this, &WeeklyScreen::weeksArrived);
     connect(document_, &Query::changed, this, [this]() {
-        if (declaration_.subtitle)
-            header_->setSubtitle(declaration_.subtitle(document()));
         showState();
-        weeks_->refreshTags();
-        emit documentChanged();
+        // A week's document is handed on when it is another week's, or when an answer came in.
+        // A fetch started again (after a save) still holds the answer from before it: handing
+        // that on would put the figures from before the save back into the screen, and they
+        // would be what a finalize sends until the new answer arrives.
+        if (document_->key() == deliveredKey_ && document_->isFetching())
+            return;
+        handDocument();
     });
     weekList_->setKey({declaration_.weeksResource}, declaration_.fetchWeeks);
     weeksArrived();
@@ -141,8 +144,21 @@ void WeeklyScreen::selectWeek(int week, int year) {
     QVariantList key{declaration_.documentResource, week, year};
     if (declaration_.documentKeyExtra)
         key.append(declaration_.documentKeyExtra());
+    // The screen has just let go of what it showed; the same week chosen again brings no new
+    // answer, so the one at hand is handed on again.
+    const bool again = document_->hasKey() && document_->key() == key;
     document_->setKey(key, declaration_.fetchDocument(week, year));
+    if (again && document_->hasData() && !document_->isFetching())
+        handDocument();
     showState();
+}
+
+void WeeklyScreen::handDocument() {
+    deliveredKey_ = document_->key();
+    if (declaration_.subtitle)
+        header_->setSubtitle(declaration_.subtitle(document()));
+    weeks_->refreshTags();
+    emit documentChanged();
 }
 
 void WeeklyScreen::refreshWeeks() {

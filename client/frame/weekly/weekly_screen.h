@@ -64,6 +64,7 @@ signals:
 
 private:
     void weeksArrived();
+    void handDocument();
     void showState();
 
     ScreenContext context_;
@@ -74,6 +75,8 @@ private:
     WeekPicker* weeks_;
     Query* weekList_;
     Query* document_;
+    // The key of the document last handed on to the screen.
+    QVariantList deliveredKey_;
     QStackedWidget* pane_;
     QLabel* empty_;
     QWidget* content_ = nullptr;

@@ -73,6 +73,8 @@ struct Harness : test::ScreenHarness {
         const QByteArray path = parts.first();
         const QUrlQuery query(QString::fromUtf8(parts.value(1)));
         const QByteArray section = query.queryItemValue("section").toUtf8();
+        if (r.method == "POST" && path.endsWith("/reports/pnl") && !failWrites)
+            leaseSaved = QJsonDocument::fromJson(r.body)["lease_rental"].toInteger();
         if (r.method != "GET")
             return {failWrites ? 422 : 200,
                     failWrites ? R"({"success":false,"message":"Nope"})" : envelope("null")};
@@ -97,7 +99,10 @@ struct Harness : test::ScreenHarness {
                              : envelope(R"({"weeks":[],"totals":{}})")};
         if (path.contains("/reports/pnl/"))
             return saved && section == "fnv"
-                       ? FakeService::Reply{200, envelope(kSaved)}
+                       ? FakeService::Reply{200, envelope(QByteArray(kSaved).replace(
+                                                     "\"lease_rental\":15000",
+                                                     "\"lease_rental\":" +
+                                                         QByteArray::number(leaseSaved)))}
                        : FakeService::Reply{200,
                                             R"({"success":true,"data":null,"message":"none"})"};
         return {404, "{}"};
@@ -123,6 +128,7 @@ struct Harness : test::ScreenHarness {
 
     bool saved = false;
     bool failWrites = false;
+    qint64 leaseSaved = 15000;
 };
 
 void typeInto(QLineEdit* field, const QString& text) {
@@ -216,6 +222,33 @@ private slots:
                      QStringLiteral("P&L report finalized successfully"));
         QVERIFY(!s->confirmation()->isVisible());
         QCOMPARE(h.bodiesTo("/reports/pnl/finalize").last()["repair_lines"].toArray().size(), 1);
+    }
+
+    // Finalizing straight after a save, before the week's answer is in again, sends the figures
+    // just saved, not the ones the screen held before the save.
+    void aFinalizeRightAfterASaveSendsWhatWasSaved() {
+        Harness h(QStringLiteral("superadmin"));
+        h.saved = true;
+        auto s = h.screen();
+        QTRY_VERIFY(s->hasSavedReport());
+        typeInto(s->figureField(F::LeaseRental), QStringLiteral("18000"));
+        // Whatever the week's answers bring in from here on.
+        QList<qint64> shown;
+        connect(s->weekly(), &frame::WeeklyScreen::documentChanged, s.get(),
+                [&]() { shown.append(s->statement().figure(F::LeaseRental).kobo()); });
+        s->saveButton()->click();
+        QTRY_VERIFY(!h.f.notifier.notes.isEmpty());
+        QCOMPARE(h.f.notifier.notes.last().text, QStringLiteral("P&L report saved successfully"));
+        QCOMPARE(s->statement().figure(F::LeaseRental).kobo(), qint64(1800000));
+        s->finalizeButton()->click();
+        s->confirmation()->confirmButton()->click();
+        QTRY_COMPARE(h.bodiesTo("/reports/pnl/finalize").size(), 1);
+        QCOMPARE(h.bodiesTo("/reports/pnl/finalize").first()["lease_rental"].toDouble(), 18000.0);
+        QTRY_COMPARE(h.f.notifier.notes.last().text,
+                     QStringLiteral("P&L report finalized successfully"));
+        QTRY_COMPARE(s->statement().figure(F::LeaseRental).kobo(), qint64(1800000));
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown, QList<qint64>(shown.size(), 1800000));
     }
 
     void theSectionSwitchResetsAndAsksAgain() {
