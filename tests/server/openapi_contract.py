@@ -346,7 +346,7 @@ def listed(listing, service):
     return first_items(json.loads(body)) if status == 200 else []
 
 
-def fill(template, service, parameters):
+def fill(template, service, parameters=()):
     """The template with each {parameter} taken from the first record of the list before it, and
     each required query parameter from that record (or, for a call beside a list, such as a
     week's preview, from the list's first record), else its first allowed value or its minimum."""
