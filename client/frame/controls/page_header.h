@@ -28,8 +28,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Actions shown or hidden, or a longer subtitle, change what fits on one row as much as a
+    // resize does.
+    bool event(QEvent* event) override;
 
 private:
+    void fitDirection();
     int rowWidth() const;
 
     QBoxLayout* layout_;

@@ -48,6 +48,9 @@ WeeklyScreen::WeeklyScreen(const ScreenContext& context, WeeklyDocument declarat
     outer->setSpacing(metrics::kSpaceXl);
     weeks_ = new WeekPicker(context.look, this);
     weeks_->setToday(today_);
+    // The week column keeps the width its weeks, tags and month controls need; a wide document
+    // beside it (the monthly view's table) scrolls instead of squeezing it.
+    weeks_->setSizePolicy(QSizePolicy::Fixed, weeks_->sizePolicy().verticalPolicy());
     outer->addWidget(weeks_, 0, Qt::AlignTop);
     if (declaration_.weekTags) {
         weeks_->setTagProvider([this](const WeekEntry& week) {

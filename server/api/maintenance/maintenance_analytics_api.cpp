@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
 
 #include "common/fixed_point.h"
 #include "server/api/maintenance/maintenance_routes.h"
@@ -265,6 +267,25 @@ http::ResultCache& analyses() {
     return cache;
 }
 
+struct NotKept {};
+
+// One lock per answer being built, so that the requests that miss together when a minute turns
+// wait for one build instead of each making its own (sixteen builds of five years at once kept
+// every worker busy for half a second).
+std::shared_ptr<std::mutex> buildLock(const std::string& key) {
+    static std::mutex guard;
+    static std::map<std::string, std::weak_ptr<std::mutex>> locks;
+    const std::lock_guard<std::mutex> hold(guard);
+    std::erase_if(locks, [](const auto& entry) { return entry.second.expired(); });
+    auto& slot = locks[key];
+    auto lock = slot.lock();
+    if (!lock) {
+        lock = std::make_shared<std::mutex>();
+        slot = lock;
+    }
+    return lock;
+}
+
 // An open record's downtime counts whole minutes up to now, so an answer read within the minute
 // it was built in is the answer built afresh: it is kept for that minute while the trips
 // register (every table the records are read from) stands. Requests of one minute then share one
@@ -275,9 +296,16 @@ http::ApiRouter::Handler keptForTheMinute(const char* what,
     return [what, build](http::RequestContext& ctx) {
         const auto minute = std::chrono::floor<std::chrono::minutes>(ctx.now());
         const std::chrono::sys_seconds now = minute;
-        return keptRead(ctx, analyses(), "trips",
-                        std::string(what) + "|" + std::to_string(minute.time_since_epoch().count()),
-                        [&] { return build(ctx, now); });
+        const std::string kept =
+            std::string(what) + "|" + std::to_string(minute.time_since_epoch().count());
+        try {
+            return keptRead(ctx, analyses(), "trips", kept, []() -> Json { throw NotKept{}; });
+        } catch (const NotKept&) {
+            const auto lock = buildLock(kept + "|" + ctx.queryKey());
+            const std::lock_guard<std::mutex> one(*lock);
+            // Built by the request that held the lock before this one, or built here.
+            return keptRead(ctx, analyses(), "trips", kept, [&] { return build(ctx, now); });
+        }
     };
 }
 
