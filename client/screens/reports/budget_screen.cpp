@@ -14,6 +14,7 @@
 #include "frame/output/report_html.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/keyed_debounce.h"
+#include "frame/weekly/suggestion_list.h"
 #include "frame/weekly/week_entries.h"
 #include "frame/weekly/weekly_screen.h"
 #include "screens/reports/pnl_statement.h"
@@ -24,14 +25,12 @@
 #include "shell/notifier.h"
 #include "shell/theme.h"
 
-#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace brenmoor::screens {
@@ -264,11 +263,7 @@ QWidget* BudgetScreen::buildContent() {
     newLayout->setContentsMargins(0, 0, 0, 0);
     newName_ = new QLineEdit;
     newName_->setPlaceholderText(QStringLiteral("Add new item..."));
-    names_ = new QStringListModel(this);
-    completer_ = new QCompleter(names_, this);
-    completer_->setCaseSensitivity(Qt::CaseInsensitive);
-    completer_->setFilterMode(Qt::MatchContains);
-    newName_->setCompleter(completer_);
+    completer_ = new frame::SuggestionList(newName_, this);
     connect(newName_, &QLineEdit::textEdited, this, &BudgetScreen::suggestNames);
     newExpected_ = budgetField();
     newActual_ = budgetField();

@@ -14,6 +14,7 @@
 #include "frame/output/export_button.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/keyed_debounce.h"
+#include "frame/weekly/suggestion_list.h"
 #include "frame/weekly/week_entries.h"
 #include "frame/weekly/weekly_screen.h"
 #include "screens/reports/pnl_monthly_view.h"
@@ -32,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -292,11 +292,7 @@ QWidget* PnlScreen::buildContent() {
     repairName_ = new QLineEdit(card);
     repairName_->setObjectName(QStringLiteral("pnlRepairName"));
     repairName_->setPlaceholderText(QStringLiteral("Repair category..."));
-    suggestionNames_ = new QStringListModel(this);
-    completer_ = new QCompleter(suggestionNames_, this);
-    completer_->setCaseSensitivity(Qt::CaseInsensitive);
-    completer_->setFilterMode(Qt::MatchContains);
-    repairName_->setCompleter(completer_);
+    completer_ = new frame::SuggestionList(repairName_, this);
     connect(repairName_, &QLineEdit::textEdited, this, &PnlScreen::fetchSuggestions);
     connect(completer_, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& name) {
