@@ -71,13 +71,20 @@ WeeklyScreen::WeeklyScreen(const ScreenContext& context, WeeklyDocument declarat
     empty_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     empty_->setContentsMargins(0, 80, 0, 0);
     pane_->addWidget(empty_);
-    outer->addWidget(pane_, 1);
+
+    // The heading and its switches stay over the pane whatever it shows (a week still loading,
+    // a week with nothing yet), so a screen's own switches can be used before a week is in.
+    auto* column = new QWidget(this);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(metrics::kSpaceLg);
+    outer->addWidget(column, 1);
 
     content_ = new QWidget(pane_);
     contentLayout_ = new QVBoxLayout(content_);
     contentLayout_->setContentsMargins(0, 0, 0, 0);
     contentLayout_->setSpacing(metrics::kSpaceLg);
-    header_ = new PageHeader(declaration_.title, QString(), content_);
+    header_ = new PageHeader(declaration_.title, QString(), column);
     if (declaration_.exportCall) {
         export_ = new ExportButton(context.look, context.app.notifier, context.downloads, header_);
         export_->setObjectName(QStringLiteral("weeklyExport"));
@@ -94,7 +101,8 @@ WeeklyScreen::WeeklyScreen(const ScreenContext& context, WeeklyDocument declarat
                 [this]() { PrintWindow::printReport(declaration_.printHtml(), window()); });
         header_->addAction(print_);
     }
-    contentLayout_->addWidget(header_);
+    columnLayout->addWidget(header_);
+    columnLayout->addWidget(pane_, 1);
     pane_->addWidget(content_);
 
     connect(weekList_, &Query::changed, this, &WeeklyScreen::weeksArrived);
@@ -158,6 +166,12 @@ void WeeklyScreen::selectWeek(int week, int year) {
 
 void WeeklyScreen::handDocument() {
     deliveredKey_ = document_->key();
+    if (hasDocument()) {
+        if (export_ != nullptr)
+            export_->show();
+        if (print_ != nullptr)
+            print_->setEnabled(true);
+    }
     if (declaration_.subtitle)
         header_->setSubtitle(declaration_.subtitle(document()));
     weeks_->refreshTags();
@@ -188,13 +202,27 @@ void WeeklyScreen::weeksArrived() {
     emit weeksChanged();
 }
 
+void WeeklyScreen::holdContent(bool hold) {
+    holdContent_ = hold;
+    showState();
+}
+
 void WeeklyScreen::showState() {
-    if (document_->isLoading())
+    if (holdContent_)
+        pane_->setCurrentWidget(content_);
+    else if (document_->isLoading())
         pane_->setCurrentIndex(Loading);
     else if (hasDocument())
         pane_->setCurrentWidget(content_);
     else
         pane_->setCurrentIndex(Empty);
+    // Nothing to export or print without a week's document; a screen says more once one is in.
+    if (!hasDocument()) {
+        if (export_ != nullptr)
+            export_->hide();
+        if (print_ != nullptr)
+            print_->setEnabled(false);
+    }
 }
 
 }  // namespace brenmoor::frame

@@ -226,6 +226,8 @@ void PnlScreen::showWeekly() {
 }
 
 void PnlScreen::showView() {
+    // A month is shown whether or not the chosen week has anything yet.
+    weekly_->holdContent(monthlyShown_);
     statementPart_->setVisible(!monthlyShown_);
     // The week's line under the heading would mislead over a month; the month has its own.
     weekly_->header()->setSubtitle(monthlyShown_ ? QString() : subtitle_(weekly_->document()));

@@ -17,6 +17,7 @@
 #include "frame/format/draft_store.h"
 #include "frame/frame_services.h"
 #include "frame/office_clock.h"
+#include "frame/output/export_button.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/weekly_screen.h"
 #include "frame_fixture.h"
@@ -83,7 +84,8 @@ struct Harness : test::ScreenHarness {
                     envelope(R"([{"year":2026,"week_number":12,"fnv_status":)" +
                              QByteArray(saved ? "\"draft\"" : "null") + R"(,"kt_status":null}])")};
         if (path.endsWith("/reports/pnl/preview"))
-            return {200, envelope(preview(section))};
+            return nothingYet ? FakeService::Reply{404, R"({"success":false,"message":"none"})"}
+                              : FakeService::Reply{200, envelope(preview(section))};
         if (path.endsWith("/reports/pnl/repair-categories"))
             return {200, envelope(R"([{"id":4,"name":"Engine"}])")};
         if (path.endsWith("/reports/pnl/monthly"))
@@ -129,6 +131,7 @@ struct Harness : test::ScreenHarness {
     bool saved = false;
     bool failWrites = false;
     qint64 leaseSaved = 15000;
+    bool nothingYet = false;
 };
 
 void typeInto(QLineEdit* field, const QString& text) {
@@ -249,6 +252,23 @@ private slots:
         QTRY_COMPARE(s->statement().figure(F::LeaseRental).kobo(), qint64(1800000));
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown, QList<qint64>(shown.size(), 1800000));
+    }
+
+    // A week with nothing to show still has its switches, and the month opens from them.
+    void theSwitchesStandBeforeAWeekHasAnything() {
+        Harness h(QStringLiteral("admin"));
+        h.nothingYet = true;
+        PnlScreen s(h.context(), ReportsService(h.client()));
+        s.resize(1400, 900);
+        s.show();
+        QTRY_VERIFY(s.weekly()->hasWeek());
+        QTRY_VERIFY(h.fake.requests().size() >= 3);
+        QVERIFY(s.viewButton(true)->isVisible());
+        QVERIFY(s.sectionButton(QStringLiteral("kt"))->isVisible());
+        QVERIFY(!s.weekly()->exportButton()->isVisible());
+        s.viewButton(true)->click();
+        QVERIFY(s.isMonthly());
+        QTRY_VERIFY(s.monthlyView()->isVisible());
     }
 
     void theSectionSwitchResetsAndAsksAgain() {
