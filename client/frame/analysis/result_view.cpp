@@ -34,7 +34,7 @@ namespace {
 constexpr int kAxisLabelLength = 14;
 constexpr int kFewBars = 6;
 constexpr int kFewBarsLabelLength = 24;
-// The room a figure card needs in a row; with less, five or six cards fold into rows of three.
+// The least room a figure card takes in a row, however short its figure.
 constexpr int kCardRoom = 200;
 
 const QStringList& sliceTokens() {
@@ -320,12 +320,18 @@ void ResultView::placeCards() {
     if (cardGrid_ == nullptr || cards_.isEmpty())
         return;
     const int count = int(cards_.size());
-    int columns = count;
+    // As many cards a row as their widest figure leaves room for, then as few rows as that
+    // takes with the cards spread evenly over them (five as three and two, four as two and two).
+    int need = kCardRoom;
+    for (const SummaryCard* card : cards_)
+        need = std::max(need, card->minimumSizeHint().width());
     const int space = room();
-    if (count > 4 && space < count * kCardRoom)
-        columns = 3;
-    else if (count == 4 && space < 4 * kCardRoom - 100)
-        columns = 2;
+    const int gap = cardGrid_->horizontalSpacing();
+    int columns = count;
+    while (columns > 1 && columns * need + (columns - 1) * gap > space)
+        --columns;
+    const int rows = (count + columns - 1) / columns;
+    columns = (count + rows - 1) / rows;
     if (columns == cardColumns_)
         return;
     cardColumns_ = columns;
