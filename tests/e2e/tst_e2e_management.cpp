@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include "frame/controls/date_field.h"
 #include "frame/controls/picker_popup.h"
 #include "frame/controls/searchable_picker.h"
+#include "frame/output/report_document.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/weekly_screen.h"
 #include "live_service.h"
@@ -72,6 +75,13 @@ private slots:
     void retirementThenPnlReachTheBooks();
 
 private:
+    // The print of a finalized report comes out of the shared report document as pages.
+    bool printed(const QString& html, const QString& name) {
+        const QString pdf =
+            QDir(qEnvironmentVariable("BRENMOOR_E2E_PDF_DIR", dir_.path())).filePath(name);
+        return html.contains(QStringLiteral("finalized")) &&
+               frame::ReportDocument(html).writePdf(pdf) && QFileInfo(pdf).size() > 0;
+    }
     bool statementShows(const QString& search, const QString& ledger, const QString& number);
 
     QTemporaryDir dir_;
@@ -146,6 +156,7 @@ void TestEndToEndManagement::retirementThenPnlReachTheBooks() {
     QVERIFY(click(retirement->confirmation()->confirmButton()));
     QVERIFY(successShown(window, QStringLiteral("Report finalized successfully")));
     QTRY_VERIFY_WITH_TIMEOUT(retirement->isFinalized(), kWaitMs);
+    QVERIFY(printed(retirement->printHtml(), QStringLiteral("retirement.pdf")));
     const QString title = QStringLiteral("Wk%1 %2").arg(week_).arg(year_);
     const QJsonObject retired =
         postedVoucher(service_, QStringLiteral("Auto: retirement ") + title);
@@ -173,6 +184,7 @@ void TestEndToEndManagement::retirementThenPnlReachTheBooks() {
     QVERIFY(click(pnl->confirmation()->confirmButton()));
     QVERIFY(successShown(window, QStringLiteral("P&L report finalized successfully")));
     QTRY_VERIFY_WITH_TIMEOUT(pnl->isFinalized(), kWaitMs);
+    QVERIFY(printed(pnl->printHtml(), QStringLiteral("pnl.pdf")));
     const QJsonObject posted =
         postedVoucher(service_, QStringLiteral("Auto: P&L %1 \u2014 F&V").arg(title));
     QVERIFY2(!posted.isEmpty(), qPrintable(title));
