@@ -2,6 +2,7 @@
 
 #include "frame/analysis/analysis_reading.h"
 #include "frame/charts/bar_chart.h"
+#include "frame/charts/ring_chart.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/look.h"
 #include "frame/controls/summary_card.h"
@@ -248,24 +249,30 @@ QWidget* ResultView::sectionBody(const RowSection& section, const QJsonArray& ro
             data.tooltips.append(name + QStringLiteral("\n") + c.seriesName + QStringLiteral(": ") +
                                  figureText(QJsonValue(values.last())));
         }
+        QWidget* drawn = nullptr;
         if (c.slices) {
-            // One series per bar, so each bar takes its own slice colour.
-            for (int i = 0; i < count; ++i) {
-                QList<qreal> only(count, 0);
-                only[i] = values.at(i);
-                data.series.append({titleCase(c.label(rows.at(i).toObject())),
-                                    theme.color(sliceTokens().at(i % sliceTokens().size())), only});
-            }
+            // Shares of a whole: a ring, each slice in its own colour, the legend lines under it.
+            QList<RingSlice> slices;
+            for (int i = 0; i < count; ++i)
+                slices.append({titleCase(c.label(rows.at(i).toObject())),
+                               theme.color(sliceTokens().at(i % sliceTokens().size())),
+                               values.at(i), data.tooltips.at(i)});
+            auto* ring = new RingChart(theme.color(QStringLiteral("border")), c.height, holder);
+            ring->setSlices(slices);
+            drawn = ring;
+            shown.chartDrawn = true;
         } else {
             data.series.append({c.seriesName, theme.color(QStringLiteral("accent")), values});
+            scaleAxis(data);
+            auto* chart = new BarChart(chartLook(theme, false, c.horizontal), c.height, holder);
+            chart->setData(data);
+            drawn = chart;
+            shown.chartDrawn = chart->isDrawn();
         }
-        scaleAxis(data);
-        auto* chart = new BarChart(chartLook(theme, c.slices, c.horizontal), c.height, holder);
-        chart->setData(data);
-        shown.chart = chart;
+        shown.chart = drawn;
         auto* chartRow = new QHBoxLayout;
         chartRow->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
-        chartRow->addWidget(chart);
+        chartRow->addWidget(drawn);
         body->addLayout(chartRow);
         if (c.slices) {
             for (int i = 0; i < count; ++i) {
@@ -361,6 +368,10 @@ QList<BarChart*> ResultView::charts() const {
     return body_ != nullptr ? body_->findChildren<BarChart*>() : QList<BarChart*>();
 }
 
+QList<RingChart*> ResultView::rings() const {
+    return body_ != nullptr ? body_->findChildren<RingChart*>() : QList<RingChart*>();
+}
+
 QString ResultView::printHtml() const {
     QList<QPair<QString, QString>> boxes;
     for (int i = 0; i < cards_.size(); ++i)
@@ -368,7 +379,7 @@ QString ResultView::printHtml() const {
     QString html = summaryBoxes(boxes);
     for (const ShownSection& s : shownSections()) {
         html += QStringLiteral("<h3>%1</h3>").arg(s.title.toHtmlEscaped());
-        if (s.chart != nullptr && s.chart->isDrawn()) {
+        if (s.chart != nullptr && s.chartDrawn) {
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
