@@ -332,51 +332,37 @@ def first_items(payload):
     return data if isinstance(data, list) else []
 
 
-def member(item, name):
-    """A list item's value for a parameter: its own name, or the name with `_number` (a week's
-    list names its week `week_number`)."""
-    for key in (name, name + "_number"):
-        if key in item:
-            return item[key]
-    return None
+def member(item, name):  # by its name, or with `_number` as a week's list names its week
+    return next((item[k] for k in (name, name + "_number") if k in item), None)
 
 
 def listed(listing, service):
     status, _, body = service.request("GET", listing)
-    return first_items(json.loads(body)) if status == 200 else []
+    items = first_items(json.loads(body)) if status == 200 else []
+    return items[0] if items and isinstance(items[0], dict) else None
 
 
 def fill(template, service, parameters=()):
-    """The template with each {parameter} taken from the first record of the list before it, and
-    each required query parameter from that record (or, for a call beside a list, such as a
-    week's preview, from the list's first record), else its first allowed value or its minimum."""
+    """The template with each {parameter} and each required query value taken from the first
+    record of the list before it (or beside it), else the value's first choice or its minimum."""
     parts = template.strip("/").split("/")
     item = None
     for index, part in enumerate(parts):
         match = re.fullmatch(r"\{(.+)\}", part)
-        if not match:
-            continue
-        listing = "/" + "/".join(parts[:index])
-        items = listed(listing, service)
-        if not items:
-            return None, f"no record in {listing} to fill {part}"
-        item = items[0]
-        value = member(item, match.group(1))
-        if value is None:
-            value = item.get("id", item.get("key"))
-        parts[index] = str(value)
+        if match:
+            item = listed("/" + "/".join(parts[:index]), service)
+            if item is None:
+                return None, f"no record in /{'/'.join(parts[:index])} to fill {part}"
+            value = member(item, match.group(1))
+            parts[index] = str(item.get("id", item.get("key")) if value is None else value)
     query = [p for p in parameters if p.get("in") == "query" and p.get("required")]
-    if item is None and query and len(parts) > 1:
-        items = listed("/" + "/".join(parts[:-1]), service)
-        item = items[0] if items and isinstance(items[0], dict) else None
+    beside = query and item is None and len(parts) > 1
+    item = listed("/" + "/".join(parts[:-1]), service) if beside else item
     values = []
     for parameter in query:
-        schema = parameter.get("schema", {})
-        value = member(item, parameter["name"]) if item else None
-        if value is None:
-            value = schema["enum"][0] if schema.get("enum") else schema.get("minimum")
-        if value is not None:
-            values.append(f"{parameter['name']}={value}")
+        schema, value = parameter.get("schema", {}), member(item or {}, parameter["name"])
+        value = value if value is not None else (schema.get("enum") or [schema.get("minimum")])[0]
+        values += [] if value is None else [f"{parameter['name']}={value}"]
     path = "/" + "/".join(parts)
     return (path + "?" + "&".join(values) if values else path), None
 
