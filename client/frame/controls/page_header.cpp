@@ -88,4 +88,8 @@ void PageHeader::addAction(QWidget* action) {
     actions_->insertWidget(actions_->count() - 1, action, 0, Qt::AlignVCenter);
 }
 
+void PageHeader::addLeadingAction(QWidget* action) {
+    actions_->insertWidget(leading_++, action, 0, Qt::AlignVCenter);
+}
+
 }  // namespace brenmoor::frame

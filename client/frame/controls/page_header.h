@@ -21,6 +21,9 @@ public:
     void setSubtitle(const QString& subtitle);
     // Appends an action at the right end.
     void addAction(QWidget* action);
+    // Before every action added with addAction, after the leading ones added before it (a
+    // screen's own switches ahead of the frame's export and print).
+    void addLeadingAction(QWidget* action);
     // Whether the actions stand under the title (too narrow for one row).
     bool stacked() const;
 
@@ -40,6 +43,7 @@ private:
     QLabel* title_;
     QLabel* subtitle_;
     QHBoxLayout* actions_;
+    int leading_ = 0;
 };
 
 }  // namespace brenmoor::frame

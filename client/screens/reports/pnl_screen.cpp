@@ -183,15 +183,15 @@ PnlScreen::PnlScreen(const frame::ScreenContext& context, ReportsService reports
         sections_.insert(key, button);
     }
     // The section switch goes before the export and print actions.
-    weekly_->header()->addAction(sections_.value(QStringLiteral("fnv")));
-    weekly_->header()->addAction(sections_.value(QStringLiteral("kt")));
+    weekly_->header()->addLeadingAction(sections_.value(QStringLiteral("fnv")));
+    weekly_->header()->addLeadingAction(sections_.value(QStringLiteral("kt")));
     weeklyButton_ = new QPushButton(QStringLiteral("Weekly"), weekly_->header());
     weeklyButton_->setObjectName(QStringLiteral("pnlWeeklyView"));
     monthlyButton_ = new QPushButton(QStringLiteral("Monthly"), weekly_->header());
     monthlyButton_->setObjectName(QStringLiteral("pnlMonthlyView"));
     for (QPushButton* b : {weeklyButton_, monthlyButton_}) {
         b->setCursor(Qt::PointingHandCursor);
-        weekly_->header()->addAction(b);
+        weekly_->header()->addLeadingAction(b);
     }
     connect(weeklyButton_, &QPushButton::clicked, this, &PnlScreen::showWeekly);
     connect(monthlyButton_, &QPushButton::clicked, this, [this]() {
