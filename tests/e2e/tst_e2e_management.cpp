@@ -51,9 +51,8 @@ bool pick(frame::SearchablePicker* picker, const QString& search, const QString&
 
 // The posted voucher whose narration is `narration`, as the service lists it.
 QJsonObject postedVoucher(LiveService& service, const QString& narration) {
-    for (const QJsonValue& v :
-         rowsOf(service.get(QStringLiteral("/accounting/vouchers?per_page=100")))) {
-        const QJsonObject o = v.toObject();
+    for (const auto& v : rowsOf(service.get(QStringLiteral("/accounting/vouchers?per_page=100")))) {
+        QJsonObject o = v.toObject();
         if (o.value(QStringLiteral("narration")).toString() == narration &&
             o.value(QStringLiteral("status")).toString() == QStringLiteral("posted"))
             return o;
@@ -193,7 +192,7 @@ void TestEndToEndManagement::retirementThenPnlReachTheBooks() {
             .toObject();
     bool leaseAsTyped = false;
     QStringList seen;
-    for (const QJsonValue& line : lines.value(QStringLiteral("lines")).toArray()) {
+    for (const auto& line : lines.value(QStringLiteral("lines")).toArray()) {
         const QJsonObject o = line.toObject();
         seen << o.value("ledger_account").toObject().value("code").toString() + QLatin1Char(' ') +
                     QString::number(o.value("debit_amount").toDouble(), 'f', 2);

@@ -238,7 +238,7 @@ QWidget* ResultView::sectionBody(const RowSection& section, const QJsonArray& ro
     if (section.chart) {
         const RowChart& c = *section.chart;
         const Theme& theme = look_.theme();
-        const int count = c.limit > 0 ? std::min<int>(c.limit, rows.size()) : int(rows.size());
+        const int count = c.limit > 0 ? std::min(c.limit, int(rows.size())) : int(rows.size());
         BarChartData data;
         QList<qreal> values;
         for (int i = 0; i < count; ++i) {

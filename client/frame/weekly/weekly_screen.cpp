@@ -208,11 +208,9 @@ void WeeklyScreen::holdContent(bool hold) {
 }
 
 void WeeklyScreen::showState() {
-    if (holdContent_)
-        pane_->setCurrentWidget(content_);
-    else if (document_->isLoading())
+    if (!holdContent_ && document_->isLoading())
         pane_->setCurrentIndex(Loading);
-    else if (hasDocument())
+    else if (holdContent_ || hasDocument())
         pane_->setCurrentWidget(content_);
     else
         pane_->setCurrentIndex(Empty);

@@ -263,7 +263,7 @@ Json weeklySummary(http::RequestContext& ctx, std::chrono::sys_seconds now) {
 // Five years of records make answers of a few megabytes; room for each analysis over a year and
 // over five years, plain and compressed.
 http::ResultCache& analyses() {
-    static http::ResultCache cache(64, 64 * 1024 * 1024);
+    static http::ResultCache cache(64, std::size_t{64} * 1024 * 1024);
     return cache;
 }
 
