@@ -42,7 +42,6 @@ namespace brenmoor::screens {
 
 namespace {
 
-using common::Money;
 using F = PnlStatement;
 
 const QString kWeeks = QStringLiteral("pnl-weeks");

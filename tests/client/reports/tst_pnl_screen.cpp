@@ -71,7 +71,7 @@ struct Harness : test::ScreenHarness {
     }
     FakeService::Reply answer(const FakeService::Request& r) {
         const QList<QByteArray> parts = r.target.split('?');
-        const QByteArray path = parts.first();
+        const QByteArray& path = parts.first();
         const QUrlQuery query(QString::fromUtf8(parts.value(1)));
         const QByteArray section = query.queryItemValue("section").toUtf8();
         if (r.method == "POST" && path.endsWith("/reports/pnl") && !failWrites)
