@@ -6,7 +6,8 @@
 #   bench/service/hub_load.sh [build-dir]
 # BENCH_TRIPS (default 1000000), BENCH_BREAKAGES (300000), BENCH_MAINTENANCE (20000),
 # BENCH_DAYS (1825), BENCH_TRUCKS (300), BENCH_DURATION (5s), BENCH_DATABASE, BENCH_PORT,
-# BENCH_GENERATE=0 with BENCH_PASSWORD. A quick run: BENCH_TRIPS=20000 BENCH_BREAKAGES=6000
+# BENCH_GENERATE=0 with BENCH_PASSWORD, BENCH_ONLY (a pattern: only the analyses whose path
+# matches it; with BENCH_DURATION=65s each run spans a turn of the minute). A quick run: BENCH_TRIPS=20000 BENCH_BREAKAGES=6000
 # BENCH_MAINTENANCE=500 BENCH_DURATION=2s.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -38,6 +39,7 @@ for range in "year:$year_ago" "five years:$five_years_ago"; do
     "reports/breakages/fnv/monthly?$span" "reports/breakages/kt/cumulative?$span" \
     "reports/maintenance/off-road-analysis?$span" "reports/maintenance/breakdown-tat?$span" \
     "reports/maintenance/monthly-summary?$span" "reports/maintenance/weekly-summary?$span"; do
+    [[ "$target" =~ ${BENCH_ONLY:-.} ]] || continue
     first="$(curl -sf -o /dev/null -w '%{time_total}' -H 'Accept-Encoding: gzip' \
       -H "Authorization: Bearer $token" "$api/$target")"
     wrk -t2 -c"$connections" -d"$duration" --latency -H "Authorization: Bearer $token" \

@@ -464,7 +464,11 @@ TEST_P(ManagementReportsTest, BudgetIsAPlanThatNeverPosts) {
     EXPECT_EQ(send("POST", "/reports/budget", body, admin).status, 409);
     EXPECT_TRUE(data("/accounting/vouchers?per_page=100", owner)["data"].empty());
     EXPECT_EQ(data("/reports/budget", owner)[0]["week"], 11);
-    EXPECT_EQ(send("GET", "/reports/budget/11/export?year=2026", nullptr, owner).status, 200);
+    const auto file = send("GET", "/reports/budget/11/export?year=2026", nullptr, owner);
+    ASSERT_EQ(file.status, 200);
+    EXPECT_NE(file.body.find("\r\nGrand Total,541000.00,"), std::string::npos) << file.body;
+    EXPECT_NE(file.body.find("\r\nGenerator,1000.00,0.00,-1000.00\r\n"), std::string::npos)
+        << file.body;
 }
 
 // One week closed end to end: its retirement, then its P&L, both in the ledgers, the books

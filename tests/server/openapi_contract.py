@@ -337,23 +337,39 @@ def first_items(payload):
     return data if isinstance(data, list) else []
 
 
-def fill(template, service):
-    """The template with each {parameter} taken from the first record of the list before it."""
+def member(item, name):  # by its name, or with `_number` as a week's list names its week
+    return next((item[k] for k in (name, name + "_number") if k in item), None)
+
+
+def listed(listing, service):
+    status, _, body = service.request("GET", listing)
+    items = first_items(json.loads(body)) if status == 200 else []
+    return items[0] if items and isinstance(items[0], dict) else None
+
+
+def fill(template, service, parameters=()):
+    """The template with each {parameter} and each required query value taken from the first
+    record of the list before it (or beside it), else the value's first choice or its minimum."""
     parts = template.strip("/").split("/")
+    item = None
     for index, part in enumerate(parts):
         match = re.fullmatch(r"\{(.+)\}", part)
-        if not match:
-            continue
-        listing = "/" + "/".join(parts[:index])
-        status, _, body = service.request("GET", listing)
-        items = first_items(json.loads(body)) if status == 200 else []
-        if not items:
-            return None, f"no record in {listing} to fill {part}"
-        item = items[0]
-        name = match.group(1)
-        value = item.get(name, item.get("id", item.get("key")))
-        parts[index] = str(value)
-    return "/" + "/".join(parts), None
+        if match:
+            item = listed("/" + "/".join(parts[:index]), service)
+            if item is None:
+                return None, f"no record in /{'/'.join(parts[:index])} to fill {part}"
+            value = member(item, match.group(1))
+            parts[index] = str(item.get("id", item.get("key")) if value is None else value)
+    query = [p for p in parameters if p.get("in") == "query" and p.get("required")]
+    beside = query and item is None and len(parts) > 1
+    item = listed("/" + "/".join(parts[:-1]), service) if beside else item
+    values = []
+    for parameter in query:
+        schema, value = parameter.get("schema", {}), member(item or {}, parameter["name"])
+        value = value if value is not None else (schema.get("enum") or [schema.get("minimum")])[0]
+        values += [] if value is None else [f"{parameter['name']}={value}"]
+    path = "/" + "/".join(parts)
+    return (path + "?" + "&".join(values) if values else path), None
 
 
 def undeclared(document, schema, instance, path, found):
@@ -403,7 +419,8 @@ def check_live(document, service):
         operation = item.get("get")
         if not operation:
             continue
-        path, why = fill(template, service)
+        path, why = fill(template, service,
+                         item.get("parameters", []) + operation.get("parameters", []))
         if path is None:
             problems.append(f"GET {template}: {why}")
             continue

@@ -2,6 +2,7 @@
 
 #include "frame/analysis/analysis_reading.h"
 #include "frame/charts/bar_chart.h"
+#include "frame/charts/ring_chart.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/look.h"
 #include "frame/controls/summary_card.h"
@@ -34,7 +35,7 @@ namespace {
 constexpr int kAxisLabelLength = 14;
 constexpr int kFewBars = 6;
 constexpr int kFewBarsLabelLength = 24;
-// The room a figure card needs in a row; with less, five or six cards fold into rows of three.
+// The least room a figure card takes in a row, however short its figure.
 constexpr int kCardRoom = 200;
 
 const QStringList& sliceTokens() {
@@ -237,7 +238,7 @@ QWidget* ResultView::sectionBody(const RowSection& section, const QJsonArray& ro
     if (section.chart) {
         const RowChart& c = *section.chart;
         const Theme& theme = look_.theme();
-        const int count = c.limit > 0 ? std::min<int>(c.limit, rows.size()) : int(rows.size());
+        const int count = c.limit > 0 ? std::min(c.limit, int(rows.size())) : int(rows.size());
         BarChartData data;
         QList<qreal> values;
         for (int i = 0; i < count; ++i) {
@@ -248,24 +249,30 @@ QWidget* ResultView::sectionBody(const RowSection& section, const QJsonArray& ro
             data.tooltips.append(name + QStringLiteral("\n") + c.seriesName + QStringLiteral(": ") +
                                  figureText(QJsonValue(values.last())));
         }
+        QWidget* drawn = nullptr;
         if (c.slices) {
-            // One series per bar, so each bar takes its own slice colour.
-            for (int i = 0; i < count; ++i) {
-                QList<qreal> only(count, 0);
-                only[i] = values.at(i);
-                data.series.append({titleCase(c.label(rows.at(i).toObject())),
-                                    theme.color(sliceTokens().at(i % sliceTokens().size())), only});
-            }
+            // Shares of a whole: a ring, each slice in its own colour, the legend lines under it.
+            QList<RingSlice> slices;
+            for (int i = 0; i < count; ++i)
+                slices.append({titleCase(c.label(rows.at(i).toObject())),
+                               theme.color(sliceTokens().at(i % sliceTokens().size())),
+                               values.at(i), data.tooltips.at(i)});
+            auto* ring = new RingChart(theme.color(QStringLiteral("border")), c.height, holder);
+            ring->setSlices(slices);
+            drawn = ring;
+            shown.chartDrawn = true;
         } else {
             data.series.append({c.seriesName, theme.color(QStringLiteral("accent")), values});
+            scaleAxis(data);
+            auto* chart = new BarChart(chartLook(theme, false, c.horizontal), c.height, holder);
+            chart->setData(data);
+            drawn = chart;
+            shown.chartDrawn = chart->isDrawn();
         }
-        scaleAxis(data);
-        auto* chart = new BarChart(chartLook(theme, c.slices, c.horizontal), c.height, holder);
-        chart->setData(data);
-        shown.chart = chart;
+        shown.chart = drawn;
         auto* chartRow = new QHBoxLayout;
         chartRow->setContentsMargins(metrics::kSpaceLg, 0, metrics::kSpaceLg, 0);
-        chartRow->addWidget(chart);
+        chartRow->addWidget(drawn);
         body->addLayout(chartRow);
         if (c.slices) {
             for (int i = 0; i < count; ++i) {
@@ -320,12 +327,18 @@ void ResultView::placeCards() {
     if (cardGrid_ == nullptr || cards_.isEmpty())
         return;
     const int count = int(cards_.size());
-    int columns = count;
+    // As many cards a row as their widest figure leaves room for, then as few rows as that
+    // takes with the cards spread evenly over them (five as three and two, four as two and two).
+    int need = kCardRoom;
+    for (const SummaryCard* card : cards_)
+        need = std::max(need, card->minimumSizeHint().width());
     const int space = room();
-    if (count > 4 && space < count * kCardRoom)
-        columns = 3;
-    else if (count == 4 && space < 4 * kCardRoom - 100)
-        columns = 2;
+    const int gap = cardGrid_->horizontalSpacing();
+    int columns = count;
+    while (columns > 1 && columns * need + (columns - 1) * gap > space)
+        --columns;
+    const int rows = (count + columns - 1) / columns;
+    columns = (count + rows - 1) / rows;
     if (columns == cardColumns_)
         return;
     cardColumns_ = columns;
@@ -355,6 +368,10 @@ QList<BarChart*> ResultView::charts() const {
     return body_ != nullptr ? body_->findChildren<BarChart*>() : QList<BarChart*>();
 }
 
+QList<RingChart*> ResultView::rings() const {
+    return body_ != nullptr ? body_->findChildren<RingChart*>() : QList<RingChart*>();
+}
+
 QString ResultView::printHtml() const {
     QList<QPair<QString, QString>> boxes;
     for (int i = 0; i < cards_.size(); ++i)
@@ -362,7 +379,7 @@ QString ResultView::printHtml() const {
     QString html = summaryBoxes(boxes);
     for (const ShownSection& s : shownSections()) {
         html += QStringLiteral("<h3>%1</h3>").arg(s.title.toHtmlEscaped());
-        if (s.chart != nullptr && s.chart->isDrawn()) {
+        if (s.chart != nullptr && s.chartDrawn) {
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);

@@ -12,6 +12,7 @@ namespace brenmoor::frame {
 class BarChart;
 class DataTable;
 class Look;
+class RingChart;
 class SummaryCard;
 }  // namespace brenmoor::frame
 
@@ -21,8 +22,9 @@ namespace brenmoor::frame::analysis {
 struct ShownSection {
     QString title;
     QList<TableColumn> columns;
-    QJsonArray rows;  // as the table shows them (cut to its limit)
-    BarChart* chart = nullptr;
+    QJsonArray rows;           // as the table shows them (cut to its limit)
+    QWidget* chart = nullptr;  // a bar chart or a ring, put into the print as a picture
+    bool chartDrawn = false;
 };
 
 // Draws one answer under a result layout: the figure cards in a row (wrapping on a narrow
@@ -42,6 +44,7 @@ public:
     QList<ShownSection> shownSections() const;
     QList<DataTable*> tables() const;
     QList<BarChart*> charts() const;
+    QList<RingChart*> rings() const;
 
     // The body of the printed report: the figures, each section's chart as a picture and its
     // table.

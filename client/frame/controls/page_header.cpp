@@ -2,6 +2,7 @@
 
 #include "shell/metrics.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -56,6 +57,16 @@ QSize PageHeader::minimumSizeHint() const {
 
 void PageHeader::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitDirection();
+}
+
+bool PageHeader::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest)
+        fitDirection();
+    return QWidget::event(event);
+}
+
+void PageHeader::fitDirection() {
     const QBoxLayout::Direction wanted =
         width() < rowWidth() ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     if (layout_->direction() != wanted) {
@@ -75,6 +86,10 @@ void PageHeader::setSubtitle(const QString& subtitle) {
 
 void PageHeader::addAction(QWidget* action) {
     actions_->insertWidget(actions_->count() - 1, action, 0, Qt::AlignVCenter);
+}
+
+void PageHeader::addLeadingAction(QWidget* action) {
+    actions_->insertWidget(leading_++, action, 0, Qt::AlignVCenter);
 }
 
 }  // namespace brenmoor::frame

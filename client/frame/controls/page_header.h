@@ -21,6 +21,9 @@ public:
     void setSubtitle(const QString& subtitle);
     // Appends an action at the right end.
     void addAction(QWidget* action);
+    // Before every action added with addAction, after the leading ones added before it (a
+    // screen's own switches ahead of the frame's export and print).
+    void addLeadingAction(QWidget* action);
     // Whether the actions stand under the title (too narrow for one row).
     bool stacked() const;
 
@@ -28,14 +31,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Actions shown or hidden, or a longer subtitle, change what fits on one row as much as a
+    // resize does.
+    bool event(QEvent* event) override;
 
 private:
+    void fitDirection();
     int rowWidth() const;
 
     QBoxLayout* layout_;
     QLabel* title_;
     QLabel* subtitle_;
     QHBoxLayout* actions_;
+    int leading_ = 0;
 };
 
 }  // namespace brenmoor::frame

@@ -65,6 +65,8 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
             return column.subtext ? QVariant(column.subtext(rec)) : QVariant();
         case RowKeyRole:
             return recordId(rec);
+        case TotalRowRole:
+            return totalRow_ && totalRow_(rec);
         default:
             return {};
     }

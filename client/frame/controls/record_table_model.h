@@ -36,6 +36,7 @@ enum ListRole {
     SubtextRole,                // the muted second line of a name cell
     RowKeyRole,                 // what names a row across refreshes (the record's id)
     HeavyRuleRole,              // true: a heavier rule under the row ends a group (a trip)
+    TotalRowRole,               // true: the row totals the rows above it (strong weight)
 };
 
 // The rows of a list screen, as the service sent them, under the screen's columns. Heads are
@@ -52,6 +53,10 @@ public:
     void setResult(const QVariant& result);
     QJsonObject record(int row) const;
     const QJsonArray& records() const { return records_; }
+    // Which records total the rows above them (a month's sums under its weeks).
+    void setTotalRows(std::function<bool(const QJsonObject&)> isTotal) {
+        totalRow_ = std::move(isTotal);
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -63,6 +68,7 @@ public:
 private:
     QList<TableColumn> columns_;
     QJsonArray records_;
+    std::function<bool(const QJsonObject&)> totalRow_;
 };
 
 }  // namespace brenmoor::frame

@@ -34,6 +34,14 @@ ColumnKind kindOf(const QModelIndex& index) {
     return kind.isValid() ? ColumnKind(kind.toInt()) : ColumnKind::Text;
 }
 
+// A total row (TotalRowRole) is written in the strong weight, every kind of cell alike.
+QFont rowFont(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    QFont font = option.font;
+    if (index.data(TotalRowRole).toBool())
+        font.setWeight(QFont::DemiBold);
+    return font;
+}
+
 QFont badgeFont(QFont font) {
     font.setPixelSize(12);
     font.setWeight(QFont::Medium);
@@ -112,6 +120,7 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const {
     const Theme& theme = look_.theme();
     const QRect cell = option.rect;
+    const QFont font = rowFont(option, index);
     painter->save();
     paintGround(painter, cell, index);
 
@@ -125,15 +134,14 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             break;
         case ColumnKind::Badge:
             if (!text.isEmpty())
-                paintBadge(painter, cell, text, index.data(ToneRole).toString(), option.font);
+                paintBadge(painter, cell, text, index.data(ToneRole).toString(), font);
             break;
         case ColumnKind::Amount:
         case ColumnKind::Number: {
             // A figure's tone can only colour it red or green (a credit balance, a verdict).
             const QString tone = index.data(ToneRole).toString();
             const bool coloured = tone == QLatin1String("red") || tone == QLatin1String("green");
-            paintFigures(painter, cell, text, option.font,
-                         coloured ? theme.color(tone) : textColor);
+            paintFigures(painter, cell, text, font, coloured ? theme.color(tone) : textColor);
             break;
         }
         default: {
@@ -141,7 +149,7 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             // A text column's tone greys it or sets its face (see the class comment).
             const QStringList tone =
                 index.data(ToneRole).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            QFont face = option.font;
+            QFont face = font;
             face.setItalic(tone.contains(QLatin1String("italic")));
             face.setStrikeOut(tone.contains(QLatin1String("struck")));
             const QFontMetrics fm(face);
@@ -169,13 +177,13 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             const qsizetype space = text.indexOf(QLatin1Char(' '));
             if (tone.contains(QLatin1String("lead-badge")) && space > 0) {
                 const QString lead = text.left(space);
-                const QFont small = badgeFont(option.font);
+                const QFont small = badgeFont(font);
                 const int pillWidth =
                     QFontMetrics(small).horizontalAdvance(lead) + 2 * kBadgePadding;
                 paintBadge(painter,
                            QRect(box.left() - kCellPadding, cell.top(),
                                  pillWidth + 2 * kCellPadding, cell.height()),
-                           lead, QStringLiteral("gray"), option.font);
+                           lead, QStringLiteral("gray"), font);
                 box.setLeft(box.left() + pillWidth + metrics::kSpaceXs);
                 shown = text.mid(space + 1);
             }
@@ -187,7 +195,7 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                 break;
             }
             // Two lines: the name, and under it the muted note.
-            QFont small = option.font;
+            QFont small = font;
             small.setPixelSize(12);
             const QFontMetrics sm(small);
             const int top = box.top() + (box.height() - fm.height() - sm.height()) / 2;
@@ -296,6 +304,7 @@ void RowDelegate::paintActions(QPainter* painter, const QRect& cell,
 
 QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const ColumnKind kind = kindOf(index);
+    const QFont font = rowFont(option, index);
     const QString text = index.data(Qt::DisplayRole).toString();
     int width = 0;
     switch (kind) {
@@ -305,7 +314,7 @@ QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInde
         case ColumnKind::Badge:
             width = text.isEmpty()
                         ? 0
-                        : QFontMetrics(badgeFont(option.font)).horizontalAdvance(text) +
+                        : QFontMetrics(badgeFont(font)).horizontalAdvance(text) +
                               2 * kBadgePadding + 2 * kCellPadding +
                               (index.data(ToneRole).toString().contains(QLatin1String("icon:"))
                                    ? kBadgeMark + metrics::kSpaceXs
@@ -313,16 +322,15 @@ QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInde
             break;
         case ColumnKind::Amount:
         case ColumnKind::Number: {
-            const QFontMetrics fm(option.font);
+            const QFontMetrics fm(font);
             width = figuresWidth(fm, text, widestDigit(fm)) + 2 * kCellPadding;
             break;
         }
         default:
             // Advances are summed in fractions when a text is elided but rounded here: a pixel
             // of slack keeps a column sized to its widest text from cutting that very text.
-            width = int(std::ceil(QFontMetricsF(option.font).horizontalAdvance(text))) +
-                    2 * kCellPadding + 2 +
-                    leadWidth(index.data(ToneRole).toString(), text, option.font);
+            width = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 2 * kCellPadding +
+                    2 + leadWidth(index.data(ToneRole).toString(), text, font);
             break;
     }
     return {width, metrics::kTableRowHeight};

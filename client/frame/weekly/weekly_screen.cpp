@@ -48,6 +48,9 @@ WeeklyScreen::WeeklyScreen(const ScreenContext& context, WeeklyDocument declarat
     outer->setSpacing(metrics::kSpaceXl);
     weeks_ = new WeekPicker(context.look, this);
     weeks_->setToday(today_);
+    // The week column keeps the width its weeks, tags and month controls need; a wide document
+    // beside it (the monthly view's table) scrolls instead of squeezing it.
+    weeks_->setSizePolicy(QSizePolicy::Fixed, weeks_->sizePolicy().verticalPolicy());
     outer->addWidget(weeks_, 0, Qt::AlignTop);
     if (declaration_.weekTags) {
         weeks_->setTagProvider([this](const WeekEntry& week) {
@@ -68,13 +71,20 @@ WeeklyScreen::WeeklyScreen(const ScreenContext& context, WeeklyDocument declarat
     empty_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     empty_->setContentsMargins(0, 80, 0, 0);
     pane_->addWidget(empty_);
-    outer->addWidget(pane_, 1);
+
+    // The heading and its switches stay over the pane whatever it shows (a week still loading,
+    // a week with nothing yet), so a screen's own switches can be used before a week is in.
+    auto* column = new QWidget(this);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(metrics::kSpaceLg);
+    outer->addWidget(column, 1);
 
     content_ = new QWidget(pane_);
     contentLayout_ = new QVBoxLayout(content_);
     contentLayout_->setContentsMargins(0, 0, 0, 0);
     contentLayout_->setSpacing(metrics::kSpaceLg);
-    header_ = new PageHeader(declaration_.title, QString(), content_);
+    header_ = new PageHeader(declaration_.title, QString(), column);
     if (declaration_.exportCall) {
         export_ = new ExportButton(context.look, context.app.notifier, context.downloads, header_);
         export_->setObjectName(QStringLiteral("weeklyExport"));
@@ -91,16 +101,20 @@ WeeklyScreen::WeeklyScreen(const ScreenContext& context, WeeklyDocument declarat
                 [this]() { PrintWindow::printReport(declaration_.printHtml(), window()); });
         header_->addAction(print_);
     }
-    contentLayout_->addWidget(header_);
+    columnLayout->addWidget(header_);
+    columnLayout->addWidget(pane_, 1);
     pane_->addWidget(content_);
 
     connect(weekList_, &Query::changed, this, &WeeklyScreen::weeksArrived);
     connect(document_, &Query::changed, this, [this]() {
-        if (declaration_.subtitle)
-            header_->setSubtitle(declaration_.subtitle(document()));
         showState();
-        weeks_->refreshTags();
-        emit documentChanged();
+        // A week's document is handed on when it is another week's, or when an answer came in.
+        // A fetch started again (after a save) still holds the answer from before it: handing
+        // that on would put the figures from before the save back into the screen, and they
+        // would be what a finalize sends until the new answer arrives.
+        if (document_->key() == deliveredKey_ && document_->isFetching())
+            return;
+        handDocument();
     });
     weekList_->setKey({declaration_.weeksResource}, declaration_.fetchWeeks);
     weeksArrived();
@@ -141,8 +155,27 @@ void WeeklyScreen::selectWeek(int week, int year) {
     QVariantList key{declaration_.documentResource, week, year};
     if (declaration_.documentKeyExtra)
         key.append(declaration_.documentKeyExtra());
+    // The screen has just let go of what it showed; the same week chosen again brings no new
+    // answer, so the one at hand is handed on again.
+    const bool again = document_->hasKey() && document_->key() == key;
     document_->setKey(key, declaration_.fetchDocument(week, year));
+    if (again && document_->hasData() && !document_->isFetching())
+        handDocument();
     showState();
+}
+
+void WeeklyScreen::handDocument() {
+    deliveredKey_ = document_->key();
+    if (hasDocument()) {
+        if (export_ != nullptr)
+            export_->show();
+        if (print_ != nullptr)
+            print_->setEnabled(true);
+    }
+    if (declaration_.subtitle)
+        header_->setSubtitle(declaration_.subtitle(document()));
+    weeks_->refreshTags();
+    emit documentChanged();
 }
 
 void WeeklyScreen::refreshWeeks() {
@@ -169,13 +202,25 @@ void WeeklyScreen::weeksArrived() {
     emit weeksChanged();
 }
 
+void WeeklyScreen::holdContent(bool hold) {
+    holdContent_ = hold;
+    showState();
+}
+
 void WeeklyScreen::showState() {
-    if (document_->isLoading())
+    if (!holdContent_ && document_->isLoading())
         pane_->setCurrentIndex(Loading);
-    else if (hasDocument())
+    else if (holdContent_ || hasDocument())
         pane_->setCurrentWidget(content_);
     else
         pane_->setCurrentIndex(Empty);
+    // Nothing to export or print without a week's document; a screen says more once one is in.
+    if (!hasDocument()) {
+        if (export_ != nullptr)
+            export_->hide();
+        if (print_ != nullptr)
+            print_->setEnabled(false);
+    }
 }
 
 }  // namespace brenmoor::frame

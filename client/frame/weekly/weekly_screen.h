@@ -32,6 +32,8 @@ public:
 
     // The pane shown under the heading while a document is loaded (owned from here on).
     void setContent(QWidget* content);
+    // Shows the content whatever the week's document (a view of its own, such as a month's).
+    void holdContent(bool hold);
     PageHeader* header() const { return header_; }
     ExportButton* exportButton() const { return export_; }
     QPushButton* printButton() const { return print_; }
@@ -64,6 +66,7 @@ signals:
 
 private:
     void weeksArrived();
+    void handDocument();
     void showState();
 
     ScreenContext context_;
@@ -74,6 +77,9 @@ private:
     WeekPicker* weeks_;
     Query* weekList_;
     Query* document_;
+    // The key of the document last handed on to the screen.
+    QVariantList deliveredKey_;
+    bool holdContent_ = false;
     QStackedWidget* pane_;
     QLabel* empty_;
     QWidget* content_ = nullptr;

@@ -14,6 +14,7 @@
 #include "frame/output/report_html.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/keyed_debounce.h"
+#include "frame/weekly/suggestion_list.h"
 #include "frame/weekly/week_entries.h"
 #include "frame/weekly/weekly_screen.h"
 #include "screens/reports/pnl_statement.h"
@@ -24,14 +25,12 @@
 #include "shell/notifier.h"
 #include "shell/theme.h"
 
-#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace brenmoor::screens {
@@ -44,11 +43,15 @@ using B = BudgetSheet;
 const QString kBudgetWeeks = QStringLiteral("budget-weeks");
 const QString kBudgetPreview = QStringLiteral("budget-preview");
 
+// Wider than an amount field and than any total written under it.
+constexpr int kAmountColumn = 190;
+
 QLineEdit* budgetField(const QString& placeholder = QStringLiteral("0.00"), int width = 170) {
     auto* field = new QLineEdit;
     field->setPlaceholderText(placeholder);
     field->setAlignment(Qt::AlignRight);
-    field->setMaximumWidth(width);
+    // One width for every amount, so the extra items' and the add row's line up with the rows.
+    field->setFixedWidth(width);
     return field;
 }
 
@@ -260,29 +263,35 @@ QWidget* BudgetScreen::buildContent() {
     grid->addLayout(extrasGrid_, row++, 0, 1, 4);
 
     newRow_ = new QWidget;
-    auto* newLayout = new QHBoxLayout(newRow_);
+    auto* newLayout = new QGridLayout(newRow_);
     newLayout->setContentsMargins(0, 0, 0, 0);
     newName_ = new QLineEdit;
     newName_->setPlaceholderText(QStringLiteral("Add new item..."));
-    names_ = new QStringListModel(this);
-    completer_ = new QCompleter(names_, this);
-    completer_->setCaseSensitivity(Qt::CaseInsensitive);
-    completer_->setFilterMode(Qt::MatchContains);
-    newName_->setCompleter(completer_);
+    completer_ = new frame::SuggestionList(newName_, this);
     connect(newName_, &QLineEdit::textEdited, this, &BudgetScreen::suggestNames);
     newExpected_ = budgetField();
     newActual_ = budgetField();
     addItem_ = new QPushButton(QStringLiteral("Add"));
     addItem_->setProperty("variant", QStringLiteral("secondary"));
     addItem_->setEnabled(false);
-    newLayout->addWidget(newName_, 1);
-    newLayout->addWidget(newExpected_);
-    newLayout->addWidget(newActual_);
-    newLayout->addWidget(addItem_);
+    newLayout->addWidget(newName_, 0, 0);
+    newLayout->addWidget(newExpected_, 0, 1, Qt::AlignRight);
+    newLayout->addWidget(newActual_, 0, 2, Qt::AlignRight);
+    newLayout->addWidget(addItem_, 0, 3);
     connect(newName_, &QLineEdit::textChanged, this,
             [this](const QString& t) { addItem_->setEnabled(!t.trimmed().isEmpty()); });
     connect(addItem_, &QPushButton::clicked, this, &BudgetScreen::addItem);
     grid->addWidget(newRow_, row++, 0, 1, 4);
+    // The rows, the extra items and the add row share their columns: the amounts one width,
+    // the remove controls and the add button the last column, at one spacing.
+    const int trailing = addItem_->sizeHint().width();
+    for (QGridLayout* g : {grid, extrasGrid_, newLayout}) {
+        g->setColumnStretch(0, 1);
+        g->setColumnMinimumWidth(1, kAmountColumn);
+        g->setColumnMinimumWidth(2, kAmountColumn);
+        g->setColumnMinimumWidth(3, trailing);
+        g->setHorizontalSpacing(metrics::kSpaceMd);
+    }
     computedRow(QStringLiteral("Extra Budget Total"));
     computedRow(QStringLiteral("Grand Total"));
     grid->addWidget(frame::roleLabel(QStringLiteral("Variance (Actual - Expected)"),

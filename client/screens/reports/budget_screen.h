@@ -12,8 +12,6 @@
 #include <QWidget>
 
 class QAbstractButton;
-class QCompleter;
-class QStringListModel;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -23,6 +21,7 @@ namespace brenmoor::frame {
 class InlineConfirm;
 class KeyedDebounce;
 class WeeklyScreen;
+class SuggestionList;
 }  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
@@ -96,8 +95,7 @@ private:
     QLineEdit* newExpected_ = nullptr;
     QLineEdit* newActual_ = nullptr;
     QPushButton* addItem_ = nullptr;
-    QCompleter* completer_ = nullptr;
-    QStringListModel* names_ = nullptr;
+    frame::SuggestionList* completer_ = nullptr;
     QHash<QString, QStringList> asked_;
     QLabel* variance_ = nullptr;
     QLabel* finalizedBadge_ = nullptr;

@@ -16,6 +16,7 @@
 #include "frame/output/report_html.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/keyed_debounce.h"
+#include "frame/weekly/suggestion_list.h"
 #include "frame/weekly/week_entries.h"
 #include "frame/weekly/weekly_screen.h"
 #include "screens/reports/pnl_statement.h"
@@ -26,7 +27,6 @@
 #include "shell/notifier.h"
 #include "shell/theme.h"
 
-#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -63,22 +63,26 @@ void BudgetScreen::suggestNames(const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty() || !newName_->hasFocus())
         return;
+    const auto offer = [this](const QStringList& names) {
+        QList<frame::SuggestionList::Suggestion> found;
+        for (const QString& name : names)
+            found.append({name, QString()});
+        completer_->offer(found);
+    };
     if (asked_.contains(text)) {
-        names_->setStringList(asked_.value(text));
+        offer(asked_.value(text));
         return;
     }
     asked_.insert(text, {});
     reports_.budgetExtraItemNames(text)->then(
         this,
-        [this, text](const QJsonValue& data) {
+        [this, text, offer](const QJsonValue& data) {
             QStringList found;
             for (const auto& v : data.toArray())
                 found.append(v.toObject().value(QLatin1String("name")).toString());
             asked_.insert(text, found);
-            if (newName_->text().trimmed() == text && newName_->hasFocus()) {
-                names_->setStringList(found);
-                completer_->complete();
-            }
+            if (newName_->text().trimmed() == text)
+                offer(found);
         },
         [this, text](const ServiceError&) { asked_.remove(text); });
 }

@@ -101,7 +101,8 @@ PnlMonthlyView::PnlMonthlyView(const frame::ScreenContext& context, ReportsServi
         {QStringLiteral("Net Profit / Loss"), QStringLiteral("chart-pie"), QStringLiteral("blue")}};
     for (const auto& [title, icon, tone] : cardLooks) {
         auto* card = new frame::SummaryCard(look, title, icon, tone, content);
-        cards->addWidget(card, 0, int(cards_.size()));
+        // Two by two: four month totals side by side are wider than the view beside the weeks.
+        cards->addWidget(card, int(cards_.size()) / 2, int(cards_.size()) % 2);
         cards_.append(card);
     }
     layout->addLayout(cards);
@@ -154,6 +155,8 @@ PnlMonthlyView::PnlMonthlyView(const frame::ScreenContext& context, ReportsServi
     };
     columns.append(status);
     model_ = new frame::RecordTableModel(columns, this);
+    model_->setTotalRows(
+        [](const QJsonObject& o) { return o.value(QLatin1String("total")).toBool(); });
     table_ = new frame::DataTable(look, tableCard);
     table_->setObjectName(QStringLiteral("pnlMonthlyTable"));
     table_->setModel(model_);
@@ -230,7 +233,9 @@ void PnlMonthlyView::arrived() {
     for (int i = 0; i <= 4; ++i)
         data.ticks.append({step * i, PnlMonthly::axisLabel(step * i)});
     chart_->setData(data);
-    records.append(record(QStringLiteral("Total"), t, QString()));
+    QJsonObject total = record(QStringLiteral("Total"), t, QString());
+    total.insert(QStringLiteral("total"), true);
+    records.append(total);
     model_->setRecords(records);
     pages_->setCurrentIndex(MonthlyShown);
 }

@@ -14,6 +14,7 @@
 #include "frame/output/export_button.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/keyed_debounce.h"
+#include "frame/weekly/suggestion_list.h"
 #include "frame/weekly/week_entries.h"
 #include "frame/weekly/weekly_screen.h"
 #include "screens/reports/pnl_monthly_view.h"
@@ -32,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -42,7 +42,6 @@ namespace brenmoor::screens {
 
 namespace {
 
-using common::Money;
 using F = PnlStatement;
 
 const QString kWeeks = QStringLiteral("pnl-weeks");
@@ -183,15 +182,15 @@ PnlScreen::PnlScreen(const frame::ScreenContext& context, ReportsService reports
         sections_.insert(key, button);
     }
     // The section switch goes before the export and print actions.
-    weekly_->header()->addAction(sections_.value(QStringLiteral("fnv")));
-    weekly_->header()->addAction(sections_.value(QStringLiteral("kt")));
+    weekly_->header()->addLeadingAction(sections_.value(QStringLiteral("fnv")));
+    weekly_->header()->addLeadingAction(sections_.value(QStringLiteral("kt")));
     weeklyButton_ = new QPushButton(QStringLiteral("Weekly"), weekly_->header());
     weeklyButton_->setObjectName(QStringLiteral("pnlWeeklyView"));
     monthlyButton_ = new QPushButton(QStringLiteral("Monthly"), weekly_->header());
     monthlyButton_->setObjectName(QStringLiteral("pnlMonthlyView"));
     for (QPushButton* b : {weeklyButton_, monthlyButton_}) {
         b->setCursor(Qt::PointingHandCursor);
-        weekly_->header()->addAction(b);
+        weekly_->header()->addLeadingAction(b);
     }
     connect(weeklyButton_, &QPushButton::clicked, this, &PnlScreen::showWeekly);
     connect(monthlyButton_, &QPushButton::clicked, this, [this]() {
@@ -226,6 +225,8 @@ void PnlScreen::showWeekly() {
 }
 
 void PnlScreen::showView() {
+    // A month is shown whether or not the chosen week has anything yet.
+    weekly_->holdContent(monthlyShown_);
     statementPart_->setVisible(!monthlyShown_);
     // The week's line under the heading would mislead over a month; the month has its own.
     weekly_->header()->setSubtitle(monthlyShown_ ? QString() : subtitle_(weekly_->document()));
@@ -292,11 +293,7 @@ QWidget* PnlScreen::buildContent() {
     repairName_ = new QLineEdit(card);
     repairName_->setObjectName(QStringLiteral("pnlRepairName"));
     repairName_->setPlaceholderText(QStringLiteral("Repair category..."));
-    suggestionNames_ = new QStringListModel(this);
-    completer_ = new QCompleter(suggestionNames_, this);
-    completer_->setCaseSensitivity(Qt::CaseInsensitive);
-    completer_->setFilterMode(Qt::MatchContains);
-    repairName_->setCompleter(completer_);
+    completer_ = new frame::SuggestionList(repairName_, this);
     connect(repairName_, &QLineEdit::textEdited, this, &PnlScreen::fetchSuggestions);
     connect(completer_, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& name) {

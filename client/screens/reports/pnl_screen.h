@@ -11,15 +11,14 @@
 #include <functional>
 
 class QAbstractButton;
-class QCompleter;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStringListModel;
 
 namespace brenmoor::frame {
 class InlineConfirm;
+class SuggestionList;
 class KeyedDebounce;
 class WeeklyScreen;
 }  // namespace brenmoor::frame
@@ -106,8 +105,7 @@ private:
     QLineEdit* repairAmount_ = nullptr;
     QPushButton* addRepair_ = nullptr;
     std::optional<qint64> repairId_;
-    QCompleter* completer_ = nullptr;
-    QStringListModel* suggestionNames_ = nullptr;
+    frame::SuggestionList* completer_ = nullptr;
     QHash<QString, QList<QPair<qint64, QString>>> suggestions_;
     QHash<QString, qint64> suggestionIds_;
     QLabel* finalizedLine_ = nullptr;

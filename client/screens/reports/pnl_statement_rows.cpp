@@ -1,5 +1,7 @@
 #include "screens/reports/pnl_screen.h"
 
+#include "frame/weekly/suggestion_list.h"
+
 // The P&L statement's rows, laid out again whenever the figures, the lines or the lock change,
 // the totals under them, and the repair line being added with its suggestions.
 
@@ -28,7 +30,6 @@
 #include "shell/notifier.h"
 #include "shell/theme.h"
 
-#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -218,14 +219,12 @@ void PnlScreen::fetchSuggestions(const QString& typed) {
     if (text.isEmpty() || !repairName_->hasFocus())
         return;
     const auto show = [this](const QList<QPair<qint64, QString>>& found) {
-        QStringList names;
+        QList<frame::SuggestionList::Suggestion> names;
         for (const auto& [id, name] : found) {
-            names.append(name);
+            names.append({name, QString()});
             suggestionIds_.insert(name, id);
         }
-        suggestionNames_->setStringList(names);
-        if (repairName_->hasFocus())
-            completer_->complete();
+        completer_->offer(names);
     };
     if (suggestions_.contains(text)) {
         show(suggestions_.value(text));

@@ -6,7 +6,6 @@
 #include "shell/metrics.h"
 #include "shell/notifier.h"
 
-#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -14,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -47,8 +45,6 @@ RetirementCostCard::RetirementCostCard(const frame::Look& look, Notifier& notifi
       look_(look),
       notifier_(notifier),
       suggest_(std::move(suggest)),
-      completer_(new QCompleter(this)),
-      names_(new QStringListModel(this)),
       emptyText_(emptyText) {
     setProperty("role", QStringLiteral("card"));
     auto* layout = new QVBoxLayout(this);
@@ -61,10 +57,7 @@ RetirementCostCard::RetirementCostCard(const frame::Look& look, Notifier& notifi
     row->setContentsMargins(0, 0, 0, 0);
     name_ = new QLineEdit(addRow_);
     name_->setPlaceholderText(QStringLiteral("Cost name..."));
-    completer_->setModel(names_);
-    completer_->setCaseSensitivity(Qt::CaseInsensitive);
-    completer_->setFilterMode(Qt::MatchContains);
-    name_->setCompleter(completer_);
+    suggestions_ = new frame::SuggestionList(name_, this);
     connect(name_, &QLineEdit::textEdited, this, &RetirementCostCard::suggestNames);
     row->addWidget(name_, 1);
     amount_ = new QLineEdit(addRow_);
@@ -107,21 +100,25 @@ void RetirementCostCard::suggestNames(const QString& typed) {
     if (text.isEmpty() || !name_->hasFocus() || !suggest_)
         return;
     if (asked_.contains(text)) {
-        names_->setStringList(asked_.value(text));
+        suggestions_->offer(asked_.value(text));
         return;
     }
     asked_.insert(text, {});
     suggest_(text)->then(
         this,
         [this, text](const QJsonValue& data) {
-            QStringList found;
-            for (const auto& v : data.toArray())
-                found.append(v.toObject().value(QLatin1String("name")).toString());
-            asked_.insert(text, found);
-            if (name_->text().trimmed() == text && name_->hasFocus()) {
-                names_->setStringList(found);
-                completer_->complete();
+            // Each name with how often it was used, "3x".
+            QList<frame::SuggestionList::Suggestion> found;
+            for (const auto& v : data.toArray()) {
+                const QJsonObject o = v.toObject();
+                const QJsonValue used = o.value(QLatin1String("usage_count"));
+                found.append({o.value(QLatin1String("name")).toString(),
+                              used.isDouble() ? QString::number(used.toInteger()) + QLatin1Char('x')
+                                              : QString()});
             }
+            asked_.insert(text, found);
+            if (name_->text().trimmed() == text)
+                suggestions_->offer(found);
         },
         [this, text](const ServiceError&) { asked_.remove(text); });
 }

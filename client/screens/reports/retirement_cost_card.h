@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/weekly/suggestion_list.h"
+
 #ifndef Q_MOC_RUN
 #include "screens/reports/retirement_sheet.h"
 #endif
@@ -11,9 +13,7 @@
 #include <functional>
 
 class QAbstractButton;
-class QCompleter;
 class QGridLayout;
-class QStringListModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +49,7 @@ public:
     QPushButton* fleetButton(const QString& fleet) const;
     QPushButton* addButton() const { return add_; }
     QList<QAbstractButton*> removeButtons() const { return removes_; }
+    frame::SuggestionList* suggestions() const { return suggestions_; }
     void addCost();
 
 signals:
@@ -62,9 +63,8 @@ private:
     const frame::Look& look_;
     Notifier& notifier_;
     SuggestFn suggest_;
-    QCompleter* completer_;
-    QStringListModel* names_;
-    QHash<QString, QStringList> asked_;
+    frame::SuggestionList* suggestions_ = nullptr;
+    QHash<QString, QList<frame::SuggestionList::Suggestion>> asked_;
     QString emptyText_;
     QList<RetirementSheet::Cost>* costs_ = nullptr;
     bool editable_ = true;

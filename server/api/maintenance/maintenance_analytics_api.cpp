@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
 
 #include "common/fixed_point.h"
 #include "server/api/maintenance/maintenance_routes.h"
+#include "server/api/shared/kept_read.h"
 #include "server/api/shared/query_date.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
@@ -35,8 +38,10 @@ struct Spell {
 
 enum class DefaultPeriod { All, Month, Week };
 
-// The records of the asked period (a record belongs wholly to the period of its log date).
-std::vector<Spell> spells(http::RequestContext& ctx, DefaultPeriod period) {
+// The records of the asked period (a record belongs wholly to the period of its log date), with
+// open records' downtime run on to `now`.
+std::vector<Spell> spells(http::RequestContext& ctx, DefaultPeriod period,
+                          std::chrono::sys_seconds now) {
     auto start = queryDate(ctx, "start_date");
     auto end = queryDate(ctx, "end_date");
     if (!start && !end) {
@@ -68,7 +73,6 @@ std::vector<Spell> spells(http::RequestContext& ctx, DefaultPeriod period) {
         query.append(" AND r.truck_id = :truck").bind(*truck);
     }
     query.append(" ORDER BY r.log_date DESC, r.id DESC");
-    const auto now = std::chrono::floor<std::chrono::seconds>(ctx.now());
     std::vector<Spell> result;
     query.each(ctx.db(), [&](const soci::row& row) {
         Spell s;
@@ -175,8 +179,8 @@ std::vector<Group> groupBy(const std::vector<Spell>& all, Key key) {
     return groups;
 }
 
-http::Reply offRoadAnalysis(http::RequestContext& ctx) {
-    const auto all = spells(ctx, DefaultPeriod::All);
+Json offRoadAnalysis(http::RequestContext& ctx, std::chrono::sys_seconds now) {
+    const auto all = spells(ctx, DefaultPeriod::All, now);
     const std::int64_t downtime = totalDowntime(all);
     Json byReason = Json::array();
     for (const auto& g :
@@ -186,16 +190,16 @@ http::Reply offRoadAnalysis(http::RequestContext& ctx) {
                             {"downtime_hours", hours(g.downtime)},
                             {"avg_tat", g.mean.json()}});
     }
-    return http::Reply::ok({{"summary",
-                             {{"total_records", static_cast<std::int64_t>(all.size())},
-                              {"total_downtime_hours", hours(downtime)},
-                              {"total_downtime_days", hours(maintenance::downtimeDays(downtime))}}},
-                            {"by_reason", std::move(byReason)},
-                            {"records", recordRows(all)}});
+    return Json({{"summary",
+                  {{"total_records", static_cast<std::int64_t>(all.size())},
+                   {"total_downtime_hours", hours(downtime)},
+                   {"total_downtime_days", hours(maintenance::downtimeDays(downtime))}}},
+                 {"by_reason", std::move(byReason)},
+                 {"records", recordRows(all)}});
 }
 
-http::Reply breakdownTat(http::RequestContext& ctx) {
-    const auto all = spells(ctx, DefaultPeriod::All);
+Json breakdownTat(http::RequestContext& ctx, std::chrono::sys_seconds now) {
+    const auto all = spells(ctx, DefaultPeriod::All, now);
     std::int64_t totalTat = 0;
     for (const auto& s : all) {
         totalTat += s.tat;
@@ -209,15 +213,15 @@ http::Reply breakdownTat(http::RequestContext& ctx) {
                            {"avg_tat", g.mean.json()},
                            {"downtime_hours", hours(g.downtime)}});
     }
-    return http::Reply::ok({{"summary",
-                             {{"trucks_affected", static_cast<std::int64_t>(groups.size())},
-                              {"total_breakdowns", static_cast<std::int64_t>(all.size())},
-                              {"total_tat", hours(totalTat)}}},
-                            {"by_truck", std::move(byTruck)}});
+    return Json({{"summary",
+                  {{"trucks_affected", static_cast<std::int64_t>(groups.size())},
+                   {"total_breakdowns", static_cast<std::int64_t>(all.size())},
+                   {"total_tat", hours(totalTat)}}},
+                 {"by_truck", std::move(byTruck)}});
 }
 
-http::Reply monthlySummary(http::RequestContext& ctx) {
-    const auto all = spells(ctx, DefaultPeriod::Month);
+Json monthlySummary(http::RequestContext& ctx, std::chrono::sys_seconds now) {
+    const auto all = spells(ctx, DefaultPeriod::Month, now);
     std::map<std::string, std::int64_t> statuses;
     for (const auto& s : all) {
         ++statuses[s.status];
@@ -231,39 +235,92 @@ http::Reply monthlySummary(http::RequestContext& ctx) {
     for (const char* status : {"pending", "in_progress", "completed", "on_hold"}) {
         byStatus.push_back({{"status", status}, {"count", statuses[status]}});
     }
-    return http::Reply::ok({{"summary",
-                             {{"total_records", static_cast<std::int64_t>(all.size())},
-                              {"completed", statuses["completed"]},
-                              {"in_progress", statuses["in_progress"]},
-                              {"total_downtime_hours", hours(totalDowntime(all))}}},
-                            {"by_model", std::move(byModel)},
-                            {"by_status", std::move(byStatus)}});
+    return Json({{"summary",
+                  {{"total_records", static_cast<std::int64_t>(all.size())},
+                   {"completed", statuses["completed"]},
+                   {"in_progress", statuses["in_progress"]},
+                   {"total_downtime_hours", hours(totalDowntime(all))}}},
+                 {"by_model", std::move(byModel)},
+                 {"by_status", std::move(byStatus)}});
 }
 
-http::Reply weeklySummary(http::RequestContext& ctx) {
-    const auto all = spells(ctx, DefaultPeriod::Week);
+Json weeklySummary(http::RequestContext& ctx, std::chrono::sys_seconds now) {
+    const auto all = spells(ctx, DefaultPeriod::Week, now);
     TatMean mean;
     std::map<std::int64_t, bool> trucks;
     for (const auto& s : all) {
         mean.add(s);
         trucks[s.truckId] = true;
     }
-    return http::Reply::ok({{"summary",
-                             {{"total_records", static_cast<std::int64_t>(all.size())},
-                              {"trucks_affected", static_cast<std::int64_t>(trucks.size())},
-                              {"total_downtime_hours", hours(totalDowntime(all))},
-                              {"avg_tat", mean.json()}}},
-                            {"records", recordRows(all)}});
+    return Json({{"summary",
+                  {{"total_records", static_cast<std::int64_t>(all.size())},
+                   {"trucks_affected", static_cast<std::int64_t>(trucks.size())},
+                   {"total_downtime_hours", hours(totalDowntime(all))},
+                   {"avg_tat", mean.json()}}},
+                 {"records", recordRows(all)}});
+}
+
+// Five years of records make answers of a few megabytes; room for each analysis over a year and
+// over five years, plain and compressed.
+http::ResultCache& analyses() {
+    static http::ResultCache cache(64, std::size_t{64} * 1024 * 1024);
+    return cache;
+}
+
+struct NotKept {};
+
+// One lock per answer being built, so that the requests that miss together when a minute turns
+// wait for one build instead of each making its own (sixteen builds of five years at once kept
+// every worker busy for half a second).
+std::shared_ptr<std::mutex> buildLock(const std::string& key) {
+    static std::mutex guard;
+    static std::map<std::string, std::weak_ptr<std::mutex>> locks;
+    const std::lock_guard<std::mutex> hold(guard);
+    std::erase_if(locks, [](const auto& entry) { return entry.second.expired(); });
+    auto& slot = locks[key];
+    auto lock = slot.lock();
+    if (!lock) {
+        lock = std::make_shared<std::mutex>();
+        slot = lock;
+    }
+    return lock;
+}
+
+// An open record's downtime counts whole minutes up to now, so an answer read within the minute
+// it was built in is the answer built afresh: it is kept for that minute while the trips
+// register (every table the records are read from) stands. Requests of one minute then share one
+// build, however far back the range reaches.
+http::ApiRouter::Handler keptForTheMinute(const char* what,
+                                          Json (*build)(http::RequestContext&,
+                                                        std::chrono::sys_seconds)) {
+    return [what, build](http::RequestContext& ctx) {
+        const auto minute = std::chrono::floor<std::chrono::minutes>(ctx.now());
+        const std::chrono::sys_seconds now = minute;
+        const std::string kept =
+            std::string(what) + "|" + std::to_string(minute.time_since_epoch().count());
+        try {
+            return keptRead(ctx, analyses(), "trips", kept, []() -> Json { throw NotKept{}; });
+        } catch (const NotKept&) {
+            const auto lock = buildLock(kept + "|" + ctx.queryKey());
+            const std::lock_guard<std::mutex> one(*lock);
+            // Built by the request that held the lock before this one, or built here.
+            return keptRead(ctx, analyses(), "trips", kept, [&] { return build(ctx, now); });
+        }
+    };
 }
 
 }  // namespace
 
 void registerMaintenanceAnalyticsRoutes(http::ApiRouter& router) {
     using domain::Right;
-    router.get("/reports/maintenance/off-road-analysis", Right::Read, offRoadAnalysis);
-    router.get("/reports/maintenance/breakdown-tat", Right::Read, breakdownTat);
-    router.get("/reports/maintenance/monthly-summary", Right::Read, monthlySummary);
-    router.get("/reports/maintenance/weekly-summary", Right::Read, weeklySummary);
+    router.get("/reports/maintenance/off-road-analysis", Right::Read,
+               keptForTheMinute("off-road-analysis", offRoadAnalysis));
+    router.get("/reports/maintenance/breakdown-tat", Right::Read,
+               keptForTheMinute("breakdown-tat", breakdownTat));
+    router.get("/reports/maintenance/monthly-summary", Right::Read,
+               keptForTheMinute("monthly-summary", monthlySummary));
+    router.get("/reports/maintenance/weekly-summary", Right::Read,
+               keptForTheMinute("weekly-summary", weeklySummary));
 }
 
 }  // namespace fleet::api

@@ -168,7 +168,9 @@ http::Reply budgetExport(soci::session& sql, IsoWeek week) {
     static const char* const kLabels[] = {"Repairs - F&V",   "Repairs - KT",      "Tyres",
                                           "Servicing - Oil", "Servicing - Parts", "Miscellaneous",
                                           "Tripage - F&V",   "Tripage - KT",      "Ticket"};
-    const auto text = [](const Json& money) { return money.dump(); };
+    const auto text = [](const Json& money) {
+        return isExactNumber(money) ? exactNumberText(money) : money.dump();
+    };
     brenmoor::common::CsvWriter csv;
     csv.add_row({"Operational Budget", weekTitle(week),
                  report["status"] == "finalized" ? "Finalized" : "Draft"});

@@ -7,6 +7,7 @@
 #include "frame/analysis/analysis_reading.h"
 #include "frame/analysis/result_view.h"
 #include "frame/charts/bar_chart.h"
+#include "frame/charts/ring_chart.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/summary_card.h"
 #include "frame_fixture.h"
@@ -66,6 +67,7 @@ private slots:
     void limits_data();
     void limits();
     void sliceColoursRepeat();
+    void ringFindsTheSliceUnderThePoint();
     void printAndExport();
     void query_data();
     void query();
@@ -228,12 +230,32 @@ void TestHubReadings::sliceColoursRepeat() {
                                     {QStringLiteral("count"), i + 1}});
     view.show(screens::monthlySummaryLayout(),
               QJsonObject{{QStringLiteral("by_status"), statuses}});
-    QCOMPARE(view.charts().size(), 1);
-    const frame::BarChartData& data = view.charts().first()->data();
-    QCOMPARE(data.series.size(), 8);
-    QCOMPARE(data.series.at(6).color, data.series.at(0).color);
-    QCOMPARE(data.series.at(7).color, data.series.at(1).color);
-    QVERIFY(data.series.at(1).color != data.series.at(0).color);
+    // Shares of the whole as a ring, not bars.
+    QVERIFY(view.charts().isEmpty());
+    QCOMPARE(view.rings().size(), 1);
+    const QList<frame::RingSlice>& slices = view.rings().first()->slices();
+    QCOMPARE(slices.size(), 8);
+    QCOMPARE(slices.at(6).color, slices.at(0).color);
+    QCOMPARE(slices.at(7).color, slices.at(1).color);
+    QVERIFY(slices.at(1).color != slices.at(0).color);
+    QCOMPARE(slices.at(2).label, QStringLiteral("S2"));
+    QCOMPARE(slices.at(2).value, 3.0);
+}
+
+// A point on the ring finds its slice: clockwise from the top, none in the hole or outside.
+void TestHubReadings::ringFindsTheSliceUnderThePoint() {
+    FrameFixture f;
+    frame::RingChart ring(Qt::gray, 200);
+    ring.resize(200, 200);
+    ring.setSlices({{QStringLiteral("Pending"), Qt::red, 1, {}},
+                    {QStringLiteral("Completed"), Qt::green, 3, {}}});
+    const QPointF centre(100, 100);
+    const qreal r = (frame::RingChart::kInnerRadius + frame::RingChart::kOuterRadius) / 2.0;
+    QCOMPARE(ring.sliceAt(centre + QPointF(r * 0.7, -r * 0.7)), 0);  // one o'clock and a half
+    QCOMPARE(ring.sliceAt(centre + QPointF(0, r)), 1);               // six o'clock
+    QCOMPARE(ring.sliceAt(centre + QPointF(-r, 0)), 1);              // nine o'clock
+    QCOMPARE(ring.sliceAt(centre), -1);
+    QCOMPARE(ring.sliceAt(centre + QPointF(0, frame::RingChart::kOuterRadius + 5)), -1);
 }
 
 void TestHubReadings::printAndExport() {

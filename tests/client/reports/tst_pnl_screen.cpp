@@ -17,6 +17,7 @@
 #include "frame/format/draft_store.h"
 #include "frame/frame_services.h"
 #include "frame/office_clock.h"
+#include "frame/output/export_button.h"
 #include "frame/weekly/inline_confirm.h"
 #include "frame/weekly/weekly_screen.h"
 #include "frame_fixture.h"
@@ -70,9 +71,11 @@ struct Harness : test::ScreenHarness {
     }
     FakeService::Reply answer(const FakeService::Request& r) {
         const QList<QByteArray> parts = r.target.split('?');
-        const QByteArray path = parts.first();
+        const QByteArray& path = parts.first();
         const QUrlQuery query(QString::fromUtf8(parts.value(1)));
         const QByteArray section = query.queryItemValue("section").toUtf8();
+        if (r.method == "POST" && path.endsWith("/reports/pnl") && !failWrites)
+            leaseSaved = QJsonDocument::fromJson(r.body)["lease_rental"].toInteger();
         if (r.method != "GET")
             return {failWrites ? 422 : 200,
                     failWrites ? R"({"success":false,"message":"Nope"})" : envelope("null")};
@@ -81,7 +84,8 @@ struct Harness : test::ScreenHarness {
                     envelope(R"([{"year":2026,"week_number":12,"fnv_status":)" +
                              QByteArray(saved ? "\"draft\"" : "null") + R"(,"kt_status":null}])")};
         if (path.endsWith("/reports/pnl/preview"))
-            return {200, envelope(preview(section))};
+            return nothingYet ? FakeService::Reply{404, R"({"success":false,"message":"none"})"}
+                              : FakeService::Reply{200, envelope(preview(section))};
         if (path.endsWith("/reports/pnl/repair-categories"))
             return {200, envelope(R"([{"id":4,"name":"Engine"}])")};
         if (path.endsWith("/reports/pnl/monthly"))
@@ -97,7 +101,10 @@ struct Harness : test::ScreenHarness {
                              : envelope(R"({"weeks":[],"totals":{}})")};
         if (path.contains("/reports/pnl/"))
             return saved && section == "fnv"
-                       ? FakeService::Reply{200, envelope(kSaved)}
+                       ? FakeService::Reply{200, envelope(QByteArray(kSaved).replace(
+                                                     "\"lease_rental\":15000",
+                                                     "\"lease_rental\":" +
+                                                         QByteArray::number(leaseSaved)))}
                        : FakeService::Reply{200,
                                             R"({"success":true,"data":null,"message":"none"})"};
         return {404, "{}"};
@@ -123,6 +130,8 @@ struct Harness : test::ScreenHarness {
 
     bool saved = false;
     bool failWrites = false;
+    qint64 leaseSaved = 15000;
+    bool nothingYet = false;
 };
 
 void typeInto(QLineEdit* field, const QString& text) {
@@ -216,6 +225,50 @@ private slots:
                      QStringLiteral("P&L report finalized successfully"));
         QVERIFY(!s->confirmation()->isVisible());
         QCOMPARE(h.bodiesTo("/reports/pnl/finalize").last()["repair_lines"].toArray().size(), 1);
+    }
+
+    // Finalizing straight after a save, before the week's answer is in again, sends the figures
+    // just saved, not the ones the screen held before the save.
+    void aFinalizeRightAfterASaveSendsWhatWasSaved() {
+        Harness h(QStringLiteral("superadmin"));
+        h.saved = true;
+        auto s = h.screen();
+        QTRY_VERIFY(s->hasSavedReport());
+        typeInto(s->figureField(F::LeaseRental), QStringLiteral("18000"));
+        // Whatever the week's answers bring in from here on.
+        QList<qint64> shown;
+        connect(s->weekly(), &frame::WeeklyScreen::documentChanged, s.get(),
+                [&]() { shown.append(s->statement().figure(F::LeaseRental).kobo()); });
+        s->saveButton()->click();
+        QTRY_VERIFY(!h.f.notifier.notes.isEmpty());
+        QCOMPARE(h.f.notifier.notes.last().text, QStringLiteral("P&L report saved successfully"));
+        QCOMPARE(s->statement().figure(F::LeaseRental).kobo(), qint64(1800000));
+        s->finalizeButton()->click();
+        s->confirmation()->confirmButton()->click();
+        QTRY_COMPARE(h.bodiesTo("/reports/pnl/finalize").size(), 1);
+        QCOMPARE(h.bodiesTo("/reports/pnl/finalize").first()["lease_rental"].toDouble(), 18000.0);
+        QTRY_COMPARE(h.f.notifier.notes.last().text,
+                     QStringLiteral("P&L report finalized successfully"));
+        QTRY_COMPARE(s->statement().figure(F::LeaseRental).kobo(), qint64(1800000));
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown, QList<qint64>(shown.size(), 1800000));
+    }
+
+    // A week with nothing to show still has its switches, and the month opens from them.
+    void theSwitchesStandBeforeAWeekHasAnything() {
+        Harness h(QStringLiteral("admin"));
+        h.nothingYet = true;
+        PnlScreen s(h.context(), ReportsService(h.client()));
+        s.resize(1400, 900);
+        s.show();
+        QTRY_VERIFY(s.weekly()->hasWeek());
+        QTRY_VERIFY(h.fake.requests().size() >= 3);
+        QVERIFY(s.viewButton(true)->isVisible());
+        QVERIFY(s.sectionButton(QStringLiteral("kt"))->isVisible());
+        QVERIFY(!s.weekly()->exportButton()->isVisible());
+        s.viewButton(true)->click();
+        QVERIFY(s.isMonthly());
+        QTRY_VERIFY(s.monthlyView()->isVisible());
     }
 
     void theSectionSwitchResetsAndAsksAgain() {

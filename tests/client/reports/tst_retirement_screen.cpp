@@ -1,5 +1,6 @@
 // The Retirement Report screen against a fake service: who may finalize, the local draft of what
 // is typed before the first save, what a save and a finalize send, and the add-cost checks.
+#include <QAbstractItemView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -184,6 +185,13 @@ private slots:
             return asked;
         };
         QTRY_COMPARE(count(), 2);  // "E" and "En"; the second "En" is remembered
+        // Each name with how often it was used; the list closes once the field is left.
+        frame::SuggestionList* list = s->majorCard()->suggestions();
+        QTRY_COMPARE(list->names(), QStringList{QStringLiteral("Engine overhaul")});
+        QCOMPARE(list->noteOf(QStringLiteral("Engine overhaul")), QStringLiteral("3x"));
+        QTRY_VERIFY(list->popup()->isVisible());
+        s->majorCard()->amountField()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!list->popup()->isVisible());
     }
 
     void addingACostIsChecked_data() {
