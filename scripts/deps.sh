@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils curl openssl
   python3 python3-yaml python3-jsonschema
+  libcurl4-openssl-dev python3-aiosmtpd chromium  # accounts: mail over SMTP, its test sink, the reset page in a real browser
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "server/api/auth/accounts.h"
 #include "server/api/auth/auth_api.h"
 #include "server/api/auth/auth_service.h"
 #include "server/api/books/books_routes.h"
@@ -63,6 +64,7 @@ int run(const app::Config& config) {
     http::WorkerPool publicPool(database, config.publicWorkers, config.queryTimeout);
     domain::LoginThrottle throttle({}, clock);
     api::AuthService auth(config.tokenLifetime, throttle, clock);
+    api::Accounts accounts(database, clock, throttle);
 
     http::ApiRouter router(
         pool,
@@ -81,6 +83,7 @@ int run(const app::Config& config) {
     router.setLimits(limits);
     api::registerSystemRoutes(router);
     api::registerAuthRoutes(router, auth);
+    accounts.registerRoutes(router, auth);
     api::registerStaffRoutes(router);
     api::registerDepartmentRoutes(router);
     api::registerTruckModelRoutes(router);
@@ -105,6 +108,7 @@ int run(const app::Config& config) {
         http::logLine("fleet-service listening on " + scheme + "://" + config.listener.host + ':' +
                       std::to_string(port) + "/api/v1");
     });
+    accounts.stop();
     pool.stop();
     publicPool.stop();
     return 0;

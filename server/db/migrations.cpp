@@ -359,7 +359,8 @@ const std::vector<Migration>& allMigrations() {
         std::vector<Migration> all = coreMigrations();
         for (auto area :
              {tripMigrations, maintenanceMigrations, inventoryMigrations, breakageMigrations,
-              bookMigrations, payrollMigrations, crossAreaMigrations, reportMigrations}) {
+              bookMigrations, payrollMigrations, crossAreaMigrations, reportMigrations,
+              accountMigrations}) {
             auto steps = area();
             all.insert(all.end(), std::make_move_iterator(steps.begin()),
                        std::make_move_iterator(steps.end()));

@@ -109,9 +109,11 @@ void sendReply(const restinio::request_handle_t& request, const Reply& reply) {
     }
     if (reply.file) {
         response.append_header(restinio::http_field::content_type, reply.file->contentType);
-        response.append_header(
-            restinio::http_field::content_disposition,
-            "attachment; filename=\"" + safeFileName(reply.file->fileName) + "\"");
+        if (reply.file->attachment) {
+            response.append_header(
+                restinio::http_field::content_disposition,
+                "attachment; filename=\"" + safeFileName(reply.file->fileName) + "\"");
+        }
         response.set_body(reply.file->bytes);
     } else {
         response.append_header(restinio::http_field::content_type,
@@ -158,9 +160,19 @@ void ApiRouter::publicPost(const std::string& path, Handler handler) {
         std::move(handler));
 }
 
+void ApiRouter::publicPage(restinio::http_method_id_t method, const std::string& path,
+                           Handler handler) {
+    addAt(method, path, Access::Public, domain::Right::Read, std::move(handler));
+}
+
 void ApiRouter::add(restinio::http_method_id_t method, const std::string& path, Access access,
                     domain::Right right, Handler handler) {
-    const auto index = table_.add(method, kPrefix + path);
+    addAt(method, kPrefix + path, access, right, std::move(handler));
+}
+
+void ApiRouter::addAt(restinio::http_method_id_t method, const std::string& fullPath, Access access,
+                      domain::Right right, Handler handler) {
+    const auto index = table_.add(method, fullPath);
     routes_.resize(index + 1, Route{Access::Public, domain::Right::Read, nullptr});
     routes_[index] = Route{access, right, std::move(handler)};
 }

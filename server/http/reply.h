@@ -15,6 +15,8 @@ struct FileBody {
     std::string contentType;
     std::string fileName;
     std::string bytes;
+    // A download (Content-Disposition: attachment) unless it is a page to show.
+    bool attachment = true;
 };
 
 // What a handler answers. JSON answers always carry the envelope {data, message, errors, meta}.
@@ -34,6 +36,8 @@ struct Reply {
     // data null, a message only (deletes, sign-out).
     static Reply message(const std::string& message);
     static Reply csv(std::string fileName, std::string bytes);
+    // An HTML page the service serves to a browser (the password reset page).
+    static Reply page(int status, std::string html);
     static Reply fromWritten(std::shared_ptr<const std::string> json);
     static Reply error(int status, const std::string& message, Json errors = nullptr);
 
