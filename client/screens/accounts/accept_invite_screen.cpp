@@ -48,8 +48,8 @@ void AcceptInviteScreen::buildForm() {
                                  QStringLiteral("Confirm your password"),
                                  QStringLiteral("acceptConfirmation"), true);
     page_.body->addSpacing(metrics::kSpaceLg);
-    submit_ =
-        cardButton(QStringLiteral("Accept & Continue"), QStringLiteral("acceptSubmit"), page_.card);
+    submit_ = cardButton(QStringLiteral("Accept && Continue"), QStringLiteral("acceptSubmit"),
+                         page_.card);
     submit_->setDefault(true);
     page_.body->addWidget(submit_);
     connect(submit_, &QPushButton::clicked, this, &AcceptInviteScreen::submit);
@@ -131,7 +131,7 @@ void AcceptInviteScreen::setBusy(bool busy) {
         field->input->setEnabled(!busy);
     submit_->setEnabled(!busy);
     submit_->setText(busy ? QStringLiteral("Setting up account...")
-                          : QStringLiteral("Accept & Continue"));
+                          : QStringLiteral("Accept && Continue"));
 }
 
 }  // namespace brenmoor::screens

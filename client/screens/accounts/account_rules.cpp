@@ -4,7 +4,6 @@
 
 #include <QRegularExpression>
 #include <QUrl>
-#include <QUrlQuery>
 
 namespace brenmoor::screens::account_rules {
 
@@ -63,18 +62,11 @@ QString tokenFromPaste(const QString& pasted) {
     const QString text = pasted.trimmed();
     if (text.isEmpty())
         return {};
-    if (text.contains(QLatin1String("token="))) {
-        const QUrl url(text);
-        const QString token = QUrlQuery(url.query(QUrl::FullyEncoded))
-                                  .queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
-        if (!token.isEmpty())
-            return token;
-        // Pasted without the scheme or with stray text around it.
-        static const QRegularExpression inText(QStringLiteral("token=([A-Za-z0-9_\\-%]+)"));
-        const auto match = inText.match(text);
-        return match.hasMatch() ? QUrl::fromPercentEncoding(match.captured(1).toLatin1())
-                                : QString();
-    }
+    // A link, alone or amid other pasted text: the token runs to the first character that
+    // cannot be in one.
+    static const QRegularExpression inLink(QStringLiteral("token=([A-Za-z0-9_\\-%]+)"));
+    if (const auto match = inLink.match(text); match.hasMatch())
+        return QUrl::fromPercentEncoding(match.captured(1).toLatin1());
     static const QRegularExpression bare(QStringLiteral("^[A-Za-z0-9_\\-]{16,}$"));
     return bare.match(text).hasMatch() ? text : QString();
 }

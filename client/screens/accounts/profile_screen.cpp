@@ -5,6 +5,7 @@
 #include "frame/controls/look.h"
 #include "frame/controls/page_header.h"
 #include "frame/controls/screen_blocks.h"
+#include "frame/controls/status_badge.h"
 #include "screens/accounts/password_change.h"
 #include "service/app_context.h"
 #include "service/error_message.h"
@@ -62,9 +63,10 @@ QWidget* ProfileScreen::profileCard() {
     email_ = new QLineEdit(user ? user->email : QString());
     email_->setObjectName(QStringLiteral("profileEmail"));
     email_->setPlaceholderText(QStringLiteral("Your email"));
-    auto* role = frame::roleLabel(context_.access.roleLabelTitle(), QStringLiteral("badge"));
+    const QString roleLabel = context_.access.roleLabelTitle();
+    auto* role = new frame::StatusBadge(roleLabel);
     role->setObjectName(QStringLiteral("profileRole"));
-    role->setProperty("tone", QStringLiteral("orange"));
+    role->setToneTable({{roleLabel, QStringLiteral("orange")}});
     fields->addWidget(new frame::FormField(QStringLiteral("Name"), false, name_));
     fields->addWidget(new frame::FormField(QStringLiteral("Email"), false, email_));
     auto* roleRow = new QWidget;
