@@ -17,7 +17,16 @@ namespace brenmoor::screens {
 
 namespace {
 constexpr int kCardWidth = 440;
+constexpr int kCardMargin = 40;
 constexpr int kLogoSize = 64;
+
+// A wrapped label of the card's column as tall as its lines at the column's width: the
+// centred card does not pass heights for widths on to its labels by itself.
+void fitHeight(QLabel* label) {
+    label->ensurePolished();
+    const int width = kCardWidth - 2 * kCardMargin;
+    label->setMinimumHeight(label->heightForWidth(width) + 2);
+}
 
 QLabel* fieldLabel(const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text);
@@ -57,10 +66,15 @@ CardPage buildCardPage(AppContext& context, QWidget* screen, const QString& titl
     page.subtitle->setAlignment(Qt::AlignCenter);
     page.subtitle->setWordWrap(true);
 
-    page.failure = new QLabel(page.card);
+    // The red box sits in a holder that keeps its distance to the fields when shown.
+    auto* failureHolder = new QWidget(page.card);
+    auto* failureLayout = new QVBoxLayout(failureHolder);
+    failureLayout->setContentsMargins(0, 0, 0, metrics::kSpaceLg);
+    page.failure = new QLabel(failureHolder);
     page.failure->setProperty("role", QStringLiteral("error-box"));
     page.failure->setWordWrap(true);
-    page.failure->hide();
+    failureLayout->addWidget(page.failure);
+    failureHolder->hide();
 
     page.top = new QVBoxLayout;
     page.top->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +83,7 @@ CardPage buildCardPage(AppContext& context, QWidget* screen, const QString& titl
     page.body->setSpacing(metrics::kSpaceSm);
 
     auto* layout = new QVBoxLayout(page.card);
-    layout->setContentsMargins(40, 32, 40, 32);
+    layout->setContentsMargins(kCardMargin, 32, kCardMargin, 32);
     layout->setSpacing(0);
     layout->addLayout(page.top);
     layout->addWidget(logo, 0, Qt::AlignHCenter);
@@ -78,7 +92,7 @@ CardPage buildCardPage(AppContext& context, QWidget* screen, const QString& titl
     layout->addSpacing(metrics::kSpaceSm);
     layout->addWidget(page.subtitle);
     layout->addSpacing(metrics::kSpaceXl);
-    layout->addWidget(page.failure);
+    layout->addWidget(failureHolder);
     layout->addLayout(page.body);
 
     auto* outer = new QVBoxLayout(screen);
@@ -92,7 +106,8 @@ CardPage buildCardPage(AppContext& context, QWidget* screen, const QString& titl
 
 void showFailure(const CardPage& page, const QString& text) {
     page.failure->setText(text);
-    page.failure->setVisible(!text.isEmpty());
+    fitHeight(page.failure);
+    page.failure->parentWidget()->setVisible(!text.isEmpty());
 }
 
 CardField addCardField(QVBoxLayout* body, const QString& label, const QString& placeholder,
@@ -161,6 +176,10 @@ QLabel* successBox(const QString& text, const QString& objectName, QWidget* pare
     box->setObjectName(objectName);
     box->setProperty("role", QStringLiteral("success-box"));
     box->setWordWrap(true);
+    // Margins rather than style-sheet padding: a wrapped label counts only these when it
+    // works out its height, so the text is never cut.
+    box->setContentsMargins(14, 12, 14, 12);
+    fitHeight(box);
     return box;
 }
 

@@ -41,20 +41,20 @@ ForgotPasswordScreen::ForgotPasswordScreen(AppContext& context, AccountsService 
     auto* back = cardLink(QStringLiteral("Back to Login"), QStringLiteral("forgotBack"), form_);
     fields->addWidget(back, 0, Qt::AlignHCenter);
 
-    done_ = new QWidget(page_.card);
-    auto* doneLayout = new QVBoxLayout(done_);
-    doneLayout->setContentsMargins(0, 0, 0, 0);
-    doneLayout->setSpacing(metrics::kSpaceLg);
-    doneLayout->addWidget(successBox(QStringLiteral("Password reset link has been sent to your "
-                                                    "email address. Please check your inbox."),
-                                     QStringLiteral("forgotDone"), done_));
-    auto* doneBack =
-        cardButton(QStringLiteral("Back to Login"), QStringLiteral("forgotDoneBack"), done_);
-    doneLayout->addWidget(doneBack);
-    done_->hide();
-
+    // The finished state's widgets sit straight in the card's column: a wrapped label inside
+    // a nested container would not get the height its lines need.
     page_.body->addWidget(form_);
-    page_.body->addWidget(done_);
+    auto* doneBox = successBox(QStringLiteral("Password reset link has been sent to your "
+                                              "email address. Please check your inbox."),
+                               QStringLiteral("forgotDone"), page_.card);
+    auto* doneBack =
+        cardButton(QStringLiteral("Back to Login"), QStringLiteral("forgotDoneBack"), page_.card);
+    page_.body->addWidget(doneBox);
+    page_.body->addSpacing(metrics::kSpaceLg);
+    page_.body->addWidget(doneBack);
+    done_ = {doneBox, doneBack};
+    for (QWidget* widget : done_)
+        widget->hide();
 
     auto toLogin = [this]() { router_.navigate(QStringLiteral("/login")); };
     connect(back, &QPushButton::clicked, this, toLogin);
@@ -78,7 +78,8 @@ void ForgotPasswordScreen::submit() {
         [this](const QJsonValue&) {
             setBusy(false);
             form_->hide();
-            done_->show();
+            for (QWidget* widget : done_)
+                widget->show();
         },
         [this](const ServiceError& failure) {
             setBusy(false);

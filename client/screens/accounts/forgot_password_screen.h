@@ -3,6 +3,7 @@
 #include "screens/accounts/accounts_service.h"
 #include "screens/accounts/card_page.h"
 
+#include <QList>
 #include <QWidget>
 
 class QPushButton;
@@ -30,7 +31,7 @@ private:
     AccountsService service_;
     CardPage page_;
     QWidget* form_;
-    QWidget* done_;
+    QList<QWidget*> done_;
     CardField email_;
     QPushButton* submit_;
     bool busy_ = false;

@@ -44,24 +44,25 @@ SendInviteScreen::SendInviteScreen(AppContext& context, AccountsService service,
     submit_ = cardButton(QStringLiteral("Send Invitation"), QStringLiteral("inviteSubmit"), form_);
     fields->addWidget(submit_);
 
-    done_ = new QWidget(page_.card);
-    auto* doneLayout = new QVBoxLayout(done_);
-    doneLayout->setContentsMargins(0, 0, 0, 0);
-    doneLayout->setSpacing(metrics::kSpaceLg);
-    doneLayout->addWidget(
+    // The finished state's widgets sit straight in the card's column: a wrapped label inside
+    // a nested container would not get the height its lines need.
+    page_.body->addWidget(form_);
+    auto* doneBox =
         successBox(QStringLiteral("Invitation sent successfully! The user will receive an email "
                                   "with instructions to set up their account."),
-                   QStringLiteral("inviteDone"), done_));
-    auto* another =
-        cardButton(QStringLiteral("Send Another Invite"), QStringLiteral("inviteAnother"), done_);
+                   QStringLiteral("inviteDone"), page_.card);
+    auto* another = cardButton(QStringLiteral("Send Another Invite"),
+                               QStringLiteral("inviteAnother"), page_.card);
     auto* home =
-        cardLink(QStringLiteral("Back to Dashboard"), QStringLiteral("inviteDoneBack"), done_);
-    doneLayout->addWidget(another);
-    doneLayout->addWidget(home, 0, Qt::AlignHCenter);
-    done_->hide();
-
-    page_.body->addWidget(form_);
-    page_.body->addWidget(done_);
+        cardLink(QStringLiteral("Back to Dashboard"), QStringLiteral("inviteDoneBack"), page_.card);
+    page_.body->addWidget(doneBox);
+    page_.body->addSpacing(metrics::kSpaceLg);
+    page_.body->addWidget(another);
+    page_.body->addSpacing(metrics::kSpaceLg);
+    page_.body->addWidget(home, 0, Qt::AlignHCenter);
+    done_ = {doneBox, another, home};
+    for (QWidget* widget : done_)
+        widget->hide();
 
     auto toDashboard = [this]() { router_.navigate(QStringLiteral("/dashboard")); };
     connect(back, &QPushButton::clicked, this, toDashboard);
@@ -69,7 +70,8 @@ SendInviteScreen::SendInviteScreen(AppContext& context, AccountsService service,
     connect(another, &QPushButton::clicked, this, [this]() {
         // The form comes back as it was left.
         showFailure(page_, {});
-        done_->hide();
+        for (QWidget* widget : done_)
+            widget->hide();
         form_->show();
     });
     connect(role_, &QComboBox::currentIndexChanged, this, &SendInviteScreen::roleChanged);
@@ -99,7 +101,8 @@ void SendInviteScreen::submit() {
             [this](const QJsonValue&) {
                 setBusy(false);
                 form_->hide();
-                done_->show();
+                for (QWidget* widget : done_)
+                    widget->show();
             },
             [this](const ServiceError& failure) {
                 setBusy(false);

@@ -3,6 +3,7 @@
 #include "screens/accounts/accounts_service.h"
 #include "screens/accounts/card_page.h"
 
+#include <QList>
 #include <QWidget>
 
 class QComboBox;
@@ -34,7 +35,7 @@ private:
     AccountsService service_;
     CardPage page_;
     QWidget* form_;
-    QWidget* done_;
+    QList<QWidget*> done_;
     CardField email_;
     QComboBox* role_;
     QLabel* typeLabel_;
