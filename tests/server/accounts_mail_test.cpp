@@ -227,6 +227,9 @@ TEST_P(AccountsMailTest, ResetMailGoesOnlyToKnownAddressesAndThePageWorksInChrom
                                                       {"password", "third-pass-3"},
                                                       {"password_confirmation", "third-pass-3"}});
     EXPECT_EQ(reused.status, 422) << "single use";
+    auto stalePage = client().get("/reset-password?token=" + token);
+    EXPECT_EQ(stalePage.status, 422) << "the used link says so before a password is typed";
+    EXPECT_NE(stalePage.body.find("Link not valid"), std::string::npos);
 }
 
 TEST_P(AccountsMailTest, ResetInputIsCheckedAndRequestsAreThrottled) {

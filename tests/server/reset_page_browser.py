@@ -5,7 +5,8 @@ the DevTools protocol on a pipe (no driver downloaded, nothing but the standard 
 Opens URL at the width of a phone, checks that the page's own style sheet is applied (so its
 content security policy lets it through) and that the policy refused nothing, types PASSWORD into
 both fields, sends the form, and prints one JSON object: what the page said after sending.
-Exit status 0 when every step ran, 1 otherwise. --screenshot FILE keeps a picture of the form;
+Exit status 0 when every step ran, 1 otherwise. --screenshot FILE keeps a picture of the form,
+--after-screenshot FILE one of the page that answered;
 --width sets the window width (390 by default, a phone).
 """
 import argparse
@@ -105,6 +106,7 @@ def main():
     parser.add_argument("--password", required=True)
     parser.add_argument("--confirmation")
     parser.add_argument("--screenshot")
+    parser.add_argument("--after-screenshot")
     parser.add_argument("--width", type=int, default=390)
     parser.add_argument("--height", type=int, default=844)
     options = parser.parse_args()
@@ -150,6 +152,10 @@ def main():
         result["after_title"] = evaluate("document.title")
         result["after_text"] = evaluate("document.body.innerText")
         result["done"] = evaluate("document.getElementById('done') !== null")
+        if options.after_screenshot:
+            shot = browser.call("Page.captureScreenshot", {"format": "png"}, session=session)
+            with open(options.after_screenshot, "wb") as out:
+                out.write(base64.b64decode(shot["data"]))
         refused = [e for e in browser.events
                    if "Content Security Policy" in json.dumps(e)]
         result["policy_refusals"] = len(refused)

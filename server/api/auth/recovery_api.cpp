@@ -108,14 +108,17 @@ void registerRecoveryRoutes(http::ApiRouter& router, const AccountMailer& mailer
         return http::Reply::message("Your password has been changed. Sign in with it now.");
     });
 
-    router.publicPage(restinio::http_method_get(), "/reset-password",
-                      [](http::RequestContext& ctx) {
-                          const auto token = ctx.query("token");
-                          if (!token || token->empty() || token->size() > 200) {
-                              return ResetPage::invalidLink(kBadLink);
-                          }
-                          return ResetPage::form(*token);
-                      });
+    router.publicPage(
+        restinio::http_method_get(), "/reset-password", [](http::RequestContext& ctx) {
+            const auto token = ctx.query("token");
+            // A used or expired link says so at once, before a password is
+            // typed for nothing.
+            if (!token || token->empty() || token->size() > 200 ||
+                !AccountTokens::live(ctx.db(), AccountTokens::kReset, *token, ctx.now())) {
+                return ResetPage::invalidLink(kBadLink);
+            }
+            return ResetPage::form(*token);
+        });
 
     router.publicPage(
         restinio::http_method_post(), "/reset-password", [](http::RequestContext& ctx) {

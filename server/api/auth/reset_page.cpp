@@ -24,7 +24,9 @@ const char* kStyle =
     "button{margin-top:22px;width:100%;height:44px;border:0;border-radius:8px;background:#EA580C;"
     "color:#fff;font:inherit;font-weight:600;cursor:pointer}"
     "button:hover{background:#C2410C}"
-    "footer{color:#64748B;font-size:12px;text-align:center;margin-top:16px}";
+    "h1+.box{margin-top:12px}"
+    "footer{color:#64748B;font-size:12px;text-align:center;margin-top:16px}"
+    "@media (min-width:700px){main{margin-top:12vh}}";
 
 std::string styleDigest() {
     unsigned char digest[crypto_hash_sha256_BYTES];
