@@ -256,6 +256,22 @@ TEST_P(AccountsMailTest, ResetInputIsCheckedAndRequestsAreThrottled) {
         EXPECT_EQ(response.status, 422) << c.body.dump();
         EXPECT_EQ(firstError(response, c.field), c.message);
     }
+    // The page's own form: whatever arrives, a page that says what is wrong, never a failure.
+    const std::vector<std::string> forms = {
+        "",
+        "token=",
+        "password=%ZZ&token=%",
+        "token=x&password=short&password_confirmation=short",
+        "token=x&password=long-enough&password_confirmation=long-enough",
+        "&&&==",
+        std::string(5000, 'a')};
+    for (const std::string& body : forms) {
+        auto page = client().request("POST", "/reset-password", body,
+                                     {{"Content-Type", "application/x-www-form-urlencoded"}});
+        EXPECT_EQ(page.status, 422) << body.substr(0, 60);
+        EXPECT_NE(page.headers["content-type"].find("text/html"), std::string::npos);
+        EXPECT_FALSE(page.headers["content-security-policy"].empty());
+    }
     // Three requests an hour for one address from one client; the fourth waits.
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(client().post("/api/v1/auth/forgot-password", {{"email", kAdminEmail}}).status,

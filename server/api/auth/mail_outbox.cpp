@@ -75,24 +75,30 @@ std::optional<MailOutbox::Due> MailOutbox::claimDue(soci::session& sql, TimePoin
     return due;
 }
 
+// Both run through inTransaction, which waits out a busy SQLite file: a delivered mail whose
+// mark were lost would be sent again once its claim ran out.
 void MailOutbox::markSent(soci::session& sql, std::int64_t id, TimePoint now) {
-    SqlQuery(
-        "UPDATE mail_outbox SET sent_at = :s, claimed_until = NULL, last_error = NULL"
-        " WHERE id = :id")
-        .bind(":s", instantText(now))
-        .bind(":id", id)
-        .run(sql);
+    inTransaction(sql, [&] {
+        SqlQuery(
+            "UPDATE mail_outbox SET sent_at = :s, claimed_until = NULL, last_error = NULL"
+            " WHERE id = :id")
+            .bind(":s", instantText(now))
+            .bind(":id", id)
+            .run(sql);
+    });
 }
 
 void MailOutbox::markFailed(soci::session& sql, std::int64_t id, const std::string& error,
                             TimePoint nextAttempt) {
-    SqlQuery(
-        "UPDATE mail_outbox SET claimed_until = NULL, last_error = :e, next_attempt_at = :n"
-        " WHERE id = :id")
-        .bind(":e", error.substr(0, 500))
-        .bind(":n", instantText(nextAttempt))
-        .bind(":id", id)
-        .run(sql);
+    inTransaction(sql, [&] {
+        SqlQuery(
+            "UPDATE mail_outbox SET claimed_until = NULL, last_error = :e, next_attempt_at = :n"
+            " WHERE id = :id")
+            .bind(":e", error.substr(0, 500))
+            .bind(":n", instantText(nextAttempt))
+            .bind(":id", id)
+            .run(sql);
+    });
 }
 
 std::optional<TimePoint> MailOutbox::nextDue(soci::session& sql) {
