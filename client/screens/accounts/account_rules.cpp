@@ -23,7 +23,7 @@ QString nameError(const QString& name) {
 }
 
 QString confirmationError(const QString& password, const QString& confirmation) {
-    if (const QString length = passwordError(confirmation); !length.isEmpty())
+    if (QString length = passwordError(confirmation); !length.isEmpty())
         return length;
     return password == confirmation ? QString() : QStringLiteral("Passwords don't match");
 }

@@ -142,7 +142,7 @@ void AdminManagementScreen::showFigures() {
     const QJsonArray admins = controller->records();
     qint64 active = 0;
     qint64 superadmins = 0;
-    for (const QJsonValue& value : admins) {
+    for (const auto& value : admins) {
         const QJsonObject admin = value.toObject();
         active += admin.value(QLatin1String("is_active")).toBool() ? 1 : 0;
         superadmins += field(admin, "role") == QLatin1String("superadmin") ? 1 : 0;

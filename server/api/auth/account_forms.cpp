@@ -43,7 +43,7 @@ std::string readNewPassword(FormReader& form) {
 }
 
 std::string readEmail(FormReader& form, const std::string& field) {
-    const std::string email =
+    std::string email =
         domain::normalizedEmail(form.requiredText(field, "The email field is required.", 254));
     if (!form.failed(field) && !domain::looksLikeEmail(email)) {
         form.add(field, "Invalid email address");

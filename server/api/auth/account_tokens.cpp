@@ -20,7 +20,7 @@ std::string AccountTokens::issue(soci::session& sql, const std::string& purpose,
         .bind(":p", purpose)
         .bind(":e", what.email)
         .run(sql);
-    const std::string token = domain::newToken();
+    std::string token = domain::newToken();
     SqlQuery(
         "INSERT INTO account_tokens (purpose, token_hash, email, user_id, role, admin_type,"
         " created_by, created_at, expires_at) VALUES (:p, :h, :e, :u, :r, :t, :b, :c, :x)")

@@ -18,7 +18,7 @@ domain::LoginThrottle::Limits recoveryLimits() {
 }
 }  // namespace
 
-Accounts::Accounts(const db::Database& database, domain::Clock clock,
+Accounts::Accounts(const db::Database& database, const domain::Clock& clock,
                    domain::LoginThrottle& signInThrottle)
     : settings_(MailSettings::fromEnvironment()),
       signInThrottle_(signInThrottle),

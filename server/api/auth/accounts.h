@@ -18,7 +18,7 @@ namespace fleet::api {
 class Accounts {
 public:
     // Throws std::invalid_argument for unusable mail settings.
-    Accounts(const db::Database& database, domain::Clock clock,
+    Accounts(const db::Database& database, const domain::Clock& clock,
              domain::LoginThrottle& signInThrottle);
 
     void registerRoutes(http::ApiRouter& router, AuthService& auth);

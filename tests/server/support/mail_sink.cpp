@@ -113,6 +113,7 @@ CommandResult runCommand(const std::vector<std::string>& args) {
         ::close(out[0]);
         ::close(out[1]);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (const auto& arg : args) {
             argv.push_back(const_cast<char*>(arg.c_str()));
         }
