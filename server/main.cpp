@@ -23,6 +23,7 @@
 #include "server/api/trips/trip_routes.h"
 #include "server/app/config.h"
 #include "server/app/first_run.h"
+#include "server/db/change_watch.h"
 #include "server/db/database.h"
 #include "server/domain/fleet/office_calendar.h"
 #include "server/domain/login_throttle.h"
@@ -59,6 +60,13 @@ int run(const app::Config& config) {
     http::RequestContext::useClock(clock);
     db::Database database(db::DatabaseUrl::parse(config.databaseUrl));
     app::prepareDatabase(*database.open(), config, clock);
+    // Workers remember register versions and signed-in users while nothing has changed.
+    if (const auto url = db::DatabaseUrl::parse(config.databaseUrl);
+        url.dialect == db::Dialect::Postgresql) {
+        db::ChangeWatch::workers().startPostgresql(db::libpqConnectString(url.target));
+    } else {
+        db::ChangeWatch::workers().startSqlite();
+    }
 
     http::WorkerPool pool(database, config.workers, config.queryTimeout);
     http::WorkerPool publicPool(database, config.publicWorkers, config.queryTimeout);
@@ -111,6 +119,7 @@ int run(const app::Config& config) {
     accounts.stop();
     pool.stop();
     publicPool.stop();
+    db::ChangeWatch::workers().stop();
     return 0;
 }
 }  // namespace

@@ -1,6 +1,9 @@
 #include "server/db/database.h"
 
+#include "server/db/change_watch.h"
+
 #include <filesystem>
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -174,8 +177,38 @@ std::unique_ptr<soci::session> Database::open() const {
     return sql;
 }
 
+namespace {
+// The in-process writer lock of the SQLite file `sql` is open on, by the file's name; none for
+// a database in memory, which no other connection shares.
+std::timed_mutex* writerLockOf(soci::session& sql) {
+    static std::mutex guard;
+    static std::map<std::string, std::unique_ptr<std::timed_mutex>, std::less<>> locks;
+    auto* backend = static_cast<soci::sqlite3_session_backend*>(sql.get_backend());
+    const char* file = sqlite_api::sqlite3_db_filename(backend->conn_, "main");
+    if (file == nullptr || *file == '\0') {
+        return nullptr;
+    }
+    const std::lock_guard hold(guard);
+    auto& lock = locks[file];
+    if (!lock) {
+        lock = std::make_unique<std::timed_mutex>();
+    }
+    return lock.get();
+}
+}  // namespace
+
 Transaction::Transaction(soci::session& sql) : sql_(sql) {
-    sql_ << (dialectOf(sql_) == Dialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
+    if (dialectOf(sql_) == Dialect::Sqlite) {
+        // Past the wait (a transaction of this thread's on another connection, say), SQLite's
+        // own busy timeout decides, as it would without this lock.
+        if (std::timed_mutex* lock = writerLockOf(sql_)) {
+            writer_ = std::unique_lock(*lock, std::defer_lock);
+            (void)writer_.try_lock_for(kLockWait);
+        }
+        sql_ << "BEGIN IMMEDIATE";
+    } else {
+        sql_ << "BEGIN";
+    }
 }
 
 Transaction::~Transaction() {
@@ -191,6 +224,10 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     sql_ << "COMMIT";
     open_ = false;
+    noteCommit();
+    if (writer_.owns_lock()) {
+        writer_.unlock();
+    }
 }
 
 }  // namespace fleet::db

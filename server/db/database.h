@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -91,8 +92,10 @@ private:
 bool isQueryTimeout(const soci::soci_error& error);
 
 // One database transaction. SQLite write transactions take the write lock at BEGIN, so two
-// writers queue on the busy timeout instead of failing on a lock upgrade. Rolls back unless
-// committed.
+// writers never fail on a lock upgrade; the writers of one process queue for it in turn on a
+// lock of the database file's own first, because SQLite's busy wait sleeps in growing steps
+// (up to 100 ms) and a busy file would stall posts for most of a second. Writers of another
+// process still meet the busy timeout. Rolls back unless committed.
 class Transaction {
 public:
     explicit Transaction(soci::session& sql);
@@ -104,6 +107,7 @@ public:
 
 private:
     soci::session& sql_;
+    std::unique_lock<std::timed_mutex> writer_;
     bool open_ = true;
 };
 

@@ -71,12 +71,33 @@ std::vector<std::string> registersBumpedAtCommit() {
     }
     return statements;
 }
+
+// PostgreSQL: a committed change to a register version, a token or a user is announced on the
+// channel the service instances listen on (db::ChangeWatch), so none answers from a memory of
+// them older than the commit. NOTIFY is delivered at commit and folds repeats of one
+// transaction, so a week's recalculation announces once.
+std::vector<std::string> changesNotified() {
+    std::vector<std::string> statements{
+        "CREATE OR REPLACE FUNCTION announce_fleet_change() RETURNS trigger LANGUAGE plpgsql AS"
+        " $$ BEGIN PERFORM pg_notify('fleet_changes', ''); RETURN NULL; END $$"};
+    for (const char* table : {"register_versions", "auth_tokens", "users"}) {
+        statements.push_back(std::string("CREATE TRIGGER ") + table +
+                             "_announced AFTER INSERT OR UPDATE OR DELETE ON " + table +
+                             " FOR EACH STATEMENT EXECUTE FUNCTION announce_fleet_change()");
+    }
+    return statements;
+}
 }  // namespace
 
 // Steps over the tables of several areas, numbered after every area's own so that the tables
 // they name exist by then.
 std::vector<Migration> crossAreaMigrations() {
-    return {{80, "registers bumped at commit, in one order", {}, {}, registersBumpedAtCommit()}};
+    return {{80, "registers bumped at commit, in one order", {}, {}, registersBumpedAtCommit()},
+            {81,
+             "other instances told of changes to registers, tokens and users",
+             {},
+             {},
+             changesNotified()}};
 }
 
 }  // namespace fleet::db

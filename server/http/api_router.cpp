@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "server/db/change_watch.h"
 #include "server/db/database.h"
 #include "server/http/api_error.h"
 #include "server/http/error_mapper.h"
@@ -219,6 +220,7 @@ void ApiRouter::dispatch(const restinio::request_handle_t& request,
     Reply reply;
     try {
         try {
+            db::beforeRequest(db);
             RequestContext ctx(request, std::move(params), db);
             if (route.access == Access::SignedIn) {
                 ctx.setUser(authenticator_(ctx));
@@ -241,6 +243,10 @@ void ApiRouter::dispatch(const restinio::request_handle_t& request,
     } catch (...) {
         reply = replyForError(std::current_exception());
     }
+    // Before the answer leaves: whoever it reaches next must not be answered from memory older
+    // than this request's writes.
+    db::afterRequest(request->header().method() != restinio::http_method_get() &&
+                     request->header().method() != restinio::http_method_head());
     sendReply(request, reply);
     if (reply.status >= 400) {
         logFailure(request, reply.status, started);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ namespace fleet::http {
 // segments compare without regard to case and one trailing slash is ignored. Where several
 // patterns fit, the one with a literal earliest wins ("/staff/export" before "/staff/:id"),
 // whatever the order they were added in.
+//
+// The patterns form a tree of segments built as routes are added, so a request walks one
+// branch per segment (literals before parameters, backing up where a branch ends without its
+// method) and allocates nothing unless the route has parameters.
 class RouteTable {
 public:
     struct Match {
@@ -33,16 +38,26 @@ public:
     // Every `%` starts two hexadecimal digits.
     static bool wellEncoded(std::string_view text);
 
+    // No route has more segments than this.
+    static constexpr std::size_t kMaxSegments = 24;
+
 private:
-    struct Segment {
-        bool param = false;
-        std::string text;  // the literal in lower case, or the parameter's name
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    struct Node {
+        std::vector<std::pair<std::string, std::uint32_t>> literals;  // lower case, sorted
+        std::uint32_t param = kNone;
+        std::vector<std::size_t> routes;  // the routes ending here, in the order added
     };
     struct Route {
         restinio::http_method_id_t method;
-        std::vector<Segment> segments;
+        std::vector<std::pair<std::size_t, std::string>> params;  // segment position, name
     };
+    struct Walk;
 
+    std::uint32_t literalChild(const Node& node, std::string_view segment) const;
+    bool find(std::uint32_t node, Walk& walk, std::size_t depth) const;
+
+    std::vector<Node> nodes_{Node{}};
     std::vector<Route> routes_;
 };
 

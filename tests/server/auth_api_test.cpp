@@ -90,6 +90,7 @@ TEST_P(AuthApiTest, MissingUnknownExpiredAndDeactivatedTokensAre401) {
     const auto hrId = addUser("Hr Admin", "hr@brenmoor.test", "password-123", "admin", "admin_hr");
     const std::string hrToken = signIn("hr@brenmoor.test", "password-123");
     sql() << "UPDATE users SET is_active = 0 WHERE id = :id", soci::use(hrId);
+    afterOutsideWrite();
 
     const std::map<std::string, std::string> cases[] = {
         {},

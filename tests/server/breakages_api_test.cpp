@@ -345,6 +345,7 @@ TEST_P(BreakagesApiTest, ReportsAddUpToTheHandWorkedWeekAndMonth) {
     EXPECT_EQ(text(report["kt_total"]), "0.00");
     EXPECT_EQ(data("/breakages/weekly?week=11&year=2026", owner)["trips"].size(), 4u);
     sql() << "UPDATE trips SET deleted_at = NULL, deleted_by = NULL WHERE id = " << c;
+    afterOutsideWrite();
     EXPECT_EQ(
         text(data("/reports/breakages/weekly-report?week=11&year=2026", owner)["total_breakages"]),
         "26200.00");

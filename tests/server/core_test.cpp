@@ -246,6 +246,32 @@ TEST(ExactJson, MoneyAndDecimalsAreWrittenFromIntegersNotDoubles) {
     EXPECT_EQ(writeJson(Json::parse(R"({"a":"150000.00"})")), R"({"a":"150000.00"})");
 }
 
+// The service writes JSON itself; what it writes must be what nlohmann's replacing dump writes,
+// byte for byte, for every kind of text a record can hold.
+TEST(ExactJson, WritesWhatTheLibraryWouldWrite) {
+    const std::string texts[] = {
+        "",
+        "plain",
+        "quote \" backslash \\ slash /",
+        "controls \b\f\n\r\t \x01\x1f\x7f",
+        std::string("nul \0 inside", 12),
+        "naira \xE2\x82\xA6 emoji \xF0\x9F\x9A\x9A \xC3\xA9",
+        "lone continuation \x80 and lead \xFF",
+        "cut short \xE2\x82",
+        "broken \xE2\x82"
+        "A then \xF0\x9F\x9A"
+        "B",
+        "overlong \xC0\xAF \xE0\x80\xAF surrogate \xED\xA0\x80 beyond \xF4\x90\x80\x80",
+    };
+    for (const auto& text : texts) {
+        Json value = Json::object();
+        value[text] = text;
+        value["list"] = Json::array({text, 42, -7, 18446744073709551615ULL, true, nullptr, 2.5});
+        EXPECT_EQ(writeJson(value), value.dump(-1, ' ', false, Json::error_handler_t::replace))
+            << text;
+    }
+}
+
 TEST(ResultCache, AnswersOnlyForTheVersionItWasBuiltFrom) {
     auto answer = [](const char* text) { return std::make_shared<const std::string>(text); };
     auto text = [](const http::ResultCache::Answer& kept) { return kept ? *kept : "(none)"; };

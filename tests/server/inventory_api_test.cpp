@@ -676,11 +676,13 @@ TEST_P(InventoryApiTest, KeptPageAndReportFollowEveryChange) {
                       " quantity_after, unit_cost, value, created_at) VALUES (:i, 'stock_in',"
                       " 1000, 0, 1000, 100, 100, '2026-03-02T09:00:00Z')",
                  soci::use(oil);
+             afterOutsideWrite();
          }},
         {"recorder renamed",
          [&] {
              sql() << "UPDATE users SET name = 'Chief Storekeeper' WHERE id = :id",
                  soci::use(owner);
+             afterOutsideWrite();
          }},
         {"item deleted",
          [&] { EXPECT_EQ(send("DELETE", itemPath(oil), nullptr, token).status, 200); }},

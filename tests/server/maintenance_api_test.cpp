@@ -459,7 +459,10 @@ TEST_P(MaintenanceApiTest, KeptComplianceFiguresEqualAFreshComputationAfterEvery
          [&] { ok("PUT", tripPath("c"), tripOf("2026-03-14", "W-3", abc, 60)); }},
         {"trip deleted", [&] { ok("DELETE", tripPath("b"), nullptr); }},
         {"freight repriced outside the forms",
-         [&] { sql() << "UPDATE trips SET computed_freight = computed_freight + 12345"; }},
+         [&] {
+             sql() << "UPDATE trips SET computed_freight = computed_freight + 12345";
+             afterOutsideWrite();
+         }},
         {"record with a cost",
          [&] {
              ids["r"] =
@@ -492,6 +495,7 @@ TEST_P(MaintenanceApiTest, KeptComplianceFiguresEqualAFreshComputationAfterEvery
              sql() << "DELETE FROM trips WHERE id = :id", soci::use(id);
              // Another writer keeps the odometer as every trip writer must.
              api::Odometer(sql()).refresh(abc);
+             afterOutsideWrite();
          }},
     };
     const auto fresh = [&](const char* select, long long truckId) {

@@ -388,6 +388,7 @@ TEST_P(PersonnelApiTest, KeptPagesFollowEveryChangeTheyShow) {
     EXPECT_EQ(read()["data"][0]["current_truck"]["plate_number"], "KJA-123-XA");
 
     sql() << "UPDATE trucks SET plate_number = 'LAG-555-KT' WHERE id = :t", soci::use(truck);
+    afterOutsideWrite();
     EXPECT_EQ(read()["data"][0]["current_truck"]["plate_number"], "LAG-555-KT");
 
     body["status"] = "suspended";
@@ -399,6 +400,7 @@ TEST_P(PersonnelApiTest, KeptPagesFollowEveryChangeTheyShow) {
     sql() << "INSERT INTO staff (name, phone_number, status, employment_date, base_salary, role,"
              " created_at, updated_at) VALUES ('Aaron Bello', '0802', 'active', '2024-01-01', 0,"
              " 'driver', 'x', 'x')";
+    afterOutsideWrite();
     auto added = read();
     EXPECT_EQ(added["total"], 2);
     EXPECT_EQ(added["data"][0]["name"], "Aaron Bello");

@@ -574,6 +574,7 @@ TEST_P(TripsApiTest, ReportAddsTheWeekByDriverTruckFleetAndCustomer) {
     maintenance(o.sinoTruck, "2026-03-13T10:00", 50000, false);
     EXPECT_EQ(data(week, owner)["summary"]["total_maintenance_cost"], 320500.00);
     sql() << "UPDATE truck_maintenance SET cost = 0 WHERE log_date = '2026-03-13T10:00'";
+    afterOutsideWrite();
     EXPECT_EQ(data(week, owner)["summary"]["total_maintenance_cost"], 320000.00);
 
     // The export of the week.

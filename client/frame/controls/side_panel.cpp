@@ -85,6 +85,10 @@ SidePanel::SidePanel(const Look& look, QWidget* host) : Overlay(host) {
     connect(this, &Overlay::escapePressed, this, &SidePanel::close);
 }
 
+QString SidePanel::title() const {
+    return title_->text();
+}
+
 void SidePanel::setTitle(const QString& title) {
     title_->setText(title);
 }

@@ -23,6 +23,7 @@ public:
     SidePanel(const Look& look, QWidget* host);
 
     void setTitle(const QString& title);
+    QString title() const;
     void setDescription(const QString& description);
     // Takes ownership; the previous content is deleted. A direct child of the content named
     // `panelFooter` (a form's buttons) is pinned under the scrolling part, so the buttons stay

@@ -1,16 +1,14 @@
 #include "screens/inventory/categories_tab.h"
 
 #include "frame/cache/query_cache.h"
-#include "frame/controls/busy_button.h"
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/empty_state.h"
-#include "frame/controls/form_field.h"
 #include "frame/controls/look.h"
+#include "frame/controls/named_record_editor.h"
 #include "frame/controls/query_view.h"
 #include "frame/controls/record_actions.h"
 #include "frame/controls/record_cards.h"
 #include "frame/controls/refresh_button.h"
-#include "frame/controls/side_panel.h"
 #include "frame/controls/status_badge.h"
 #include "frame/format/json_fields.h"
 #include "screens/inventory/category_form.h"
@@ -21,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,7 +56,7 @@ CategoriesTab::CategoriesTab(const frame::ScreenContext& context, InventoryServi
     add->setObjectName(QStringLiteral("addCategory"));
     bar->addWidget(add);
     layout->addLayout(bar);
-    connect(add, &QPushButton::clicked, this, [this]() { openCategory({}); });
+    connect(add, &QPushButton::clicked, this, [this]() { editor_->open({}); });
 
     QVBoxLayout* body = nullptr;
     auto* card = frame::makeCard(QStringLiteral("Inventory Categories"), &body, this);
@@ -78,28 +75,32 @@ CategoriesTab::CategoriesTab(const frame::ScreenContext& context, InventoryServi
     layout->addStretch(1);
     connect(query_, &frame::Query::changed, this, &CategoriesTab::showCategories);
 
-    panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
-    form_ = frame::makePanelForm(look, QStringLiteral("Create Category"));
-    name_ = new QLineEdit;
-    name_->setObjectName(QStringLiteral("categoryName"));
-    name_->setPlaceholderText(QStringLiteral("e.g., Tyres"));
-    description_ = new QPlainTextEdit;
-    description_->setPlaceholderText(QStringLiteral("Describe this category..."));
-    description_->setFixedHeight(84);
-    nameField_ = new frame::FormField(QStringLiteral("Name"), true, name_);
-    form_.fields->addWidget(nameField_);
-    form_.fields->addWidget(
-        new frame::FormField(QStringLiteral("Description"), false, description_));
-    panel_->setContent(form_.widget);
-    connect(form_.cancel, &QPushButton::clicked, panel_, &frame::SidePanel::close);
-    connect(form_.submit, &QPushButton::clicked, this, &CategoriesTab::submit);
-    // Closing without saving forgets what was typed.
-    connect(panel_, &frame::SidePanel::closed, this, [this]() {
-        editingId_ = 0;
-        name_->clear();
-        description_->clear();
-        nameField_->setError({});
-    });
+    editor_ = new frame::NamedRecordEditor(
+        context, actions_,
+        {{QStringLiteral("Add Category"), QStringLiteral("Edit Category"),
+          QStringLiteral("Create a new inventory category"),
+          QStringLiteral("Update category details"), QStringLiteral("Create Category"),
+          QStringLiteral("Update Category")},
+         QStringLiteral("name"),
+         QStringLiteral("Name"),
+         QStringLiteral("e.g., Tyres"),
+         QStringLiteral("Description"),
+         QStringLiteral("Describe this category..."),
+         84,
+         [](const QJsonObject& category) { return CategoryForm::fromRecord(category).name; },
+         [](const QString& name, const QString& description) {
+             return CategoryForm::validate({name, description});
+         },
+         [this](qint64 id, const QString& name, const QString& description) {
+             return service_.saveCategory(id, CategoryForm::body({name, description}));
+         },
+         {QStringLiteral("Category created successfully!"),
+          QStringLiteral("Failed to create category")},
+         {QStringLiteral("Category updated successfully!"),
+          QStringLiteral("Failed to update category")},
+         {QStringLiteral("inventory-categories")}},
+        this);
+    editor_->nameInput()->setObjectName(QStringLiteral("categoryName"));
     showCategories();
 }
 
@@ -138,7 +139,7 @@ QWidget* CategoriesTab::cardFor(const QJsonObject& category) {
     edit->setProperty("variant", QStringLiteral("ghost"));
     edit->setCursor(Qt::PointingHandCursor);
     top->addWidget(edit);
-    connect(edit, &QToolButton::clicked, this, [this, category]() { openCategory(category); });
+    connect(edit, &QToolButton::clicked, this, [this, category]() { editor_->open(category); });
     if (context_.access.allows(frame::GuardedAction::DeleteInventoryCategory)) {
         auto* remove = new QToolButton(card);
         remove->setIcon(look.icon(QStringLiteral("trash-2"), QStringLiteral("red")));
@@ -184,39 +185,6 @@ QWidget* CategoriesTab::cardFor(const QJsonObject& category) {
     layout->addStretch(1);
     connect(toggle, &QPushButton::clicked, this, [this, category]() { this->toggle(category); });
     return card;
-}
-
-void CategoriesTab::openCategory(const QJsonObject& category) {
-    editingId_ = frame::recordId(category);
-    const CategoryValues v = CategoryForm::fromRecord(category);
-    name_->setText(v.name);
-    description_->setPlainText(v.description);
-    nameField_->setError({});
-    const bool adding = editingId_ == 0;
-    panel_->setTitle(adding ? QStringLiteral("Add Category") : QStringLiteral("Edit Category"));
-    panel_->setDescription(adding ? QStringLiteral("Create a new inventory category")
-                                  : QStringLiteral("Update category details"));
-    form_.submit->setText(adding ? QStringLiteral("Create Category")
-                                 : QStringLiteral("Update Category"));
-    panel_->open();
-    name_->setFocus();
-}
-
-void CategoriesTab::submit() {
-    const CategoryValues v{name_->text(), description_->toPlainText()};
-    const frame::FieldErrors errors = CategoryForm::validate(v);
-    nameField_->setError(frame::messageFor(errors, QStringLiteral("name")));
-    if (!errors.isEmpty())
-        return;
-    const bool adding = editingId_ == 0;
-    ServiceReply* reply = service_.saveCategory(editingId_, CategoryForm::body(v));
-    actions_->save(reply,
-                   {adding ? QStringLiteral("Category created successfully!")
-                           : QStringLiteral("Category updated successfully!"),
-                    adding ? QStringLiteral("Failed to create category")
-                           : QStringLiteral("Failed to update category")},
-                   {QStringLiteral("inventory-categories")}, [this]() { panel_->close(); });
-    frame::showSaving(form_, reply);
 }
 
 void CategoriesTab::toggle(const QJsonObject& category) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "frame/controls/floating_widgets.h"
-#include "frame/controls/screen_blocks.h"
 #include "frame/screen_context.h"
 #include "screens/inventory/inventory_service.h"
 
@@ -9,15 +7,11 @@
 #include <QJsonObject>
 #include <QWidget>
 
-class QLineEdit;
-class QPlainTextEdit;
-
 namespace brenmoor::frame {
-class FormField;
+class NamedRecordEditor;
 class Query;
 class RecordActions;
 class RecordCards;
-class SidePanel;
 }  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
@@ -32,17 +26,13 @@ public:
                   frame::RecordActions* actions, frame::Query* categories,
                   QWidget* parent = nullptr);
 
-    // An empty record adds.
-    void openCategory(const QJsonObject& category);
-    frame::SidePanel* panel() const { return panel_; }
-    QLineEdit* nameInput() const { return name_; }
+    frame::NamedRecordEditor* editor() const { return editor_; }
     // The cards shown, in the service's order.
     const QList<QWidget*>& cards() const;
 
 private:
     void showCategories();
     QWidget* cardFor(const QJsonObject& category);
-    void submit();
     void toggle(const QJsonObject& category);
     void askDelete(const QJsonObject& category);
 
@@ -51,14 +41,7 @@ private:
     frame::RecordActions* actions_;
     frame::Query* query_;
     frame::RecordCards* grid_;
-
-    frame::SidePanel* panel_;
-    frame::PanelForm form_;
-    frame::FormField* nameField_;
-    QLineEdit* name_;
-    QPlainTextEdit* description_;
-    qint64 editingId_ = 0;
-    frame::FloatingWidgets floating_;
+    frame::NamedRecordEditor* editor_;
 };
 
 }  // namespace brenmoor::screens

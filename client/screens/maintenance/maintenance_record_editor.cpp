@@ -4,16 +4,12 @@
 #include "frame/controls/busy_button.h"
 #include "frame/controls/form_field.h"
 #include "frame/controls/number_field.h"
-#include "frame/controls/record_actions.h"
-#include "frame/controls/side_panel.h"
 #include "frame/format/json_fields.h"
 #include "screens/maintenance/maintenance_labels.h"
-#include "service/service_reply.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace brenmoor::screens {
@@ -33,12 +29,18 @@ MaintenanceRecordEditor::MaintenanceRecordEditor(const frame::ScreenContext& con
                                                  frame::RecordActions* actions,
                                                  frame::Query* trucks, frame::Query* reasons,
                                                  QObject* parent)
-    : QObject(parent), service_(service), actions_(actions), trucks_(trucks), reasons_(reasons) {
-    const frame::Look& look = context.look;
-    panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
-    panel_->setObjectName(QStringLiteral("recordPanel"));
-    form_ = frame::makePanelForm(look, QStringLiteral("Create Record"));
-    form_.submit->setObjectName(QStringLiteral("submitRecord"));
+    : PanelEditor(
+          context, actions,
+          {QStringLiteral("Add Maintenance Record"), QStringLiteral("Edit Maintenance Record"),
+           QStringLiteral("Create a new maintenance record"),
+           QStringLiteral("Update maintenance record details"), QStringLiteral("Create Record"),
+           QStringLiteral("Update Record")},
+          parent),
+      service_(service),
+      trucks_(trucks),
+      reasons_(reasons) {
+    panel()->setObjectName(QStringLiteral("recordPanel"));
+    form().submit->setObjectName(QStringLiteral("submitRecord"));
     truck_ = frame::makeSelect({{QStringLiteral("Select truck"), qint64(0)}});
     truck_->setObjectName(QStringLiteral("recordTruck"));
     reason_ = frame::makeSelect({{QStringLiteral("Select reason (optional)"), qint64(0)}});
@@ -70,33 +72,25 @@ MaintenanceRecordEditor::MaintenanceRecordEditor(const frame::ScreenContext& con
 
     const auto field = [this](const char* key, const QString& label, bool required,
                               QWidget* input) {
-        auto* f = new frame::FormField(label, required, input);
-        fields_.insert(QLatin1String(key), f);
-        return f;
+        return keepField(QLatin1String(key), new frame::FormField(label, required, input));
     };
-    form_.fields->addWidget(field("truck_id", QStringLiteral("Truck"), true, truck_));
-    form_.fields->addWidget(
+    QVBoxLayout* fields = form().fields;
+    fields->addWidget(field("truck_id", QStringLiteral("Truck"), true, truck_));
+    fields->addWidget(
         field("off_road_reason_id", QStringLiteral("Off-Road Reason"), false, reason_));
-    form_.fields->addLayout(frame::FormField::pair(
+    fields->addLayout(frame::FormField::pair(
         field("log_date", QStringLiteral("Log Date"), true, logDate_),
         field("back_to_service_date", QStringLiteral("Back to Service Date"), false, backDate_)));
-    form_.fields->addLayout(frame::FormField::pair(
+    fields->addLayout(frame::FormField::pair(
         field("cost", QStringLiteral("Maintenance Cost (\u20a6)"), false, cost_),
         field("repair_status", QStringLiteral("Repair Status"), true, status_)));
-    form_.fields->addWidget(field("incident_repair_location",
-                                  QStringLiteral("Incident/Repair Location"), false, location_));
-    form_.fields->addWidget(field("complaint", QStringLiteral("Complaint"), false, complaint_));
-    form_.fields->addWidget(field("artisan_name", QStringLiteral("Artisan Name"), false, artisan_));
-    form_.fields->addWidget(field("remark", QStringLiteral("Remark"), false, remark_));
-    panel_->setContent(form_.widget);
+    fields->addWidget(field("incident_repair_location", QStringLiteral("Incident/Repair Location"),
+                            false, location_));
+    fields->addWidget(field("complaint", QStringLiteral("Complaint"), false, complaint_));
+    fields->addWidget(field("artisan_name", QStringLiteral("Artisan Name"), false, artisan_));
+    fields->addWidget(field("remark", QStringLiteral("Remark"), false, remark_));
     // Picking any reason (the empty one included) replaces a switched-off one the record had.
     connect(reason_, &QComboBox::activated, this, [this]() { keptReason_ = 0; });
-    connect(form_.cancel, &QPushButton::clicked, panel_, &frame::SidePanel::close);
-    connect(panel_, &frame::SidePanel::closed, this, [this]() {
-        editing_ = 0;
-        keptReason_ = 0;
-    });
-    connect(form_.submit, &QPushButton::clicked, this, &MaintenanceRecordEditor::submit);
     connect(trucks_, &frame::Query::changed, this, &MaintenanceRecordEditor::fillTruckChoices);
     connect(reasons_, &frame::Query::changed, this, &MaintenanceRecordEditor::fillReasonChoices);
     fillTruckChoices();
@@ -128,7 +122,6 @@ void MaintenanceRecordEditor::fillReasonChoices() {
 }
 
 void MaintenanceRecordEditor::open(const QJsonObject& record) {
-    editing_ = frame::recordId(record);
     const MaintenanceRecordValues v =
         record.isEmpty() ? MaintenanceRecordValues{} : MaintenanceRecordForm::fromRecord(record);
     fillTruckChoices();
@@ -145,15 +138,7 @@ void MaintenanceRecordEditor::open(const QJsonObject& record) {
     complaint_->setPlainText(v.complaint);
     artisan_->setText(v.artisanName);
     remark_->setPlainText(v.remark);
-    frame::showFieldErrors(fields_, {});
-    const bool adding = editing_ == 0;
-    panel_->setTitle(adding ? QStringLiteral("Add Maintenance Record")
-                            : QStringLiteral("Edit Maintenance Record"));
-    panel_->setDescription(adding ? QStringLiteral("Create a new maintenance record")
-                                  : QStringLiteral("Update maintenance record details"));
-    form_.submit->setText(adding ? QStringLiteral("Create Record")
-                                 : QStringLiteral("Update Record"));
-    panel_->open();
+    openFor(frame::recordId(record));
 }
 
 MaintenanceRecordValues MaintenanceRecordEditor::typed() const {
@@ -173,19 +158,14 @@ MaintenanceRecordValues MaintenanceRecordEditor::typed() const {
 
 void MaintenanceRecordEditor::submit() {
     const MaintenanceRecordValues v = typed();
-    const frame::FieldErrors errors = MaintenanceRecordForm::validate(v);
-    frame::showFieldErrors(fields_, errors);
-    if (!errors.isEmpty())
+    if (!accept(MaintenanceRecordForm::validate(v)))
         return;
-    const bool adding = editing_ == 0;
-    ServiceReply* reply = service_.saveRecord(editing_, MaintenanceRecordForm::body(v));
-    actions_->save(reply,
-                   {adding ? QStringLiteral("Maintenance record created successfully!")
-                           : QStringLiteral("Maintenance record updated successfully!"),
-                    adding ? QStringLiteral("Failed to create maintenance record")
-                           : QStringLiteral("Failed to update maintenance record")},
-                   staleLists(), [this]() { panel_->close(); });
-    frame::showSaving(form_, reply);
+    follow(service_.saveRecord(editingId(), MaintenanceRecordForm::body(v)),
+           {QStringLiteral("Maintenance record created successfully!"),
+            QStringLiteral("Failed to create maintenance record")},
+           {QStringLiteral("Maintenance record updated successfully!"),
+            QStringLiteral("Failed to update maintenance record")},
+           staleLists());
 }
 
 }  // namespace brenmoor::screens

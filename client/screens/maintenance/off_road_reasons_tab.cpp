@@ -1,12 +1,11 @@
 #include "screens/maintenance/off_road_reasons_tab.h"
 
 #include "frame/cache/query_cache.h"
-#include "frame/controls/busy_button.h"
 #include "frame/controls/confirm_dialog.h"
 #include "frame/controls/empty_state.h"
-#include "frame/controls/form_field.h"
 #include "frame/controls/icon_button.h"
 #include "frame/controls/look.h"
+#include "frame/controls/named_record_editor.h"
 #include "frame/controls/query_view.h"
 #include "frame/controls/record_actions.h"
 #include "frame/controls/record_cards.h"
@@ -22,7 +21,6 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -49,7 +47,7 @@ OffRoadReasonsTab::OffRoadReasonsTab(const frame::ScreenContext& context,
     auto* add = frame::makeButton(look, QStringLiteral("Add Off-Road Reason"),
                                   QStringLiteral("plus"), QStringLiteral("primary"), this);
     add->setObjectName(QStringLiteral("addReason"));
-    connect(add, &QPushButton::clicked, this, [this]() { open({}); });
+    connect(add, &QPushButton::clicked, this, [this]() { editor_->open({}); });
     bar->addWidget(add);
     layout->addLayout(bar);
 
@@ -63,27 +61,33 @@ OffRoadReasonsTab::OffRoadReasonsTab(const frame::ScreenContext& context,
                                         QStringLiteral("triangle-alert"), this);
     layout->addWidget(new frame::QueryView(look, reasons_, grid_, empty, this));
 
-    panel_ = floating_.keep(new frame::SidePanel(look, context.overlayHost));
-    panel_->setObjectName(QStringLiteral("reasonPanel"));
-    form_ = frame::makePanelForm(look, QStringLiteral("Create Reason"));
-    form_.submit->setObjectName(QStringLiteral("submitReason"));
-    name_ = new QLineEdit;
-    name_->setObjectName(QStringLiteral("reasonName"));
-    name_->setPlaceholderText(QStringLiteral("e.g., Engine Breakdown"));
-    description_ = new QPlainTextEdit;
-    description_->setPlaceholderText(QStringLiteral("Additional details about this reason..."));
-    description_->setFixedHeight(kReasonNotesHeight);
-    fields_.insert(QStringLiteral("reason"),
-                   new frame::FormField(QStringLiteral("Reason"), true, name_));
-    fields_.insert(
-        QStringLiteral("description"),
-        new frame::FormField(QStringLiteral("Description (Optional)"), false, description_));
-    form_.fields->addWidget(fields_.value(QStringLiteral("reason")));
-    form_.fields->addWidget(fields_.value(QStringLiteral("description")));
-    panel_->setContent(form_.widget);
-    connect(form_.cancel, &QPushButton::clicked, panel_, &frame::SidePanel::close);
-    connect(panel_, &frame::SidePanel::closed, this, [this]() { editing_ = 0; });
-    connect(form_.submit, &QPushButton::clicked, this, &OffRoadReasonsTab::submit);
+    editor_ = new frame::NamedRecordEditor(
+        context, actions_,
+        {{QStringLiteral("Add Off-Road Reason"), QStringLiteral("Edit Off-Road Reason"),
+          QStringLiteral("Create a new off-road reason"),
+          QStringLiteral("Update off-road reason details"), QStringLiteral("Create Reason"),
+          QStringLiteral("Update Reason")},
+         QStringLiteral("reason"),
+         QStringLiteral("Reason"),
+         QStringLiteral("e.g., Engine Breakdown"),
+         QStringLiteral("Description (Optional)"),
+         QStringLiteral("Additional details about this reason..."),
+         kReasonNotesHeight,
+         [](const QJsonObject& reason) { return OffRoadReasonForm::fromRecord(reason).reason; },
+         [](const QString& name, const QString& description) {
+             return OffRoadReasonForm::validate({name, description});
+         },
+         [this](qint64 id, const QString& name, const QString& description) {
+             return service_.saveReason(id, OffRoadReasonForm::body({name, description}));
+         },
+         {QStringLiteral("Off-road reason created successfully!"),
+          QStringLiteral("Failed to create reason")},
+         {QStringLiteral("Off-road reason updated successfully!"),
+          QStringLiteral("Failed to update reason")},
+         kReasonLists},
+        this);
+    editor_->panel()->setObjectName(QStringLiteral("reasonPanel"));
+    editor_->nameInput()->setObjectName(QStringLiteral("reasonName"));
 
     connect(reasons_, &frame::Query::changed, this, &OffRoadReasonsTab::showReasons);
     connect(actions_, &frame::RecordActions::busyChanged, this, &OffRoadReasonsTab::showReasons);
@@ -129,7 +133,7 @@ QWidget* OffRoadReasonsTab::cardFor(const QJsonObject& reason) {
     actions->addStretch(1);
     auto* edit = new frame::IconButton(look, QStringLiteral("pencil"), QStringLiteral("Edit"));
     edit->setObjectName(QStringLiteral("editReason"));
-    connect(edit, &QToolButton::clicked, this, [this, reason]() { open(reason); });
+    connect(edit, &QToolButton::clicked, this, [this, reason]() { editor_->open(reason); });
     actions->addWidget(edit);
     // Reasons are kept busy under their negated id, apart from records of the same number.
     if (QWidget* remove = actions_->deleteControl(
@@ -141,40 +145,6 @@ QWidget* OffRoadReasonsTab::cardFor(const QJsonObject& reason) {
     body->addWidget(MaintenanceDetailPanel::item(QStringLiteral("Status"), statusItem));
     body->addStretch(1);
     return card;
-}
-
-void OffRoadReasonsTab::open(const QJsonObject& reason) {
-    editing_ = frame::recordId(reason);
-    const OffRoadReasonValues v =
-        reason.isEmpty() ? OffRoadReasonValues{} : OffRoadReasonForm::fromRecord(reason);
-    name_->setText(v.reason);
-    description_->setPlainText(v.description);
-    frame::showFieldErrors(fields_, {});
-    const bool adding = editing_ == 0;
-    panel_->setTitle(adding ? QStringLiteral("Add Off-Road Reason")
-                            : QStringLiteral("Edit Off-Road Reason"));
-    panel_->setDescription(adding ? QStringLiteral("Create a new off-road reason")
-                                  : QStringLiteral("Update off-road reason details"));
-    form_.submit->setText(adding ? QStringLiteral("Create Reason")
-                                 : QStringLiteral("Update Reason"));
-    panel_->open();
-}
-
-void OffRoadReasonsTab::submit() {
-    const OffRoadReasonValues v{name_->text(), description_->toPlainText()};
-    const frame::FieldErrors errors = OffRoadReasonForm::validate(v);
-    frame::showFieldErrors(fields_, errors);
-    if (!errors.isEmpty())
-        return;
-    const bool adding = editing_ == 0;
-    ServiceReply* reply = service_.saveReason(editing_, OffRoadReasonForm::body(v));
-    actions_->save(reply,
-                   {adding ? QStringLiteral("Off-road reason created successfully!")
-                           : QStringLiteral("Off-road reason updated successfully!"),
-                    adding ? QStringLiteral("Failed to create reason")
-                           : QStringLiteral("Failed to update reason")},
-                   kReasonLists, [this]() { panel_->close(); });
-    frame::showSaving(form_, reply);
 }
 
 void OffRoadReasonsTab::askDelete(qint64 id) {

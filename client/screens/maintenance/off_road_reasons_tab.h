@@ -1,23 +1,16 @@
 #pragma once
 
-#include "frame/controls/floating_widgets.h"
-#include "frame/controls/screen_blocks.h"
 #include "frame/screen_context.h"
 #include "screens/maintenance/maintenance_service.h"
 
 #include <QJsonObject>
-#include <QMap>
 #include <QWidget>
 
-class QLineEdit;
-class QPlainTextEdit;
-
 namespace brenmoor::frame {
-class FormField;
+class NamedRecordEditor;
 class Query;
 class RecordActions;
 class RecordCards;
-class SidePanel;
 }  // namespace brenmoor::frame
 
 namespace brenmoor::screens {
@@ -32,13 +25,11 @@ public:
                       frame::RecordActions* actions, frame::Query* reasons,
                       QWidget* parent = nullptr);
 
-    void open(const QJsonObject& reason);  // an empty reason adds
-    frame::SidePanel* panel() const { return panel_; }
+    frame::NamedRecordEditor* editor() const { return editor_; }
 
 private:
     void showReasons();
     QWidget* cardFor(const QJsonObject& reason);
-    void submit();
     void askDelete(qint64 id);
     void toggle(qint64 id);
 
@@ -48,13 +39,7 @@ private:
     frame::Query* reasons_;
     frame::RecordCards* grid_;
 
-    frame::FloatingWidgets floating_;
-    frame::SidePanel* panel_;
-    frame::PanelForm form_;
-    QMap<QString, frame::FormField*> fields_;
-    QLineEdit* name_;
-    QPlainTextEdit* description_;
-    qint64 editing_ = 0;
+    frame::NamedRecordEditor* editor_;
     bool toggling_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "server/db/change_watch.h"
 #include "server/db/database.h"
 #include "server/domain/passwords.h"
 #include "server/http/api_error.h"
@@ -124,7 +125,7 @@ namespace {
 // Sign-out, expiry and deactivation are all in the WHERE clause, so each takes effect on the
 // very next request.
 const char* kTokenUserQuery =
-    "SELECT u.id, u.name, u.email, u.role, u.admin_type, u.is_active"
+    "SELECT u.id, u.name, u.email, u.role, u.admin_type, u.is_active, t.expires_at"
     " FROM auth_tokens t JOIN users u ON u.id = t.user_id"
     " WHERE t.token_hash = :h AND t.revoked_at IS NULL AND t.expires_at > :n"
     " AND u.deleted_at IS NULL AND u.is_active = 1";
@@ -133,7 +134,8 @@ struct TokenUserRead {
     explicit TokenUserRead(soci::session& sql)
         : statement((sql.prepare << kTokenUserQuery, soci::use(digest), soci::use(now),
                      soci::into(id), soci::into(name), soci::into(email), soci::into(role),
-                     soci::into(adminType, adminTypeInd), soci::into(active))) {}
+                     soci::into(adminType, adminTypeInd), soci::into(active),
+                     soci::into(expiresAt))) {}
 
     // Runs the read and leaves the statement finished, so SQLite holds no read snapshot open
     // between requests.
@@ -167,6 +169,7 @@ struct TokenUserRead {
     std::string adminType;
     soci::indicator adminTypeInd = soci::i_null;
     int active = 0;
+    std::string expiresAt;
     soci::statement statement;  // last: it binds the members above
 };
 }  // namespace
@@ -174,9 +177,21 @@ struct TokenUserRead {
 User AuthService::authenticate(soci::session& sql, const std::string& token) {
     const std::string digest = tokenDigest(token);
     const std::string now = instantText(clock_());
+    auto* prepared = db::PreparedStatements::of(sql);
+    if (prepared != nullptr) {
+        if (auto known = signedIn_.find(digest, now)) {
+            return *known;
+        }
+    }
+    // Taken before the read, so a sign-out that lands during it is not missed.
+    const std::uint64_t generation = db::ChangeWatch::workers().generation();
     std::optional<User> user;
-    if (auto* prepared = db::PreparedStatements::of(sql)) {
-        user = prepared->get<TokenUserRead>().run(digest, now);
+    if (prepared != nullptr) {
+        auto& read = prepared->get<TokenUserRead>();
+        user = read.run(digest, now);
+        if (user) {
+            signedIn_.keep(digest, *user, read.expiresAt, generation);
+        }
     } else {
         user = TokenUserRead(sql).run(digest, now);
     }

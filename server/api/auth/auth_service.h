@@ -6,6 +6,7 @@
 
 #include <soci/soci.h>
 
+#include "server/api/auth/signed_in_cache.h"
 #include "server/domain/clock.h"
 #include "server/domain/login_throttle.h"
 #include "server/domain/user.h"
@@ -47,6 +48,7 @@ private:
     std::chrono::seconds tokenLifetime_;
     domain::LoginThrottle& throttle_;
     domain::Clock clock_;
+    SignedInCache signedIn_;
 };
 
 }  // namespace fleet::api

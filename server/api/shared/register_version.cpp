@@ -1,5 +1,6 @@
 #include "server/api/shared/register_version.h"
 
+#include "server/db/change_watch.h"
 #include "server/db/database.h"
 
 namespace fleet::api {
@@ -34,7 +35,10 @@ struct VersionRead {
 
 std::int64_t registerVersion(soci::session& sql, const std::string& name) {
     if (auto* prepared = db::PreparedStatements::of(sql)) {
-        return prepared->get<VersionRead>().run(name);
+        // A worker asks its own memory first: a kept page then costs no round trip until
+        // something may have changed (see db::ChangeWatch).
+        return db::ChangeWatch::workers().remembered(
+            name, [&]() { return prepared->get<VersionRead>().run(name); });
     }
     return VersionRead(sql).run(name);
 }

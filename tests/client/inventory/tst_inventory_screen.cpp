@@ -15,6 +15,7 @@
 #include "frame/cache/query_cache.h"
 #include "frame/controls/data_table.h"
 #include "frame/controls/form_field.h"
+#include "frame/controls/named_record_editor.h"
 #include "frame/controls/pagination_bar.h"
 #include "frame/controls/record_table_model.h"
 #include "frame/controls/side_panel.h"
@@ -279,6 +280,38 @@ private slots:
         QVERIFY(!body.contains(QStringLiteral("quantity")));
         QCOMPARE(body.value(QStringLiteral("category_id")).toInt(), 1);
         QTRY_COMPARE(h.notes().last(), QStringLiteral("ok: Item updated successfully!"));
+    }
+
+    // A category's card opens its form filled in; a blank name is refused under its field
+    // without a call; the update sends the name and description and closes the panel.
+    void editsACategory() {
+        ScreenHarness h(answer, QStringLiteral("superadmin"));
+        InventoryScreen screen(h.context(), InventoryService(h.client()));
+        screen.showTab(InventoryScreen::Tab::Categories);
+        QTRY_COMPARE(screen.categories()->cards().size(), 2);
+        QWidget* tyres = screen.categories()->cards().first();
+        for (auto* b : tyres->findChildren<QToolButton*>()) {
+            if (b->toolTip() == QStringLiteral("Edit"))
+                b->click();
+        }
+        frame::NamedRecordEditor* editor = screen.categories()->editor();
+        QVERIFY(editor->panel()->isOpen());
+        QCOMPARE(editor->panel()->title(), QStringLiteral("Edit Category"));
+        QCOMPARE(editor->nameInput()->text(), QStringLiteral("Tyres"));
+        editor->nameInput()->setText(QStringLiteral("  "));
+        editor->submit();
+        QCOMPARE(editor->field(QStringLiteral("name"))->error(),
+                 QStringLiteral("Name is required"));
+        QVERIFY(h.requestsTo("PUT", "/inventory/categories/1").isEmpty());
+        editor->nameInput()->setText(QStringLiteral("Tyres & Tubes"));
+        editor->submit();
+        QTRY_COMPARE(h.notes(), QStringList({"ok: Category updated successfully!"}));
+        const QJsonObject body =
+            QJsonDocument::fromJson(h.requestsTo("PUT", "/inventory/categories/1").first().body)
+                .object();
+        QCOMPARE(body.value(QStringLiteral("name")).toString(), QStringLiteral("Tyres & Tubes"));
+        QCOMPARE(body.value(QStringLiteral("description")).toString(), QStringLiteral("All sizes"));
+        QVERIFY(!editor->panel()->isOpen());
     }
 
     void historyOpensOnPageOne() {

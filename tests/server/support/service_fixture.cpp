@@ -160,6 +160,10 @@ void ServiceTest::TearDown() {
     database_.reset();
 }
 
+void ServiceTest::afterOutsideWrite() {
+    ASSERT_EQ(client().post("/api/v1/auth/logout", nlohmann::json::object()).status, 401);
+}
+
 std::string ServiceTest::signIn(const std::string& email, const std::string& password) {
     auto response = client().post("/api/v1/auth/login", {{"email", email}, {"password", password}});
     EXPECT_EQ(response.status, 200) << response.body;

@@ -67,6 +67,11 @@ protected:
 
     HttpClient client() const { return service_->client(); }
     soci::session& sql() { return database_->sql(); }
+    // The service hears of a change written straight into the database (by `sql()`) through
+    // PostgreSQL's notifications, a moment after it commits. Any request that may write makes
+    // every worker read afresh at once: a refused sign-out does, so the checks that follow
+    // this call see the change on either engine.
+    void afterOutsideWrite();
     // Signs in and returns the token; fails the test when sign-in fails.
     std::string signIn(const std::string& email, const std::string& password);
     std::string signInAsOwner() { return signIn(kAdminEmail, kAdminPassword); }
