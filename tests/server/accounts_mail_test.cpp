@@ -321,6 +321,22 @@ TEST_P(AccountsMailTest, WithoutMailSettingsInvitationsAndResetsSaySoAndQueueNot
     EXPECT_EQ(outboxCount(), 0);
 }
 
+TEST_P(AccountsMailTest, UnusableMailSettingsStopTheStartWithAReason) {
+    service_.reset();
+    const std::map<std::string, std::string> base = {{"FLEET_SMTP_URL", sink_->url()},
+                                                     {"FLEET_MAIL_FROM", "office@brenmoor.test"},
+                                                     {"FLEET_PUBLIC_URL", kPublicUrl}};
+    for (const auto& [name, value] :
+         std::vector<std::pair<std::string, std::string>>{{"FLEET_SMTP_URL", "http://mail.test"},
+                                                          {"FLEET_MAIL_FROM", ""},
+                                                          {"FLEET_PUBLIC_URL", ""},
+                                                          {"FLEET_MAIL_RETRY_SECONDS", "0"}}) {
+        auto env = base;
+        env[name] = value;
+        EXPECT_THROW(ServiceProcess(database_->url(), env), std::runtime_error) << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AccountsMailTest, ::testing::ValuesIn(engines()), engineName);
 
 }  // namespace
