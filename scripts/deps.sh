@@ -15,6 +15,7 @@ packages=(
   debootstrap lintian desktop-file-utils appstream  # the Debian packages: their checkers, and
   # their install test on a fresh root
   nginx-light  # the balancer of the scale-out test (two service instances on one PostgreSQL)
+  libcurl4-openssl-dev python3-aiosmtpd chromium  # accounts: mail over SMTP, its test sink, the reset page in a real browser
 )
 
 missing=()

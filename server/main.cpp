@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/api/archive/archive_routes.h"
+#include "server/api/auth/accounts.h"
 #include "server/api/auth/auth_api.h"
 #include "server/api/auth/auth_service.h"
 #include "server/api/books/books_routes.h"
@@ -131,6 +132,7 @@ int run(const app::Config& config) {
     http::WorkerPool publicPool(database, config.publicWorkers, config.queryTimeout);
     domain::LoginThrottle throttle({}, clock);
     api::AuthService auth(config.tokenLifetime, throttle, clock);
+    api::Accounts accounts(database, clock, throttle);
 
     http::ApiRouter router(
         pool,
@@ -155,6 +157,7 @@ int run(const app::Config& config) {
         api::SystemRoutes{
             downloads, metrics, {{"main", &pool}, {"public", &publicPool}}, config.metricsToken});
     api::registerAuthRoutes(router, auth);
+    accounts.registerRoutes(router, auth);
     api::registerStaffRoutes(router);
     api::registerDepartmentRoutes(router);
     api::registerTruckModelRoutes(router);
@@ -185,6 +188,7 @@ int run(const app::Config& config) {
         [&] {
             drainRequests(router, {&pool, &publicPool});
         });
+    accounts.stop();
     pool.stop();
     publicPool.stop();
     db::ChangeWatch::workers().stop();

@@ -5,6 +5,7 @@
 #include "frame/screen_registry.h"
 #include "frame/session/session_routes.h"
 #include "screens/accounting/accounting_screens.h"
+#include "screens/accounts/accounts_routes.h"
 #include "screens/archive/archive_screen.h"
 #include "screens/breakages/breakage_entry_screen.h"
 #include "screens/breakages/breakage_reports_screen.h"
@@ -170,10 +171,12 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     registry.add(QStringLiteral("/dashboard/archive"), [](const ScreenContext& c) {
         return new screens::ArchiveScreen(c, screens::ArchiveService(c.app.client));
     });
+    screens::registerAccountScreens(registry);
 }
 
 void composeRoutes(AppContext& context, const frame::OfficeClock& clock) {
     registerSessionRoutes(context);
+    screens::registerAccountCards(context);
     // Owned by the router, so they live exactly as long as the window.
     auto* services = new frame::FrameServices(context, &context.router, nullptr, {}, clock);
     registerFrameRoutes(context, *services);

@@ -9,7 +9,8 @@
 //   1-19 core, personnel and fleet   20-29 trips         30-39 maintenance
 //   40-49 inventory                   50-59 breakages     60-69 books
 //   70-79 payroll                     80-89 across areas (after every area's tables)
-//   90-99 reports                     110-119 archive
+//   90-99 reports                     100-109 accounts
+//                                     110-119 archive
 namespace fleet::db {
 
 std::vector<Migration> tripMigrations();
@@ -20,6 +21,7 @@ std::vector<Migration> bookMigrations();
 std::vector<Migration> payrollMigrations();
 std::vector<Migration> crossAreaMigrations();
 std::vector<Migration> reportMigrations();
+std::vector<Migration> accountMigrations();
 std::vector<Migration> archiveMigrations();
 
 }  // namespace fleet::db

@@ -357,9 +357,10 @@ const std::vector<Migration>& coreMigrations() {
 const std::vector<Migration>& allMigrations() {
     static const std::vector<Migration> kAll = [] {
         std::vector<Migration> all = coreMigrations();
-        for (auto area : {tripMigrations, maintenanceMigrations, inventoryMigrations,
-                          breakageMigrations, bookMigrations, payrollMigrations,
-                          crossAreaMigrations, reportMigrations, archiveMigrations}) {
+        for (auto area :
+             {tripMigrations, maintenanceMigrations, inventoryMigrations, breakageMigrations,
+              bookMigrations, payrollMigrations, crossAreaMigrations, reportMigrations,
+              accountMigrations, archiveMigrations}) {
             auto steps = area();
             all.insert(all.end(), std::make_move_iterator(steps.begin()),
                        std::make_move_iterator(steps.end()));

@@ -171,11 +171,21 @@ void ApiRouter::publicPost(const std::string& path, Handler handler) {
         std::move(handler));
 }
 
+void ApiRouter::publicPage(restinio::http_method_id_t method, const std::string& path,
+                           Handler handler) {
+    addAt(method, path, Access::Public, domain::Right::Read, std::move(handler));
+}
+
 void ApiRouter::add(restinio::http_method_id_t method, const std::string& path, Access access,
                     domain::Right right, Handler handler) {
-    const auto index = table_.add(method, kPrefix + path);
+    addAt(method, kPrefix + path, access, right, std::move(handler));
+}
+
+void ApiRouter::addAt(restinio::http_method_id_t method, const std::string& fullPath, Access access,
+                      domain::Right right, Handler handler) {
+    const auto index = table_.add(method, fullPath);
     routes_.resize(index + 1, Route{Access::Public, domain::Right::Read, nullptr, {}});
-    routes_[index] = Route{access, right, std::move(handler), kPrefix + path};
+    routes_[index] = Route{access, right, std::move(handler), fullPath};
 }
 
 restinio::request_handling_status_t ApiRouter::answerNow(

@@ -59,6 +59,8 @@ public:
     // Routes that need no session (sign-in, health).
     void publicGet(const std::string& path, Handler handler);
     void publicPost(const std::string& path, Handler handler);
+    // A public page outside /api/v1, for a browser (the password reset page).
+    void publicPage(restinio::http_method_id_t method, const std::string& path, Handler handler);
 
     // Hands the finished routes to the listener as one request handler: unknown paths answer
     // 404, a known path with another method 405, a method the service never serves 501.
@@ -75,6 +77,8 @@ private:
 
     void add(restinio::http_method_id_t method, const std::string& path, Access access,
              domain::Right right, Handler handler);
+    void addAt(restinio::http_method_id_t method, const std::string& fullPath, Access access,
+               domain::Right right, Handler handler);
     restinio::request_handling_status_t route(const restinio::request_handle_t& request) const;
     void dispatch(const restinio::request_handle_t& request,
                   std::map<std::string, std::string> params, const Route& route,

@@ -40,6 +40,13 @@ Reply Reply::csv(std::string fileName, std::string bytes) {
     return reply;
 }
 
+Reply Reply::page(int status, std::string html) {
+    Reply reply;
+    reply.status = status;
+    reply.file = FileBody{"text/html; charset=utf-8", {}, std::move(html), false};
+    return reply;
+}
+
 Reply Reply::fromWritten(std::shared_ptr<const std::string> json) {
     Reply reply;
     reply.written = std::move(json);

@@ -15,7 +15,7 @@ struct FileBody {
     std::string contentType;
     std::string fileName;
     std::string bytes;
-    // Offered for saving under `fileName`; otherwise shown as it is (plain-text metrics).
+    // Offered for saving under `fileName`; otherwise shown as it is (a page, plain-text metrics).
     bool attachment = true;
 };
 
@@ -36,6 +36,8 @@ struct Reply {
     // data null, a message only (deletes, sign-out).
     static Reply message(const std::string& message);
     static Reply csv(std::string fileName, std::string bytes);
+    // An HTML page the service serves to a browser (the password reset page).
+    static Reply page(int status, std::string html);
     static Reply fromWritten(std::shared_ptr<const std::string> json);
     static Reply error(int status, const std::string& message, Json errors = nullptr);
 

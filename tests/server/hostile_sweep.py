@@ -70,6 +70,8 @@ NEARLY_RIGHT = [
 SKIP = {("post", "/auth/logout")}  # it would end the sweep's own session
 # Writes whose refusal the sweep cannot repeat: sign-in attempts are throttled per address.
 NO_REPEAT = {("post", "/auth/login")}
+# Reset requests are throttled too, and a wrong current password counts as a failed sign-in.
+NO_REPEAT |= {("post", "/auth/forgot-password"), ("put", "/auth/change-password")}
 
 
 def schema_members(document, schema, seen=None):
@@ -247,7 +249,9 @@ def sweep(document, service):
                   for template, item in document["paths"].items()
                   for method, operation in item.items()
                   if method in ("get", "post", "put", "patch", "delete")
-                  and (method, template) not in SKIP]
+                  and (method, template) not in SKIP
+                  # pages outside /api/v1 (the reset page) have a browser test of their own
+                  and "servers" not in item]
     operations.sort(key=lambda o: o[0] == "delete")
     for method, template, operation in operations:
         writes = method in ("post", "put", "patch")

@@ -281,6 +281,10 @@ class Service:
         port_file = os.path.join(work, "port")
         env = dict(os.environ, FLEET_ADMIN_EMAIL="contract@brenmoor.test",
                    FLEET_ADMIN_PASSWORD=self.password, FLEET_ADMIN_NAME="Contract Check")
+        # Mail on, towards a port where nothing listens: invitations and resets are taken and
+        # their mails wait in the outbox, as with a mail server that is down.
+        env.update(FLEET_SMTP_URL="smtp://127.0.0.1:9", FLEET_MAIL_FROM="office@brenmoor.test",
+                   FLEET_PUBLIC_URL="http://127.0.0.1:8765")
         self.log = open(os.path.join(work, "service.log"), "w")
         # One published package, so the download calls answer with a file too.
         downloads = os.path.join(work, "downloads")
@@ -417,7 +421,8 @@ def check_live(document, service):
     checked = 0
     for template, item in document["paths"].items():
         operation = item.get("get")
-        if not operation:
+        if not operation or "servers" in item:
+            # Pages outside /api/v1 (the reset page) have a browser test of their own.
             continue
         path, why = fill(template, service,
                          item.get("parameters", []) + operation.get("parameters", []))

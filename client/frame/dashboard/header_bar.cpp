@@ -112,7 +112,7 @@ void HeaderBar::setUser(const QString& name, const Access& access) {
         // The pages below have no sidebar entry either.
         items.append({QStringLiteral("Archive"), QStringLiteral("archive"),
                       QStringLiteral("/dashboard/archive")});
-        // Inside the frame, so that until invitations are built it shows "Coming soon".
+        // Admin Management with its invitation panel open.
         items.append({QStringLiteral("Invite Admin"), QStringLiteral("user-plus"),
                       QStringLiteral("/dashboard/invite-admin")});
     }

@@ -145,6 +145,14 @@ LoginScreen::LoginScreen(AppContext& context, QWidget* parent)
     connect(download, &QPushButton::clicked, this,
             [this] { m_router.navigate(QStringLiteral("/download")); });
 
+    // Where an invitation's token is pasted when the desktop does not open the mailed link.
+    auto* invitation = new QPushButton(tr("Have an invitation?"), card);
+    invitation->setObjectName(QStringLiteral("loginInvitation"));
+    invitation->setProperty("variant", QStringLiteral("link"));
+    invitation->setCursor(Qt::PointingHandCursor);
+    connect(invitation, &QPushButton::clicked, this,
+            [this] { m_router.navigate(QStringLiteral("/invite/accept")); });
+
     auto* fields = new QVBoxLayout;
     fields->setSpacing(metrics::kSpaceSm);
     fields->addWidget(fieldLabel(tr("Email Address"), m_email, card));
@@ -173,6 +181,8 @@ LoginScreen::LoginScreen(AppContext& context, QWidget* parent)
     layout->addWidget(divider);
     layout->addSpacing(metrics::kSpaceLg);
     layout->addWidget(download, 0, Qt::AlignHCenter);
+    layout->addSpacing(metrics::kSpaceSm);
+    layout->addWidget(invitation, 0, Qt::AlignHCenter);
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(metrics::kSpaceXl, metrics::kSpaceXl, metrics::kSpaceXl,

@@ -1,22 +1,9 @@
 #include "server/api/auth/auth_api.h"
 
+#include "server/api/auth/user_accounts.h"
 #include "server/http/body_reader.h"
 
 namespace fleet::api {
-
-namespace {
-// The signed-in user as the program reads it.
-Json userJson(const domain::User& user) {
-    Json json = Json::object();
-    json["id"] = user.id;
-    json["name"] = user.name;
-    json["email"] = user.email;
-    json["role"] = user.role;
-    json["admin_type"] = user.adminType ? Json(*user.adminType) : Json(nullptr);
-    json["is_active"] = user.isActive;
-    return json;
-}
-}  // namespace
 
 void registerAuthRoutes(http::ApiRouter& router, AuthService& auth) {
     router.publicPost("/auth/login", [&auth](http::RequestContext& ctx) {

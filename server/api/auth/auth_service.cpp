@@ -91,16 +91,26 @@ SignIn AuthService::login(soci::session& sql, const std::string& emailIn,
             "This account is inactive. Please contact a superadmin.");
     }
 
-    SignIn result{newToken(), row->user};
+    return startSession(sql, row->user);
+}
+
+SignIn AuthService::startSession(soci::session& sql, const User& user) {
+    SignIn result{newToken(), user};
     const auto now = clock_();
     const std::string digest = tokenDigest(result.token);
     const std::string created = instantText(now);
     const std::string expires = instantText(now + tokenLifetime_);
-    const long long userId = row->user.id;
+    const long long userId = user.id;
     sql << "INSERT INTO auth_tokens (user_id, token_hash, created_at, expires_at) "
            "VALUES (:u, :h, :c, :e)",
         soci::use(userId), soci::use(digest), soci::use(created), soci::use(expires);
     return result;
+}
+
+bool AuthService::passwordMatches(soci::session& sql, std::int64_t userId,
+                                  const std::string& password) {
+    auto row = loadUser(sql, "id", std::to_string(userId));
+    return row && verifyPassword(row->passwordHash, password);
 }
 
 void AuthService::logout(soci::session& sql, const std::string& token) {

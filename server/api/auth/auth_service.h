@@ -30,6 +30,11 @@ public:
     SignIn login(soci::session& sql, const std::string& email, const std::string& password,
                  const std::string& address);
     void logout(soci::session& sql, const std::string& token);
+    // A new session for `user` (sign-in, an accepted invitation).
+    SignIn startSession(soci::session& sql, const domain::User& user);
+    static bool passwordMatches(soci::session& sql, std::int64_t userId,
+                                const std::string& password);
+    domain::TimePoint now() const { return clock_(); }
     // The active user a live token belongs to; throws Unauthorized otherwise.
     domain::User authenticate(soci::session& sql, const std::string& token);
 
