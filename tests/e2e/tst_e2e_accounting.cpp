@@ -31,24 +31,6 @@ namespace {
 const QString kNarration = QStringLiteral("E2E diesel for the Kano run");
 
 // Picks the option whose label starts with `label` after typing `search` into the picker.
-bool pick(frame::SearchablePicker* picker, const QString& search, const QString& label) {
-    if (!picker || !click(picker) || !waitFor([&]() { return picker->isOpen(); }))
-        return false;
-    if (!typeInto(picker->popup()->searchBox(), search))
-        return false;
-    QListWidget* list = picker->popup()->list();
-    QListWidgetItem* item = waitFor([&]() -> QListWidgetItem* {
-        for (int i = 0; i < list->count(); ++i) {
-            if (!list->item(i)->isHidden() && list->item(i)->text().startsWith(label))
-                return list->item(i);
-        }
-        return nullptr;
-    });
-    if (!item)
-        return false;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    return true;
-}
 
 }  // namespace
 

@@ -30,25 +30,6 @@ using namespace brenmoor::e2e;
 
 namespace {
 
-bool pick(frame::SearchablePicker* picker, const QString& search, const QString& label) {
-    if (!picker || !click(picker) || !waitFor([&]() { return picker->isOpen(); }))
-        return false;
-    if (!typeInto(picker->popup()->searchBox(), search))
-        return false;
-    QListWidget* list = picker->popup()->list();
-    QListWidgetItem* item = waitFor([&]() -> QListWidgetItem* {
-        for (int i = 0; i < list->count(); ++i) {
-            if (!list->item(i)->isHidden() && list->item(i)->text().startsWith(label))
-                return list->item(i);
-        }
-        return nullptr;
-    });
-    if (!item)
-        return false;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    return true;
-}
-
 // The posted voucher whose narration is `narration`, as the service lists it.
 QJsonObject postedVoucher(LiveService& service, const QString& narration) {
     for (const auto& v : rowsOf(service.get(QStringLiteral("/accounting/vouchers?per_page=100")))) {

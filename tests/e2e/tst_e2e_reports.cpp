@@ -31,25 +31,6 @@ namespace {
 
 const QString kHandPriced = QStringLiteral("312345.5");
 
-bool pick(frame::SearchablePicker* picker, const QString& search, const QString& label) {
-    if (!picker || !click(picker) || !waitFor([&]() { return picker->isOpen(); }))
-        return false;
-    if (!typeInto(picker->popup()->searchBox(), search))
-        return false;
-    QListWidget* list = picker->popup()->list();
-    QListWidgetItem* item = waitFor([&]() -> QListWidgetItem* {
-        for (int i = 0; i < list->count(); ++i) {
-            if (!list->item(i)->isHidden() && list->item(i)->text().startsWith(label))
-                return list->item(i);
-        }
-        return nullptr;
-    });
-    if (!item)
-        return false;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    return true;
-}
-
 // The KT section of the newest week in the service's own preview.
 QJsonObject ktSection(LiveService& service, int week, int year) {
     return service

@@ -28,26 +28,6 @@ namespace {
 
 const QString kShipment = QStringLiteral("E2E-7731");
 
-// Picks the option whose label starts with `text` in a searchable picker.
-bool pick(frame::SearchablePicker* picker, const QString& search, const QString& label) {
-    if (!picker || !click(picker) || !waitFor([&]() { return picker->isOpen(); }))
-        return false;
-    if (!typeInto(picker->popup()->searchBox(), search))
-        return false;
-    QListWidget* list = picker->popup()->list();
-    QListWidgetItem* item = waitFor([&]() -> QListWidgetItem* {
-        for (int i = 0; i < list->count(); ++i) {
-            if (!list->item(i)->isHidden() && list->item(i)->text().startsWith(label))
-                return list->item(i);
-        }
-        return nullptr;
-    });
-    if (!item)
-        return false;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    return true;
-}
-
 // The trip as the service keeps it.
 QJsonObject storedTrip(LiveService& service) {
     const QJsonArray rows = rowsOf(service.get(QStringLiteral("/trips?search=") + kShipment));

@@ -14,6 +14,7 @@
 #include "frame/dashboard/dashboard_frame.h"
 #include "frame/frame_services.h"
 #include "frame_fixture.h"
+#include "live_gallery.h"
 #include "screens/fleet/settings_screen.h"
 #include "screens/fleet/truck_config_screen.h"
 #include "screens/fleet/trucks_screen.h"
@@ -28,16 +29,7 @@
 
 using namespace brenmoor;
 using brenmoor::test::FrameFixture;
-
-namespace {
-
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-}  // namespace
+using brenmoor::test::LiveGallery;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -50,30 +42,9 @@ int main(int argc, char** argv) {
     FrameFixture::description();
     FrameFixture f;
     f.hydrateSignedOut();
-    ServiceClient client(QUrl(QString::fromLocal8Bit(argv[1])), f.session());
-    AuthService auth(client);
-    bool signedIn = false;
-    QEventLoop wait;
-    auth.login(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]))
-        ->then(
-            &wait,
-            [&](const QJsonValue& data) {
-                const QJsonObject o = data.toObject();
-                f.session().setSession(o.value("token").toString(),
-                                       User::fromJson(o.value("user")).value_or(User{}));
-                signedIn = true;
-                wait.quit();
-            },
-            [&](const ServiceError&) { wait.quit(); });
-    wait.exec();
-    if (!signedIn) {
-        qWarning("sign-in failed");
+    LiveGallery gallery(QString::fromLocal8Bit(argv[1]), f);
+    if (!gallery.signIn(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])))
         return 1;
-    }
-    // The screens take the client from the application context: point it at the live service.
-    const AppContext& a = f.app();
-    AppContext live{a.window, a.router,   a.storage,   a.session, client,
-                    a.auth,   a.notifier, a.resources, a.theme,   a.icons};
     const QStringList shots = QString::fromLocal8Bit(qgetenv("FLEET_GALLERY_ROUTES"))
                                   .split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QStringList routes = shots.isEmpty()
@@ -82,17 +53,8 @@ int main(int argc, char** argv) {
                                    : shots;
     auto& registry = f.services().screens();
     registerBusinessScreens(registry);
-    for (const QString& route : routes + QStringList{"/dashboard/trucks", "/dashboard/truck-config",
-                                                     "/dashboard/settings"}) {
-        const auto* factory = registry.find(route);
-        if (!factory)
-            continue;
-        registry.add(route, [&live, factory = *factory](const frame::ScreenContext& c) {
-            frame::ScreenContext copy{live,    c.cache,  c.look,  c.downloads,  c.drafts,
-                                      c.clock, c.access, c.route, c.overlayHost};
-            return factory(copy);
-        });
-    }
+    gallery.serveLive(routes + QStringList{"/dashboard/trucks", "/dashboard/truck-config",
+                                           "/dashboard/settings"});
     // FLEET_GALLERY_SIZE: the window as "width x height" (1600x1000 unless told).
     const QStringList size = QString::fromLocal8Bit(qgetenv("FLEET_GALLERY_SIZE"))
                                  .split(QLatin1Char('x'), Qt::SkipEmptyParts);
@@ -101,29 +63,29 @@ int main(int argc, char** argv) {
     f.window().show();
     for (const QString& route : routes) {
         f.router().navigate(route);
-        settle(1500);
+        LiveGallery::settle(1500);
         QString name = route.section(QLatin1Char('/'), -1);
         f.window().grab().save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
     // The panels, as a user opens them.
     const auto shoot = [&](const QString& name) {
-        settle(900);
+        LiveGallery::settle(900);
         f.window().grab().save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
     };
     f.router().navigate(QStringLiteral("/dashboard/trucks"));
-    settle(1500);
+    LiveGallery::settle(1500);
     if (auto* trucks = f.window().findChild<screens::TrucksScreen*>()) {
         trucks->openCreate();
         shoot(QStringLiteral("truck-add"));
         trucks->formPanel()->close();
-        settle(400);
+        LiveGallery::settle(400);
         trucks->openAssign(trucks->model()->record(0));
         trucks->driverPicker()->openList();
         shoot(QStringLiteral("truck-assign"));
         trucks->driverPicker()->closeList();
     }
     f.router().navigate(QStringLiteral("/dashboard/truck-config"));
-    settle(1500);
+    LiveGallery::settle(1500);
     if (auto* config = f.window().findChild<screens::TruckConfigScreen*>()) {
         config->showTab(screens::TruckConfigScreen::Tab::Brands);
         shoot(QStringLiteral("truck-brands"));
@@ -131,7 +93,7 @@ int main(int argc, char** argv) {
         shoot(QStringLiteral("brand-add"));
     }
     f.router().navigate(QStringLiteral("/dashboard/settings"));
-    settle(1500);
+    LiveGallery::settle(1500);
     if (auto* settings = f.window().findChild<screens::SettingsScreen*>()) {
         settings->openOverride({});
         shoot(QStringLiteral("override-add"));

@@ -14,6 +14,7 @@
 #include "app/composition_root.h"
 #include "frame/frame_services.h"
 #include "frame_fixture.h"
+#include "live_gallery.h"
 #include "screens/archive/archive_screen.h"
 #include "screens/guide/guide_page.h"
 #include "screens/guide/information_routes.h"
@@ -28,14 +29,7 @@
 
 using namespace brenmoor;
 using brenmoor::test::FrameFixture;
-
-namespace {
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-}  // namespace
+using brenmoor::test::LiveGallery;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -48,40 +42,13 @@ int main(int argc, char** argv) {
     FrameFixture::description();
     FrameFixture f;
     f.hydrateSignedOut();
-    ServiceClient client(QUrl(QString::fromLocal8Bit(argv[1])), f.session());
-    AuthService auth(client);
-    bool signedIn = false;
-    QEventLoop wait;
-    auth.login(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]))
-        ->then(
-            &wait,
-            [&](const QJsonValue& data) {
-                const QJsonObject o = data.toObject();
-                f.session().setSession(o.value("token").toString(),
-                                       User::fromJson(o.value("user")).value_or(User{}));
-                signedIn = true;
-                wait.quit();
-            },
-            [&](const ServiceError&) { wait.quit(); });
-    wait.exec();
-    if (!signedIn) {
-        qWarning("sign-in failed");
+    LiveGallery gallery(QString::fromLocal8Bit(argv[1]), f);
+    if (!gallery.signIn(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])))
         return 1;
-    }
-    const AppContext& a = f.app();
-    AppContext live{a.window, a.router,   a.storage,   a.session, client,
-                    a.auth,   a.notifier, a.resources, a.theme,   a.icons};
     auto& registry = f.services().screens();
     registerBusinessScreens(registry);
-    screens::registerInformationRoutes(live, f.services());
-    for (const QString route : {"/dashboard/archive", "/dashboard/download"}) {
-        const auto* factory = registry.find(route);
-        registry.add(route, [&live, factory = *factory](const frame::ScreenContext& c) {
-            frame::ScreenContext copy{live,    c.cache,  c.look,  c.downloads,  c.drafts,
-                                      c.clock, c.access, c.route, c.overlayHost};
-            return factory(copy);
-        });
-    }
+    screens::registerInformationRoutes(gallery.live(), f.services());
+    gallery.serveLive({"/dashboard/archive", "/dashboard/download"});
     const QString size = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QStringLiteral("1400x900");
     const QString suffix = QLatin1Char('-') + size;
     f.window().resize(size.section('x', 0, 0).toInt(), size.section('x', 1, 1).toInt());
@@ -90,25 +57,25 @@ int main(int argc, char** argv) {
         f.window().grab().save(out + QLatin1Char('/') + name + suffix + QStringLiteral(".png"));
     };
     f.router().navigate(QStringLiteral("/dashboard/archive"));
-    settle(1500);
+    LiveGallery::settle(1500);
     if (auto* archive = f.window().findChild<screens::ArchiveScreen*>()) {
         for (int i = 0; i < archive->tabs()->count(); ++i) {
             archive->tabs()->setCurrentIndex(i);
-            settle(300);
+            LiveGallery::settle(300);
             shoot(QStringLiteral("archive-") + archive->kind());
         }
     }
     f.router().navigate(QStringLiteral("/dashboard/download"));
-    settle(1200);
+    LiveGallery::settle(1200);
     shoot(QStringLiteral("download-framed"));
     for (const QString route :
          {"/download", "/guide/overview", "/guide/admin", "/guide/accounting"}) {
         f.router().navigate(route);
-        settle(1200);
+        LiveGallery::settle(1200);
         shoot(route.mid(1).replace(QLatin1Char('/'), QLatin1Char('-')));
         if (auto* guide = f.window().findChild<screens::GuidePage*>()) {
             guide->goToSection(guide->spec().sections.at(3).id, false);
-            settle(300);
+            LiveGallery::settle(300);
             shoot(route.mid(1).replace(QLatin1Char('/'), QLatin1Char('-')) +
                   QStringLiteral("-scrolled"));
             QPrinter printer(QPrinter::HighResolution);

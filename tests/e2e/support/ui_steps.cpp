@@ -1,10 +1,14 @@
 #include "ui_steps.h"
 
+#include "frame/controls/picker_popup.h"
+#include "frame/controls/searchable_picker.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -213,6 +217,25 @@ QAbstractButton* rowButton(QTableView* table, const QString& rowText, const QStr
         }
     }
     return nullptr;
+}
+
+bool pick(frame::SearchablePicker* picker, const QString& search, const QString& label) {
+    if (!picker || !click(picker) || !waitFor([&]() { return picker->isOpen(); }))
+        return false;
+    if (!typeInto(picker->popup()->searchBox(), search))
+        return false;
+    QListWidget* list = picker->popup()->list();
+    QListWidgetItem* item = waitFor([&]() -> QListWidgetItem* {
+        for (int i = 0; i < list->count(); ++i) {
+            if (!list->item(i)->isHidden() && list->item(i)->text().startsWith(label))
+                return list->item(i);
+        }
+        return nullptr;
+    });
+    if (!item)
+        return false;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    return true;
 }
 
 bool clickRowAction(QTableView* table, const QString& rowText, const QString& tip) {

@@ -21,11 +21,13 @@ class QTableView;
 class QWidget;
 
 namespace brenmoor::frame {
+class SearchablePicker;
 class SidePanel;
-}
+}  // namespace brenmoor::frame
 
 // The steps of a user at the program's window: find what is on screen by its visible text,
 // label or tooltip, then click and type into it.
+
 namespace brenmoor::e2e {
 
 // Long enough for a round trip to the local service on a busy build machine.
@@ -97,6 +99,9 @@ bool fill(QWidget* root, const QString& label, const QString& text);
 QString fieldText(QWidget* root, const QString& label);
 // Picks the entry reading `text` once it is offered; false when it never is.
 bool choose(QComboBox* box, const QString& text);
+// Opens a searchable picker, types `search` and clicks the first shown option whose label starts
+// with `label`; false when any step cannot be taken.
+bool pick(frame::SearchablePicker* picker, const QString& search, const QString& label);
 
 // The shown table in `root` (the first, when there are several).
 QTableView* shownTable(QWidget* root);
