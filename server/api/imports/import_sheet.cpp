@@ -24,6 +24,9 @@ std::optional<std::string> cellText(const Json& cell) {
     return std::nullopt;
 }
 
+// Longer than any field a create keeps (notes and addresses included).
+constexpr std::size_t kLongestCell = 2000;
+
 bool blank(const std::string& text) {
     for (unsigned char c : text) {
         if (!std::isspace(c)) {
@@ -110,6 +113,11 @@ ImportSheet ImportSheet::read(const Json& body, const std::vector<ImportColumn>&
         Cells cells;
         for (std::size_t c = 0; c < row.size(); ++c) {
             auto text = cellText(row[c]);
+            if (text && characterCount(*text) > kLongestCell) {
+                throw domain::InvalidInput("rows", where + " has a cell longer than " +
+                                                       std::to_string(kLongestCell) +
+                                                       " characters.");
+            }
             if (!text) {
                 throw domain::InvalidInput(
                     "rows", where + " has a cell that is neither text nor a number.");
