@@ -16,7 +16,7 @@ ImportAction::ImportAction(const ScreenContext& context, ImportService service,
       service_(service),
       kind_(std::move(kind)),
       screen_(screen),
-      button_(makeButton(context.look, QStringLiteral("Import"), QStringLiteral("upload"),
+      button_(makeButton(context.look, QStringLiteral("Import"), QStringLiteral("file-spreadsheet"),
                          QStringLiteral("secondary"), screen)) {
     button_->setObjectName(QStringLiteral("importButton"));
     button_->setToolTip(QStringLiteral("Import %1 from a CSV or XLSX file").arg(kind_.nouns));

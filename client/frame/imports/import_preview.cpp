@@ -88,8 +88,8 @@ ImportPreview::ImportPreview(const ScreenContext& context, ImportService service
     footer->addWidget(status_, 1);
     auto* cancel = makeButton(context.look, QStringLiteral("Cancel"), QString(),
                               QStringLiteral("secondary"), this);
-    import_ = makeButton(context.look, QStringLiteral("Import all"), QStringLiteral("upload"),
-                         QStringLiteral("primary"), this);
+    import_ = makeButton(context.look, QStringLiteral("Import all"),
+                         QStringLiteral("file-spreadsheet"), QStringLiteral("primary"), this);
     import_->setObjectName(QStringLiteral("importAll"));
     import_->setEnabled(false);
     footer->addWidget(cancel);
