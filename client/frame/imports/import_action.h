@@ -26,7 +26,7 @@ public:
 private:
     void choose();
 
-    const ScreenContext& context_;
+    ScreenContext context_;
     ImportService service_;
     ImportPreview::Kind kind_;
     QWidget* screen_;

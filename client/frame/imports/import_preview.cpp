@@ -1,5 +1,6 @@
 #include "frame/imports/import_preview.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -9,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "frame/controls/data_table.h"
 #include "frame/controls/screen_blocks.h"
 #include "frame/imports/import_preview_model.h"
 #include "service/error_message.h"
@@ -47,31 +49,36 @@ ImportPreview::ImportPreview(const ScreenContext& context, ImportService service
     setObjectName(QStringLiteral("importPreview"));
     setWindowTitle(kind_.title);
     setModal(true);
-    auto* layout = new QVBoxLayout(this);
+    setProperty("role", QStringLiteral("page"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    auto* card = new QFrame(this);
+    card->setProperty("role", QStringLiteral("card"));
+    outer->addWidget(card);
+    auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(12);
     auto* title = new QLabel(kind_.title, this);
-    title->setObjectName(QStringLiteral("pageTitle"));
+    title->setObjectName(QStringLiteral("importTitle"));
+    title->setProperty("role", QStringLiteral("page-title"));
     layout->addWidget(title);
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("importSummary"));
+    summary_->setProperty("role", QStringLiteral("card-title"));
     layout->addWidget(summary_);
     columns_ = new QLabel(this);
+    columns_->setProperty("role", QStringLiteral("hint"));
     columns_->setObjectName(QStringLiteral("importColumns"));
     columns_->setWordWrap(true);
     columns_->hide();
     layout->addWidget(columns_);
 
-    table_ = new QTableView(this);
+    table_ = new DataTable(context.look, this);
     table_->setObjectName(QStringLiteral("importRows"));
     table_->setModel(model_);
     table_->verticalHeader()->hide();
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    table_->horizontalHeader()->setDefaultSectionSize(140);
-    table_->setColumnWidth(0, 64);
-    table_->setColumnWidth(1, 360);
     table_->setWordWrap(false);
     layout->addWidget(table_, 1);
 
@@ -84,6 +91,7 @@ ImportPreview::ImportPreview(const ScreenContext& context, ImportService service
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("importStatus"));
     status_->setWordWrap(true);
+    status_->setProperty("role", QStringLiteral("muted"));
     footer->addWidget(progress_);
     footer->addWidget(status_, 1);
     auto* cancel = makeButton(context.look, QStringLiteral("Cancel"), QString(),

@@ -46,7 +46,7 @@ private:
     void setBusy(bool busy, const QString& text);
     void showReport(const QJsonObject& report);
 
-    const ScreenContext& context_;
+    ScreenContext context_;
     ImportService service_;
     Kind kind_;
     QJsonObject sheetJson_;
