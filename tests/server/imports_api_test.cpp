@@ -50,6 +50,9 @@ protected:
     }
     void SetUp() override {
         ServiceTest::SetUp();
+        if (IsSkipped()) {
+            return;  // no PostgreSQL cluster for this run
+        }
         token_ = signInAsOwner();
         const long long fnv =
             created("/truck-models",
