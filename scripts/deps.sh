@@ -16,6 +16,7 @@ packages=(
   # their install test on a fresh root
   nginx-light  # the balancer of the scale-out test (two service instances on one PostgreSQL)
   libcurl4-openssl-dev python3-aiosmtpd chromium  # accounts: mail over SMTP, its test sink, the reset page in a real browser
+  libzip-dev  # imports: reading XLSX files (a zip of XML parts; Qt reads the XML)
 )
 
 missing=()

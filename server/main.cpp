@@ -16,6 +16,7 @@
 #include "server/api/books/books_routes.h"
 #include "server/api/breakages/breakage_routes.h"
 #include "server/api/fleet/fleet_routes.h"
+#include "server/api/imports/import_api.h"
 #include "server/api/inventory/inventory_routes.h"
 #include "server/api/maintenance/maintenance_routes.h"
 #include "server/api/payroll/payroll_routes.h"
@@ -174,6 +175,7 @@ int run(const app::Config& config) {
     api::registerPayrollRoutes(router);
     api::reports::registerReportRoutes(router, clock);
     api::registerArchiveRoutes(router);
+    api::registerImportRoutes(router);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
     http::runListener(

@@ -11,6 +11,7 @@
 #include "frame/controls/searchable_picker.h"
 #include "frame/controls/side_panel.h"
 #include "frame/format/json_fields.h"
+#include "frame/imports/import_action.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/list_screen.h"
 #include "frame/output/export_button.h"
@@ -169,6 +170,14 @@ TrucksScreen::TrucksScreen(const frame::ScreenContext& context, FleetService ser
     FleetService exportService = service_;
     exporter->setServiceCall([exportService]() mutable { return exportService.exportTrucks(); });
     list_->addHeaderAction(exporter);
+    auto* importer = new frame::ImportAction(context, frame::ImportService(context.app.client),
+                                             {QStringLiteral("trucks"),
+                                              QStringLiteral("Import Trucks"),
+                                              QStringLiteral("trucks"),
+                                              {QStringLiteral("trucks")},
+                                              {}},
+                                             this);
+    list_->addHeaderAction(importer->button());
     auto* add = frame::makeButton(look, QStringLiteral("Add Truck"), QStringLiteral("plus"),
                                   QStringLiteral("primary"), this);
     add->setObjectName(QStringLiteral("addTruck"));

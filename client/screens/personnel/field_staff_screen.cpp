@@ -1,6 +1,7 @@
 #include "screens/personnel/field_staff_screen.h"
 
 #include "frame/cache/list_params.h"
+#include "frame/imports/import_action.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/list_screen.h"
 #include "frame/output/export_button.h"
@@ -114,6 +115,15 @@ FieldStaffScreen::FieldStaffScreen(const frame::ScreenContext& context, const Fi
     auto* addButton = personnel_layout::headerButton(look, kind.addLabel, QStringLiteral("plus"),
                                                      QStringLiteral("primary"), this);
     list_->addHeaderAction(exporter);
+    // A list of one class imports that class: its rows may leave the type out.
+    auto* importer = new frame::ImportAction(context, frame::ImportService(context.app.client),
+                                             {QStringLiteral("staff"),
+                                              QStringLiteral("Import ") + kind.title,
+                                              kind.title.toLower(),
+                                              {kind.listKey, QStringLiteral("staff")},
+                                              {{QStringLiteral("role"), kind.role}}},
+                                             this);
+    list_->addHeaderAction(importer->button());
     list_->addHeaderAction(biodataButton);
     list_->addHeaderAction(addButton);
 

@@ -4,6 +4,7 @@
 #include "frame/controls/refresh_button.h"
 #include "frame/controls/summary_card.h"
 #include "frame/format/formatters.h"
+#include "frame/imports/import_action.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/list_screen.h"
 #include "frame/output/export_button.h"
@@ -90,7 +91,15 @@ StaffScreen::StaffScreen(const frame::ScreenContext& context, StaffService staff
     auto* addButton = personnel_layout::headerButton(
         look, QStringLiteral("Add Staff"), QStringLiteral("plus"), QStringLiteral("primary"), this);
     addButton->setObjectName(QStringLiteral("addStaff"));
-    for (QWidget* w : {static_cast<QWidget*>(exporter), static_cast<QWidget*>(departmentsButton),
+    auto* importer = new frame::ImportAction(context, frame::ImportService(context.app.client),
+                                             {QStringLiteral("staff"),
+                                              QStringLiteral("Import Staff"),
+                                              QStringLiteral("staff members"),
+                                              {QStringLiteral("staff")},
+                                              {}},
+                                             this);
+    for (QWidget* w : {static_cast<QWidget*>(exporter), static_cast<QWidget*>(importer->button()),
+                       static_cast<QWidget*>(departmentsButton),
                        static_cast<QWidget*>(biodataButton), static_cast<QWidget*>(addButton)})
         list_->addHeaderAction(w);
 

@@ -13,6 +13,7 @@
 #include "frame/controls/week_picker.h"
 #include "frame/format/formatters.h"
 #include "frame/format/json_fields.h"
+#include "frame/imports/import_action.h"
 #include "frame/list/list_controller.h"
 #include "frame/list/row_delegate.h"
 #include "frame/list/select_cell_delegate.h"
@@ -198,6 +199,15 @@ TripsScreen::TripsScreen(const frame::ScreenContext& context, TripsService trips
     export_->setProperty("variant", QStringLiteral("secondary"));
     connect(export_, &QPushButton::clicked, this, &TripsScreen::exportWeek);
     page_->addHeaderAction(export_);
+    auto* importer =
+        new frame::ImportAction(context, frame::ImportService(context.app.client),
+                                {QStringLiteral("trips"),
+                                 QStringLiteral("Import Trips"),
+                                 QStringLiteral("trips"),
+                                 {QStringLiteral("trips"), QStringLiteral("tracking-trips")},
+                                 {}},
+                                this);
+    page_->addHeaderAction(importer->button());
     if (context.access.allows(frame::GuardedAction::RecalculateRates)) {
         recalculate_ = new frame::BusyButton(look, QStringLiteral("Recalculate Rates"),
                                              QStringLiteral("calculator"),

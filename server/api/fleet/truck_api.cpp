@@ -316,6 +316,26 @@ http::Reply exportTrucks(http::RequestContext& ctx, const Resource& trucks) {
 
 }  // namespace
 
+std::int64_t insertTruck(http::RequestContext& ctx, const Json& body) {
+    auto& sql = ctx.db();
+    const TruckForm values = readTruck(sql, body, 0, ctx.today());
+    SqlQuery insert(std::string("INSERT INTO trucks (") + kColumns +
+                    ", created_at, updated_at) VALUES (:v0, :v1, :v2, :v3, :v4, :v5,"
+                    " :v6, :v7, :v8, :v9, :v10, :c, :u) RETURNING id");
+    bindTruck(insert, values);
+    insert.bind(":c", ctx.nowText()).bind(":u", ctx.nowText());
+    const std::int64_t id = insert.scalar(sql);
+    // The initial reading, entered once; later the service keeps the odometer.
+    Odometer(sql).record(id, values.odometerKm * 1000, ctx.today(), "create", ctx.user().id,
+                         ctx.nowText());
+    return id;
+}
+
+const std::vector<UniqueRule>& truckUniqueRules() {
+    static const std::vector<UniqueRule> rules = trucks()->uniqueRules();
+    return rules;
+}
+
 void registerTruckRoutes(http::ApiRouter& router) {
     using domain::Right;
     const auto resource = trucks();
@@ -329,20 +349,7 @@ void registerTruckRoutes(http::ApiRouter& router) {
         const Json& body = formBody(ctx);
         std::int64_t id = 0;
         inTransaction(
-            sql,
-            [&] {
-                const TruckForm values = readTruck(sql, body, 0, ctx.today());
-                SqlQuery insert(std::string("INSERT INTO trucks (") + kColumns +
-                                ", created_at, updated_at) VALUES (:v0, :v1, :v2, :v3, :v4, :v5,"
-                                " :v6, :v7, :v8, :v9, :v10, :c, :u) RETURNING id");
-                bindTruck(insert, values);
-                insert.bind(":c", ctx.nowText()).bind(":u", ctx.nowText());
-                id = insert.scalar(sql);
-                // The initial reading, entered once; later the service keeps the odometer.
-                Odometer(sql).record(id, values.odometerKm * 1000, ctx.today(), "create",
-                                     ctx.user().id, ctx.nowText());
-            },
-            resource->uniqueRules());
+            sql, [&] { id = insertTruck(ctx, body); }, resource->uniqueRules());
         return http::Reply::created(resource->load(sql, id), "Truck created successfully");
     });
 

@@ -250,27 +250,9 @@ const std::vector<UniqueRule> kStaffUnique = {
 http::Reply createStaff(http::RequestContext& ctx) {
     auto& sql = ctx.db();
     const Json& body = formBody(ctx);
-    std::string placeholders;
-    for (std::size_t i = 0; i < 7 + StaffRecords::textFields().size(); ++i) {
-        placeholders += (i ? ", :v" : ":v") + std::to_string(i);
-    }
     std::int64_t id = 0;
     inTransaction(
-        sql,
-        [&] {
-            StaffValues values;
-            const StatusChange change =
-                readStaff(sql, body, values, true, std::nullopt, ctx.today());
-            SqlQuery insert("INSERT INTO staff (" + columnList() +
-                            ", created_at, updated_at) VALUES (" + placeholders +
-                            ", :c, :u) RETURNING id");
-            bindValues(insert, values);
-            insert.bind(":c", ctx.nowText()).bind(":u", ctx.nowText());
-            id = insert.scalar(sql);
-            recordStatus(sql, id, std::nullopt, values.status, change, ctx.user().id,
-                         ctx.nowText());
-        },
-        kStaffUnique);
+        sql, [&] { id = insertStaff(ctx, body); }, staffUniqueRules());
     return http::Reply::created(StaffRecords::load(sql, id), "Staff created successfully");
 }
 
@@ -453,6 +435,27 @@ http::Reply listStaff(http::RequestContext& ctx) {
 }
 
 }  // namespace
+
+std::int64_t insertStaff(http::RequestContext& ctx, const Json& body) {
+    auto& sql = ctx.db();
+    std::string placeholders;
+    for (std::size_t i = 0; i < 7 + StaffRecords::textFields().size(); ++i) {
+        placeholders += (i ? ", :v" : ":v") + std::to_string(i);
+    }
+    StaffValues values;
+    const StatusChange change = readStaff(sql, body, values, true, std::nullopt, ctx.today());
+    SqlQuery insert("INSERT INTO staff (" + columnList() + ", created_at, updated_at) VALUES (" +
+                    placeholders + ", :c, :u) RETURNING id");
+    bindValues(insert, values);
+    insert.bind(":c", ctx.nowText()).bind(":u", ctx.nowText());
+    const std::int64_t id = insert.scalar(sql);
+    recordStatus(sql, id, std::nullopt, values.status, change, ctx.user().id, ctx.nowText());
+    return id;
+}
+
+const std::vector<UniqueRule>& staffUniqueRules() {
+    return kStaffUnique;
+}
 
 void registerStaffRoutes(http::ApiRouter& router) {
     using domain::Right;
