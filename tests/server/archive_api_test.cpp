@@ -114,6 +114,7 @@ public:
               << id;
         sql() << "UPDATE auth_tokens SET revoked_at = '2026-03-20T09:00:00Z' WHERE user_id = "
               << id;
+        afterOutsideWrite();
     }
     HttpResponse restore(const std::string& kind, long long id, const std::string& token = {}) {
         return send("POST", "/archive/" + kind + "/" + std::to_string(id) + "/restore", nullptr,

@@ -202,6 +202,8 @@ TEST_P(MaintenanceAnalyticsTest, KeptAnswersMatchAFreshBuildAfterEveryWrite) {
             get(path);  // kept before the write
         }
         w.write();
+        // Writes made straight in SQL come from outside the service.
+        afterOutsideWrite();
         sameAsFresh(w.step);
     }
     const json week = get(paths[0]);
