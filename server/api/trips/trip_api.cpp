@@ -104,7 +104,8 @@ http::Reply tripReport(http::RequestContext& ctx) {
 }
 
 // `profit` and `margin` on each trip of the page, from the weeks its trips fall in.
-void addProfits(soci::session& sql, Json& page) {
+void addProfits(soci::session& sql, Json& body) {
+    Json& page = body["data"];
     std::set<brenmoor::common::IsoWeek> weeks;
     for (const Json& trip : page["data"]) {
         if (auto day = Date::parse(trip.value("date", std::string()))) {
