@@ -13,15 +13,9 @@ duration="${BENCH_DURATION:-10s}"
 connections="${BENCH_CONNECTIONS:-16}"
 export BENCH_TRIPS="${BENCH_TRIPS:-200000}" BENCH_DAYS="${BENCH_DAYS:-365}"
 command -v wrk >/dev/null || { echo "needs wrk: apt-get install wrk" >&2; exit 2; }
-
 work="$(mktemp -d /tmp/fleet-profit-bench.XXXXXX)"
 . "$root/bench/service/bench_common.sh"
-database="${BENCH_DATABASE:-sqlite:$work/fleet.db}"
-password="${BENCH_PASSWORD:-$(head -c 12 /dev/urandom | base64 | tr -d '/+=')}"
-load() { cut -d' ' -f1-3 /proc/loadavg; }
-
-start_office "$database" "$password"
-echo "load average before: $(load)"
+serve_office
 
 target="reports/profitability"
 first="$(curl -sf -o "$work/answer.json" -w '%{time_total}' "$api/$target" -H "Authorization: Bearer $token")"

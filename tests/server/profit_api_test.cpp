@@ -40,46 +40,19 @@ protected:
             return;
         }
         owner = signInAsOwner();
-        addUser("Tunde Bello", "tunde@brenmoor.test", "logistics pass 1", "admin",
-                "admin_logistic");
-        logistics = signIn("tunde@brenmoor.test", "logistics pass 1");
-        const auto model = [&](const char* name, const char* slug, const char* fuel) {
-            return created("/truck-models",
-                           {{"name", name}, {"slug", slug}, {"default_fuel_source", fuel}}, owner);
-        };
-        const long long fnv = model("F&V", "fnv", "brewery");
-        const long long kt = model("KT", "kt", "yard");
-        const auto truck = [&](const char* plate, const char* brand, long long modelId,
-                               const char* fuel) {
-            json brandBody = {{"name", brand}, {"model_id", modelId}};
-            const long long brandId = created("/truck-brands", brandBody, owner);
-            json body = {{"plate_number", plate},
-                         {"brand_id", brandId},
-                         {"year", 2021},
-                         {"current_odometer", 1000},
-                         {"status", "active"}};
-            if (fuel != nullptr) {
-                body["fuel_source"] = fuel;
-            }
-            return created("/trucks", body, owner);
-        };
-        trucks = {truck("HIN-100-AA", "Hino", fnv, nullptr),
-                  truck("DAF-200-BB", "DAF", fnv, "yard"), truck("MAN-300-CC", "MAN", kt, nullptr)};
-        driver = created("/staff",
-                         {{"name", "Musa Bello"},
-                          {"phone_number", "08030000001"},
-                          {"role", "driver"},
-                          {"address", "Ikeja, Lagos"},
-                          {"employment_date", "2025-01-01"},
-                          {"base_salary", 90000}},
-                         owner);
-        star = created("/products",
-                       {{"name", "Star Lager 60cl"},
-                        {"quantity_per_crate", 12},
-                        {"product_price", 9600},
-                        {"crate_price", 1500},
-                        {"bottle_price", 60}},
-                       owner);
+        for (const auto& [email, type] : {std::pair{"ada@brenmoor.test", "admin_accounting"},
+                                          std::pair{"sani@brenmoor.test", "admin_logistic"}}) {
+            addUser(email, email, "office pass 36", "admin", type);
+        }
+        accounting = signIn("ada@brenmoor.test", "office pass 36");
+        logistics = signIn("sani@brenmoor.test", "office pass 36");
+        const long long fnv = createModel("F&V", "fnv", "brewery", owner);
+        const long long kt = createModel("KT", "kt", "yard", owner);
+        trucks = {createTruck("HIN-100-AA", "Hino", fnv, owner),
+                  createTruck("DAF-200-BB", "DAF", fnv, owner, "yard"),
+                  createTruck("MAN-300-CC", "MAN", kt, owner)};
+        driver = createDriver(owner);
+        star = createStarLager(owner);
     }
 
     // The fuel price of `key` moves to `price` from `day` on.
@@ -93,7 +66,7 @@ protected:
         afterOutsideWrite();
     }
 
-    std::string owner, logistics;
+    std::string owner, accounting, logistics;
     std::vector<long long> trucks;
     long long driver = 0, star = 0;
 };
@@ -186,6 +159,9 @@ TEST_P(ProfitApiTest, OnlySuperadminsAndAccountingSeeProfit) {
         send("GET", "/trips?start_date=2026-12-01&end_date=2026-12-01", nullptr, logistics).json();
     EXPECT_FALSE(theirs["data"]["data"][0].contains("profit"));
     EXPECT_FALSE(theirs["data"]["data"][0].contains("margin"));
+    const json accounts =
+        send("GET", "/trips?start_date=2026-12-01&end_date=2026-12-01", nullptr, accounting).json();
+    EXPECT_EQ(accounts["data"]["data"][0]["profit"], mine["data"]["data"][0]["profit"]);
 
     const json report = data("/trips/reports?start_date=2026-12-01&end_date=2026-12-31", owner);
     EXPECT_EQ(report["summary"]["total_profit"], mine["data"]["data"][0]["profit"]);
