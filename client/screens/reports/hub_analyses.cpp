@@ -37,19 +37,14 @@ const QStringList kTrips{QStringLiteral("trip_count"), QStringLiteral("trips")};
 const QStringList kFreight{QStringLiteral("total_freight"), QStringLiteral("freight")};
 const QStringList kKm{QStringLiteral("total_km"), QStringLiteral("km")};
 
-QVariant profitText(const QJsonObject& r) {
-    const QJsonValue v = r.value(QLatin1String("total_profit"));
-    return v.isNull() || v.isUndefined() ? QVariant(QStringLiteral("\u2014"))
-                                         : QVariant(frame::nairaCurrency(v.toVariant()));
-}
-
 QList<TableColumn> withFigures(QList<TableColumn> columns, bool withProfit) {
     columns.append(column(QStringLiteral("Trips"), ColumnKind::Number, figureOf(kTrips)));
     columns.append(
         column(QStringLiteral("Freight (\u20A6)"), ColumnKind::Amount, figureOf(kFreight)));
     columns.append(column(QStringLiteral("Total KM"), ColumnKind::Number, figureOf(kKm)));
     if (withProfit)
-        columns.append(column(QStringLiteral("Profit"), ColumnKind::Amount, profitText));
+        columns.append(column(QStringLiteral("Profit"), ColumnKind::Amount,
+                              signedMoneyAt(QStringLiteral("total_profit"))));
     return columns;
 }
 
@@ -107,7 +102,9 @@ ResultLayout tripLayout(bool withProfit) {
     if (withProfit)
         l.cards.append({QStringLiteral("Total Profit"), QStringLiteral("trending-up"),
                         QStringLiteral("green"), [](const QJsonObject& payload) {
-                            return profitText(tripTotals(payload)).toString();
+                            return signedMoneyAt(QStringLiteral("total_profit"))(
+                                       tripTotals(payload))
+                                .toString();
                         }});
 
     const auto plate =

@@ -10,21 +10,11 @@ namespace {
 using namespace frame::analysis;
 using namespace hub;
 using frame::ColumnKind;
-using frame::TableColumn;
 
 const QStringList kProfit{QStringLiteral("total_profit")};
 
 QJsonObject summaryOf(const QJsonObject& payload) {
     return payload.value(QLatin1String("summary")).toObject();
-}
-
-// Signed money, "-₦1,234.50" for a loss.
-Reader moneyAt(const QString& name) {
-    return [name](const QJsonObject& r) {
-        const QJsonValue v = r.value(name);
-        return v.isNull() || v.isUndefined() ? QVariant(QStringLiteral("\u2014"))
-                                             : QVariant(frame::nairaCurrency(v.toVariant()));
-    };
 }
 
 QVariant marginText(const QJsonObject& r) {
@@ -34,13 +24,13 @@ QVariant marginText(const QJsonObject& r) {
     return figureText(v) + QLatin1Char('%');
 }
 
-QList<TableColumn> withProfit(QList<TableColumn> columns) {
+QList<frame::TableColumn> withProfit(QList<frame::TableColumn> columns) {
     columns.append(column(QStringLiteral("Trips"), ColumnKind::Number,
                           figureOf({QStringLiteral("trip_count")})));
     columns.append(column(QStringLiteral("Freight"), ColumnKind::Amount,
-                          moneyAt(QStringLiteral("total_freight"))));
+                          signedMoneyAt(QStringLiteral("total_freight"))));
     columns.append(column(QStringLiteral("Profit"), ColumnKind::Amount,
-                          moneyAt(QStringLiteral("total_profit"))));
+                          signedMoneyAt(QStringLiteral("total_profit"))));
     columns.append(column(QStringLiteral("Margin"), ColumnKind::Number, marginText));
     return columns;
 }
@@ -71,7 +61,7 @@ ResultLayout profitabilityLayout() {
     const auto card = [](const QString& title, const QString& icon, const QString& tone,
                          const QString& member) {
         return FigureCard{title, icon, tone, [member](const QJsonObject& payload) {
-                              return moneyAt(member)(summaryOf(payload)).toString();
+                              return signedMoneyAt(member)(summaryOf(payload)).toString();
                           }};
     };
     l.cards = {
