@@ -100,7 +100,7 @@ ResultLayout tripLayout(bool withProfit) {
         tripCard(QStringLiteral("Total Quantity"), QStringLiteral("package"),
                  QStringLiteral("purple"), {QStringLiteral("total_quantity")})};
     if (withProfit)
-        l.cards.append({QStringLiteral("Total Profit"), QStringLiteral("trending-up"),
+        l.cards.append({QStringLiteral("Total Profit"), QStringLiteral("wallet"),
                         QStringLiteral("green"), [](const QJsonObject& payload) {
                             return signedMoneyAt(QStringLiteral("total_profit"))(
                                        tripTotals(payload))

@@ -67,7 +67,7 @@ ResultLayout profitabilityLayout() {
     l.cards = {
         card(QStringLiteral("Total Freight"), QStringLiteral("banknote"), QStringLiteral("blue"),
              QStringLiteral("total_freight")),
-        card(QStringLiteral("Total Profit"), QStringLiteral("trending-up"), QStringLiteral("green"),
+        card(QStringLiteral("Total Profit"), QStringLiteral("wallet"), QStringLiteral("green"),
              QStringLiteral("total_profit")),
         {QStringLiteral("Margin"), QStringLiteral("gauge"), QStringLiteral("orange"),
          [](const QJsonObject& payload) { return marginText(summaryOf(payload)).toString(); }},
@@ -85,7 +85,6 @@ ResultLayout profitabilityLayout() {
         RowChart{QStringLiteral("Profit"), 250, 0,
                  [](const QJsonObject& r) { return r.value(QLatin1String("month")).toString(); },
                  valueAt(kProfit)};
-    monthly.besideNext = true;
 
     RowSection perTruck;
     perTruck.title = QStringLiteral("Profit per Truck per Month");
