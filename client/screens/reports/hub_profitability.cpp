@@ -21,7 +21,8 @@ QVariant marginText(const QJsonObject& r) {
     const QJsonValue v = r.value(QLatin1String("margin"));
     if (!v.isDouble() && !v.isString())
         return QStringLiteral("\u2014");
-    return figureText(v) + QLatin1Char('%');
+    // Always two decimals, as the service rounds it, so a column of margins lines up.
+    return QString::number(numberOf(v), 'f', 2) + QLatin1Char('%');
 }
 
 QList<frame::TableColumn> withProfit(QList<frame::TableColumn> columns) {

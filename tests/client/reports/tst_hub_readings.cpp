@@ -93,7 +93,7 @@ void TestHubReadings::figureCards_data() {
         << "trip-profit" << QByteArray(R"({"summary": {"total_profit": -1234.5}})") << 5
         << QString::fromUtf8("-\u20A61,234.50");
     QTest::newRow("profitability margin in percent")
-        << "profitability" << QByteArray(R"({"summary": {"margin": 12.5}})") << 2 << "12.5%";
+        << "profitability" << QByteArray(R"({"summary": {"margin": 12.5}})") << 2 << "12.50%";
     QTest::newRow("profitability margin without freight")
         << "profitability" << QByteArray(R"({"summary": {"margin": null}})") << 2
         << QString::fromUtf8("\u2014");
