@@ -55,3 +55,15 @@ start_office() {
   api="http://127.0.0.1:$port/api/v1"
   token="$(sign_in "$port" "$password")"
 }
+
+# The machine's load average, printed beside each figure.
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+
+# serve_office: the generated office on BENCH_DATABASE (default a fresh SQLite file in `work`),
+# with BENCH_PASSWORD or a random one; prints the load average it starts at.
+serve_office() {
+  database="${BENCH_DATABASE:-sqlite:$work/fleet.db}"
+  password="${BENCH_PASSWORD:-$(head -c 12 /dev/urandom | base64 | tr -d '/+=')}"
+  start_office "$database" "$password"
+  echo "load average before: $(load)"
+}

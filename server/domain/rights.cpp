@@ -32,6 +32,9 @@ Rule ruleFor(Right right) {
             return {Who::Superadmin, "Ledger mappings can only be edited by superadmins."};
         case Right::FinalizeReports:
             return {Who::Superadmin, "Only superadmins can finalize reports."};
+        case Right::SeeProfit:
+            return {Who::SuperadminOrAccounting,
+                    "Only superadmins and accounting can see trip profit."};
     }
     return {Who::Superadmin, "Not allowed."};
 }

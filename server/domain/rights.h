@@ -19,6 +19,7 @@ enum class Right {
     ChartOfAccounts,
     LedgerMappings,
     FinalizeReports,  // income, P&L, budget and retirement finalize; re-finalize
+    SeeProfit,        // trip profit and margin, the profitability analysis
 };
 
 bool holds(const User& user, Right right);

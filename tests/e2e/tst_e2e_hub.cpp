@@ -12,6 +12,7 @@
 #include "frame/controls/data_table.h"
 #include "frame/controls/searchable_picker.h"
 #include "frame/controls/summary_card.h"
+#include "frame/format/formatters.h"
 #include "live_service.h"
 #include "screens/reports/reports_hub_screen.h"
 #include "shell/main_window.h"
@@ -57,6 +58,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void tripBreakageAndOffRoad();
+    void profitability();
 
 private:
     QTemporaryDir dir_;
@@ -158,6 +160,33 @@ void TestEndToEndHub::tripBreakageAndOffRoad() {
     }
     // The trip tab kept its result while the others were used.
     QVERIFY(trips->hasResult());
+}
+
+// The owner's profitability tab: the figures the service answers for the same period.
+void TestEndToEndHub::profitability() {
+    MainWindow& window = app_->window();
+    auto* hub = openScreen<screens::ReportsHubScreen>(*app_, QStringLiteral("/dashboard/reports"));
+    QVERIFY(hub);
+    QCOMPARE(hub->tabs()->count(), 4);
+    QCOMPARE(hub->tabs()->tabText(3), QStringLiteral("Profitability"));
+    hub->tabs()->setCurrentIndex(3);
+    AnalysisTab* profit = hub->analysis(3);
+    QVERIFY(click(profit->button(QStringLiteral("generate"))));
+    QVERIFY(successShown(window, QStringLiteral("Profitability report generated successfully!")));
+    QTRY_VERIFY_WITH_TIMEOUT(profit->hasResult(), kWaitMs);
+    QStringList query;
+    for (const auto& [key, value] : profit->query())
+        query.append(key + QLatin1Char('=') + value.toString());
+    const QJsonObject answer =
+        service_.get(QStringLiteral("/reports/profitability?") + query.join(QLatin1Char('&')))
+            .toObject();
+    const QJsonObject summary = answer.value(QStringLiteral("summary")).toObject();
+    QCOMPARE(cardValue(profit, 1),
+             frame::nairaCurrency(summary.value(QStringLiteral("total_profit")).toVariant()));
+    QCOMPARE(cardValue(profit, 3),
+             frame::analysis::figureText(summary.value(QStringLiteral("trip_count"))));
+    QVERIFY(!profit->result()->charts().isEmpty());
+    shoot(window, QStringLiteral("profitability"));
 }
 
 QTEST_MAIN(TestEndToEndHub)

@@ -17,6 +17,10 @@ bool Access::mayOpenSettings() const {
     return isSuperadmin() || adminType() == AdminType::Accounting;
 }
 
+bool Access::seesProfit() const {
+    return isSuperadmin() || adminType() == AdminType::Accounting;
+}
+
 bool Access::allows(GuardedAction) const {
     // Every guarded action is a superadmin's; the enumeration names them so screens say which.
     return isSuperadmin();

@@ -59,6 +59,8 @@ public:
     bool isSuperadmin() const;
     // The settings page is open to superadmins and to accounting admins.
     bool mayOpenSettings() const;
+    // Trip profit, the profit totals and the profitability analysis: superadmins and accounting.
+    bool seesProfit() const;
     bool allows(GuardedAction action) const;
     // A quick action marked for superadmins goes to superadmins; for an admin, the action's
     // list of admin types must hold the admin's type.

@@ -37,11 +37,14 @@ const QStringList kTrips{QStringLiteral("trip_count"), QStringLiteral("trips")};
 const QStringList kFreight{QStringLiteral("total_freight"), QStringLiteral("freight")};
 const QStringList kKm{QStringLiteral("total_km"), QStringLiteral("km")};
 
-QList<TableColumn> withFigures(QList<TableColumn> columns) {
+QList<TableColumn> withFigures(QList<TableColumn> columns, bool withProfit) {
     columns.append(column(QStringLiteral("Trips"), ColumnKind::Number, figureOf(kTrips)));
     columns.append(
         column(QStringLiteral("Freight (\u20A6)"), ColumnKind::Amount, figureOf(kFreight)));
     columns.append(column(QStringLiteral("Total KM"), ColumnKind::Number, figureOf(kKm)));
+    if (withProfit)
+        columns.append(column(QStringLiteral("Profit"), ColumnKind::Amount,
+                              signedMoneyAt(QStringLiteral("total_profit"))));
     return columns;
 }
 
@@ -76,7 +79,7 @@ QString breakagePeriod(const QJsonObject& row) {
 
 }  // namespace
 
-ResultLayout tripLayout() {
+ResultLayout tripLayout(bool withProfit) {
     ResultLayout l;
     l.cards = {
         {QStringLiteral("Total Trips"), QStringLiteral("truck"), QStringLiteral("blue"),
@@ -96,6 +99,13 @@ ResultLayout tripLayout() {
                  {QStringLiteral("total_diesel")}, {}, QStringLiteral(" L")),
         tripCard(QStringLiteral("Total Quantity"), QStringLiteral("package"),
                  QStringLiteral("purple"), {QStringLiteral("total_quantity")})};
+    if (withProfit)
+        l.cards.append({QStringLiteral("Total Profit"), QStringLiteral("wallet"),
+                        QStringLiteral("green"), [](const QJsonObject& payload) {
+                            return signedMoneyAt(QStringLiteral("total_profit"))(
+                                       tripTotals(payload))
+                                .toString();
+                        }});
 
     const auto plate =
         textAt({QStringLiteral("plate_number"), QStringLiteral("truck.plate_number")});
@@ -105,11 +115,13 @@ ResultLayout tripLayout() {
     byTruck.rows = rowsAt({QStringLiteral("by_truck")});
     byTruck.columns = withFigures(
         {column(QStringLiteral("Plate Number"), ColumnKind::Code, plate),
-         column(QStringLiteral("Brand/Model"), ColumnKind::Name, [](const QJsonObject& r) {
-             const QString brand =
-                 textOf(r, {QStringLiteral("brand"), QStringLiteral("truck.brand")}, QString());
-             return (brand + QLatin1Char(' ') + truckModel(r)).trimmed();
-         })});
+         column(QStringLiteral("Brand/Model"), ColumnKind::Name,
+                [](const QJsonObject& r) {
+                    const QString brand = textOf(
+                        r, {QStringLiteral("brand"), QStringLiteral("truck.brand")}, QString());
+                    return (brand + QLatin1Char(' ') + truckModel(r)).trimmed();
+                })},
+        withProfit);
     byTruck.chart = tripsChart([plate](const QJsonObject& r) { return plate(r).toString(); });
 
     const auto driver = textAt(
@@ -118,7 +130,8 @@ ResultLayout tripLayout() {
     byDriver.title = QStringLiteral("By Driver");
     byDriver.tabGroup = byTruck.tabGroup;
     byDriver.rows = rowsAt({QStringLiteral("by_driver")});
-    byDriver.columns = withFigures({column(QStringLiteral("Driver"), ColumnKind::Name, driver)});
+    byDriver.columns =
+        withFigures({column(QStringLiteral("Driver"), ColumnKind::Name, driver)}, withProfit);
     byDriver.chart = tripsChart([driver](const QJsonObject& r) { return driver(r).toString(); });
 
     const auto customer = textAt({QStringLiteral("customer_name"), QStringLiteral("customer")});
@@ -127,7 +140,7 @@ ResultLayout tripLayout() {
     byCustomer.tabGroup = byTruck.tabGroup;
     byCustomer.rows = rowsAt({QStringLiteral("by_customer")});
     byCustomer.columns =
-        withFigures({column(QStringLiteral("Customer"), ColumnKind::Name, customer)});
+        withFigures({column(QStringLiteral("Customer"), ColumnKind::Name, customer)}, withProfit);
     byCustomer.chart =
         tripsChart([customer](const QJsonObject& r) { return customer(r).toString(); });
 
@@ -165,7 +178,18 @@ ResultLayout tripLayout() {
         column(QStringLiteral("KM"), ColumnKind::Number,
                figureOf({QStringLiteral("total_km"), QStringLiteral("kilometer")})),
         status};
-    l.sections = {byTruck, byDriver, byCustomer, details};
+    l.sections = {byTruck, byDriver, byCustomer};
+    if (withProfit) {
+        const auto fleet = textAt({QStringLiteral("fleet_name")});
+        RowSection byFleet;
+        byFleet.title = QStringLiteral("By Fleet");
+        byFleet.tabGroup = byTruck.tabGroup;
+        byFleet.rows = rowsAt({QStringLiteral("by_fleet")});
+        byFleet.columns =
+            withFigures({column(QStringLiteral("Fleet"), ColumnKind::Text, fleet)}, true);
+        l.sections.append(byFleet);
+    }
+    l.sections.append(details);
     return l;
 }
 
@@ -270,7 +294,7 @@ ResultLayout breakageSummaryLayout() {
     return l;
 }
 
-AnalysisDeclaration tripAnalysis(ReportsService reports) {
+AnalysisDeclaration tripAnalysis(ReportsService reports, bool withProfit) {
     AnalysisDeclaration d;
     d.objectName = QStringLiteral("tripAnalysis");
     d.filtersTitle = QStringLiteral("Trip Report Filters");
@@ -292,7 +316,7 @@ AnalysisDeclaration tripAnalysis(ReportsService reports) {
                 [reports](const QString&, const QueryParams& query) mutable {
                     return reports.tripReports(query);
                 },
-                [](const QString&) { return tripLayout(); }}};
+                [withProfit](const QString&) { return tripLayout(withProfit); }}};
     d.successText = QStringLiteral("Trip report generated successfully!");
     d.failureText = QStringLiteral("Failed to generate trip report");
     d.printTitle = QStringLiteral("Trip Report");

@@ -22,6 +22,14 @@ Reader figureOf(const QStringList& names) {
     return [names](const QJsonObject& row) { return figureText(firstOf(row, names)); };
 }
 
+Reader signedMoneyAt(const QString& name) {
+    return [name](const QJsonObject& row) {
+        const QJsonValue v = row.value(name);
+        return v.isNull() || v.isUndefined() ? QVariant(QStringLiteral("\u2014"))
+                                             : QVariant(frame::nairaCurrency(v.toVariant()));
+    };
+}
+
 Reader textAt(const QStringList& paths, const QString& missing) {
     return [paths, missing](const QJsonObject& row) { return textOf(row, paths, missing); };
 }

@@ -19,6 +19,8 @@ frame::TableColumn column(const QString& header, frame::ColumnKind kind, Reader 
 // A figure of a row: the first of `names` present, in the figure format.
 Reader figureOf(const QStringList& names);
 Reader textAt(const QStringList& paths, const QString& missing = QStringLiteral("-"));
+// Money that may be a loss, sign first ("-₦1,234.50"); a dash when the member is null or absent.
+Reader signedMoneyAt(const QString& name);
 Reader dateAt(const QStringList& names, const QString& missing = QStringLiteral("-"));
 // A figure card read from the answer's totals.
 frame::analysis::FigureCard totalCard(const QString& title, const QString& icon,

@@ -121,10 +121,12 @@ ReportsHubScreen::ReportsHubScreen(const frame::ScreenContext& context, ReportsS
     tabs_->setDrawBase(false);
     tabs_->setExpanding(false);
     stack_ = new QStackedWidget(this);
-    const QList<std::pair<QString, frame::analysis::AnalysisDeclaration>> declared{
-        {QStringLiteral("Trip Reports"), tripAnalysis(reports)},
+    QList<std::pair<QString, frame::analysis::AnalysisDeclaration>> declared{
+        {QStringLiteral("Trip Reports"), tripAnalysis(reports, context.access.seesProfit())},
         {QStringLiteral("Breakage Reports"), breakageAnalysis(reports)},
         {QStringLiteral("Maintenance Reports"), maintenanceAnalysis(reports)}};
+    if (context.access.seesProfit())
+        declared.append({QStringLiteral("Profitability"), profitabilityAnalysis(reports)});
     for (const auto& [text, declaration] : declared) {
         tabs_->addTab(text);
         auto* tab =

@@ -173,6 +173,10 @@ ServiceReply* ReportsService::tripReports(const QueryParams& query) {
     return client_.get(QStringLiteral("/trips/reports"), query);
 }
 
+ServiceReply* ReportsService::profitability(const QueryParams& query) {
+    return client_.get(QStringLiteral("/reports/profitability"), query);
+}
+
 ServiceReply* ReportsService::breakageAnalytics(const QString& group, const QString& type,
                                                 const QueryParams& query) {
     return client_.get(QStringLiteral("/reports/breakages/%1/%2").arg(group, type), query);

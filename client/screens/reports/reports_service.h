@@ -58,6 +58,7 @@ public:
     ServiceReply* budgetExport(int week, int year);
     // The analyses of the reports hub; `query` holds only the filters that are set.
     ServiceReply* tripReports(const QueryParams& query);
+    ServiceReply* profitability(const QueryParams& query);
     // `group` fnv, kt or sino; `type` trips, weekly, monthly or cumulative.
     ServiceReply* breakageAnalytics(const QString& group, const QString& type,
                                     const QueryParams& query);

@@ -67,7 +67,7 @@ QJsonArray dataOf(const frame::Query* query) {
 
 }  // namespace
 
-frame::ListDeclaration TripsScreen::declaration(TripsService service) {
+frame::ListDeclaration TripsScreen::declaration(TripsService service, bool withProfit) {
     using frame::ColumnKind;
     frame::ListDeclaration d;
     d.resource = QStringLiteral("trips");
@@ -138,6 +138,16 @@ frame::ListDeclaration TripsScreen::declaration(TripsService service) {
             "COD", ColumnKind::Badge,
             [](const QJsonObject& o) { return o.value(QLatin1String("cod_status")).toString(); }),
         column("Actions", ColumnKind::Actions, [](const QJsonObject&) { return QVariant(); })};
+    if (withProfit) {
+        // After COD, so the columns bound by position keep theirs; an unpriced trip shows a dash.
+        d.columns.insert(d.columns.size() - 1,
+                         column("Profit", ColumnKind::Amount, [](const QJsonObject& o) {
+                             const QJsonValue v = o.value(QLatin1String("profit"));
+                             if (v.isNull() || v.isUndefined())
+                                 return QVariant(QStringLiteral("\u2014"));
+                             return QVariant(frame::nairaCurrency(v.toVariant()));
+                         }));
+    }
     d.fetch = [service](const QueryParams& query) mutable { return service.list(query); };
     return d;
 }
@@ -153,7 +163,7 @@ TripsScreen::TripsScreen(const frame::ScreenContext& context, TripsService trips
     const QDate today = context.clock.today();
     setObjectName(QStringLiteral("tripsScreen"));
     const frame::Look& look = context.look;
-    page_ = new WeekListPage(context, declaration(trips), today, this);
+    page_ = new WeekListPage(context, declaration(trips, context.access.seesProfit()), today, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page_);

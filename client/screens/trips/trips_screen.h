@@ -31,7 +31,8 @@ public:
     TripsScreen(const frame::ScreenContext& context, TripsService trips, FleetService fleet,
                 QWidget* parent = nullptr);
 
-    static frame::ListDeclaration declaration(TripsService service);
+    // `withProfit`: the "Profit" column, for those the service answers profit to.
+    static frame::ListDeclaration declaration(TripsService service, bool withProfit = false);
 
     WeekListPage* page() const { return page_; }
     TripFormPanel* form() const { return form_; }

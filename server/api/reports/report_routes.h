@@ -12,6 +12,7 @@ void registerIncomeRoutes(http::ApiRouter& router);
 void registerTrackingRoutes(http::ApiRouter& router);
 void registerPnlRoutes(http::ApiRouter& router);
 void registerBudgetRoutes(http::ApiRouter& router);
+void registerProfitabilityRoutes(http::ApiRouter& router);
 void registerRetirementRoutes(http::ApiRouter& router);
 
 }  // namespace fleet::api::reports

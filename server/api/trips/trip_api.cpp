@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include "common/csv_writer.h"
 #include "common/iso_week.h"
@@ -13,12 +14,14 @@
 #include "server/api/shared/transaction.h"
 #include "server/api/trips/trip_form.h"
 #include "server/api/trips/trip_guards.h"
+#include "server/api/trips/trip_profits.h"
 #include "server/api/trips/trip_rate_recalculation.h"
 #include "server/api/trips/trip_records.h"
 #include "server/api/trips/trip_report.h"
 #include "server/api/trips/trip_routes.h"
 #include "server/api/trips/trip_writer.h"
 #include "server/domain/errors.h"
+#include "server/domain/rights.h"
 #include "server/http/page.h"
 #include "server/http/result_cache.h"
 
@@ -90,8 +93,34 @@ std::string filterKey(const http::RequestContext& ctx) {
     return key;
 }
 
+bool seesProfit(const http::RequestContext& ctx) {
+    return domain::holds(ctx.user(), domain::Right::SeeProfit);
+}
+
 http::Reply tripReport(http::RequestContext& ctx) {
-    return keptRead(ctx, tripReports(), "trips", "report", [&] { return TripReport::build(ctx); });
+    const bool profit = seesProfit(ctx);
+    return keptRead(ctx, tripReports(), "trips", profit ? "report+profit" : "report",
+                    [&] { return TripReport::build(ctx, profit); });
+}
+
+// `profit` and `margin` on each trip of the page, from the weeks its trips fall in.
+void addProfits(soci::session& sql, Json& body) {
+    Json& page = body["data"];
+    std::set<brenmoor::common::IsoWeek> weeks;
+    for (const Json& trip : page["data"]) {
+        if (auto day = Date::parse(trip.value("date", std::string()))) {
+            weeks.insert(brenmoor::common::iso_week_of(*day));
+        }
+    }
+    const auto profits = tripProfitsOfWeeks(sql, weeks);
+    for (Json& trip : page["data"]) {
+        if (auto it = profits.find(trip.value("id", std::int64_t{0})); it != profits.end()) {
+            putProfit(trip, it->second);
+        } else {
+            trip["profit"] = nullptr;
+            trip["margin"] = nullptr;
+        }
+    }
 }
 
 http::Reply listTrips(http::RequestContext& ctx) {
@@ -99,12 +128,17 @@ http::Reply listTrips(http::RequestContext& ctx) {
     auto& sql = ctx.db();
     const auto page = readPage(ctx, *trips->perPage);
     const std::int64_t version = registerVersion(sql, "trips");
+    const bool profit = seesProfit(ctx);
     const std::string key = ctx.today().to_string() + "|" + std::to_string(page.page) + "|" +
-                            std::to_string(page.perPage) + "|" + filterKey(ctx);
+                            std::to_string(page.perPage) + "|" + (profit ? "p|" : "-|") +
+                            filterKey(ctx);
     if (auto kept = tripPages().find(key, version)) {
         return http::Reply::fromWritten(std::move(kept));
     }
     auto reply = trips->list(ctx);
+    if (profit) {
+        addProfits(sql, reply.body);
+    }
     reply.withMeta(rateMeta(ctx));
     if (version == 0) {
         return reply;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "server/api/shared/query_date.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
+#include "server/api/trips/trip_profits.h"
 #include "server/api/trips/trip_records.h"
 #include "server/domain/errors.h"
 
@@ -286,9 +288,74 @@ Json newestTrips(http::RequestContext& ctx) {
     return trips;
 }
 
+// The profit of the selected trips summed per driver, truck, fleet and customer (customers by
+// their spelling in any case, as the report groups them).
+struct ProfitTotals {
+    std::int64_t total = 0;
+    std::map<std::int64_t, std::int64_t> drivers;
+    std::map<std::int64_t, std::int64_t> trucks;
+    std::map<std::string, std::int64_t> fleets;
+    std::map<std::string, std::int64_t> customers;
+};
+
+ProfitTotals profitTotals(http::RequestContext& ctx) {
+    struct Trip {
+        std::int64_t id, driver, truck;
+        std::string fleet, customer;
+    };
+    SqlQuery query(std::string("SELECT t.id, t.trip_date, t.driver_id, t.truck_id, t.customer,"
+                               " m.slug AS model_slug FROM trips t") +
+                   kJoins + " WHERE t.deleted_at IS NULL");
+    TripRecords::resource()->applyFilters(ctx, query);
+    std::vector<Trip> trips;
+    std::set<brenmoor::common::IsoWeek> weeks;
+    query.each(ctx.db(), [&](const soci::row& row) {
+        if (auto day = Date::parse(rows::text(row, "trip_date"))) {
+            weeks.insert(brenmoor::common::iso_week_of(*day));
+        }
+        trips.push_back({rows::toInt(row, "id"), rows::toInt(row, "driver_id"),
+                         rows::toInt(row, "truck_id"),
+                         rows::optText(row, "model_slug").value_or("none"),
+                         asciiLower(rows::text(row, "customer"))});
+    });
+    const auto profits = tripProfitsOfWeeks(ctx.db(), weeks);
+    ProfitTotals totals;
+    for (const Trip& trip : trips) {
+        const auto it = profits.find(trip.id);
+        const std::int64_t kobo = it == profits.end() ? 0 : it->second.profit.kobo();
+        totals.total += kobo;
+        totals.drivers[trip.driver] += kobo;
+        totals.trucks[trip.truck] += kobo;
+        totals.fleets[trip.fleet] += kobo;
+        totals.customers[trip.customer] += kobo;
+    }
+    return totals;
+}
+
+template <typename Key, typename Read>
+void putProfits(Json& groups, const std::map<Key, std::int64_t>& totals, Read keyOf) {
+    for (Json& group : groups) {
+        const auto it = totals.find(keyOf(group));
+        group["total_profit"] = moneyJson(it == totals.end() ? 0 : it->second);
+    }
+}
+
+void addProfits(http::RequestContext& ctx, Json& report) {
+    const ProfitTotals totals = profitTotals(ctx);
+    report["summary"]["total_profit"] = moneyJson(totals.total);
+    putProfits(report["by_driver"], totals.drivers,
+               [](const Json& g) { return g["driver_id"].get<std::int64_t>(); });
+    putProfits(report["by_truck"], totals.trucks,
+               [](const Json& g) { return g["truck_id"].get<std::int64_t>(); });
+    putProfits(report["by_fleet"], totals.fleets,
+               [](const Json& g) { return g["fleet_slug"].get<std::string>(); });
+    putProfits(report["by_customer"], totals.customers,
+               [](const Json& g) { return asciiLower(g["customer_name"].get<std::string>()); });
+}
+
 }  // namespace
 
-Json TripReport::build(http::RequestContext& ctx) {
+Json TripReport::build(http::RequestContext& ctx, bool withProfit) {
     auto& sql = ctx.db();
     const std::vector<Cell> cells = cellsOf(ctx);
     Figures total;
@@ -317,6 +384,9 @@ Json TripReport::build(http::RequestContext& ctx) {
     report["by_fleet"] = byFleet(cells);
     report["by_customer"] = byCustomer(cells);
     report["trips"] = newestTrips(ctx);
+    if (withProfit) {
+        addProfits(ctx, report);
+    }
     return report;
 }
 

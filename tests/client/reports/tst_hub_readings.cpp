@@ -27,6 +27,10 @@ QJsonObject json(const char* text) {
 ResultLayout layoutNamed(const QString& name) {
     if (name == QLatin1String("trip"))
         return screens::tripLayout();
+    if (name == QLatin1String("trip-profit"))
+        return screens::tripLayout(true);
+    if (name == QLatin1String("profitability"))
+        return screens::profitabilityLayout();
     if (name == QLatin1String("breakage-trips"))
         return screens::breakageGroupLayout(QStringLiteral("trips"));
     if (name == QLatin1String("breakage-weekly"))
@@ -85,6 +89,14 @@ void TestHubReadings::figureCards_data() {
         << "trip" << QByteArray(R"({"summary": {}, "trips": [{}, {}, {}]})") << 0 << "3";
     QTest::newRow("trip count from data")
         << "trip" << QByteArray(R"({"data": [{}, {}]})") << 0 << "2";
+    QTest::newRow("trip profit total, a loss sign first")
+        << "trip-profit" << QByteArray(R"({"summary": {"total_profit": -1234.5}})") << 5
+        << QString::fromUtf8("-\u20A61,234.50");
+    QTest::newRow("profitability margin in percent")
+        << "profitability" << QByteArray(R"({"summary": {"margin": 12.5}})") << 2 << "12.50%";
+    QTest::newRow("profitability margin without freight")
+        << "profitability" << QByteArray(R"({"summary": {"margin": null}})") << 2
+        << QString::fromUtf8("\u2014");
     QTest::newRow("freight with the naira sign, two decimals")
         << "trip" << QByteArray(R"({"summary": {"total_freight": "1234567.456"}})") << 1
         << QString::fromUtf8("\u20A61,234,567.46");
@@ -150,6 +162,19 @@ void TestHubReadings::cells_data() {
     QTest::newRow("truck trips from the older name")
         << "trip" << 0 << QByteArray(R"({"trips": 4})") << 2 << "4";
     QTest::newRow("driver row without a name") << "trip" << 1 << QByteArray(R"({})") << 0 << "-";
+    QTest::newRow("trip driver profit")
+        << "trip-profit" << 1 << QByteArray(R"({"total_profit": "250000"})") << 4
+        << QString::fromUtf8("\u20A6250,000.00");
+    QTest::newRow("trip fleet profit")
+        << "trip-profit" << 3 << QByteArray(R"({"fleet_name": "KT", "total_profit": -5})") << 4
+        << QString::fromUtf8("-\u20A65.00");
+    QTest::newRow("profit per truck per month")
+        << "profitability" << 1 << QByteArray(R"({"plate_number": "KJA-1", "month": "2026-03"})")
+        << 1 << "2026-03";
+    QTest::newRow("losing route")
+        << "profitability" << 4
+        << QByteArray(R"({"route": "Ikeja Brewery \u2192 Lekki", "total_profit": -100})") << 3
+        << QString::fromUtf8("-\u20A6100.00");
     QTest::newRow("breakage week number")
         << "breakage-weekly" << 0 << QByteArray(R"({"week": 12})") << 0 << "Week 12";
     QTest::newRow("breakage period label")

@@ -60,6 +60,7 @@ FakeService::Reply answer(const FakeService::Request& r) {
         return {200, envelope(R"({"data":[
             {"id":1,"date":"2025-03-04","waybill_number":"SH-1","customer":"Shoprite",
              "location":"Ikeja","cod_status":"pending","status":"pending","trip_leg":2,
+             "profit":-4210.5,"margin":null,
              "single_leg_km":400,"departure_time_1st_leg":"2025-03-04T06:30:00Z",
              "created_at":"2025-03-04T06:00:00Z",
              "truck":{"id":1,"plate_number":"KJA-1","truck_model":{"slug":"kt","name":"KT"}},
@@ -147,6 +148,43 @@ private slots:
         QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
         QCOMPARE(screen.recalculateButton() != nullptr, offered);
         QCOMPARE(deleteActions(screen), offered ? 2 : 0);
+    }
+
+    // The column is there for those the service answers profit to; a trip without one shows a dash.
+    void profitColumnForSuperadminsAndAccounting_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("adminType");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("superadmin") << "superadmin"
+                                    << "" << true;
+        QTest::newRow("accounting") << "admin"
+                                    << "admin_accounting" << true;
+        QTest::newRow("logistic") << "admin"
+                                  << "admin_logistic" << false;
+    }
+
+    void profitColumnForSuperadminsAndAccounting() {
+        QFETCH(QString, role);
+        QFETCH(QString, adminType);
+        QFETCH(bool, shown);
+        ScreenHarness h(answer, role, adminType);
+        h.f.services().officeClock() = frame::OfficeClock::fixedOn(kToday);
+        TripsScreen screen(h.context(), TripsService(h.client()), FleetService(h.client()));
+        QTRY_COMPARE(screen.page()->model()->rowCount(), 2);
+        frame::RecordTableModel* model = screen.page()->model();
+        int column = -1;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->headerData(c, Qt::Horizontal).toString() == QLatin1String("PROFIT"))
+                column = c;
+        }
+        QCOMPARE(column >= 0, shown);
+        if (!shown)
+            return;
+        QCOMPARE(column, trip_columns::kCod + 1);
+        QVERIFY2(model->index(0, column).data().toString().contains("4,210.50"),
+                 qPrintable(model->index(0, column).data().toString()));
+        QVERIFY(model->index(0, column).data().toString().startsWith('-'));
+        QCOMPARE(model->index(1, column).data().toString(), QString("\u2014"));
     }
 
     void recalculateTellsHowMany() {

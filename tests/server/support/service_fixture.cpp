@@ -164,6 +164,49 @@ void ServiceTest::afterOutsideWrite() {
     ASSERT_EQ(client().post("/api/v1/auth/logout", nlohmann::json::object()).status, 401);
 }
 
+long long ServiceTest::createModel(const std::string& name, const std::string& slug,
+                                   const std::string& fuel, const std::string& token) {
+    return created("/truck-models", {{"name", name}, {"slug", slug}, {"default_fuel_source", fuel}},
+                   token);
+}
+
+long long ServiceTest::createTruck(const std::string& plate, const std::string& brand,
+                                   long long modelId, const std::string& token,
+                                   const std::string& fuel) {
+    const long long brandId =
+        created("/truck-brands", {{"name", brand}, {"model_id", modelId}}, token);
+    nlohmann::json body = {{"plate_number", plate},
+                           {"brand_id", brandId},
+                           {"year", 2021},
+                           {"current_odometer", 1000},
+                           {"status", "active"}};
+    if (!fuel.empty()) {
+        body["fuel_source"] = fuel;
+    }
+    return created("/trucks", body, token);
+}
+
+long long ServiceTest::createDriver(const std::string& token) {
+    return created("/staff",
+                   {{"name", "Musa Bello"},
+                    {"phone_number", "08030000001"},
+                    {"role", "driver"},
+                    {"address", "Ikeja, Lagos"},
+                    {"employment_date", "2025-01-01"},
+                    {"base_salary", 90000}},
+                   token);
+}
+
+long long ServiceTest::createStarLager(const std::string& token) {
+    return created("/products",
+                   {{"name", "Star Lager 60cl"},
+                    {"quantity_per_crate", 12},
+                    {"product_price", 9600},
+                    {"crate_price", 1500},
+                    {"bottle_price", 60}},
+                   token);
+}
+
 std::string ServiceTest::signIn(const std::string& email, const std::string& password) {
     auto response = client().post("/api/v1/auth/login", {{"email", email}, {"password", password}});
     EXPECT_EQ(response.status, 200) << response.body;

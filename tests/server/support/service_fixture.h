@@ -93,6 +93,14 @@ protected:
         EXPECT_EQ(response.status, 201) << path << ": " << response.body;
         return response.json()["data"]["id"].get<long long>();
     }
+    // The office's usual records, made through the API: a truck model, a truck of a brand of its
+    // own (optionally with its own fuel source), the driver Musa Bello and Star Lager 60cl.
+    long long createModel(const std::string& name, const std::string& slug, const std::string& fuel,
+                          const std::string& token);
+    long long createTruck(const std::string& plate, const std::string& brand, long long modelId,
+                          const std::string& token, const std::string& fuel = {});
+    long long createDriver(const std::string& token);
+    long long createStarLager(const std::string& token);
     nlohmann::json data(const std::string& path, const std::string& token) {
         auto response = send("GET", path, nullptr, token);
         EXPECT_EQ(response.status, 200) << path << ": " << response.body;
