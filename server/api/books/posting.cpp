@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "server/api/books/ledger_balances.h"
+#include "server/api/shared/audit_trail.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
@@ -224,6 +225,15 @@ WrittenVoucher writeVoucher(soci::session& sql, const NewVoucher& voucher,
         kept.add(voucher.date.to_string(), voucher.lines);
         kept.apply(sql);
     }
+    Json after{{"voucher_number", written.number},
+               {"voucher_date", voucher.date.to_string()},
+               {"status", voucher.posted ? "posted" : "draft"},
+               {"narration", voucher.narration ? Json(*voucher.narration) : Json()}};
+    if (voucher.source) {
+        after["source"] = voucher.source->label;
+    }
+    audit::record(sql, {"vouchers", written.id, voucher.posted ? "post" : "create",
+                        audit::changesBetween(Json(), after)});
     return written;
 }
 
@@ -320,6 +330,9 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
     BalanceChange kept;
     kept.add(original.date, lines);
     kept.apply(sql);
+    audit::record(sql, {"vouchers", voucherId, markDeleted ? "delete" : "reverse",
+                        Json{{"reversed_by", Json{{"before", nullptr}, {"after", reversalId}}}},
+                        std::string(why)});
     return reversalId;
 }
 
