@@ -42,6 +42,30 @@ std::vector<Migration> auditMigrations() {
              "CREATE TRIGGER audit_entries_append_only BEFORE UPDATE OR DELETE OR TRUNCATE"
              " ON audit_entries FOR EACH STATEMENT EXECUTE FUNCTION audit_entries_refuse()",
          }},
+        // The books' lock: one row with the date up to which they are closed, every move of it
+        // with its reason, and the exceptions granted (to one user or everyone) until they expire.
+        {141,
+         "period lock",
+         {
+             "CREATE TABLE accounting_lock (id BIGINT PRIMARY KEY, locked_until TEXT)",
+             "INSERT INTO accounting_lock (id, locked_until) VALUES (1, NULL)",
+             "CREATE TABLE accounting_lock_history ("
+             " id {id},"
+             " locked_until TEXT,"
+             " previous TEXT,"
+             " reason TEXT,"
+             " set_by BIGINT REFERENCES users (id),"
+             " set_at TEXT NOT NULL)",
+             "CREATE TABLE accounting_lock_exceptions ("
+             " id {id},"
+             " user_id BIGINT REFERENCES users (id),"
+             " reason TEXT NOT NULL,"
+             " expires_at TEXT NOT NULL,"
+             " granted_by BIGINT REFERENCES users (id),"
+             " granted_at TEXT NOT NULL,"
+             " revoked_by BIGINT REFERENCES users (id),"
+             " revoked_at TEXT)",
+         }},
     };
 }
 

@@ -32,6 +32,8 @@ Rule ruleFor(Right right) {
             return {Who::Superadmin, "Ledger mappings can only be edited by superadmins."};
         case Right::FinalizeReports:
             return {Who::Superadmin, "Only superadmins can finalize reports."};
+        case Right::PeriodLock:
+            return {Who::Superadmin, "Only superadmins can lock the books or grant exceptions."};
     }
     return {Who::Superadmin, "Not allowed."};
 }

@@ -19,6 +19,7 @@ enum class Right {
     ChartOfAccounts,
     LedgerMappings,
     FinalizeReports,  // income, P&L, budget and retirement finalize; re-finalize
+    PeriodLock,       // the books' lock date and its exceptions
 };
 
 bool holds(const User& user, Right right);

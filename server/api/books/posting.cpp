@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "server/api/books/ledger_balances.h"
+#include "server/api/books/period_lock.h"
 #include "server/api/shared/audit_trail.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
@@ -193,6 +194,7 @@ std::map<std::int64_t, LedgerName> checkLedgersUsable(
 WrittenVoucher writeVoucher(soci::session& sql, const NewVoucher& voucher,
                             const Recorded& recorded) {
     rules::checkLines(voucher.lines);
+    checkPeriodOpen(sql, voucher.date.to_string(), recorded);
     WrittenVoucher written;
     written.ledgers = checkLedgersUsable(sql, voucher.lines);
     auto insert = SqlQuery::kept(
@@ -292,6 +294,7 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
     if (original.status != "posted") {
         throw std::logic_error("only a posted voucher is reversed");
     }
+    checkPeriodOpen(sql, original.date, recorded);
     const auto lines = rules::reversalOf(voucherLines(sql, voucherId));
     // The mirror is checked like any voucher, but its ledgers are not: a reversal must go
     // through even when a ledger has since been made inactive, or the books could not be

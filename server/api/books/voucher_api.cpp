@@ -6,6 +6,7 @@
 
 #include "server/api/books/books_resources.h"
 #include "server/api/books/ledger_balances.h"
+#include "server/api/books/period_lock.h"
 #include "server/api/books/posting.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/paging.h"
@@ -278,6 +279,8 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
         throw domain::InvalidInput("voucher_type",
                                    "The type of a posted voucher cannot be changed");
     }
+    checkPeriodOpen(sql, (*stored)["date"].get<std::string>(), recorded);
+    checkPeriodOpen(sql, changed.date.to_string(), recorded);
     checkLedgersUsable(sql, changed.lines);
     const std::vector<rules::VoucherLine> previousLines = voucherLines(sql, id);
     if (wasPosted) {
@@ -326,18 +329,22 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
 
 // Deletes a draft outright, or reverses a posted voucher and takes it out of the list.
 bool deleteVoucher(soci::session& sql, std::int64_t id, const Recorded& recorded) {
-    SqlQuery lock("SELECT status, deleted_at FROM vouchers WHERE id = :id" + lockForUpdate(sql));
+    SqlQuery lock("SELECT status, deleted_at, voucher_date FROM vouchers WHERE id = :id" +
+                  lockForUpdate(sql));
     lock.bind(id);
     std::optional<std::string> status;
+    std::string date;
     bool deleted = false;
     lock.each(sql, [&](const soci::row& row) {
         status = rows::text(row, "status");
+        date = rows::text(row, "voucher_date");
         deleted = rows::optText(row, "deleted_at").has_value();
     });
     if (!status || deleted) {
         throw domain::RecordNotFound("Voucher not found.");
     }
     if (*status == "draft") {
+        checkPeriodOpen(sql, date, recorded);
         SqlQuery mark(
             "UPDATE vouchers SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
         mark.bind(":d", recorded.at)
