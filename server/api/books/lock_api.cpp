@@ -22,7 +22,8 @@ Json optional(const std::optional<std::string>& text) {
 }
 
 Json lockJson(soci::session& sql) {
-    Json answer{{"locked_until", Json()}, {"history", Json::array()}, {"exceptions", Json::array()}};
+    Json answer{
+        {"locked_until", Json()}, {"history", Json::array()}, {"exceptions", Json::array()}};
     const std::string until = lockedUntil(sql);
     if (!until.empty()) {
         answer["locked_until"] = until;
@@ -85,14 +86,14 @@ http::Reply setLock(http::RequestContext& ctx) {
             .bind(":b", ctx.user().id)
             .bind(":a", ctx.nowText())
             .run(sql);
-        audit::record(sql, {"accounting-lock", 1, movesBack ? "unlock" : "lock",
-                            Json{{"locked_until",
-                                  Json{{"before", current.empty() ? Json() : Json(current)},
-                                       {"after", optional(next)}}}},
-                            reason});
+        audit::record(
+            sql, {"accounting-lock", 1, movesBack ? "unlock" : "lock",
+                  Json{{"locked_until", Json{{"before", current.empty() ? Json() : Json(current)},
+                                             {"after", optional(next)}}}},
+                  reason});
     });
-    return http::Reply::ok(lockJson(sql), next ? "The books are locked up to " + *next + "."
-                                               : "The books are open.");
+    return http::Reply::ok(
+        lockJson(sql), next ? "The books are locked up to " + *next + "." : "The books are open.");
 }
 
 bool instantShape(const std::string& text) {
@@ -132,10 +133,11 @@ http::Reply grant(http::RequestContext& ctx) {
                  .bind(":b", ctx.user().id)
                  .bind(":a", now)
                  .scalar(sql);
-        audit::record(sql, {"lock-exceptions", id, "grant",
-                            audit::changesBetween(Json(), Json{{"user_id", user ? Json(*user) : Json()},
-                                                               {"expires_at", expires}}),
-                            reason});
+        audit::record(sql,
+                      {"lock-exceptions", id, "grant",
+                       audit::changesBetween(Json(), Json{{"user_id", user ? Json(*user) : Json()},
+                                                          {"expires_at", expires}}),
+                       reason});
     });
     return http::Reply::created(lockJson(sql), "The exception is granted.");
 }
@@ -144,13 +146,15 @@ http::Reply revoke(http::RequestContext& ctx) {
     auto& sql = ctx.db();
     const std::int64_t id = ctx.idParam();
     inTransaction(sql, [&] {
-        SqlQuery found("SELECT COUNT(*) FROM accounting_lock_exceptions WHERE id = :id AND"
-                       " revoked_at IS NULL");
+        SqlQuery found(
+            "SELECT COUNT(*) FROM accounting_lock_exceptions WHERE id = :id AND"
+            " revoked_at IS NULL");
         if (found.bind(":id", id).scalar(sql) == 0) {
             throw domain::RecordNotFound("Exception not found.");
         }
-        SqlQuery("UPDATE accounting_lock_exceptions SET revoked_at = :a, revoked_by = :b"
-                 " WHERE id = :id")
+        SqlQuery(
+            "UPDATE accounting_lock_exceptions SET revoked_at = :a, revoked_by = :b"
+            " WHERE id = :id")
             .bind(":a", ctx.nowText())
             .bind(":b", ctx.user().id)
             .bind(":id", id)

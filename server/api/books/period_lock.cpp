@@ -45,9 +45,9 @@ void checkPeriodOpen(soci::session& sql, const std::string& date, const Recorded
                                        "or removed (this voucher is dated " +
                                        date + ").");
     }
-    audit::record(sql, {"lock-exceptions", *id, "exception used",
-                        Json{{"voucher_date", Json{{"before", nullptr}, {"after", date}}}},
-                        reason});
+    audit::record(sql,
+                  {"lock-exceptions", *id, "exception used",
+                   Json{{"voucher_date", Json{{"before", nullptr}, {"after", date}}}}, reason});
 }
 
 }  // namespace fleet::api::books
