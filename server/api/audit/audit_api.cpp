@@ -67,8 +67,10 @@ Json entryJson(const soci::row& row) {
         {"reason", rows::optText(row, "reason") ? Json(*rows::optText(row, "reason")) : Json()}};
 }
 
-void applyFilters(http::RequestContext& ctx, SqlQuery& query) {
-    const auto kind = ctx.query("kind");
+// `pathKind`: the kind the route names (/audit/:kind), which the query's cannot widen.
+void applyFilters(http::RequestContext& ctx, SqlQuery& query,
+                  const std::optional<std::string>& pathKind) {
+    const auto kind = pathKind ? pathKind : ctx.query("kind");
     checkReader(ctx.user(), kind.value_or(""));
     if (kind) {
         query.append(" AND kind = :kind").bind(":kind", *kind);
@@ -98,12 +100,12 @@ void applyFilters(http::RequestContext& ctx, SqlQuery& query) {
     }
 }
 
-http::Reply page(http::RequestContext& ctx) {
+http::Reply page(http::RequestContext& ctx, const std::optional<std::string>& pathKind) {
     const auto request = readPage(ctx, 50);
     SqlQuery count("SELECT COUNT(*) FROM audit_entries WHERE 1 = 1");
-    applyFilters(ctx, count);
+    applyFilters(ctx, count, pathKind);
     SqlQuery query(kColumns);
-    applyFilters(ctx, query);
+    applyFilters(ctx, query, pathKind);
     query.append(" ORDER BY id DESC LIMIT :limit OFFSET :offset")
         .bind(":limit", request.perPage)
         .bind(":offset", request.offset());
@@ -176,8 +178,11 @@ http::Reply verify(http::RequestContext& ctx) {
 }  // namespace
 
 void registerAuditRoutes(http::ApiRouter& router) {
-    router.get("/audit", domain::Right::Read, page);
+    router.get("/audit", domain::Right::Read,
+               [](http::RequestContext& ctx) { return page(ctx, std::nullopt); });
     router.get("/audit/verify", domain::Right::Read, verify);
+    router.get("/audit/:kind", domain::Right::Read,
+               [](http::RequestContext& ctx) { return page(ctx, ctx.param("kind")); });
     router.get("/audit/:kind/:id", domain::Right::Read, history);
 }
 
