@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/server/support/service_fixture.h"
+#include "tests/server/support/trip_body.h"
 
 namespace fleet::test::audit_api {
 namespace {
@@ -51,12 +52,12 @@ TEST_P(AuditApiTest, EachWriteLeavesOneEntryWithWhatChanged) {
     const long long model =
         created("/truck-models",
                 {{"name", "F&V"}, {"slug", "fnv"}, {"default_fuel_source", "brewery"}}, owner);
-    json created = history("truck-models", model);
-    ASSERT_EQ(created.size(), 1U);
-    EXPECT_EQ(created[0]["action"], "create");
-    EXPECT_EQ(created[0]["user_name"].is_string(), true);
-    EXPECT_EQ(created[0]["changes"]["name"]["after"], "F&V");
-    EXPECT_TRUE(created[0]["changes"]["name"]["before"].is_null());
+    json first = history("truck-models", model);
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first[0]["action"], "create");
+    EXPECT_EQ(first[0]["user_name"].is_string(), true);
+    EXPECT_EQ(first[0]["changes"]["name"]["after"], "F&V");
+    EXPECT_TRUE(first[0]["changes"]["name"]["before"].is_null());
 
     json body = data("/truck-models/" + std::to_string(model), owner);
     body["name"] = "Fruit & Veg";
@@ -91,6 +92,46 @@ TEST_P(AuditApiTest, EachWriteLeavesOneEntryWithWhatChanged) {
     EXPECT_EQ(books[0]["action"], "delete");
     EXPECT_EQ(books.back()["action"], "post");
     EXPECT_EQ(books.back()["changes"]["voucher_number"]["after"], "JV-0001");
+
+    // A hand-written path states its own change: a trip's status, before and after.
+    const long long brand =
+        created("/truck-brands", {{"name", "Hino"}, {"model_id", model}}, owner);
+    const long long truck = created("/trucks",
+                                    {{"plate_number", "HIN-100-AA"},
+                                     {"brand_id", brand},
+                                     {"year", 2021},
+                                     {"current_odometer", 1000},
+                                     {"status", "active"}},
+                                    owner);
+    const long long musa = created("/staff",
+                                   {{"name", "Musa Bello"},
+                                    {"phone_number", "08030000001"},
+                                    {"role", "driver"},
+                                    {"address", "Ikeja, Lagos"},
+                                    {"employment_date", "2025-01-01"},
+                                    {"base_salary", 90000}},
+                                   owner);
+    const long long star = created("/products",
+                                   {{"name", "Star Lager 60cl"},
+                                    {"quantity_per_crate", 12},
+                                    {"product_price", 9600},
+                                    {"crate_price", 1500},
+                                    {"bottle_price", 60}},
+                                   owner);
+    json tripJson = tripBody("2026-03-10", "SH-1", truck, musa, {star}, "187.5");
+    tripJson["diesel"] = "150";
+    tripJson["loading_location"] = "Ikeja Brewery";
+    const long long trip = created("/trips", tripJson, owner);
+    ASSERT_EQ(
+        send("PUT", "/trips/" + std::to_string(trip) + "/status", {{"status", "delivered"}}, owner)
+            .status,
+        200);
+    const json trips = history("trips", trip);
+    ASSERT_EQ(trips.size(), 2U);
+    EXPECT_EQ(trips[0]["action"], "status change");
+    EXPECT_EQ(trips[0]["changes"]["status"]["before"], "pending");
+    EXPECT_EQ(trips[0]["changes"]["status"]["after"], "delivered");
+    EXPECT_EQ(trips[1]["action"], "create");
 
     // A hand-written path with no entry of its own is named after its route.
     const long long before = entries();
