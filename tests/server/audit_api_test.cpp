@@ -35,15 +35,7 @@ protected:
         return count;
     }
     json verify() { return data("/audit/verify", owner); }
-    long long ledger(const std::string& code) {
-        for (const auto& l : data("/accounting/ledgers?search=" + code, owner)) {
-            if (l["code"] == code) {
-                return l["id"].get<long long>();
-            }
-        }
-        ADD_FAILURE() << "no ledger " << code;
-        return 0;
-    }
+    long long ledger(const std::string& code) { return ledgerByCode(code, owner); }
 
     std::string owner;
 };

@@ -30,15 +30,7 @@ protected:
         ada = signIn("ada@brenmoor.test", "accounts pass 12");
     }
 
-    long long ledger(const std::string& code) {
-        for (const auto& l : data("/accounting/ledgers?search=" + code, owner)) {
-            if (l["code"] == code) {
-                return l["id"].get<long long>();
-            }
-        }
-        ADD_FAILURE() << "no ledger " << code;
-        return 0;
-    }
+    long long ledger(const std::string& code) { return ledgerByCode(code, owner); }
     json voucherBody(const std::string& date, const std::string& status = "posted") {
         return {{"voucher_type", "journal"},
                 {"date", date},
