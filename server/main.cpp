@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/api/archive/archive_routes.h"
+#include "server/api/audit/audit_api.h"
 #include "server/api/auth/accounts.h"
 #include "server/api/auth/auth_api.h"
 #include "server/api/auth/auth_service.h"
@@ -176,6 +177,7 @@ int run(const app::Config& config) {
     api::reports::registerReportRoutes(router, clock);
     api::registerArchiveRoutes(router);
     api::registerImportRoutes(router);
+    api::registerAuditRoutes(router);
 
     const std::string scheme = config.listener.tlsCert.empty() ? "http" : "https";
     http::runListener(

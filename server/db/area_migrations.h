@@ -11,6 +11,7 @@
 //   70-79 payroll                     80-89 across areas (after every area's tables)
 //   90-99 reports                     100-109 accounts
 //                                     110-119 archive
+//   140-149 audit trail and period lock
 namespace fleet::db {
 
 std::vector<Migration> tripMigrations();
@@ -23,5 +24,6 @@ std::vector<Migration> crossAreaMigrations();
 std::vector<Migration> reportMigrations();
 std::vector<Migration> accountMigrations();
 std::vector<Migration> archiveMigrations();
+std::vector<Migration> auditMigrations();
 
 }  // namespace fleet::db

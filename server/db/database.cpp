@@ -1,6 +1,7 @@
 #include "server/db/database.h"
 
 #include "server/db/change_watch.h"
+#include "server/db/write_scope.h"
 
 #include <filesystem>
 #include <map>
@@ -225,6 +226,9 @@ void Transaction::commit() {
     sql_ << "COMMIT";
     open_ = false;
     noteCommit();
+    if (WriteScope* scope = WriteScope::current()) {
+        ++scope->commits;
+    }
     if (writer_.owns_lock()) {
         writer_.unlock();
     }

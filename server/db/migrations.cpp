@@ -360,7 +360,7 @@ const std::vector<Migration>& allMigrations() {
         for (auto area :
              {tripMigrations, maintenanceMigrations, inventoryMigrations, breakageMigrations,
               bookMigrations, payrollMigrations, crossAreaMigrations, reportMigrations,
-              accountMigrations, archiveMigrations}) {
+              accountMigrations, archiveMigrations, auditMigrations}) {
             auto steps = area();
             all.insert(all.end(), std::make_move_iterator(steps.begin()),
                        std::make_move_iterator(steps.end()));

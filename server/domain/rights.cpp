@@ -35,6 +35,8 @@ Rule ruleFor(Right right) {
         case Right::SeeProfit:
             return {Who::SuperadminOrAccounting,
                     "Only superadmins and accounting can see trip profit."};
+        case Right::PeriodLock:
+            return {Who::Superadmin, "Only superadmins can lock the books or grant exceptions."};
     }
     return {Who::Superadmin, "Not allowed."};
 }

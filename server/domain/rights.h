@@ -20,6 +20,7 @@ enum class Right {
     LedgerMappings,
     FinalizeReports,  // income, P&L, budget and retirement finalize; re-finalize
     SeeProfit,        // trip profit and margin, the profitability analysis
+    PeriodLock,       // the books' lock date and its exceptions
 };
 
 bool holds(const User& user, Right right);

@@ -1,9 +1,13 @@
 #include "server/http/api_router.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
 
 #include "server/db/change_watch.h"
 #include "server/db/database.h"
+#include "server/db/write_scope.h"
 #include "server/http/api_error.h"
 #include "server/http/error_mapper.h"
 #include "server/http/log_line.h"
@@ -96,6 +100,19 @@ void logRequest(const restinio::request_handle_t& request, int status,
 
 // The paths served outside /api/v1 as well: the scrape address monitoring tools expect, and the
 // package folder whose listing names its files /downloads/<file>.
+// A write committed outside the shared transaction, with no audit entry: a fault of the
+// route. Logged always; a service started with FLEET_AUDIT_STRICT=1 (the tests) fails it.
+void unauditedWrite(const std::string& pattern) {
+    logLine("unaudited write on " + pattern);
+    static const bool strict = [] {
+        const char* value = std::getenv("FLEET_AUDIT_STRICT");
+        return value != nullptr && std::string(value) == "1";
+    }();
+    if (strict) {
+        throw std::logic_error("The write on " + pattern + " left no audit entry.");
+    }
+}
+
 bool rootAlias(std::string_view path) {
     for (std::string_view alias : {std::string_view("/metrics"), std::string_view("/downloads")}) {
         if (path.substr(0, alias.size()) == alias &&
@@ -264,14 +281,33 @@ void ApiRouter::dispatch(const restinio::request_handle_t& request,
     try {
         try {
             db::beforeRequest(db);
+            db::WriteScope scope;
+            const bool writing = request->header().method() != restinio::http_method_get() &&
+                                 request->header().method() != restinio::http_method_head();
+            if (writing) {
+                scope.method = request->header().method().c_str();
+                scope.pattern = route.pattern;
+                scope.params = params;
+            }
             RequestContext ctx(request, std::move(params), db);
             if (route.access == Access::SignedIn) {
                 ctx.setUser(authenticator_(ctx));
                 if (!domain::holds(ctx.user(), route.right)) {
                     throw Forbidden(domain::refusalMessage(route.right));
                 }
+                scope.userId = ctx.user().id;
+                scope.userName = ctx.user().name;
+            }
+            scope.nowText = [&ctx] { return ctx.nowText(); };
+            // Public writes (sign-in, a reset by mail) name their own user when they record.
+            std::optional<db::WriteScopeGuard> guard;
+            if (writing && route.access == Access::SignedIn) {
+                guard.emplace(scope);
             }
             reply = route.handler(ctx);
+            if (guard && reply.status < 300 && scope.commits > 0 && scope.entries == 0) {
+                unauditedWrite(route.pattern);
+            }
         } catch (const soci::soci_error& e) {
             if (!db::isQueryTimeout(e)) {
                 throw;

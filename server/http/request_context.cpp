@@ -75,6 +75,10 @@ void RequestContext::useClock(domain::Clock clock) {
     serviceClock() = std::move(clock);
 }
 
+domain::TimePoint RequestContext::serviceNow() {
+    return serviceClock()();
+}
+
 domain::TimePoint RequestContext::now() {
     if (!now_) {
         now_ = serviceClock()();

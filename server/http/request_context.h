@@ -28,6 +28,8 @@ public:
     // The service's one clock, set once at start (the wall clock unless the service was started
     // on a fixed day). Handlers and rules read the time only through now() and today().
     static void useClock(domain::Clock clock);
+    // The service clock's instant, for work outside any request (start-up, tools).
+    static domain::TimePoint serviceNow();
     // The instant of this request, read once so every row it writes carries the same time.
     domain::TimePoint now();
     // now() as stored: `yyyy-mm-ddThh:mm:ssZ`.

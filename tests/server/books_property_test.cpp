@@ -176,6 +176,72 @@ protected:
         checkKeptAnswers();
     }
 
+    // The same actions while the books' lock moves at random (forward, back with a reason, off):
+    // every action dated on or before the lock is refused with 409 and the others pass, and the
+    // figures up to the lock date stay exactly as they were when it was set.
+    void runLockedSequence(unsigned seed, int steps) {
+        std::mt19937 random(seed);
+        const char* lockDates[] = {"2025-09-30", "2025-12-31", "2026-01-31", ""};
+        std::string lock;
+        json closed;
+        std::vector<long long> live;
+        auto expected = [&](const std::vector<std::string>& dates) {
+            for (const auto& date : dates) {
+                if (!lock.empty() && date <= lock) {
+                    return 409;
+                }
+            }
+            return 200;
+        };
+        auto closedFigures = [&] {
+            return data("/accounting/trial-balance?from=2025-01-01&to=" + lock, token_)["rows"];
+        };
+        for (int step = 0; step < steps; ++step) {
+            const unsigned action = random() % 8;
+            if (action == 0) {
+                lock = lockDates[random() % 4];
+                const auto response = send("PUT", "/accounting/lock",
+                                           {{"locked_until", lock.empty() ? json() : json(lock)},
+                                            {"reason", "property step " + std::to_string(step)}},
+                                           token_);
+                ASSERT_EQ(response.status, 200) << response.body;
+                if (!lock.empty()) {
+                    closed = closedFigures();
+                }
+            } else if (action < 4 || live.empty()) {
+                const json body = randomVoucher(random, true);
+                const auto response = send("POST", "/accounting/vouchers", body, token_);
+                const int want = expected({body["date"]});
+                ASSERT_EQ(response.status, want == 200 ? 201 : 409) << response.body;
+                if (response.status == 201) {
+                    live.push_back(response.json()["data"]["id"].get<long long>());
+                }
+            } else if (action < 6) {
+                const long long id = live[random() % live.size()];
+                const std::string path = "/accounting/vouchers/" + std::to_string(id);
+                const json current = data(path, token_);
+                json changed = randomVoucher(random, true);
+                changed["voucher_type"] = current["voucher_type"];
+                EXPECT_EQ(send("PUT", path, changed, token_).status,
+                          expected({current["date"], changed["date"]}))
+                    << path;
+            } else {
+                const std::size_t at = random() % live.size();
+                const std::string path = "/accounting/vouchers/" + std::to_string(live[at]);
+                const json current = data(path, token_);
+                const auto response = send("DELETE", path, nullptr, token_);
+                EXPECT_EQ(response.status, expected({current["date"]})) << response.body;
+                if (response.status == 200) {
+                    live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+                }
+            }
+            if (!lock.empty()) {
+                EXPECT_EQ(closedFigures(), closed) << "step " << step;
+            }
+        }
+        EXPECT_TRUE(data("/audit/verify", token_)["intact"].get<bool>());
+    }
+
     // The trial balance of [from, to] balances, and each of its rows closes where the ledger's
     // statement (whole and paged) does.
     void checkPeriod(const std::string& from, const std::string& to) {
@@ -274,6 +340,15 @@ TEST_P(BooksPropertyTest, AnySequenceOfActionsLeavesTheBooksBalanced) {
         // Ranges that cut months: part kept by month, part by day.
         checkPeriod("2025-11-15", "2026-02-10");
         checkPeriod("2026-02-03", "2026-02-20");
+    }
+}
+
+TEST_P(BooksPropertyTest, ARandomlyMovingLockKeepsItsPeriodClosed) {
+    for (const unsigned seed : {5U, 88U}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        runLockedSequence(seed, 50);
+        checkKeptBalances();
+        checkPeriod("2025-01-01", "2026-12-31");
     }
 }
 

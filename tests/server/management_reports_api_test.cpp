@@ -617,7 +617,9 @@ TEST_P(ManagementReportsTest, AnySequenceKeepsOneLiveVoucherPerFinalizedDocument
                     if (v["source"].is_object() && v["reverses"].is_null() &&
                         v["reversed_by"].is_null()) {
                         ASSERT_EQ(
-                            send("DELETE", "/accounting/vouchers/" + v["id"].dump(), nullptr, owner)
+                            send("DELETE",
+                                 "/accounting/vouchers/" + v["id"].dump() + "?reason=correction",
+                                 nullptr, owner)
                                 .status,
                             200);
                         const std::string key =

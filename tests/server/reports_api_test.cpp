@@ -275,11 +275,30 @@ TEST_P(IncomeApiTest, FinalizedSectionLocksItsTripsMoney) {
     // re-finalize posts afresh.
     const json list = data("/accounting/vouchers?per_page=100", owner)["data"];
     const long long live = list[0]["id"].get<long long>();
-    ASSERT_EQ(send("DELETE", "/accounting/vouchers/" + std::to_string(live), nullptr, owner).status,
+    // A document's voucher is corrected through its document: an admin may not delete it, and
+    // the superadmin only with a reason the trail keeps.
+    const std::string livePath = "/accounting/vouchers/" + std::to_string(live);
+    auto kept = send("DELETE", livePath, nullptr, admin);
+    EXPECT_EQ(kept.status, 409);
+    EXPECT_NE(kept.json()["message"].get<std::string>().find("through its document"),
+              std::string::npos);
+    EXPECT_EQ(send("DELETE", livePath, nullptr, owner).status, 422);
+    ASSERT_EQ(send("DELETE", "/accounting/vouchers/" + std::to_string(live) + "?reason=correction",
+                   nullptr, owner)
+                  .status,
               200);
     EXPECT_EQ(freightIncome("4001"), "0.00");
     EXPECT_TRUE(preview()["sections"]["fnv"]["is_finalized"].get<bool>());
     ASSERT_EQ(finalize("fnv", owner).status, 200);
+    EXPECT_EQ(freightIncome("4001"), "850000.00");
+
+    // With the books locked past the week, the automatic postings are refused too: a money
+    // change that would reopen the section, even the superadmin's, and a re-finalize.
+    ASSERT_EQ(send("PUT", "/accounting/lock", {{"locked_until", "2026-03-31"}}, owner).status, 200);
+    auto locked = send("PUT", path, notes, owner);
+    EXPECT_EQ(locked.status, 409) << locked.body;
+    EXPECT_NE(locked.json()["message"].get<std::string>().find("2026-03-31"), std::string::npos);
+    EXPECT_EQ(finalize("fnv", owner).status, 409);
     EXPECT_EQ(freightIncome("4001"), "850000.00");
 }
 
@@ -404,7 +423,9 @@ TEST_P(IncomeApiTest, AnySequenceKeepsOneLiveVoucherPerFinalizedSection) {
                     if (v["source"].is_object() && v["source"]["kind"] == "income_section" &&
                         v["reverses"].is_null() && v["reversed_by"].is_null()) {
                         ASSERT_EQ(
-                            send("DELETE", "/accounting/vouchers/" + v["id"].dump(), nullptr, owner)
+                            send("DELETE",
+                                 "/accounting/vouchers/" + v["id"].dump() + "?reason=correction",
+                                 nullptr, owner)
                                 .status,
                             200);
                         const std::string label = v["source"]["label"].get<std::string>();

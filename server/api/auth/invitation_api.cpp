@@ -2,6 +2,7 @@
 #include "server/api/auth/account_routes.h"
 #include "server/api/auth/account_tokens.h"
 #include "server/api/auth/user_accounts.h"
+#include "server/api/shared/audit_trail.h"
 #include "server/api/shared/transaction.h"
 #include "server/domain/errors.h"
 #include "server/domain/passwords.h"
@@ -110,6 +111,10 @@ void registerInvitationRoutes(http::ApiRouter& router, AuthService& auth,
                 user.id = UserAccounts::create(ctx.db(), user.name, user.email, hash, user.role,
                                                user.adminType, now);
                 AccountTokens::markUsed(ctx.db(), invitation->id, now);
+                audit::record(ctx.db(), {"users", user.id, "invitation accepted",
+                                         audit::changesBetween(Json(), {{"name", user.name},
+                                                                        {"email", user.email},
+                                                                        {"role", user.role}})});
                 signIn = auth.startSession(ctx.db(), user);
             },
             kUsersEmail);

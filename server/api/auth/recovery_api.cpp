@@ -3,6 +3,7 @@
 #include "server/api/auth/account_tokens.h"
 #include "server/api/auth/reset_page.h"
 #include "server/api/auth/user_accounts.h"
+#include "server/api/shared/audit_trail.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
@@ -45,6 +46,8 @@ void resetPassword(soci::session& sql, const std::string& token, const std::stri
         UserAccounts::setPasswordHash(sql, user->id, hash, now);
         UserAccounts::revokeSessions(sql, user->id, now);
         AccountTokens::markUsed(sql, reset->id, now);
+        // By mail link, so no one is signed in: the entry names the user whose password it was.
+        audit::record(sql, {"users", user->id, "password reset", Json::object()});
     });
 }
 

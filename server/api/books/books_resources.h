@@ -20,6 +20,7 @@ void registerLedgerRoutes(http::ApiRouter& router);
 void registerVoucherRoutes(http::ApiRouter& router);
 void registerMappingRoutes(http::ApiRouter& router);
 void registerReportRoutes(http::ApiRouter& router);
+void registerLockRoutes(http::ApiRouter& router);
 
 // The chart of accounts: groups (answered as a tree) and their ledgers.
 std::shared_ptr<const Resource> accountGroups();

@@ -9,6 +9,7 @@ void registerBooksRoutes(http::ApiRouter& router) {
     books::registerVoucherRoutes(router);
     books::registerMappingRoutes(router);
     books::registerReportRoutes(router);
+    books::registerLockRoutes(router);
 }
 
 }  // namespace fleet::api

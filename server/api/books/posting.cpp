@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "server/api/books/ledger_balances.h"
+#include "server/api/books/period_lock.h"
+#include "server/api/shared/audit_trail.h"
 #include "server/api/shared/row_reader.h"
 #include "server/api/shared/sql_query.h"
 #include "server/api/shared/transaction.h"
@@ -192,6 +194,7 @@ std::map<std::int64_t, LedgerName> checkLedgersUsable(
 WrittenVoucher writeVoucher(soci::session& sql, const NewVoucher& voucher,
                             const Recorded& recorded) {
     rules::checkLines(voucher.lines);
+    checkPeriodOpen(sql, voucher.date.to_string(), recorded);
     WrittenVoucher written;
     written.ledgers = checkLedgersUsable(sql, voucher.lines);
     auto insert = SqlQuery::kept(
@@ -224,6 +227,15 @@ WrittenVoucher writeVoucher(soci::session& sql, const NewVoucher& voucher,
         kept.add(voucher.date.to_string(), voucher.lines);
         kept.apply(sql);
     }
+    Json after{{"voucher_number", written.number},
+               {"voucher_date", voucher.date.to_string()},
+               {"status", voucher.posted ? "posted" : "draft"},
+               {"narration", voucher.narration ? Json(*voucher.narration) : Json()}};
+    if (voucher.source) {
+        after["source"] = voucher.source->label;
+    }
+    audit::record(sql, {"vouchers", written.id, voucher.posted ? "post" : "create",
+                        audit::changesBetween(Json(), after)});
     return written;
 }
 
@@ -282,6 +294,7 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
     if (original.status != "posted") {
         throw std::logic_error("only a posted voucher is reversed");
     }
+    checkPeriodOpen(sql, original.date, recorded);
     const auto lines = rules::reversalOf(voucherLines(sql, voucherId));
     // The mirror is checked like any voucher, but its ledgers are not: a reversal must go
     // through even when a ledger has since been made inactive, or the books could not be
@@ -320,6 +333,9 @@ std::int64_t reverseVoucher(soci::session& sql, std::int64_t voucherId, std::str
     BalanceChange kept;
     kept.add(original.date, lines);
     kept.apply(sql);
+    audit::record(sql, {"vouchers", voucherId, markDeleted ? "delete" : "reverse",
+                        Json{{"reversed_by", Json{{"before", nullptr}, {"after", reversalId}}}},
+                        std::string(why)});
     return reversalId;
 }
 

@@ -6,6 +6,7 @@
 
 #include "server/api/books/books_resources.h"
 #include "server/api/books/ledger_balances.h"
+#include "server/api/books/period_lock.h"
 #include "server/api/books/posting.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/paging.h"
@@ -278,6 +279,8 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
         throw domain::InvalidInput("voucher_type",
                                    "The type of a posted voucher cannot be changed");
     }
+    checkPeriodOpen(sql, (*stored)["date"].get<std::string>(), recorded);
+    checkPeriodOpen(sql, changed.date.to_string(), recorded);
     checkLedgersUsable(sql, changed.lines);
     const std::vector<rules::VoucherLine> previousLines = voucherLines(sql, id);
     if (wasPosted) {
@@ -325,19 +328,32 @@ void updateVoucher(soci::session& sql, std::int64_t id, const NewVoucher& change
 }
 
 // Deletes a draft outright, or reverses a posted voucher and takes it out of the list.
-bool deleteVoucher(soci::session& sql, std::int64_t id, const Recorded& recorded) {
-    SqlQuery lock("SELECT status, deleted_at FROM vouchers WHERE id = :id" + lockForUpdate(sql));
+// A document's own voucher (a finalized payslip's, say) is corrected through its document; only
+// the superadmin removes one directly, with a reason the trail keeps.
+bool deleteVoucher(soci::session& sql, std::int64_t id, const Recorded& recorded, bool superadmin,
+                   const std::optional<std::string>& reason) {
+    SqlQuery lock(
+        "SELECT status, deleted_at, voucher_date, source_label, reverses_id FROM vouchers"
+        " WHERE id = :id" +
+        lockForUpdate(sql));
     lock.bind(id);
     std::optional<std::string> status;
+    std::optional<std::string> document;
+    std::string date;
     bool deleted = false;
     lock.each(sql, [&](const soci::row& row) {
         status = rows::text(row, "status");
+        date = rows::text(row, "voucher_date");
+        if (!rows::optInt(row, "reverses_id")) {
+            document = rows::optText(row, "source_label");
+        }
         deleted = rows::optText(row, "deleted_at").has_value();
     });
     if (!status || deleted) {
         throw domain::RecordNotFound("Voucher not found.");
     }
     if (*status == "draft") {
+        checkPeriodOpen(sql, date, recorded);
         SqlQuery mark(
             "UPDATE vouchers SET deleted_at = :d, deleted_by = :b, updated_at = :u WHERE id = :id");
         mark.bind(":d", recorded.at)
@@ -347,7 +363,16 @@ bool deleteVoucher(soci::session& sql, std::int64_t id, const Recorded& recorded
             .run(sql);
         return false;
     }
-    reverseVoucher(sql, id, "deleted", true, recorded);
+    if (document && !superadmin) {
+        throw domain::ConflictingState("This voucher was posted by " + *document +
+                                       "; correct it through its document (reopen or "
+                                       "re-finalize it) rather than deleting it.");
+    }
+    if (document && !reason) {
+        throw domain::InvalidInput("reason",
+                                   "Deleting a document's voucher needs a reason, which is kept");
+    }
+    reverseVoucher(sql, id, document ? *reason : std::string("deleted"), true, recorded);
     return true;
 }
 
@@ -425,7 +450,17 @@ void registerChanges(http::ApiRouter& router) {
         const std::int64_t id = ctx.idParam();
         auto& sql = ctx.db();
         bool reversed = false;
-        inTransaction(sql, [&] { reversed = deleteVoucher(sql, id, recordedBy(ctx)); });
+        std::optional<std::string> reason = ctx.query("reason");
+        if (!ctx.request()->body().empty()) {
+            FormReader form(ctx.body());
+            if (auto given = form.text("reason", 500)) {
+                reason = given;
+            }
+            form.throwIfInvalid();
+        }
+        inTransaction(sql, [&] {
+            reversed = deleteVoucher(sql, id, recordedBy(ctx), ctx.user().isSuperadmin(), reason);
+        });
         return http::Reply::message(reversed ? "Voucher reversed & deleted" : "Voucher deleted");
     });
 }

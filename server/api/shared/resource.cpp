@@ -1,5 +1,6 @@
 #include "server/api/shared/resource.h"
 
+#include "server/api/shared/audit_trail.h"
 #include "server/api/shared/paging.h"
 #include "server/api/shared/row_reader.h"
 #include "server/db/database.h"
@@ -161,6 +162,8 @@ std::int64_t Resource::write(http::RequestContext& ctx, const Json& body, FormVa
     if (afterWrite) {
         afterWrite(change);
     }
+    audit::record(sql, {auditKind(), change.id, id ? "update" : "create",
+                        audit::changesBetween(stored ? *stored : Json(), load(sql, change.id))});
     return change.id;
 }
 
@@ -239,6 +242,11 @@ void Resource::remove(http::RequestContext& ctx, std::int64_t id) const {
     if (afterDelete) {
         afterDelete(ctx, id);
     }
+    audit::record(sql, {auditKind(), id, "delete", audit::changesBetween(record, Json())});
+}
+
+std::string Resource::auditKind() const {
+    return path.substr(path.rfind('/') + 1);
 }
 
 std::vector<UniqueRule> Resource::uniqueRules() const {
@@ -293,12 +301,14 @@ void registerResource(http::ApiRouter& router, std::shared_ptr<const Resource> r
             auto& sql = ctx.db();
             const std::int64_t id = ctx.idParam();
             inTransaction(sql, [&] {
-                resource->load(sql, id, true);
+                const Json before = resource->load(sql, id, true);
                 const std::string& column = resource->activeColumn;
                 SqlQuery flip("UPDATE " + resource->table + " SET " + column + " = 1 - " + column +
                               ", updated_at = :updated WHERE id = :id");
                 flip.bind(":updated", ctx.nowText()).bind(":id", id);
                 flip.run(sql);
+                audit::record(sql, {resource->auditKind(), id, "status change",
+                                    audit::changesBetween(before, resource->load(sql, id))});
             });
             return http::Reply::ok(resource->load(sql, id), resource->messages.toggled);
         });

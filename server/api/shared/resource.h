@@ -137,6 +137,8 @@ struct Resource {
     void remove(http::RequestContext& ctx, std::int64_t id) const;
     std::vector<UniqueRule> uniqueRules() const;
     std::string orderOf(const http::RequestContext& ctx) const;
+    // The record kind the audit trail names: the path's last segment ("truck-models").
+    std::string auditKind() const;
 
 private:
     // References and uniqueness as messages in `form`, thrown by the caller.

@@ -6,7 +6,9 @@
 
 #include <soci/postgresql/soci-postgresql.h>
 
+#include "server/api/shared/audit_trail.h"
 #include "server/db/database.h"
+#include "server/db/write_scope.h"
 #include "server/domain/errors.h"
 
 namespace fleet::api {
@@ -40,11 +42,20 @@ Failure classify(const soci::soci_error& error) {
 
 void inTransaction(soci::session& sql, const std::function<void()>& work,
                    const std::vector<UniqueRule>& unique) {
+    audit::enterTransaction();
+    struct Leave {
+        ~Leave() { audit::leaveTransaction(); }
+    } leave;
     for (int attempt = 1;; ++attempt) {
         try {
             db::Transaction tx(sql);
+            audit::beginRun();
             work();
+            const int entries = audit::writeRecorded(sql);
             tx.commit();
+            if (db::WriteScope* scope = db::WriteScope::current()) {
+                scope->entries += entries;
+            }
             return;
         } catch (const soci::soci_error& error) {
             const Failure failure = classify(error);

@@ -5,6 +5,7 @@
 #include "common/iso_week.h"
 #include "common/labels.h"
 #include "server/api/fleet/rate_store.h"
+#include "server/api/shared/audit_trail.h"
 #include "server/api/shared/form_reader.h"
 #include "server/api/shared/kept_read.h"
 #include "server/api/shared/paging.h"
@@ -287,6 +288,8 @@ void registerTripRoutes(http::ApiRouter& router) {
             [&] {
                 auto guard = tripChangeGuard(sql);
                 id = TripWriter(ctx, *guard).create(form);
+                audit::record(sql, {"trips", id, "create",
+                                    audit::changesBetween(Json(), TripRecords::load(sql, id))});
             },
             shipmentRule(form.waybillNumber));
         return http::Reply::created(TripRecords::load(sql, id), "Trip created successfully!");
@@ -301,7 +304,10 @@ void registerTripRoutes(http::ApiRouter& router) {
             sql,
             [&] {
                 auto guard = tripChangeGuard(sql);
+                const Json before = TripRecords::load(sql, id);
                 TripWriter(ctx, *guard).update(id, form);
+                audit::record(sql, {"trips", id, "update",
+                                    audit::changesBetween(before, TripRecords::load(sql, id))});
             },
             shipmentRule(form.waybillNumber));
         return http::Reply::ok(TripRecords::load(sql, id), "Trip updated successfully!");
@@ -325,7 +331,10 @@ void registerTripRoutes(http::ApiRouter& router) {
                                                  "COD status must be pending or confirmed");
         inTransaction(sql, [&] {
             auto guard = tripChangeGuard(sql);
+            const Json before = TripRecords::load(sql, id);
             TripWriter(ctx, *guard).setCodStatus(id, value);
+            audit::record(sql, {"trips", id, "status change",
+                                audit::changesBetween(before, TripRecords::load(sql, id))});
         });
         return http::Reply::ok(TripRecords::load(sql, id), "COD status updated");
     });
@@ -338,7 +347,10 @@ void registerTripRoutes(http::ApiRouter& router) {
                                                  "Status must be pending or delivered");
         inTransaction(sql, [&] {
             auto guard = tripChangeGuard(sql);
+            const Json before = TripRecords::load(sql, id);
             TripWriter(ctx, *guard).setDeliveryStatus(id, value);
+            audit::record(sql, {"trips", id, "status change",
+                                audit::changesBetween(before, TripRecords::load(sql, id))});
         });
         return http::Reply::ok(TripRecords::load(sql, id), "Delivery status updated");
     });
@@ -350,7 +362,10 @@ void registerTripRoutes(http::ApiRouter& router) {
         const auto tracking = TripWriter::Tracking::read(formBody(ctx));
         inTransaction(sql, [&] {
             auto guard = tripChangeGuard(sql);
+            const Json before = TripRecords::load(sql, id);
             TripWriter(ctx, *guard).track(id, tracking);
+            audit::record(sql, {"trips", id, "update",
+                                audit::changesBetween(before, TripRecords::load(sql, id))});
         });
         return http::Reply::ok(TripRecords::load(sql, id), "Tracking updated successfully");
     });

@@ -92,6 +92,8 @@ ServiceProcess::ServiceProcess(const std::string& databaseUrl,
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     pid_ = ::fork();
     if (pid_ == 0) {
+        // A write route that commits without an audit entry fails its test.
+        ::setenv("FLEET_AUDIT_STRICT", "1", 1);
         for (const auto& [name, value] : env) {
             ::setenv(name.c_str(), value.c_str(), 1);
         }

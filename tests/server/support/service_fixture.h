@@ -106,6 +106,16 @@ protected:
         EXPECT_EQ(response.status, 200) << path << ": " << response.body;
         return response.json()["data"];
     }
+    // The id of the chart's ledger with `code`; fails the test when there is none.
+    long long ledgerByCode(const std::string& code, const std::string& token) {
+        for (const auto& l : data("/accounting/ledgers?search=" + code, token)) {
+            if (l["code"] == code) {
+                return l["id"].get<long long>();
+            }
+        }
+        ADD_FAILURE() << "no ledger " << code;
+        return 0;
+    }
     static std::string firstError(const HttpResponse& response, const std::string& field) {
         auto body = response.json();
         if (!body["errors"].contains(field)) {
