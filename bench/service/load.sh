@@ -35,7 +35,8 @@ done
 work="$(mktemp -d /tmp/fleet-load.XXXXXX)"
 chmod 755 "$work"  # nginx's workers read the static files as another user
 . "$root/bench/service/bench_common.sh"
-stop_nginx() { [ -f "$work/nginx.pid" ] && kill "$(cat "$work/nginx.pid")" 2>/dev/null || true; }
+# nginx may be gone with its pid file already (callgrind mode kills it itself).
+stop_nginx() { local pid; pid="$(cat "$work/nginx.pid" 2>/dev/null)" && kill "$pid" 2>/dev/null || true; }
 trap 'stop_nginx; cleanup' EXIT
 
 case "$engine" in

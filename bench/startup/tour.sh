@@ -26,7 +26,7 @@ cleanup() {
 trap cleanup EXIT
 free_port() { python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'; }
 
-display=":$(( 90 + RANDOM % 100 ))"
+display="${BENCH_DISPLAY:-:$(( 90 + RANDOM % 100 ))}"  # BENCH_DISPLAY: a display of your own
 Xvfb "$display" -screen 0 1400x900x24 >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
@@ -45,8 +45,15 @@ for run in $(seq 1 "$runs"); do
     BRENMOOR_BENCH_TOUR="$tour" "$build/client/brenmoor" >"$work/tour.txt" 2>/dev/null &
   program_pid=$!
   # The sign-in card: e-mail first (it has the focus), then the password.
-  for _ in $(seq 1 100); do xdotool search --name Brenmoor >/dev/null 2>&1 && break; sleep 0.1; done
+  window=
+  for _ in $(seq 1 100); do
+    window="$(xdotool search --onlyvisible --name Brenmoor 2>/dev/null | head -1)" && [ -n "$window" ] && break
+    sleep 0.1
+  done
   sleep 1
+  # No window manager under Xvfb gives the window the keyboard: give it by hand.
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove --window "$window" 20 20
   xdotool type --delay 5 "tour@brenmoor.bench"
   xdotool key Tab
   xdotool type --delay 5 "$password"

@@ -1,7 +1,12 @@
 #include "shell/router.h"
 
 #include <QStackedWidget>
+#include <QTimer>
 #include <QWidget>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "shell/route_host.h"
 
@@ -13,7 +18,17 @@ const QString kPrefixMark = QStringLiteral("/*");
 
 }  // namespace
 
-Router::Router(QStackedWidget* viewport, QObject* parent) : QObject(parent), m_viewport(viewport) {}
+Router::Router(QStackedWidget* viewport, QObject* parent) : QObject(parent), m_viewport(viewport) {
+#ifdef __GLIBC__
+    // glibc keeps the memory of a closed screen for its next allocations instead of giving it
+    // back; once the screen has been deleted (shortly after the move), hand the free pages back.
+    auto* trim = new QTimer(this);
+    trim->setSingleShot(true);
+    trim->setInterval(250);
+    connect(trim, &QTimer::timeout, this, [] { malloc_trim(0); });
+    connect(this, &Router::routeChanged, trim, qOverload<>(&QTimer::start));
+#endif
+}
 
 Router::~Router() = default;
 

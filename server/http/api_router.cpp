@@ -88,14 +88,22 @@ void logRequest(const restinio::request_handle_t& request, int status,
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - started)
                         .count();
-    std::string path(request->header().path().substr(0, 200));
-    for (char& c : path) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            c = '?';
-        }
+    const std::string_view path = request->header().path().substr(0, 200);
+    // One buffer for the whole line: this runs for every request.
+    std::string line;
+    line.reserve(path.size() + requestId.size() + 40);
+    line += request->header().method().c_str();
+    line += ' ';
+    for (const char c : path) {
+        line += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
     }
-    logLine(std::string(request->header().method().c_str()) + ' ' + path + ' ' +
-            std::to_string(status) + ' ' + std::to_string(ms) + "ms id=" + requestId);
+    line += ' ';
+    line += std::to_string(status);
+    line += ' ';
+    line += std::to_string(ms);
+    line += "ms id=";
+    line += requestId;
+    logLine(line);
 }
 
 // The paths served outside /api/v1 as well: the scrape address monitoring tools expect, and the

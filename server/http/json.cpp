@@ -1,4 +1,5 @@
 #include "server/http/json.h"
+#include "server/http/json_text.h"
 
 #include "common/decimal.h"
 #include "common/money.h"
@@ -199,6 +200,14 @@ bool isExactNumber(const Json& value) {
 std::string exactNumberText(const Json& value) {
     const auto& bytes = value.get_binary();
     return std::string(bytes.begin(), bytes.end());
+}
+
+void appendJsonString(std::string_view text, std::string& out) {
+    writeString(text, out);
+}
+
+void appendJsonInteger(std::int64_t value, std::string& out) {
+    writeInteger(value, out);
 }
 
 std::string writeJson(const Json& value) {

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <stdexcept>
 
 namespace fleet::http {
 
 namespace {
+// Route literals are ASCII, so ASCII lowering is all a comparison needs; std::tolower would ask
+// the locale for every byte of every segment compared.
+constexpr char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // The segments of `path` into `parts`; false when it has none (no leading slash) or more than
 // fit. "/" is one empty segment; one trailing slash is dropped.
 template <std::size_t N>
@@ -37,7 +42,7 @@ bool split(std::string_view path, std::array<std::string_view, N>& parts, std::s
 bool literalBefore(std::string_view lowered, std::string_view given) {
     const std::size_t n = std::min(lowered.size(), given.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const char g = static_cast<char>(std::tolower(static_cast<unsigned char>(given[i])));
+        const char g = lowerAscii(given[i]);
         if (lowered[i] != g) {
             return lowered[i] < g;
         }
@@ -47,16 +52,15 @@ bool literalBefore(std::string_view lowered, std::string_view given) {
 
 bool sameLiteral(std::string_view lowered, std::string_view given) {
     return lowered.size() == given.size() &&
-           std::equal(lowered.begin(), lowered.end(), given.begin(), [](char a, char b) {
-               return a == std::tolower(static_cast<unsigned char>(b));
-           });
+           std::equal(lowered.begin(), lowered.end(), given.begin(),
+                      [](char a, char b) { return a == lowerAscii(b); });
 }
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    c = lowerAscii(c);
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
@@ -122,8 +126,7 @@ std::size_t RouteTable::add(restinio::http_method_id_t method, std::string_view 
             }
         } else {
             std::string lowered(part);
-            std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::transform(lowered.begin(), lowered.end(), lowered.begin(), lowerAscii);
             next = literalChild(nodes_[at], lowered);
             if (next == kNone) {
                 next = static_cast<std::uint32_t>(nodes_.size());

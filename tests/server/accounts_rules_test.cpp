@@ -1,8 +1,14 @@
 // The account guards, the e-mail check, the retry pauses and the mail as it goes on the wire.
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "server/api/auth/auth_api.h"
 #include "server/api/auth/mail_outbox.h"
 #include "server/api/auth/smtp_transport.h"
+#include "server/api/auth/user_accounts.h"
 #include "server/domain/account_rules.h"
 #include "server/domain/errors.h"
 
@@ -113,6 +119,25 @@ TEST(MailOnTheWire, HeadersCannotBeInjectedAndTheBodyCannotEndEarly) {
     const std::string encoded = api::SmtpTransport::message("o@b.ng", naira, "1@b.ng", "d");
     EXPECT_NE(encoded.find("Subject: =?UTF-8?B?RnVlbCDigqYgcHJpY2Vz?="), std::string::npos)
         << encoded;
+}
+
+// The profile is written without a tree; it must stay the bytes the tree gives, for every text.
+TEST(ProfileAnswer, WrittenAsTheEnvelopeOfTheUserWouldBe) {
+    const std::vector<User> users = {
+        {1, "Ada Okafor", "ada@brenmoor.test", "superadmin", std::nullopt, true},
+        {9007199254740993LL, "quote \" back \\ tab \t nul " + std::string(1, '\0'), "x@y.z",
+         "admin", std::string("admin_maintanance"), false},
+        {-4, "naira \xE2\x82\xA6 broken \xE2\x82 lone \x80 \xFF", "", "admin",
+         std::string("ctl \x01\x1f\x7f"), true},
+    };
+    for (const auto& user : users) {
+        const auto reply = api::profileReply(user);
+        ASSERT_TRUE(reply.written) << user.name;
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_FALSE(reply.gzipped);
+        EXPECT_EQ(*reply.written, writeJson(http::Reply::ok(api::userJson(user)).body))
+            << user.name;
+    }
 }
 
 }  // namespace

@@ -2,8 +2,36 @@
 
 #include "server/api/auth/user_accounts.h"
 #include "server/http/body_reader.h"
+#include "server/http/json_text.h"
+
+#include <memory>
 
 namespace fleet::api {
+
+// The program asks for the profile at every start and whenever it checks who is signed in, so
+// this answer skips the tree and the envelope that userJson and Reply::ok would build.
+http::Reply profileReply(const domain::User& user) {
+    auto out = std::make_shared<std::string>();
+    out->reserve(64 + user.name.size() + user.email.size() + user.role.size());
+    out->append(R"({"data":{"id":)");
+    appendJsonInteger(user.id, *out);
+    out->append(R"(,"name":)");
+    appendJsonString(user.name, *out);
+    out->append(R"(,"email":)");
+    appendJsonString(user.email, *out);
+    out->append(R"(,"role":)");
+    appendJsonString(user.role, *out);
+    out->append(R"(,"admin_type":)");
+    if (user.adminType) {
+        appendJsonString(*user.adminType, *out);
+    } else {
+        out->append("null");
+    }
+    out->append(R"(,"is_active":)");
+    out->append(user.isActive ? "true" : "false");
+    out->append("}}");
+    return http::Reply::fromWritten(std::move(out));
+}
 
 void registerAuthRoutes(http::ApiRouter& router, AuthService& auth) {
     router.publicPost("/auth/login", [&auth](http::RequestContext& ctx) {
@@ -38,7 +66,7 @@ void registerAuthRoutes(http::ApiRouter& router, AuthService& auth) {
     });
 
     router.get("/auth/profile", domain::Right::Read,
-               [](http::RequestContext& ctx) { return http::Reply::ok(userJson(ctx.user())); });
+               [](http::RequestContext& ctx) { return profileReply(ctx.user()); });
 }
 
 }  // namespace fleet::api
