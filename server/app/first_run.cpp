@@ -17,7 +17,7 @@ void prepareDatabase(soci::session& sql, const Config& config, const domain::Clo
         // BEGIN and then finds the superadmin there.
         db::Transaction tx(sql);
         const bool created = api::AuthService::ensureFirstSuperadmin(
-            sql, config.adminEmail, config.adminPassword, config.adminName);
+            sql, config.adminEmail, config.adminPassword, config.adminName, clock());
         tx.commit();
         if (created) {
             std::cerr << "fleet-service: first superadmin " << config.adminEmail << " created\n";

@@ -210,7 +210,8 @@ std::optional<User> AuthService::findUser(soci::session& sql, std::int64_t id) {
 }
 
 bool AuthService::ensureFirstSuperadmin(soci::session& sql, const std::string& emailIn,
-                                        const std::string& password, const std::string& name) {
+                                        const std::string& password, const std::string& name,
+                                        domain::TimePoint at) {
     long long count = 0;
     sql << "SELECT COUNT(*) FROM users WHERE role = 'superadmin' AND deleted_at IS NULL",
         soci::into(count);
@@ -219,7 +220,7 @@ bool AuthService::ensureFirstSuperadmin(soci::session& sql, const std::string& e
     }
     const std::string email = normalizeEmail(emailIn);
     const std::string hash = hashPassword(password);
-    const std::string now = instantText(std::chrono::system_clock::now());
+    const std::string now = instantText(at);
     const std::string displayName = name.empty() ? "Superadmin" : name;
     sql << "INSERT INTO users (name, email, password_hash, role, admin_type, is_active, "
            "created_at, updated_at) VALUES (:n, :e, :p, 'superadmin', NULL, 1, :c, :u)",

@@ -39,8 +39,10 @@ public:
     domain::User authenticate(soci::session& sql, const std::string& token);
 
     // Creates the first superadmin when none exists. Returns true when one was created.
+    // Created at `at`, the service clock's now.
     static bool ensureFirstSuperadmin(soci::session& sql, const std::string& email,
-                                      const std::string& password, const std::string& name);
+                                      const std::string& password, const std::string& name,
+                                      domain::TimePoint at);
     static std::optional<domain::User> findUser(soci::session& sql, std::int64_t id);
     static std::string normalizeEmail(const std::string& email);
 
