@@ -64,6 +64,7 @@ std::vector<RouteAccess> buildAccessTable() {
         row("/dashboard/settings", S::Superadmin, P::SettingsElseDenied),
         row("/dashboard/profile", S::NoEntry),
         row("/dashboard/archive", S::NoEntry, P::SuperadminElseHome, {A::UseArchive}),
+        row("/dashboard/audit", S::NoEntry, P::SuperadminElseHome),
         row("/dashboard/invite-admin", S::NoEntry, P::SuperadminElseHome),
     };
 }

@@ -60,6 +60,7 @@ std::vector<RouteInfo> buildRouteTable() {
         r("/dashboard/invite-admin", "Invite Admin", true),
         r("/dashboard/profile", "Profile", true),
         r("/dashboard/archive", "Archive", true),
+        r("/dashboard/audit", "Audit Log", true),
     };
 }
 
