@@ -49,6 +49,7 @@ std::vector<RouteAccess> buildAccessTable() {
         row("/dashboard/accounting/ledger"),
         row("/dashboard/accounting/mappings", S::Superadmin, P::SuperadminElseNotice,
             {A::EditLedgerMappings}),
+        row("/dashboard/accounting/period-lock", S::Superadmin, P::SuperadminElseHome),
         row("/dashboard/accounting/pnl", S::Everyone, P::Everyone,
             {A::RemoveProfitLossLine, A::FinalizeProfitLoss}),
         row("/dashboard/reports"),
