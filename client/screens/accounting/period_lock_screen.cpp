@@ -1,5 +1,6 @@
 #include "screens/accounting/period_lock_screen.h"
 
+#include "frame/controls/query_view.h"
 #include "frame/controls/record_actions.h"
 #include "frame/format/formatters.h"
 #include "frame/format/json_fields.h"
@@ -109,6 +110,10 @@ PeriodLockScreen::PeriodLockScreen(const frame::ScreenContext& context, PeriodLo
                      QStringLiteral("Failed to revoke the exception")},
                     {kResource});
             });
+    // Revoked exceptions are not listed: the list is empty when none is in force.
+    list_->queryView()->setEmptyTest([](const QVariant& answer) {
+        return period_lock::openExceptions(QJsonValue::fromVariant(answer).toObject()).isEmpty();
+    });
     connect(list_->controller(), &frame::ListController::changed, this,
             &PeriodLockScreen::showLock);
 }

@@ -50,13 +50,24 @@ frame::ListDeclaration AuditScreen::declaration(AuditService service) {
     d.subtitle = QStringLiteral("Who changed which record, and what it was before");
     d.searchName.clear();
     d.filters = {
-        {QStringLiteral("kind"), kindChoices()},
-        {QStringLiteral("record_id"), {}, Kind::Number, QStringLiteral("Record ID")},
-        {QStringLiteral("user_id"), {}, Kind::Number, QStringLiteral("User ID")},
-        {QStringLiteral("action"), actionChoices()},
-        {QStringLiteral("from"), {}, Kind::Date, QStringLiteral("From")},
-        {QStringLiteral("to"), {}, Kind::Date, QStringLiteral("To")},
+        {QStringLiteral("kind"), kindChoices(), Kind::Select, {}, QStringLiteral("Kind")},
+        {QStringLiteral("record_id"),
+         {},
+         Kind::Number,
+         QStringLiteral("Any record"),
+         QStringLiteral("Record ID")},
+        {QStringLiteral("user_id"),
+         {},
+         Kind::Number,
+         QStringLiteral("Anyone"),
+         QStringLiteral("User ID")},
+        {QStringLiteral("action"), actionChoices(), Kind::Select, {}, QStringLiteral("Action")},
+        {QStringLiteral("from"), {}, Kind::Date, QStringLiteral("From"), QStringLiteral("From")},
+        {QStringLiteral("to"), {}, Kind::Date, QStringLiteral("To"), QStringLiteral("To")},
     };
+    d.filterColumns = 4;
+    d.filterTitle = QStringLiteral("Filters");
+    d.pageSizeInFoot = true;
     d.pageSize = 50;
     d.pageSizes = {20, 50, 100};
     d.rangeText = QStringLiteral("%1\u2013%2 of %3 entries");
