@@ -34,8 +34,9 @@ QList<QPair<QString, QVariant>> kindChoices() {
 
 QList<QPair<QString, QVariant>> actionChoices() {
     QList<QPair<QString, QVariant>> choices{{QStringLiteral("All Actions"), QVariant()}};
-    for (const char* action : {"create", "update", "delete", "restore", "status change", "finalize",
-                               "re-finalize", "reopen"})
+    for (const char* action :
+         {"create", "update", "delete", "restore", "status change", "finalize", "re-finalize",
+          "reopen", "post", "reverse", "lock", "unlock", "grant", "revoke"})
         choices.append({audit::actionText(QLatin1String(action)), QLatin1String(action)});
     return choices;
 }
