@@ -7,6 +7,7 @@
 #include "screens/accounting/accounting_screens.h"
 #include "screens/accounts/accounts_routes.h"
 #include "screens/archive/archive_screen.h"
+#include "screens/audit/audit_screen.h"
 #include "screens/breakages/breakage_entry_screen.h"
 #include "screens/breakages/breakage_reports_screen.h"
 #include "screens/compliance/compliance_screen.h"
@@ -170,6 +171,9 @@ void registerBusinessScreens(frame::ScreenRegistry& registry) {
     });
     registry.add(QStringLiteral("/dashboard/archive"), [](const ScreenContext& c) {
         return new screens::ArchiveScreen(c, screens::ArchiveService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/audit"), [](const ScreenContext& c) {
+        return new screens::AuditScreen(c, screens::AuditService(c.app.client));
     });
     screens::registerAccountScreens(registry);
 }

@@ -49,6 +49,7 @@ std::vector<RouteAccess> buildAccessTable() {
         row("/dashboard/accounting/ledger"),
         row("/dashboard/accounting/mappings", S::Superadmin, P::SuperadminElseNotice,
             {A::EditLedgerMappings}),
+        row("/dashboard/accounting/period-lock", S::Superadmin, P::SuperadminElseHome),
         row("/dashboard/accounting/pnl", S::Everyone, P::Everyone,
             {A::RemoveProfitLossLine, A::FinalizeProfitLoss}),
         row("/dashboard/reports"),
@@ -64,6 +65,7 @@ std::vector<RouteAccess> buildAccessTable() {
         row("/dashboard/settings", S::Superadmin, P::SettingsElseDenied),
         row("/dashboard/profile", S::NoEntry),
         row("/dashboard/archive", S::NoEntry, P::SuperadminElseHome, {A::UseArchive}),
+        row("/dashboard/audit", S::NoEntry, P::SuperadminElseHome),
         row("/dashboard/invite-admin", S::NoEntry, P::SuperadminElseHome),
     };
 }

@@ -112,6 +112,8 @@ void HeaderBar::setUser(const QString& name, const Access& access) {
         // The pages below have no sidebar entry either.
         items.append({QStringLiteral("Archive"), QStringLiteral("archive"),
                       QStringLiteral("/dashboard/archive")});
+        items.append({QStringLiteral("Audit Log"), QStringLiteral("shield-check"),
+                      QStringLiteral("/dashboard/audit")});
         // Admin Management with its invitation panel open.
         items.append({QStringLiteral("Invite Admin"), QStringLiteral("user-plus"),
                       QStringLiteral("/dashboard/invite-admin")});

@@ -63,6 +63,7 @@ std::vector<NavEntry> buildNavTable() {
                link("Trial Balance", "/dashboard/accounting/trial-balance", "calculator"),
                link("Ledger Statement", "/dashboard/accounting/ledger", "file-text"),
                link("Ledger Mappings", "/dashboard/accounting/mappings", "filter", true),
+               link("Period Lock", "/dashboard/accounting/period-lock", "lock", true),
                link("Profit & Loss", "/dashboard/accounting/pnl", "chart-pie")}),
         link("Download App", "/dashboard/download", "download"),
         link("Settings", "/dashboard/settings", "settings", true),

@@ -49,6 +49,7 @@ std::vector<RouteInfo> buildRouteTable() {
         r("/dashboard/accounting/ledger", "Ledger Statement", true),
         r("/dashboard/accounting/mappings", "Ledger Mappings", true),
         r("/dashboard/accounting/pnl", "Profit & Loss", true),
+        r("/dashboard/accounting/period-lock", "Period Lock", true),
         r("/dashboard/reports", "Reports", true),
         r("/dashboard/reports/income", "Income Report", true),
         r("/dashboard/reports/budget", "Budget Report", true),
@@ -60,6 +61,7 @@ std::vector<RouteInfo> buildRouteTable() {
         r("/dashboard/invite-admin", "Invite Admin", true),
         r("/dashboard/profile", "Profile", true),
         r("/dashboard/archive", "Archive", true),
+        r("/dashboard/audit", "Audit Log", true),
     };
 }
 

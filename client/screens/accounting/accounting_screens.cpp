@@ -6,6 +6,7 @@
 #include "screens/accounting/chart_screen.h"
 #include "screens/accounting/ledger_statement_screen.h"
 #include "screens/accounting/mappings_screen.h"
+#include "screens/accounting/period_lock_screen.h"
 #include "screens/accounting/trial_balance_screen.h"
 #include "screens/accounting/vouchers_screen.h"
 #include "service/app_context.h"
@@ -30,6 +31,9 @@ void registerAccountingScreens(frame::ScreenRegistry& registry) {
     });
     registry.add(QStringLiteral("/dashboard/accounting/mappings"), [](const ScreenContext& c) {
         return new MappingsScreen(c, AccountingService(c.app.client));
+    });
+    registry.add(QStringLiteral("/dashboard/accounting/period-lock"), [](const ScreenContext& c) {
+        return new PeriodLockScreen(c, PeriodLockService(c.app.client));
     });
 }
 

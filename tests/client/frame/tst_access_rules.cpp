@@ -203,6 +203,7 @@ void TestAccessRules::visibleSidebar_data() {
                             "Profit & Loss"};
     QStringList superBooks = books;
     superBooks.insert(4, "Ledger Mappings");
+    superBooks.insert(5, "Period Lock");
     QTest::newRow("superadmin") << "superadmin"
                                 << "" << superTop << superBooks;
     QTest::newRow("hr") << "admin"

@@ -307,7 +307,7 @@ void TestDashboardFrame::userMenu() {
     f.signIn(QStringLiteral("superadmin"));
     f.router().navigate(QStringLiteral("/dashboard"));
     HeaderBar* header = currentFrame(f)->header();
-    QCOMPARE(header->menu()->labels(), (QStringList{"Profile", "Settings", "Archive",
+    QCOMPARE(header->menu()->labels(), (QStringList{"Profile", "Settings", "Archive", "Audit Log",
                                                     "Invite Admin", "User Guide", "Logout"}));
     header->menu()->item(QStringLiteral("Archive"))->click();
     QCOMPARE(f.router().currentLocation(), QStringLiteral("/dashboard/archive"));
