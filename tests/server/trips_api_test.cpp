@@ -510,6 +510,7 @@ TEST_P(TripsApiTest, ReportAddsTheWeekByDriverTruckFleetAndCustomer) {
                  " deleted_at) VALUES (:t, :d, :c, :ca, :ua, :del)",
             soci::use(truckId), soci::use(date), soci::use(kobo), soci::use(date), soci::use(date),
             soci::use(deletedAt, deletedInd);
+        afterOutsideWrite();
     };
     maintenance(o.hinoTruck, "2026-03-11T09:00", 1500050, false);
     maintenance(o.hinoTruck, "2026-03-15T23:30", 499950, false);
