@@ -8,71 +8,21 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/server/support/service_fixture.h"
 #include "tests/server/support/trip_body.h"
+#include "tests/server/support/week_office.h"
 
 namespace fleet::test::reports_api {
 namespace {
 
 using nlohmann::json;
 
-std::string money(const json& value) {
-    if (value.is_number()) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.2f", value.get<double>());
-        return buffer;
-    }
-    return value.is_string() ? value.get<std::string>() : value.dump();
-}
-
-class IncomeApiTest : public ServiceTest {
+class IncomeApiTest : public WeekOffice {
 protected:
-    // Friday 20 March 2026: week 11 (9–15 March) lies in the past.
-    std::vector<std::string> serviceArgs() const override { return {"--today", "2026-03-20"}; }
-
-    void SetUp() override {
-        ServiceTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        owner = signInAsOwner();
-        addUser("Tunde Bello", "tunde@brenmoor.test", "logistics pass 1", "admin",
-                "admin_logistic");
-        admin = signIn("tunde@brenmoor.test", "logistics pass 1");
-        const auto model = [&](const char* name, const char* slug, const char* fuel) {
-            return created("/truck-models",
-                           {{"name", name}, {"slug", slug}, {"default_fuel_source", fuel}}, owner);
-        };
-        const long long fnv = model("F&V", "fnv", "brewery");
-        const long long kt = model("KT", "kt", "yard");
-        const auto truck = [&](const char* plate, const char* brand, long long modelId) {
-            const long long brandId =
-                created("/truck-brands", {{"name", brand}, {"model_id", modelId}}, owner);
-            return created("/trucks",
-                           {{"plate_number", plate},
-                            {"brand_id", brandId},
-                            {"year", 2021},
-                            {"current_odometer", 1000},
-                            {"status", "active"}},
-                           owner);
-        };
+    void arrangeTrucks() override {
         hino = truck("HIN-100-AA", "Hino", fnv);
         man = truck("MAN-300-CC", "MAN", kt);
-        driver = created("/staff",
-                         {{"name", "Musa Bello"},
-                          {"phone_number", "08030000001"},
-                          {"role", "driver"},
-                          {"address", "Ikeja, Lagos"},
-                          {"employment_date", "2025-01-01"},
-                          {"base_salary", 90000}},
-                         owner);
-        star = created("/products",
-                       {{"name", "Star Lager 60cl"},
-                        {"quantity_per_crate", 12},
-                        {"product_price", 9600},
-                        {"crate_price", 1500},
-                        {"bottle_price", 60}},
-                       owner);
+    }
+    void arrangeTrips() override {
         // The worked example: T1 on Tue 10 March, T4 on Fri 13 March.
         t1 = created("/trips", trip("2026-03-10", "SH-1", hino, "187.5", "150", 600), owner);
         t4 = created("/trips", trip("2026-03-13", "SH-4", hino, "150", "120", 560), owner);
@@ -134,8 +84,7 @@ protected:
         return "none";
     }
 
-    std::string owner, admin;
-    long long hino = 0, man = 0, driver = 0, star = 0, t1 = 0, t4 = 0, k1 = 0;
+    long long hino = 0, man = 0, t1 = 0, t4 = 0, k1 = 0;
 };
 
 TEST_P(IncomeApiTest, WeekElevenMatchesTheWorkedExample) {
